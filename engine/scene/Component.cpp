@@ -1,0 +1,46 @@
+#include "engine/scene/Component.h"
+
+#include "engine/scene/Entity.h"
+#include "engine/scene/Scene.h"
+
+namespace sd {
+
+Scene& Component::scene() const { return entity_->scene(); }
+
+void Component::setEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    refreshState();
+}
+
+void Component::refreshState() {
+    if (destroyed_ || !entity_ || !entity_->born()) return;
+    if (entity_->activeInHierarchy() && !awoken_) {
+        awoken_ = true;
+        awake();
+        if (destroyed_) return;
+    }
+    const bool should = awoken_ && enabled_ && entity_->activeInHierarchy();
+    if (should && !on_) {
+        on_ = true;
+        onEnable();
+        // onEnable may have switched us off again (nested refresh); only report a real "on".
+        if (on_ && !destroyed_) onTurnedOn();
+    } else if (!should && on_) {
+        on_ = false;
+        onDisable();
+    }
+}
+
+void Component::destroyNow() {
+    if (destroyed_) return;
+    if (on_) {
+        on_ = false;
+        onDisable();
+    }
+    destroyed_ = true;
+    if (awoken_) onDestroy();
+    onDestroyedInternal();
+}
+
+}  // namespace sd

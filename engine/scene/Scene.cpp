@@ -1,0 +1,262 @@
+#include "engine/scene/Scene.h"
+
+#include <algorithm>
+
+#include "engine/routine/Invoker.h"
+#include "engine/routine/RoutineRunner.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Time.h"
+
+namespace sd {
+namespace {
+std::uint64_t nextEntityId = 1;
+}
+
+Scene::Scene(std::string name) : name_(std::move(name)), invoker_(std::make_unique<Invoker>()) {}
+
+Scene::~Scene() { unload(); }
+
+Entity& Scene::createEntity(std::string name, Entity* parent) {
+    auto owned = std::unique_ptr<Entity>(new Entity(*this, std::move(name), nextEntityId++));
+    Entity& e = *owned;
+    owned_.push_back(std::move(owned));
+    if (parent && &parent->scene() == this) {
+        e.parent_ = parent;
+        parent->children_.push_back(&e);
+    } else {
+        roots_.push_back(&e);
+    }
+    e.activeInHierarchy_ = !e.parent_ || e.parent_->activeInHierarchy_;
+    if (e.activeInHierarchy_) e.activationCount_ = 1;
+    if (live_ && buildDepth_ == 0) {
+        e.born_ = true;
+    } else {
+        dormant_.push_back(&e);
+    }
+    return e;
+}
+
+std::vector<Entity*> Scene::allEntities() const {
+    std::vector<Entity*> out;
+    out.reserve(owned_.size());
+    for (Entity* r : roots_) {
+        auto d = r->descendants(true);
+        out.insert(out.end(), d.begin(), d.end());
+    }
+    return out;
+}
+
+Entity* Scene::find(std::string_view name) const {
+    for (Entity* e : allEntities())
+        if (e->activeInHierarchy() && e->name() == name && !e->isDestroyed()) return e;
+    return nullptr;
+}
+
+Entity* Scene::findIncludingInactive(std::string_view name) const {
+    for (Entity* e : allEntities())
+        if (e->name() == name && !e->isDestroyed()) return e;
+    return nullptr;
+}
+
+std::vector<Entity*> Scene::findWithTag(std::string_view tag) const {
+    std::vector<Entity*> out;
+    for (Entity* e : allEntities())
+        if (e->activeInHierarchy() && e->tag() == tag && !e->isDestroyed()) out.push_back(e);
+    return out;
+}
+
+void Scene::addSystem(std::type_index key, std::unique_ptr<SceneSystem> sys) {
+    systemIndex_[key] = sys.get();
+    systems_.push_back(std::move(sys));
+    std::stable_sort(systems_.begin(), systems_.end(),
+                     [](const auto& a, const auto& b) { return a->order() < b->order(); });
+}
+
+// ---------------------------------------------------------------- building and waking
+
+Scene::BuildScope::BuildScope(Scene& s) : scene_(s) { ++scene_.buildDepth_; }
+
+Scene::BuildScope::~BuildScope() {
+    if (--scene_.buildDepth_ == 0 && scene_.live_) scene_.bearDormant();
+}
+
+void Scene::goLive() {
+    if (live_) return;
+    live_ = true;
+    if (buildDepth_ == 0) bearDormant();
+}
+
+void Scene::bearDormant() {
+    // Entities created during a callback below are born directly (buildDepth_ is 0).
+    auto list = std::move(dormant_);
+    dormant_.clear();
+    for (Entity* e : list) e->born_ = true;
+    for (Entity* e : list)
+        if (!e->destroyPending_) e->refreshComponents();
+}
+
+// ---------------------------------------------------------------- behaviours
+
+void Scene::registerBehaviour(Behaviour& b) {
+    behaviours_.push_back(&b);
+    behavioursDirty_ = true;
+}
+
+void Scene::unregisterBehaviour(Behaviour& b) {
+    std::erase(behaviours_, &b);
+    std::erase(pendingStarts_, &b);
+    std::erase(routineOwners_, &b);
+    b.routineOwner_ = false;
+}
+
+void Scene::sortBehavioursIfNeeded() {
+    if (!behavioursDirty_) return;
+    std::stable_sort(behaviours_.begin(), behaviours_.end(), [](Behaviour* a, Behaviour* b) {
+        const int oa = a->executionOrder(), ob = b->executionOrder();
+        return oa != ob ? oa < ob : a->sequence() < b->sequence();
+    });
+    behavioursDirty_ = false;
+}
+
+std::vector<Behaviour*> Scene::behaviourSnapshot() {
+    sortBehavioursIfNeeded();
+    return behaviours_;
+}
+
+void Scene::queueStart(Behaviour& b) {
+    b.startQueued_ = true;
+    pendingStarts_.push_back(&b);
+}
+
+void Scene::runPendingStarts() {
+    while (!pendingStarts_.empty()) {
+        auto batch = std::move(pendingStarts_);
+        pendingStarts_.clear();
+        std::stable_sort(batch.begin(), batch.end(), [](Behaviour* a, Behaviour* b) {
+            const int oa = a->executionOrder(), ob = b->executionOrder();
+            return oa != ob ? oa < ob : a->sequence() < b->sequence();
+        });
+        for (Behaviour* b : batch) {
+            b->startQueued_ = false;
+            if (b->started_ || !b->isActiveAndEnabled()) continue;
+            b->started_ = true;
+            b->start();
+        }
+    }
+}
+
+void Scene::tickRoutines() {
+    auto owners = routineOwners_;
+    for (Behaviour* b : owners) {
+        if (std::find(routineOwners_.begin(), routineOwners_.end(), b) == routineOwners_.end())
+            continue;  // destroyed meanwhile
+        if (b->routines_) b->routines_->tick();
+    }
+    std::erase_if(routineOwners_, [](Behaviour* b) {
+        const bool idle = !b->routines_ || b->routines_->empty();
+        if (idle) b->routineOwner_ = false;
+        return idle;
+    });
+}
+
+// ---------------------------------------------------------------- the frame
+
+void Scene::fixedStep(float dt) {
+    Time::beginFixedStep();
+    for (Behaviour* b : behaviourSnapshot())
+        if (b->isActiveAndEnabled() && b->started_) b->fixedUpdate();
+    for (auto& s : systems_) s->fixedStep(dt);
+    Time::endFixedStep();
+    runPendingStarts();
+}
+
+void Scene::runFrame() {
+    if (!live_) return;
+    const float dt = Time::deltaTime();
+    runPendingStarts();
+
+    physicsAccumulator_ += dt;
+    const double step = Time::fixedDeltaTime();
+    while (physicsAccumulator_ + 1e-9 >= step) {
+        physicsAccumulator_ -= step;
+        fixedStep(static_cast<float>(step));
+    }
+
+    for (auto& s : systems_) s->preUpdate(dt);
+    for (Behaviour* b : behaviourSnapshot())
+        if (b->isActiveAndEnabled() && b->started_) b->update();
+    invoker_->tick();
+    tickRoutines();
+    for (auto& s : systems_) s->postUpdate(dt);
+    for (Behaviour* b : behaviourSnapshot())
+        if (b->isActiveAndEnabled() && b->started_) b->lateUpdate();
+    for (auto& s : systems_) s->lateUpdate(dt);
+    destroyMarked();
+}
+
+// ---------------------------------------------------------------- destruction
+
+void Scene::markDestroyed(Entity& e) {
+    if (e.destroyPending_) return;
+    for (Entity* d : e.descendants(true)) d->destroyPending_ = true;
+    destroyQueue_.push_back(&e);
+}
+
+void Scene::sweepComponentsLater(Entity& e) { componentSweep_.push_back(&e); }
+
+void Scene::removeRoot(Entity& e) { std::erase(roots_, &e); }
+void Scene::addRoot(Entity& e) { roots_.push_back(&e); }
+
+void Scene::freeEntity(Entity& root) {
+    auto subtree = root.descendants(true);
+    for (Entity* e : subtree)
+        for (auto& c : e->components_) c->destroyNow();
+    if (root.parent_) {
+        std::erase(root.parent_->children_, &root);
+        root.parent_ = nullptr;
+    } else {
+        removeRoot(root);
+    }
+    for (Entity* e : subtree) {
+        for (auto& s : systems_) s->onEntityDestroyed(*e);
+        std::erase(dormant_, e);
+        std::erase(componentSweep_, e);
+    }
+    std::erase_if(owned_, [&](const std::unique_ptr<Entity>& p) {
+        return std::find(subtree.begin(), subtree.end(), p.get()) != subtree.end();
+    });
+}
+
+void Scene::destroyMarked() {
+    while (!destroyQueue_.empty()) {
+        auto queue = std::move(destroyQueue_);
+        destroyQueue_.clear();
+        for (Entity* e : queue) {
+            // Skip Entities already freed with a marked ancestor.
+            bool owned = std::any_of(owned_.begin(), owned_.end(),
+                                     [e](const auto& p) { return p.get() == e; });
+            if (owned) freeEntity(*e);
+        }
+    }
+    for (Entity* e : componentSweep_)
+        std::erase_if(e->components_, [](const auto& c) { return c->destroyed_; });
+    componentSweep_.clear();
+}
+
+void Scene::unload() {
+    if (unloading_) return;
+    unloading_ = true;
+    for (Entity* e : allEntities())
+        for (auto& c : e->components_) c->destroyNow();
+    for (auto& s : systems_) s->onSceneUnload();
+    destroyQueue_.clear();
+    componentSweep_.clear();
+    dormant_.clear();
+    roots_.clear();
+    owned_.clear();
+    systemIndex_.clear();
+    systems_.clear();
+    live_ = false;
+}
+
+}  // namespace sd

@@ -1,0 +1,15 @@
+// The main of every test executable: headless SDL drivers unless the caller chose others,
+// and the engine log kept off the console (tests capture it with LogCapture).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/core/Log.h"
+
+int main(int argc, char** argv) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    if (!std::getenv("SD_TEST_LOG")) sd::Log::setConsoleEnabled(false);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,110 @@
+// Parent/child transforms, descendants order and re-parenting.
+#include <gtest/gtest.h>
+
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Entity.h"
+#include "engine/scene/EntityTemplate.h"
+#include "engine/scene/Scene.h"
+#include "tests/support/EngineFixture.h"
+
+using namespace sd;
+
+namespace {
+
+class HierarchyTest : public test::EngineFixture {};
+
+void expectNear(Vec3 a, Vec3 b) {
+    EXPECT_NEAR(a.x, b.x, 1e-4f);
+    EXPECT_NEAR(a.y, b.y, 1e-4f);
+    EXPECT_NEAR(a.z, b.z, 1e-4f);
+}
+
+TEST_F(HierarchyTest, DescendantsAreDepthFirstPreOrder) {
+    Scene& s = makeScene();
+    Entity& root = s.createEntity("root");
+    Entity& a = s.createEntity("a", &root);
+    s.createEntity("a1", &a);
+    s.createEntity("a2", &a);
+    s.createEntity("b", &root);
+    std::vector<std::string> names;
+    for (Entity* e : root.descendants()) names.push_back(e->name());
+    EXPECT_EQ(names, (std::vector<std::string>{"root", "a", "a1", "a2", "b"}));
+    EXPECT_EQ(root.descendants(false).size(), 4u);
+    EXPECT_EQ(root.findPath("a/a2")->name(), "a2");
+    EXPECT_EQ(root.findChild("b")->name(), "b");
+    EXPECT_EQ(root.findPath("a/zz"), nullptr);
+}
+
+TEST_F(HierarchyTest, WorldTransformComposesRotationScaleAndTranslation) {
+    Scene& s = makeScene();
+    Entity& p = s.createEntity("p");
+    p.setLocalPosition({10, 0, 0});
+    p.setLocalEulerAngles({0, 0, 90});
+    p.setLocalScale({2, 2, 1});
+    Entity& c = s.createEntity("c", &p);
+    c.setLocalPosition({1, 0, 0});
+    expectNear(c.position(), {10, 2, 0});
+    EXPECT_NEAR(c.eulerAngles().z, 90.0f, 1e-4f);
+    expectNear(c.up(), {-1, 0, 0});
+    c.setPosition({10, 4, 0});
+    expectNear(c.localPosition(), {2, 0, 0});
+    expectNear(p.inverseTransformPoint(p.transformPoint({3, 4, 0})), {3, 4, 0});
+}
+
+TEST_F(HierarchyTest, ReparentingKeepsWorldPlacementWhenAsked) {
+    Scene& s = makeScene();
+    Entity& p = s.createEntity("p");
+    p.setLocalPosition({5, 5, 0});
+    p.setLocalEulerAngles({0, 0, 45});
+    Entity& c = s.createEntity("c");
+    c.setLocalPosition({1, 2, 0});
+    c.setParent(&p, true);
+    expectNear(c.position(), {1, 2, 0});
+    EXPECT_NEAR(c.eulerAngles().z, 0.0f, 1e-4f);
+    Entity& d = s.createEntity("d");
+    d.setLocalPosition({1, 0, 0});
+    d.setParent(&p, false);
+    expectNear(d.localPosition(), {1, 0, 0});
+    // cycles are refused
+    p.setParent(&c);
+    EXPECT_EQ(p.parent(), nullptr);
+}
+
+TEST_F(HierarchyTest, TranslateInSelfSpaceFollowsRotation) {
+    Scene& s = makeScene();
+    Entity& e = s.createEntity("e");
+    e.setLocalEulerAngles({0, 0, 90});
+    e.translate({0, 1, 0}, Space::Self);
+    expectNear(e.position(), {-1, 0, 0});
+    e.translate({0, 1, 0}, Space::World);
+    expectNear(e.position(), {-1, 1, 0});
+}
+
+TEST_F(HierarchyTest, TemplateClonesAreNamedAndIndependent) {
+    Scene& s = makeScene();
+    int awakes = 0;
+    struct Counter : Behaviour {
+        int* n = nullptr;
+        int speed = 0;
+        void awake() override { *n += speed; }
+    };
+    const auto& tpl = TemplateRegistry::add("敌人", [&](Scene& sc) -> Entity& {
+        Entity& e = sc.createEntity("x");
+        sc.createEntity("gun", &e);
+        auto& c = e.addComponent<Counter>();
+        c.n = &awakes;
+        c.speed = 5;  // designer field set after addComponent
+        return e;
+    });
+    Entity& a = tpl.instantiate(s);
+    Entity& b = tpl.instantiate(s, &a);
+    EXPECT_EQ(a.name(), "敌人(Clone)");
+    EXPECT_EQ(b.parent(), &a);
+    EXPECT_EQ(a.childCount(), 2);
+    EXPECT_EQ(awakes, 10);
+    EXPECT_THROW(TemplateRegistry::add("敌人", [](Scene& sc) -> Entity& { return sc.createEntity("y"); }),
+                 std::runtime_error);
+    EXPECT_THROW(TemplateRegistry::get("nothing"), std::runtime_error);
+}
+
+}  // namespace
