@@ -92,7 +92,7 @@ BoardHttpServer::BoardHttpServer(BoardService& service, AccessLog& log, const Ht
     s.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
     s.set_tcp_nodelay(true);
     s.set_keep_alive_max_count(1000000);
-    s.set_keep_alive_timeout(o.timeoutSeconds);
+    s.set_keep_alive_timeout(o.keepAliveSeconds);
     s.set_read_timeout(o.timeoutSeconds, 0);
     s.set_write_timeout(o.timeoutSeconds, 0);
     s.set_payload_max_length(o.maxBodyBytes);

@@ -21,7 +21,6 @@
 extern char** environ;
 
 namespace sd::board::test {
-namespace {
 
 using namespace std::chrono_literals;
 
@@ -38,6 +37,8 @@ std::string findInPath(const std::string& exe) {
     }
     return {};
 }
+
+namespace {
 
 bool redisAnswers(int port) {
     timeval tv{0, 200000};
@@ -117,6 +118,14 @@ bool ChildProcess::running() {
     return true;
 }
 
+int ChildProcess::wait() {
+    if (pid_ > 0) {
+        ::waitpid(pid_, &status_, 0);
+        pid_ = -1;
+    }
+    return status_;
+}
+
 int ChildProcess::signalAndWait(int sig) {
     if (pid_ > 0) {
         ::kill(pid_, sig);
@@ -132,10 +141,14 @@ BoardProcess::BoardProcess(const TempDir& dir, std::vector<std::string> args) {
     errPath_ = dir.file("board" + tag + ".err");
     outPath_ = dir.file("board" + tag + ".out");
     std::string portFile = dir.file("board" + tag + ".port");
-    std::vector<std::string> argv = {SD_BOARD_EXE,  "--bind", "127.0.0.1", "--port", "0",
-                                     "--port-file", portFile, "--threads", "32"};
+    std::vector<std::string> argv = {SD_BOARD_EXE, "--bind",       "127.0.0.1", "--port",
+                                     "0",          "--port-file",  portFile,    "--threads",
+                                     "32",         "--keep-alive", "1"};
     bool hasStore = false;
-    for (const auto& a : args) hasStore = hasStore || a == "--db" || a == "--redis";
+    for (const auto& a : args) {
+        hasStore = hasStore || a == "--db" || a == "--redis";
+        tls_ = tls_ || a == "--cert";
+    }
     if (!hasStore) args.insert(args.end(), {"--db", dir.file("board.db")});
     argv.insert(argv.end(), args.begin(), args.end());
     child_ = std::make_unique<ChildProcess>(argv, outPath_, errPath_);
@@ -163,10 +176,14 @@ BoardProcess::BoardProcess(const TempDir& dir, std::vector<std::string> args) {
 BoardProcess::~BoardProcess() = default;
 
 std::unique_ptr<httplib::Client> BoardProcess::client() const {
-    auto c = std::make_unique<httplib::Client>("127.0.0.1", port_);
+    auto c = std::make_unique<httplib::Client>((tls_ ? "https://127.0.0.1:" : "http://127.0.0.1:") +
+                                               std::to_string(port_));
+    c->enable_server_certificate_verification(false);
     c->set_connection_timeout(5, 0);
     c->set_read_timeout(10, 0);
-    c->set_url_encode(false);  // targets are already encoded, as the game sends them
+    c->set_url_encode(false);
+    // httplib writes headers and body apart; without this Nagle waits for a delayed ACK.
+    c->set_tcp_nodelay(true);  // targets are already encoded, as the game sends them
     return c;
 }
 
