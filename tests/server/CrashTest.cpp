@@ -40,7 +40,12 @@ protected:
                 sqlite3_open_v2(dir_.file("board.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr),
                 SQLITE_OK);
             sqlite3_stmt* st = nullptr;
-            sqlite3_prepare_v2(db, "SELECT name, score, best_seq FROM players", -1, &st, nullptr);
+            // A player's best is its last row in `bests`, or 0 from its registration.
+            sqlite3_prepare_v2(
+                db,
+                "SELECT p.name, COALESCE(b.score, 0), COALESCE(b.seq, p.seq) FROM players p "
+                "LEFT JOIN bests b ON b.seq = (SELECT MAX(seq) FROM bests WHERE id = p.id)",
+                -1, &st, nullptr);
             while (sqlite3_step(st) == SQLITE_ROW)
                 rows.emplace_back(-sqlite3_column_int64(st, 1), sqlite3_column_int64(st, 2),
                                   reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));

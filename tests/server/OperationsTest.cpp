@@ -127,23 +127,42 @@ TEST_P(Running, OneServerPerFileAndBadRowsAreNamed) {
     }
     board_.reset();
 
-    std::string path = dir_.file("bad.db");
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    sqlite3_exec(
-        db,
-        "CREATE TABLE players (id INTEGER PRIMARY KEY, name TEXT NOT NULL, token_hash BLOB "
-        "NOT NULL, score INTEGER NOT NULL, best_seq INTEGER NOT NULL);"
-        "INSERT INTO players VALUES (1, 'ok', zeroblob(32), 5, 1);"
-        "INSERT INTO players VALUES (2, '  x', zeroblob(32), 5, 2);",
-        nullptr, nullptr, nullptr);
-    sqlite3_close(db);
-    try {
-        BoardProcess bad(dir_, {"--db", path});
-        ADD_FAILURE() << "a file with a bad row was accepted";
-    } catch (const std::exception& e) {
-        std::string what = e.what();
-        EXPECT_NE(what.find(path + "：players 表 id 2 的 name 无效"), std::string::npos) << what;
+    struct Case {
+        const char* rows;
+        const char* error;
+    } cases[] = {
+        {"INSERT INTO players VALUES (1, 'ok', zeroblob(32), 1);"
+         "INSERT INTO players VALUES (2, '  x', zeroblob(32), 2);",
+         "players 表 id 2 的 name 无效"},
+        {"INSERT INTO players VALUES (1, 'ok', zeroblob(31), 1);",
+         "players 表 id 1 的 token_hash 无效"},
+        {"INSERT INTO players VALUES (1, 'ok', zeroblob(32), 1);"
+         "INSERT INTO bests VALUES (9, 7, 100);",
+         "bests 表 seq 9 的 id 无效"},
+        {"INSERT INTO players VALUES (1, 'ok', zeroblob(32), 1);"
+         "INSERT INTO bests VALUES (9, 1, -5);",
+         "bests 表 seq 9 的 score 无效"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        std::string path = dir_.file("bad" + std::to_string(++n) + ".db");
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        std::string sql = std::string(
+                              "CREATE TABLE players (id INTEGER PRIMARY KEY, name TEXT NOT NULL, "
+                              "token_hash BLOB NOT NULL, seq INTEGER NOT NULL);"
+                              "CREATE TABLE bests (seq INTEGER PRIMARY KEY, id INTEGER NOT NULL, "
+                              "score INTEGER NOT NULL);") +
+                          c.rows;
+        ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+        try {
+            BoardProcess bad(dir_, {"--db", path});
+            ADD_FAILURE() << "a file with a bad row was accepted: " << c.rows;
+        } catch (const std::exception& e) {
+            std::string what = e.what();
+            EXPECT_NE(what.find(path + "：" + c.error), std::string::npos) << what;
+        }
     }
 }
 
