@@ -21,11 +21,6 @@ namespace {
 
 using Id = RankIndex::Id;
 
-// Compaction starts once this many superseded rows have gathered, and then runs, while
-// the writer has nothing else to do, until none is left. One slice scans this many rows.
-constexpr std::size_t kCompactFrom = 10000;
-constexpr int kCompactSlice = 2048;
-
 std::uint64_t randomKey() {
     std::uint64_t k;
     Token::randomBytes(&k, sizeof k);
@@ -48,7 +43,7 @@ struct WriteOp {
 
 struct SqliteBoardStore::Impl {
     explicit Impl(const Options& o)
-        : file(o.path), names(randomKey(), randomKey()), index(randomKey()) {
+        : options(o), file(o.path), names(randomKey(), randomKey()), index(randomKey()) {
         rebuild();
         writer = std::thread([this] { writeLoop(); });
     }
@@ -57,12 +52,18 @@ struct SqliteBoardStore::Impl {
     void submit(WriteOp& op);
     void writeLoop();
     void applyBatch(std::vector<WriteOp*>& batch);
-    bool compactionDue() const { return garbage >= kCompactFrom || (compacting && garbage > 0); }
+    // Compaction starts once enough superseded rows have gathered and then runs, while the
+    // writer has nothing else to do, until none is left.
+    bool compactionDue() const {
+        return garbage >= std::max<std::size_t>(1, options.compactFrom) ||
+               (compacting && garbage > 0);
+    }
     void compactStep();
     bool touchesTop(Id id, std::uint64_t placeBefore) const {
         return placeBefore < kTopCached || index.place(id) < kTopCached;
     }
 
+    Options options;
     SqliteFile file;
 
     // The board. Readers hold `mutex` shared; the writer thread changes it holding it
@@ -83,6 +84,7 @@ struct SqliteBoardStore::Impl {
     bool compacting = false;
     std::int64_t compactCursor = 0;
     std::size_t deletedThisPass = 0;
+    std::size_t supersededThisPass = 0;
 
     std::mutex queueMutex;
     std::condition_variable queueWake;
@@ -190,7 +192,7 @@ void SqliteBoardStore::Impl::compactStep() {
     std::size_t deleted = 0;
     try {
         compactCursor = file.compact(
-            compactCursor, kCompactSlice,
+            compactCursor, options.compactSlice,
             [this](const SqliteFile::BestRow& r) {
                 Id id = static_cast<Id>(r.id);
                 return index.contains(id) && index.seq(id) == static_cast<std::uint64_t>(r.seq);
@@ -205,9 +207,10 @@ void SqliteBoardStore::Impl::compactStep() {
     garbage -= std::min(garbage, deleted);
     deletedThisPass += deleted;
     if (compactCursor == 0) {
-        // A whole pass: whatever the count says, nothing more can be found.
-        if (deletedThisPass == 0) garbage = 0;
-        deletedThisPass = 0;
+        // A whole pass that found nothing while nothing new was superseded behind it: the
+        // count is wrong, and scanning on would find nothing either.
+        if (deletedThisPass == 0 && supersededThisPass == 0) garbage = 0;
+        deletedThisPass = supersededThisPass = 0;
     }
     if (garbage == 0) compacting = false;
 }
@@ -301,7 +304,10 @@ void SqliteBoardStore::Impl::applyBatch(std::vector<WriteOp*>& batch) {
                 hasBestRow.ensure(std::size_t{c.id} + 1);
             } else {
                 before = index.place(c.id);
-                if (hasBestRow[c.id]) ++garbage;  // its previous row is superseded
+                if (hasBestRow[c.id]) {  // its previous row is superseded
+                    ++garbage;
+                    ++supersededThisPass;
+                }
                 hasBestRow[c.id] = 1;
             }
             index.set(c.id, c.score, c.seq);
