@@ -1,6 +1,8 @@
 // The five routes against the real server, on both stores: registration, best-only
 // uploads, forged uploads, the order of the board (ties to the earlier best, places from
 // 0), the list's limit, and the refusals the game shows.
+#include <httplib.h>
+
 #include <set>
 #include <thread>
 
