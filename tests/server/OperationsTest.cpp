@@ -1,8 +1,12 @@
 // Running the server: restarts keep the board, unsigned uploads only on request, rate
 // limits, the access log, HTTPS, one process per file, and bad data named at start.
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -67,6 +71,26 @@ TEST_P(Running, RateLimitsWritesAndReadsApartWith429AndRetryAfter) {
     EXPECT_EQ(readRefused.status, 429);
     EXPECT_EQ(readRefused.code(), 1006);
     EXPECT_EQ(get("/healthz").status, 200);  // monitoring is not limited
+}
+
+TEST_P(Running, StalledClientsCannotHoldEveryThread) {
+    startBoard({"--threads", "2", "--timeout", "1", "--keep-alive", "1"});
+    // Two connections that never finish a request, as many as there are threads.
+    std::vector<int> stalled;
+    for (int i = 0; i < 2; ++i) {
+        int s = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(static_cast<std::uint16_t>(board_->port()));
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ASSERT_EQ(::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+        ::send(s, "GET /hea", 8, 0);
+        stalled.push_back(s);
+    }
+    // The time-outs free the threads: a real request is still answered.
+    Answer a = get("/healthz");
+    EXPECT_EQ(a.status, 200);
+    for (int s : stalled) ::close(s);
 }
 
 TEST_P(Running, AccessLogHasALinePerRequestAndNeverATokenOrName) {

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -141,15 +142,17 @@ BoardProcess::BoardProcess(const TempDir& dir, std::vector<std::string> args) {
     errPath_ = dir.file("board" + tag + ".err");
     outPath_ = dir.file("board" + tag + ".out");
     std::string portFile = dir.file("board" + tag + ".port");
-    std::vector<std::string> argv = {SD_BOARD_EXE, "--bind",       "127.0.0.1", "--port",
-                                     "0",          "--port-file",  portFile,    "--threads",
-                                     "32",         "--keep-alive", "1"};
-    bool hasStore = false;
-    for (const auto& a : args) {
-        hasStore = hasStore || a == "--db" || a == "--redis";
-        tls_ = tls_ || a == "--cert";
-    }
-    if (!hasStore) args.insert(args.end(), {"--db", dir.file("board.db")});
+    std::vector<std::string> argv = {SD_BOARD_EXE, "--bind",      "127.0.0.1", "--port",
+                                     "0",          "--port-file", portFile};
+    auto given = [&](const char* flag) {
+        return std::find(args.begin(), args.end(), flag) != args.end();
+    };
+    tls_ = given("--cert");
+    if (!given("--db") && !given("--redis"))
+        argv.insert(argv.end(), {"--db", dir.file("board.db")});
+    // Small and quick to stop unless the test says otherwise.
+    if (!given("--threads")) argv.insert(argv.end(), {"--threads", "32"});
+    if (!given("--keep-alive")) argv.insert(argv.end(), {"--keep-alive", "1"});
     argv.insert(argv.end(), args.begin(), args.end());
     child_ = std::make_unique<ChildProcess>(argv, outPath_, errPath_);
 
