@@ -40,6 +40,17 @@ void send(httplib::Response& res, BoardReply&& reply) {
     res.set_content(std::move(reply.body), kJson);
 }
 
+// A request's own text in the log, cut short and with control bytes and spaces replaced:
+// a decoded "%0A" in a path must not start a forged log line.
+void appendField(std::string& line, std::string_view text, std::size_t max) {
+    if (text.empty()) text = "-";
+    for (std::size_t i = 0; i < text.size() && i < max; ++i) {
+        auto c = static_cast<unsigned char>(text[i]);
+        line += c <= 0x20 || c == 0x7F ? '?' : static_cast<char>(c);
+    }
+    if (text.size() > max) line += "...";
+}
+
 std::string logLine(const httplib::Request& req, const httplib::Response& res) {
     using namespace std::chrono;
     auto now = system_clock::now();
@@ -56,10 +67,10 @@ std::string logLine(const httplib::Request& req, const httplib::Response& res) {
     std::string line = buf;
     line += req.remote_addr;
     line += ' ';
-    line += req.method.empty() ? "-" : req.method;
+    appendField(line, req.method, 16);
     line += ' ';
     // The path only: queries and bodies may carry names and tokens.
-    line += req.path.empty() ? "-" : req.path;
+    appendField(line, req.path, 128);
     std::snprintf(buf, sizeof buf, " %d %d %lldus", res.status, trace.code, us);
     line += buf;
     return line;

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstring>
+#include <limits>
 #include <mutex>
 #include <semaphore>
 #include <shared_mutex>
@@ -236,6 +237,10 @@ void SqliteBoardStore::Impl::applyBatch(std::vector<WriteOp*>& batch) {
         if (op->isRegistration) {
             if (id != 0) {
                 op->outcome = Outcome::NameTaken;
+                continue;
+            }
+            if (nextId == std::numeric_limits<Id>::max()) {  // the numbers are used up
+                op->outcome = Outcome::StorageFailed;
                 continue;
             }
             Pending p;
