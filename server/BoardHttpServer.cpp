@@ -125,8 +125,27 @@ BoardHttpServer::BoardHttpServer(BoardService& service, AccessLog& log, const Ht
         send(res, service.handle(r));
         return httplib::Server::HandlerResponse::Handled;
     });
-    s.Post(".*", [&service](const httplib::Request& req, httplib::Response& res) {
-        send(res, service.route(toRequest(req)));
+    // The body is read here, a piece at a time, and given up past the limit: httplib's own
+    // limit holds for bodies with a Content-Length but not for chunked ones.
+    std::size_t maxBody = o.maxBodyBytes;
+    s.Post(".*", [&service, maxBody](const httplib::Request& req, httplib::Response& res,
+                                     const httplib::ContentReader& reader) {
+        std::string body;
+        bool tooLarge = false;
+        bool complete = reader([&](const char* data, std::size_t n) {
+            tooLarge = body.size() + n > maxBody;
+            if (!tooLarge) body.append(data, n);
+            return !tooLarge;
+        });
+        if (!complete) {
+            bool large = tooLarge || res.status == 413;
+            send(res, BoardService::refusal(large ? Outcome::BodyTooLarge : Outcome::BadRequest));
+            res.set_header("Connection", "close");  // the rest of the body is still unread
+            return;
+        }
+        BoardRequest r = toRequest(req);
+        r.body = body;
+        send(res, service.route(r));
     });
     // httplib's own refusals (body too large, unreadable request) get a readable answer too.
     s.set_error_handler(
