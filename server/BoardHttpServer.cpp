@@ -12,6 +12,7 @@ namespace sd::board {
 namespace {
 
 constexpr const char* kJson = "application/json; charset=utf-8";
+constexpr std::size_t kDrainBytes = 64 * 1024;
 
 // What the access-log line needs from the request's handling. httplib serves each
 // connection on one pool thread from start to end, so a thread-local is enough.
@@ -107,7 +108,10 @@ BoardHttpServer::BoardHttpServer(BoardService& service, AccessLog& log, const Ht
     s.set_keep_alive_timeout(o.keepAliveSeconds);
     s.set_read_timeout(o.timeoutSeconds, 0);
     s.set_write_timeout(o.timeoutSeconds, 0);
-    s.set_payload_max_length(o.maxBodyBytes);
+    // httplib refuses longer bodies at once, without reading them; shorter ones that are
+    // still over our limit are read and dropped (below), so the client, still sending, is
+    // not cut off before it can read the refusal.
+    s.set_payload_max_length(std::max<std::size_t>(o.maxBodyBytes, kDrainBytes));
 
     // Everything but POST is answered here, before httplib's own routing (which would run
     // a regular expression per route). POSTs are only rate-limited here, so a client over
@@ -125,22 +129,23 @@ BoardHttpServer::BoardHttpServer(BoardService& service, AccessLog& log, const Ht
         send(res, service.handle(r));
         return httplib::Server::HandlerResponse::Handled;
     });
-    // The body is read here, a piece at a time, and given up past the limit: httplib's own
-    // limit holds for bodies with a Content-Length but not for chunked ones.
+    // The body is read here, a piece at a time: only the first maxBodyBytes are kept, and
+    // reading stops past kDrainBytes (httplib's own limit holds for bodies with a
+    // Content-Length, but not for chunked ones).
     std::size_t maxBody = o.maxBodyBytes;
     s.Post(".*", [&service, maxBody](const httplib::Request& req, httplib::Response& res,
                                      const httplib::ContentReader& reader) {
         std::string body;
-        bool tooLarge = false;
+        std::size_t total = 0;
         bool complete = reader([&](const char* data, std::size_t n) {
-            tooLarge = body.size() + n > maxBody;
-            if (!tooLarge) body.append(data, n);
-            return !tooLarge;
+            total += n;
+            if (total <= maxBody) body.append(data, n);
+            return total <= kDrainBytes;
         });
-        if (!complete) {
-            bool large = tooLarge || res.status == 413;
+        if (!complete || total > maxBody) {
+            bool large = total > maxBody || res.status == 413;
             send(res, BoardService::refusal(large ? Outcome::BodyTooLarge : Outcome::BadRequest));
-            res.set_header("Connection", "close");  // the rest of the body is still unread
+            if (!complete) res.set_header("Connection", "close");  // the rest is still unread
             return;
         }
         BoardRequest r = toRequest(req);
