@@ -19,6 +19,9 @@ function(sd_add_test_folder name dir)
   endif()
   add_executable(${name} ${_s})
   target_link_libraries(${name} PRIVATE ${T_LIBS} sd_test_support GTest::gtest GTest::gmock sd_warnings)
+  if(TARGET sectordrift-save AND name MATCHES "^game_")
+    add_dependencies(${name} sectordrift-save)
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
