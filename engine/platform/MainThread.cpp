@@ -48,22 +48,16 @@ void MainThread::post(std::function<void()> fn) {
 
 int MainThread::drain() {
     Queue& q = queue();
-    std::deque<std::function<void()>> batch;
+    std::vector<std::pair<int, std::function<void()>>> pollers;
     {
         std::lock_guard lock(q.mutex);
         if (!q.bound) {
             q.bound = true;
             q.mainId = std::this_thread::get_id();
         }
-        batch.swap(q.posted);
-    }
-    for (auto& fn : batch) runGuarded(fn);
-
-    std::vector<std::pair<int, std::function<void()>>> pollers;
-    {
-        std::lock_guard lock(q.mutex);
         pollers = q.pollers;  // a poller may add or remove pollers
     }
+    // Pollers first, so what they post is delivered in this same drain.
     for (auto& [id, fn] : pollers) {
         bool stillThere = false;
         {
@@ -72,6 +66,13 @@ int MainThread::drain() {
         }
         if (stillThere) runGuarded(fn);
     }
+
+    std::deque<std::function<void()>> batch;
+    {
+        std::lock_guard lock(q.mutex);
+        batch.swap(q.posted);
+    }
+    for (auto& fn : batch) runGuarded(fn);
     return static_cast<int>(batch.size());
 }
 

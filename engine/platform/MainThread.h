@@ -4,7 +4,7 @@
 // which runs them in the order they were posted. Game code therefore only ever sees results
 // on the main thread, at one well-defined point of the frame.
 //
-// Pollers are main-thread functions run at every drain, after the posted ones; services that
+// Pollers are main-thread functions run at every drain, before the posted ones; services that
 // advance with simulated time (the simulated rewarded video) use one. A poller must be
 // idempotent within a frame: drain may be called more than once per frame.
 #include <cstddef>
@@ -16,9 +16,9 @@ class MainThread {
 public:
     /// Queues `fn` for the next drain(). Safe from any thread.
     static void post(std::function<void()> fn);
-    /// Runs what was posted before the call (work posted meanwhile waits for the next drain),
-    /// then the pollers. Returns the number of posted functions run. An exception thrown by
-    /// one of them is logged and the rest still run. Main thread only.
+    /// Runs the pollers, then what was posted before the posted work began to run (work posted
+    /// by it waits for the next drain). Returns the number of posted functions run. An exception
+    /// thrown by one of them is logged and the rest still run. Main thread only.
     static int drain();
     /// Posted functions not yet run.
     static std::size_t pending();
