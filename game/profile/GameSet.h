@@ -1,0 +1,17 @@
+#pragma once
+// The screen layout setting. One shared record, reached through Instance().
+#include <memory>
+
+class GameSet {
+public:
+    /// 0..1 from the in-run layout slider (the interface's width-or-height match), or 1, 2, 3
+    /// for the home screen's large, middle and small buttons.
+    double ScreenSize = 0;
+
+    static GameSet& Instance();
+    static void setGameSet(GameSet record);
+    static void resetShared();
+
+private:
+    static std::unique_ptr<GameSet>& shared();
+};
