@@ -29,7 +29,6 @@ struct State {
     TextComposition composition;
     bool textWanted = false;
     Vec2 textRectMin, textRectSize;
-    Vec2 screen{960, 540};
     std::vector<InputEvent> queue;
     std::vector<InputEvent> frame;
 };
@@ -39,7 +38,9 @@ State& state() {
     return s;
 }
 
-int index(Key k) { return static_cast<int>(k); }
+int index(Key k) {
+    return static_cast<int>(k);
+}
 
 Touch* findTouch(int id) {
     for (Touch& t : state().touches)
@@ -87,14 +88,22 @@ void apply(const InputEvent& e) {
                     t->delta += e.position - t->position;
                     t->position = e.position;
                 }
-                t->phase = e.type == InputEventType::PointerUp ? TouchPhase::Ended
-                                                               : TouchPhase::Canceled;
+                t->phase =
+                    e.type == InputEventType::PointerUp ? TouchPhase::Ended : TouchPhase::Canceled;
             }
             break;
-        case InputEventType::Wheel: s.wheel += e.wheel; break;
-        case InputEventType::TextCommit: s.composition = {}; break;
-        case InputEventType::TextComposition: s.composition = {e.text, e.cursor}; break;
-        case InputEventType::GamepadStick: s.stick = e.stick; break;
+        case InputEventType::Wheel:
+            s.wheel += e.wheel;
+            break;
+        case InputEventType::TextCommit:
+            s.composition = {};
+            break;
+        case InputEventType::TextComposition:
+            s.composition = {e.text, e.cursor};
+            break;
+        case InputEventType::GamepadStick:
+            s.stick = e.stick;
+            break;
         case InputEventType::GamepadButton:
             if (e.button < 0 || e.button > 1) break;
             if (e.down && !s.padHeld[e.button]) s.padDown[e.button] = true;
@@ -105,19 +114,41 @@ void apply(const InputEvent& e) {
 
 }  // namespace
 
-bool Input::getKey(Key key) { return key != Key::Count && state().held[index(key)]; }
-bool Input::getKeyDown(Key key) { return key != Key::Count && state().down[index(key)]; }
-bool Input::getKeyUp(Key key) { return key != Key::Count && state().up[index(key)]; }
+bool Input::getKey(Key key) {
+    return key != Key::Count && state().held[index(key)];
+}
+bool Input::getKeyDown(Key key) {
+    return key != Key::Count && state().down[index(key)];
+}
+bool Input::getKeyUp(Key key) {
+    return key != Key::Count && state().up[index(key)];
+}
 
-const std::vector<Touch>& Input::touches() { return state().touches; }
-int Input::touchCount() { return static_cast<int>(state().touches.size()); }
-const Touch* Input::touch(int id) { return findTouch(id); }
-Vec2 Input::mousePosition() { return state().mouse; }
-Vec2 Input::wheelDelta() { return state().wheel; }
+const std::vector<Touch>& Input::touches() {
+    return state().touches;
+}
+int Input::touchCount() {
+    return static_cast<int>(state().touches.size());
+}
+const Touch* Input::touch(int id) {
+    return findTouch(id);
+}
+Vec2 Input::mousePosition() {
+    return state().mouse;
+}
+Vec2 Input::wheelDelta() {
+    return state().wheel;
+}
 
-Vec2 Input::gamepadStick() { return state().stick; }
-bool Input::gamepadButton(int b) { return b >= 0 && b <= 1 && state().padHeld[b]; }
-bool Input::gamepadButtonDown(int b) { return b >= 0 && b <= 1 && state().padDown[b]; }
+Vec2 Input::gamepadStick() {
+    return state().stick;
+}
+bool Input::gamepadButton(int b) {
+    return b >= 0 && b <= 1 && state().padHeld[b];
+}
+bool Input::gamepadButtonDown(int b) {
+    return b >= 0 && b <= 1 && state().padDown[b];
+}
 
 Vec2 Input::moveAxis() {
     auto axis = [](Key neg1, Key neg2, Key pos1, Key pos2) {
@@ -147,8 +178,12 @@ void Input::stopTextInput() {
     detail::requestSdlTextInputSync();
 }
 
-bool Input::textInputWanted() { return state().textWanted; }
-const TextComposition& Input::composition() { return state().composition; }
+bool Input::textInputWanted() {
+    return state().textWanted;
+}
+const TextComposition& Input::composition() {
+    return state().composition;
+}
 
 std::string Input::textThisFrame() {
     std::string out;
@@ -157,19 +192,18 @@ std::string Input::textThisFrame() {
     return out;
 }
 
-std::span<const InputEvent> Input::events() { return state().frame; }
-
-void Input::setScreenSize(Vec2 size) { state().screen = size; }
-Vec2 Input::screenSize() { return state().screen; }
+std::span<const InputEvent> Input::events() {
+    return state().frame;
+}
 
 void Input::reset() {
-    const Vec2 screen = state().screen;
     state() = State{};
-    state().screen = screen;
     detail::requestSdlTextInputSync();
 }
 
-void Input::enqueue(InputEvent event) { state().queue.push_back(std::move(event)); }
+void Input::enqueue(InputEvent event) {
+    state().queue.push_back(std::move(event));
+}
 
 void Input::applyQueuedEvents() {
     State& s = state();

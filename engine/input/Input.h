@@ -7,8 +7,9 @@
 // every Behaviour of a frame sees the same state and a scripted run replays identically. The
 // UI dispatches this frame's pointer events in its SceneSystem preUpdate, before update().
 //
-// Positions are screen pixels, origin top-left, y down (as the renderer and camera use them). Pointer id 0 is the mouse (its left
-// button acts as a touch); fingers get ids 1, 2, ... (the smallest free id when they land).
+// Positions are screen pixels, origin top-left, y down (as the renderer and camera use them).
+// Pointer id 0 is the mouse (its left button acts as a touch); fingers get ids 1, 2, ... (the
+// smallest free id when they land).
 #include <span>
 #include <string>
 #include <vector>
@@ -82,10 +83,6 @@ public:
 
     // --- this frame's events in arrival order (what the UI and text fields consume)
     static std::span<const InputEvent> events();
-
-    /// The screen size that finger positions (0..1 from SDL) are scaled to, pixels.
-    static void setScreenSize(Vec2 size);
-    static Vec2 screenSize();
 
     /// Forgets every state and queued event (a new test, a scene without focus).
     static void reset();

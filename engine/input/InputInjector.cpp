@@ -36,17 +36,27 @@ void InputInjector::tapKey(Key key) {
     keyUp(key);
 }
 
-void InputInjector::touchDown(int id, Vec2 p) { pointer(InputEventType::PointerDown, id, p); }
-void InputInjector::touchMove(int id, Vec2 p) { pointer(InputEventType::PointerMove, id, p); }
-void InputInjector::touchUp(int id, Vec2 p) { pointer(InputEventType::PointerUp, id, p); }
-void InputInjector::touchCancel(int id) { pointer(InputEventType::PointerCancel, id, {}); }
+void InputInjector::touchDown(int id, Vec2 p) {
+    pointer(InputEventType::PointerDown, id, p);
+}
+void InputInjector::touchMove(int id, Vec2 p) {
+    pointer(InputEventType::PointerMove, id, p);
+}
+void InputInjector::touchUp(int id, Vec2 p) {
+    pointer(InputEventType::PointerUp, id, p);
+}
+void InputInjector::touchCancel(int id) {
+    pointer(InputEventType::PointerCancel, id, {});
+}
 
 void InputInjector::tap(int id, Vec2 p) {
     touchDown(id, p);
     touchUp(id, p);
 }
 
-void InputInjector::mouseMove(Vec2 p) { pointer(InputEventType::PointerMove, 0, p); }
+void InputInjector::mouseMove(Vec2 p) {
+    pointer(InputEventType::PointerMove, 0, p);
+}
 
 void InputInjector::wheel(float y, float x) {
     InputEvent e;
@@ -66,7 +76,7 @@ void InputInjector::compose(std::string_view text, int cursor) {
     InputEvent e;
     e.type = InputEventType::TextComposition;
     e.text = std::string(text);
-    e.cursor = cursor < 0 ? utf8::length(text) : cursor;
+    e.cursor = cursor < 0 ? utf8text::length(text) : cursor;
     Input::enqueue(std::move(e));
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/input/Input.h"
+#include "engine/render/Screen.h"
 
 namespace sd::detail {
 
@@ -36,41 +37,60 @@ Bridge& bridge() {
 }
 
 Key keyOf(SDL_Keycode k) {
-    if (k >= SDLK_a && k <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (k - SDLK_a));
+    if (k >= SDLK_a && k <= SDLK_z)
+        return static_cast<Key>(static_cast<int>(Key::A) + (k - SDLK_a));
     if (k >= SDLK_0 && k <= SDLK_9) return digitKey(k - SDLK_0);
     if (k >= SDLK_KP_1 && k <= SDLK_KP_9) return digitKey(k - SDLK_KP_1 + 1);
     switch (k) {
-        case SDLK_KP_0: return Key::Digit0;
-        case SDLK_LEFT: return Key::Left;
-        case SDLK_RIGHT: return Key::Right;
-        case SDLK_UP: return Key::Up;
-        case SDLK_DOWN: return Key::Down;
-        case SDLK_SPACE: return Key::Space;
-        case SDLK_ESCAPE: return Key::Escape;
+        case SDLK_KP_0:
+            return Key::Digit0;
+        case SDLK_LEFT:
+            return Key::Left;
+        case SDLK_RIGHT:
+            return Key::Right;
+        case SDLK_UP:
+            return Key::Up;
+        case SDLK_DOWN:
+            return Key::Down;
+        case SDLK_SPACE:
+            return Key::Space;
+        case SDLK_ESCAPE:
+            return Key::Escape;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return Key::Enter;
-        case SDLK_BACKSPACE: return Key::Backspace;
-        case SDLK_DELETE: return Key::Delete;
-        case SDLK_TAB: return Key::Tab;
-        case SDLK_HOME: return Key::Home;
-        case SDLK_END: return Key::End;
-        case SDLK_LSHIFT: return Key::LeftShift;
-        case SDLK_RSHIFT: return Key::RightShift;
-        case SDLK_LCTRL: return Key::LeftControl;
-        case SDLK_RCTRL: return Key::RightControl;
-        default: return Key::Unknown;
+        case SDLK_KP_ENTER:
+            return Key::Enter;
+        case SDLK_BACKSPACE:
+            return Key::Backspace;
+        case SDLK_DELETE:
+            return Key::Delete;
+        case SDLK_TAB:
+            return Key::Tab;
+        case SDLK_HOME:
+            return Key::Home;
+        case SDLK_END:
+            return Key::End;
+        case SDLK_LSHIFT:
+            return Key::LeftShift;
+        case SDLK_RSHIFT:
+            return Key::RightShift;
+        case SDLK_LCTRL:
+            return Key::LeftControl;
+        case SDLK_RCTRL:
+            return Key::RightControl;
+        default:
+            return Key::Unknown;
     }
 }
 
-// Window points to screen pixels (the render module keeps Input::screenSize at the output size).
+// Window points to screen pixels (Screen holds the renderer's output size).
 Vec2 windowScale(Uint32 windowId) {
     SDL_Window* w = SDL_GetWindowFromID(windowId);
     if (!w) return {1, 1};
     int ww = 0, wh = 0;
     SDL_GetWindowSize(w, &ww, &wh);
     if (ww <= 0 || wh <= 0) return {1, 1};
-    const Vec2 screen = Input::screenSize();
-    return {screen.x / static_cast<float>(ww), screen.y / static_cast<float>(wh)};
+    return {static_cast<float>(Screen::width()) / static_cast<float>(ww),
+            static_cast<float>(Screen::height()) / static_cast<float>(wh)};
 }
 
 Vec2 fromWindow(Uint32 windowId, float x, float y) {
@@ -101,8 +121,7 @@ int allocateFinger(SDL_FingerID f) {
 }
 
 Vec2 fingerPosition(const SDL_TouchFingerEvent& f) {
-    const Vec2 screen = Input::screenSize();
-    return {f.x * screen.x, f.y * screen.y};
+    return {f.x * static_cast<float>(Screen::width()), f.y * static_cast<float>(Screen::height())};
 }
 
 void queueStick() {
@@ -131,7 +150,8 @@ void releaseEverything() {
             e.key = static_cast<Key>(k);
             Input::enqueue(std::move(e));
         }
-    for (const auto& [_, id] : bridge().fingers) queuePointer(InputEventType::PointerCancel, id, {});
+    for (const auto& [_, id] : bridge().fingers)
+        queuePointer(InputEventType::PointerCancel, id, {});
     bridge().fingers.clear();
     if (bridge().mouseDown) queuePointer(InputEventType::PointerCancel, 0, {});
     bridge().mouseDown = false;
@@ -139,7 +159,9 @@ void releaseEverything() {
 
 }  // namespace
 
-void requestSdlTextInputSync() { bridge().syncWanted = true; }
+void requestSdlTextInputSync() {
+    bridge().syncWanted = true;
+}
 
 void handleSdlEvent(const SDL_Event& ev) {
     Bridge& b = bridge();
@@ -254,7 +276,8 @@ void handleSdlEvent(const SDL_Event& ev) {
             // Keys and fingers released while the window had no focus would otherwise stay held.
             if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) releaseEverything();
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -269,8 +292,8 @@ void beginInputFrame() {
     if (wanted) {
         Vec2 min, size;
         textInputRect(min, size);
-        SDL_Rect r{static_cast<int>(min.x), static_cast<int>(min.y),
-                   static_cast<int>(size.x), static_cast<int>(size.y)};
+        SDL_Rect r{static_cast<int>(min.x), static_cast<int>(min.y), static_cast<int>(size.x),
+                   static_cast<int>(size.y)};
         SDL_SetTextInputRect(&r);
         if (!SDL_IsTextInputActive()) SDL_StartTextInput();
     } else if (SDL_IsTextInputActive()) {

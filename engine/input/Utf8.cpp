@@ -1,6 +1,6 @@
 #include "engine/input/Utf8.h"
 
-namespace sd::utf8 {
+namespace sd::utf8text {
 namespace {
 
 // Length of a well-formed sequence starting at i, or 0 when it is malformed.
@@ -9,10 +9,14 @@ std::size_t sequenceLength(std::string_view s, std::size_t i) {
     std::size_t n = 0;
     char32_t minimum = 0;
     if (b0 < 0x80) return 1;
-    if ((b0 & 0xE0) == 0xC0) n = 2, minimum = 0x80;
-    else if ((b0 & 0xF0) == 0xE0) n = 3, minimum = 0x800;
-    else if ((b0 & 0xF8) == 0xF0) n = 4, minimum = 0x10000;
-    else return 0;
+    if ((b0 & 0xE0) == 0xC0)
+        n = 2, minimum = 0x80;
+    else if ((b0 & 0xF0) == 0xE0)
+        n = 3, minimum = 0x800;
+    else if ((b0 & 0xF8) == 0xF0)
+        n = 4, minimum = 0x10000;
+    else
+        return 0;
     if (i + n > s.size()) return 0;
     char32_t cp = b0 & (0x7F >> n);
     for (std::size_t k = 1; k < n; ++k) {
@@ -34,7 +38,8 @@ char32_t decode(std::string_view s, std::size_t& i) {
     }
     const auto b0 = static_cast<unsigned char>(s[i]);
     char32_t cp = n == 1 ? b0 : (b0 & (0x7F >> n));
-    for (std::size_t k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+    for (std::size_t k = 1; k < n; ++k)
+        cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
     i += n;
     return cp;
 }
@@ -58,7 +63,9 @@ std::size_t byteOffset(std::string_view s, int index) {
     return i;
 }
 
-std::string_view prefix(std::string_view s, int count) { return s.substr(0, byteOffset(s, count)); }
+std::string_view prefix(std::string_view s, int count) {
+    return s.substr(0, byteOffset(s, count));
+}
 
 std::string_view slice(std::string_view s, int from, int count) {
     const std::size_t a = byteOffset(s, from);
@@ -101,4 +108,4 @@ void append(std::string& out, char32_t cp) {
     }
 }
 
-}  // namespace sd::utf8
+}  // namespace sd::utf8text

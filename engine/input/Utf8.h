@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace sd::utf8 {
+namespace sd::utf8text {
 
 /// Number of code points (invalid bytes count as one each).
 int length(std::string_view s);
@@ -21,4 +21,4 @@ std::string sanitize(std::string_view s, bool singleLine);
 char32_t decode(std::string_view s, std::size_t& i);
 void append(std::string& out, char32_t cp);
 
-}  // namespace sd::utf8
+}  // namespace sd::utf8text

@@ -3,14 +3,24 @@
 namespace sd::ui {
 
 enum class Alignment {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight,
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight,
 };
 
 /// 0 (left), 0.5, 1 (right).
-constexpr float alignmentX(Alignment a) { return static_cast<int>(a) % 3 * 0.5f; }
+constexpr float alignmentX(Alignment a) {
+    return static_cast<int>(a) % 3 * 0.5f;
+}
 /// 0 (top), 0.5, 1 (bottom): measured down from the top, as text lines run.
-constexpr float alignmentFromTop(Alignment a) { return static_cast<int>(a) / 3 * 0.5f; }
+constexpr float alignmentFromTop(Alignment a) {
+    return static_cast<int>(a) / 3 * 0.5f;
+}
 
 }  // namespace sd::ui

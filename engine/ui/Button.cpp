@@ -6,6 +6,8 @@ void Button::press() {
     if (isActiveAndEnabled() && isInteractable()) onClick_.invoke();
 }
 
-void Button::onPointerClick(const PointerEvent& /*e*/) { press(); }
+void Button::onPointerClick(const PointerEvent& /*e*/) {
+    press();
+}
 
 }  // namespace sd::ui

@@ -1,5 +1,6 @@
 #include "engine/ui/Canvas.h"
 
+#include "engine/render/RenderSystem.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/CanvasScaler.h"
@@ -12,9 +13,52 @@ void Canvas::awake() {
     if (!entity().getComponent<RectTransform>()) entity().addComponent<RectTransform>();
 }
 
-void Canvas::onEnable() { scene().system<UiSystem>().addCanvas(*this); }
+void Canvas::onEnable() {
+    scene().system<UiSystem>().addCanvas(*this);
+    registerDrawing(true);
+}
+
 void Canvas::onDisable() {
+    registerDrawing(false);
     if (auto* ui = scene().findSystem<UiSystem>()) ui->removeCanvas(*this);
+}
+
+void Canvas::registerDrawing(bool on) {
+    if (on == registered_) return;
+    RenderSystem& rs = scene().system<RenderSystem>();
+    registered_ = on;
+    const bool world = mode_ == RenderMode::WorldSpace;
+    if (on) {
+        if (world) {
+            rs.addWorld(*this);
+        } else {
+            rs.addScreen(*this);
+        }
+    } else {
+        if (world) {
+            rs.removeWorld(*this);
+        } else {
+            rs.removeScreen(*this);
+        }
+    }
+}
+
+void Canvas::setRenderMode(RenderMode m) {
+    if (m == mode_) return;
+    const bool was = registered_;
+    if (was) registerDrawing(false);
+    mode_ = m;
+    if (was) registerDrawing(true);
+}
+
+void Canvas::drawScreen(Renderer& renderer) {
+    if (const auto* ui = scene().findSystem<UiSystem>(); ui && isRoot())
+        ui->drawCanvas(renderer, *this, nullptr);
+}
+
+void Canvas::drawWorld(Renderer& renderer, const Camera& camera) const {
+    if (const auto* ui = scene().findSystem<UiSystem>(); ui && isRoot())
+        ui->drawCanvas(renderer, *this, &camera);
 }
 
 RectTransform& Canvas::rectTransform() const {
@@ -23,7 +67,9 @@ RectTransform& Canvas::rectTransform() const {
     return *rt;
 }
 
-CanvasScaler* Canvas::scaler() const { return entity().getComponent<CanvasScaler>(); }
+CanvasScaler* Canvas::scaler() const {
+    return entity().getComponent<CanvasScaler>();
+}
 
 bool Canvas::isRoot() const {
     for (Entity* p = entity().parent(); p; p = p->parent())

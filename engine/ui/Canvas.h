@@ -12,6 +12,7 @@
 // the outer canvas). Screen canvases draw in ascending sortingOrder; ties by creation order.
 // Pointer events go to the top-most canvas first.
 #include "engine/core/Vec2.h"
+#include "engine/render/Drawable.h"
 #include "engine/scene/Component.h"
 
 namespace sd::ui {
@@ -21,10 +22,12 @@ class CanvasScaler;
 
 enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
 
-class Canvas : public Component {
+class Canvas : public Component, public ScreenDrawable, public WorldDrawable {
 public:
     RenderMode renderMode() const { return mode_; }
-    void setRenderMode(RenderMode m) { mode_ = m; }
+    void setRenderMode(RenderMode m);
+    /// Screen canvases: the screen layer order (the render pass draws layers by it).
+    /// World canvases: the world sorting order.
     int sortingOrder() const { return sortingOrder_; }
     void setSortingOrder(int order) { sortingOrder_ = order; }
 
@@ -44,11 +47,20 @@ public:
     /// Places and sizes a screen canvas for the screen (the layout pass calls it).
     void fitToScreen(Vec2 screenPx);
 
+    // Drawing, called by the render pass.
+    int screenOrder() const override { return sortingOrder_; }
+    void drawScreen(Renderer& renderer) override;
+    std::uint64_t drawSequence() const override { return sequence(); }
+    void drawWorld(Renderer& renderer, const Camera& camera) const override;
+
     void awake() override;
     void onEnable() override;
     void onDisable() override;
 
 private:
+    void registerDrawing(bool on);
+
+    bool registered_ = false;
     RenderMode mode_ = RenderMode::ScreenSpaceOverlay;
     int sortingOrder_ = 0;
 };

@@ -32,10 +32,11 @@ void InputField::setPlaceholder(Graphic* g) {
 }
 
 void InputField::setTextWithoutNotify(std::string_view s) {
-    std::string clean = utf8::sanitize(s, true);
-    if (limit_ > 0 && utf8::length(clean) > limit_) clean = std::string(utf8::prefix(clean, limit_));
+    std::string clean = utf8text::sanitize(s, true);
+    if (limit_ > 0 && utf8text::length(clean) > limit_)
+        clean = std::string(utf8text::prefix(clean, limit_));
     text_ = std::move(clean);
-    caret_ = utf8::length(text_);
+    caret_ = utf8text::length(text_);
     refreshShown();
 }
 
@@ -47,10 +48,12 @@ void InputField::setText(std::string_view s) {
 
 void InputField::setCharacterLimit(int n) {
     limit_ = std::max(0, n);
-    if (limit_ > 0 && utf8::length(text_) > limit_) setText(utf8::prefix(text_, limit_));
+    if (limit_ > 0 && utf8text::length(text_) > limit_) setText(utf8text::prefix(text_, limit_));
 }
 
-void InputField::setCaretPosition(int cp) { caret_ = std::clamp(cp, 0, utf8::length(text_)); }
+void InputField::setCaretPosition(int cp) {
+    caret_ = std::clamp(cp, 0, utf8text::length(text_));
+}
 
 bool InputField::isFocused() const {
     const auto* ui = isActiveAndEnabled() ? scene().findSystem<UiSystem>() : nullptr;
@@ -90,11 +93,13 @@ void InputField::onFocusLost() {
 
 std::string InputField::displayText() const {
     if (composition_.empty()) return text_;
-    const std::size_t at = utf8::byteOffset(text_, caret_);
+    const std::size_t at = utf8text::byteOffset(text_, caret_);
     return text_.substr(0, at) + composition_ + text_.substr(at);
 }
 
-int InputField::displayCaret() const { return caret_ + utf8::length(composition_); }
+int InputField::displayCaret() const {
+    return caret_ + utf8text::length(composition_);
+}
 
 bool InputField::caretVisible() const {
     if (!isFocused()) return false;
@@ -103,16 +108,16 @@ bool InputField::caretVisible() const {
 }
 
 void InputField::insert(std::string_view s) {
-    std::string clean = utf8::sanitize(s, true);
+    std::string clean = utf8text::sanitize(s, true);
     if (limit_ > 0) {
-        const int room = limit_ - utf8::length(text_);
+        const int room = limit_ - utf8text::length(text_);
         if (room <= 0) return;
-        clean = std::string(utf8::prefix(clean, room));
+        clean = std::string(utf8text::prefix(clean, room));
     }
     if (clean.empty()) return;
-    const std::size_t at = utf8::byteOffset(text_, caret_);
+    const std::size_t at = utf8text::byteOffset(text_, caret_);
     text_.insert(at, clean);
-    caret_ += utf8::length(clean);
+    caret_ += utf8text::length(clean);
     changed();
 }
 
@@ -131,19 +136,19 @@ void InputField::processEvents(std::span<const InputEvent> events) {
                 insert(e.text);
                 break;
             case InputEventType::TextComposition:
-                composition_ = utf8::sanitize(e.text, true);
+                composition_ = utf8text::sanitize(e.text, true);
                 blink_ = 0;
                 refreshShown();
                 break;
             case InputEventType::KeyDown: {
                 // While the IME composes, editing keys belong to it.
                 if (!composition_.empty()) break;
-                const int len = utf8::length(text_);
+                const int len = utf8text::length(text_);
                 switch (e.key) {
                     case Key::Backspace:
                         if (caret_ > 0) {
-                            const std::size_t a = utf8::byteOffset(text_, caret_ - 1);
-                            const std::size_t b = utf8::byteOffset(text_, caret_);
+                            const std::size_t a = utf8text::byteOffset(text_, caret_ - 1);
+                            const std::size_t b = utf8text::byteOffset(text_, caret_);
                             text_.erase(a, b - a);
                             --caret_;
                             changed();
@@ -151,16 +156,24 @@ void InputField::processEvents(std::span<const InputEvent> events) {
                         break;
                     case Key::Delete:
                         if (caret_ < len) {
-                            const std::size_t a = utf8::byteOffset(text_, caret_);
-                            const std::size_t b = utf8::byteOffset(text_, caret_ + 1);
+                            const std::size_t a = utf8text::byteOffset(text_, caret_);
+                            const std::size_t b = utf8text::byteOffset(text_, caret_ + 1);
                             text_.erase(a, b - a);
                             changed();
                         }
                         break;
-                    case Key::Left: caret_ = std::max(0, caret_ - 1), blink_ = 0; break;
-                    case Key::Right: caret_ = std::min(len, caret_ + 1), blink_ = 0; break;
-                    case Key::Home: caret_ = 0, blink_ = 0; break;
-                    case Key::End: caret_ = len, blink_ = 0; break;
+                    case Key::Left:
+                        caret_ = std::max(0, caret_ - 1), blink_ = 0;
+                        break;
+                    case Key::Right:
+                        caret_ = std::min(len, caret_ + 1), blink_ = 0;
+                        break;
+                    case Key::Home:
+                        caret_ = 0, blink_ = 0;
+                        break;
+                    case Key::End:
+                        caret_ = len, blink_ = 0;
+                        break;
                     case Key::Enter:
                         if (e.repeat) break;
                         onSubmit_.invoke(text_);
@@ -169,11 +182,13 @@ void InputField::processEvents(std::span<const InputEvent> events) {
                     case Key::Escape:
                         if (!e.repeat) deactivateInputField();
                         break;
-                    default: break;
+                    default:
+                        break;
                 }
                 break;
             }
-            default: break;
+            default:
+                break;
         }
     }
 }

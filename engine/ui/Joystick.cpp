@@ -12,7 +12,9 @@ RectTransform* Joystick::handle() const {
     return e ? RectTransform::of(*e) : nullptr;
 }
 
-void Joystick::setHandle(RectTransform* knob) { handle_ = knob ? &knob->entity() : nullptr; }
+void Joystick::setHandle(RectTransform* knob) {
+    handle_ = knob ? &knob->entity() : nullptr;
+}
 
 Vec2 Joystick::shaped(Vec2 v) const {
     if (axisOptions == AxisOptions::Horizontal) v.y = 0;
@@ -76,7 +78,9 @@ void Joystick::uiTick(float /*dt*/) {
     placeKnob(direction());
 }
 
-void Joystick::onEnable() { scene().system<UiSystem>().addTickable(*this); }
+void Joystick::onEnable() {
+    scene().system<UiSystem>().addTickable(*this);
+}
 
 void Joystick::onDisable() {
     pointer_ = -1;

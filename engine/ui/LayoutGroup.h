@@ -30,7 +30,9 @@ public:
     bool childForceExpandHeight = true;
 
     bool controlsSize(int axis) const { return axis == 0 ? childControlWidth : childControlHeight; }
-    bool forceExpands(int axis) const { return axis == 0 ? childForceExpandWidth : childForceExpandHeight; }
+    bool forceExpands(int axis) const {
+        return axis == 0 ? childForceExpandWidth : childForceExpandHeight;
+    }
 
 private:
     Axis axis_;

@@ -20,7 +20,9 @@ T* active(const Entity& e) {
     return nullptr;
 }
 
-float axisOf(Vec2 v, int axis) { return axis == 0 ? v.x : v.y; }
+float axisOf(Vec2 v, int axis) {
+    return axis == 0 ? v.x : v.y;
+}
 
 std::vector<RectTransform*> layoutChildren(const Entity& e) {
     std::vector<RectTransform*> out;
@@ -66,7 +68,8 @@ LayoutSizes groupSizes(const LayoutGroup& g, int axis) {
             total.flexible = std::max(total.flexible, s.flexible);
         }
     }
-    const float gaps = main && !children.empty() ? g.spacing * static_cast<float>(children.size() - 1) : 0;
+    const float gaps =
+        main && !children.empty() ? g.spacing * static_cast<float>(children.size() - 1) : 0;
     const float pad = paddingOf(g, axis);
     total.min += pad + gaps;
     total.preferred += pad + gaps;
@@ -105,14 +108,16 @@ void applyGroup(const LayoutGroup& g, int axis) {
     const float size = axisOf(rt->size(), axis);
     const float start = axis == 0 ? g.padding.left : g.padding.top;
     const float inner = size - paddingOf(g, axis);
-    const float align = axis == 0 ? alignmentX(g.childAlignment) : alignmentFromTop(g.childAlignment);
+    const float align =
+        axis == 0 ? alignmentX(g.childAlignment) : alignmentFromTop(g.childAlignment);
     const bool control = g.controlsSize(axis);
 
     if (axis != static_cast<int>(g.axis())) {
         for (RectTransform* c : children) {
             const LayoutSizes s = childSizes(g, *c, axis);
-            const float want = control ? math::clamp(inner, s.min, s.flexible > 0 ? size : s.preferred)
-                                       : axisOf(c->sizeDelta(), axis);
+            const float want = control
+                                   ? math::clamp(inner, s.min, s.flexible > 0 ? size : s.preferred)
+                                   : axisOf(c->sizeDelta(), axis);
             setChildAlongAxis(*c, axis, start + (inner - want) * align, want, control);
         }
         return;
@@ -120,8 +125,10 @@ void applyGroup(const LayoutGroup& g, int axis) {
 
     const LayoutSizes total = groupSizes(g, axis);
     float lerp = 0, flexUnit = 0;
-    if (total.min != total.preferred) lerp = math::clamp01((size - total.min) / (total.preferred - total.min));
-    if (size > total.preferred && total.flexible > 0) flexUnit = (size - total.preferred) / total.flexible;
+    if (total.min != total.preferred)
+        lerp = math::clamp01((size - total.min) / (total.preferred - total.min));
+    if (size > total.preferred && total.flexible > 0)
+        flexUnit = (size - total.preferred) / total.flexible;
     float pos = start;
     if (total.flexible == 0 || !control) pos += std::max(0.0f, size - total.preferred) * align;
     for (RectTransform* c : children) {
@@ -185,6 +192,8 @@ void LayoutRebuilder::rebuild(Entity& root) {
     applyAxis(root, 1);
 }
 
-void LayoutRebuilder::forceRebuildLayoutImmediate(RectTransform& rt) { rebuild(rt.entity()); }
+void LayoutRebuilder::forceRebuildLayoutImmediate(RectTransform& rt) {
+    rebuild(rt.entity());
+}
 
 }  // namespace sd::ui

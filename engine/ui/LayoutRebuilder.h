@@ -23,7 +23,9 @@ public:
     /// The sizes a parent layout reads for this rect on an axis (0 = width, 1 = height).
     static LayoutSizes sizes(const RectTransform& rt, int axis);
     static float minSize(const RectTransform& rt, int axis) { return sizes(rt, axis).min; }
-    static float preferredSize(const RectTransform& rt, int axis) { return sizes(rt, axis).preferred; }
+    static float preferredSize(const RectTransform& rt, int axis) {
+        return sizes(rt, axis).preferred;
+    }
 
     /// Applies every group and fitter in the subtree of `root` (pre-order, per axis).
     static void rebuild(Entity& root);

@@ -7,14 +7,18 @@
 
 namespace sd::ui {
 
-RectTransform* RectTransform::of(const Entity& e) { return e.getComponent<RectTransform>(); }
+RectTransform* RectTransform::of(const Entity& e) {
+    return e.getComponent<RectTransform>();
+}
 
 RectTransform* RectTransform::parentRect() const {
     Entity* p = entity().parent();
     return p ? of(*p) : nullptr;
 }
 
-Canvas* RectTransform::canvas() const { return entity().getComponentInParent<Canvas>(); }
+Canvas* RectTransform::canvas() const {
+    return entity().getComponentInParent<Canvas>();
+}
 
 Vec2 RectTransform::parentSize() const {
     const RectTransform* p = parentRect();
@@ -46,22 +50,26 @@ void RectTransform::syncToParent() const {
     if (drivenByCanvas_) return;
     Entity& e = entity();
     const Vec2 ref = anchorReference();
+    auto shift = [&] {
+        const Vec3 lp = e.localPosition();
+        e.setLocalPosition(
+            {lp.x + ref.x - lastReference_.x, lp.y + ref.y - lastReference_.y, lp.z});
+    };
     if (!synced_) {
         synced_ = true;
     } else if (lastParent_ != e.parent()) {
-        // Re-parented: when the Entity kept its world place (its transform was rewritten) the
-        // new localPosition already is right; otherwise keep anchoredPosition.
-        if (e.transformVersion() == lastVersion_) {
-            Vec3 lp = e.localPosition();
-            e.setLocalPosition({lp.x + ref.x - lastReference_.x, lp.y + ref.y - lastReference_.y, lp.z});
-        }
+        // Re-parented: when the Entity kept its world place (setParent with
+        // worldPositionStays) its new localPosition is right as it is; otherwise keep
+        // anchoredPosition, as a clone put under a list row expects.
+        const Vec3 w = e.position();
+        if (std::fabs(w.x - lastWorld_.x) > 1e-3f || std::fabs(w.y - lastWorld_.y) > 1e-3f) shift();
     } else if (ref != lastReference_) {
-        Vec3 lp = e.localPosition();
-        e.setLocalPosition({lp.x + ref.x - lastReference_.x, lp.y + ref.y - lastReference_.y, lp.z});
+        shift();
     }
     lastReference_ = ref;
     lastParent_ = e.parent();
-    lastVersion_ = e.transformVersion();
+    const Vec3 w = e.position();
+    lastWorld_ = {w.x, w.y};
 }
 
 Vec2 RectTransform::anchoredPosition() const {
@@ -74,11 +82,14 @@ void RectTransform::setAnchoredPosition(Vec2 p) {
     syncToParent();
     const Vec3 lp = entity().localPosition();
     entity().setLocalPosition({lastReference_.x + p.x, lastReference_.y + p.y, lp.z});
-    lastVersion_ = entity().transformVersion();
 }
 
-void RectTransform::setAnchorMin(Vec2 v) { setAnchors(v, anchorMax_); }
-void RectTransform::setAnchorMax(Vec2 v) { setAnchors(anchorMin_, v); }
+void RectTransform::setAnchorMin(Vec2 v) {
+    setAnchors(v, anchorMax_);
+}
+void RectTransform::setAnchorMax(Vec2 v) {
+    setAnchors(anchorMin_, v);
+}
 
 void RectTransform::setAnchors(Vec2 min, Vec2 max) {
     const Vec2 ap = anchoredPosition();
@@ -97,11 +108,16 @@ void RectTransform::setPivot(Vec2 v) {
 
 void RectTransform::setSize(Vec2 s) {
     const Vec2 ps = parentSize();
-    sizeDelta_ = {s.x - ps.x * (anchorMax_.x - anchorMin_.x), s.y - ps.y * (anchorMax_.y - anchorMin_.y)};
+    sizeDelta_ = {s.x - ps.x * (anchorMax_.x - anchorMin_.x),
+                  s.y - ps.y * (anchorMax_.y - anchorMin_.y)};
 }
 
-void RectTransform::setWidth(float w) { setSize({w, size().y}); }
-void RectTransform::setHeight(float h) { setSize({size().x, h}); }
+void RectTransform::setWidth(float w) {
+    setSize({w, size().y});
+}
+void RectTransform::setHeight(float h) {
+    setSize({size().x, h});
+}
 
 Vec2 RectTransform::offsetMin() const {
     const Vec2 ap = anchoredPosition();
@@ -137,7 +153,8 @@ std::array<Vec2, 4> RectTransform::worldCorners() const {
 bool RectTransform::containsWorldPoint(Vec2 p) const {
     const auto c = worldCorners();
     // Convex quad test; a flat quad (zero area) contains nothing.
-    const float area = Vec2::cross(c[1] - c[0], c[2] - c[0]) + Vec2::cross(c[2] - c[0], c[3] - c[0]);
+    const float area =
+        Vec2::cross(c[1] - c[0], c[2] - c[0]) + Vec2::cross(c[2] - c[0], c[3] - c[0]);
     if (std::fabs(area) < 1e-6f) return false;
     const float sign = area > 0 ? 1.0f : -1.0f;
     for (int i = 0; i < 4; ++i) {

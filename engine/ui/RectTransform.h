@@ -99,7 +99,7 @@ private:
     mutable bool synced_ = false;
     mutable Vec2 lastReference_;
     mutable const Entity* lastParent_ = nullptr;
-    mutable std::uint32_t lastVersion_ = 0;
+    mutable Vec2 lastWorld_;
     bool drivenByCanvas_ = false;
 };
 

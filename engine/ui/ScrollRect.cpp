@@ -15,18 +15,28 @@ RectTransform* rectOf(const EntityRef& r) {
     Entity* e = r.get();
     return e ? RectTransform::of(*e) : nullptr;
 }
-float minOf(const UiRect& r, int axis) { return axis == 0 ? r.x : r.y; }
-float sizeOf(const UiRect& r, int axis) { return axis == 0 ? r.width : r.height; }
+float minOf(const UiRect& r, int axis) {
+    return axis == 0 ? r.x : r.y;
+}
+float sizeOf(const UiRect& r, int axis) {
+    return axis == 0 ? r.width : r.height;
+}
 
 }  // namespace
 
-RectTransform* ScrollRect::content() const { return rectOf(content_); }
-void ScrollRect::setContent(RectTransform* rt) { content_ = rt ? &rt->entity() : nullptr; }
+RectTransform* ScrollRect::content() const {
+    return rectOf(content_);
+}
+void ScrollRect::setContent(RectTransform* rt) {
+    content_ = rt ? &rt->entity() : nullptr;
+}
 RectTransform* ScrollRect::viewport() const {
     RectTransform* v = rectOf(viewport_);
     return v ? v : RectTransform::of(entity());
 }
-void ScrollRect::setViewport(RectTransform* rt) { viewport_ = rt ? &rt->entity() : nullptr; }
+void ScrollRect::setViewport(RectTransform* rt) {
+    viewport_ = rt ? &rt->entity() : nullptr;
+}
 
 Scrollbar* ScrollRect::horizontalScrollbar() const {
     Entity* e = hbar_.get();
@@ -39,7 +49,8 @@ Scrollbar* ScrollRect::verticalScrollbar() const {
 
 void ScrollRect::linkScrollbar(EntityRef& slot, int& listener, Scrollbar* s, int axis) {
     if (Entity* old = slot.get())
-        if (Scrollbar* b = old->getComponent<Scrollbar>()) b->onValueChanged().removeListener(listener);
+        if (Scrollbar* b = old->getComponent<Scrollbar>())
+            b->onValueChanged().removeListener(listener);
     slot = s ? &s->entity() : nullptr;
     listener = 0;
     if (s)
@@ -49,8 +60,12 @@ void ScrollRect::linkScrollbar(EntityRef& slot, int& listener, Scrollbar* s, int
     syncScrollbars();
 }
 
-void ScrollRect::setHorizontalScrollbar(Scrollbar* s) { linkScrollbar(hbar_, hListener_, s, 0); }
-void ScrollRect::setVerticalScrollbar(Scrollbar* s) { linkScrollbar(vbar_, vListener_, s, 1); }
+void ScrollRect::setHorizontalScrollbar(Scrollbar* s) {
+    linkScrollbar(hbar_, hListener_, s, 0);
+}
+void ScrollRect::setVerticalScrollbar(Scrollbar* s) {
+    linkScrollbar(vbar_, vListener_, s, 1);
+}
 
 UiRect ScrollRect::viewBounds() const {
     const RectTransform* v = viewport();
@@ -102,8 +117,12 @@ void ScrollRect::setNormalizedPosition(Vec2 p) {
     setAxis(0, p.x);
     setAxis(1, p.y);
 }
-void ScrollRect::setHorizontalNormalizedPosition(float v) { setAxis(0, v); }
-void ScrollRect::setVerticalNormalizedPosition(float v) { setAxis(1, v); }
+void ScrollRect::setHorizontalNormalizedPosition(float v) {
+    setAxis(0, v);
+}
+void ScrollRect::setVerticalNormalizedPosition(float v) {
+    setAxis(1, v);
+}
 
 void ScrollRect::moveContent(Vec2 d) {
     RectTransform* c = content();
@@ -140,14 +159,18 @@ Vec2 ScrollRect::clampOffset() const {
             hi += extra * (1 - pivot);
         }
         float o = 0;
-        if (lo > vlo) o = vlo - lo;
-        else if (hi < vhi) o = vhi - hi;
+        if (lo > vlo)
+            o = vlo - lo;
+        else if (hi < vhi)
+            o = vhi - hi;
         (axis == 0 ? off.x : off.y) = o;
     }
     return off;
 }
 
-void ScrollRect::onBeginDrag(const PointerEvent& /*e*/) { dragging_ = true; }
+void ScrollRect::onBeginDrag(const PointerEvent& /*e*/) {
+    dragging_ = true;
+}
 
 void ScrollRect::onDrag(const PointerEvent& e) {
     RectTransform* v = viewport();
@@ -163,7 +186,9 @@ void ScrollRect::onDrag(const PointerEvent& e) {
     uiLayout();
 }
 
-void ScrollRect::onEndDrag(const PointerEvent& /*e*/) { dragging_ = false; }
+void ScrollRect::onEndDrag(const PointerEvent& /*e*/) {
+    dragging_ = false;
+}
 
 void ScrollRect::onScroll(const PointerEvent& e) {
     Vec2 n = e.scrollDelta;
@@ -207,7 +232,9 @@ void ScrollRect::uiLayout() {
     }
 }
 
-void ScrollRect::onEnable() { scene().system<UiSystem>().addTickable(*this); }
+void ScrollRect::onEnable() {
+    scene().system<UiSystem>().addTickable(*this);
+}
 void ScrollRect::onDisable() {
     dragging_ = false;
     if (auto* ui = scene().findSystem<UiSystem>()) ui->removeTickable(*this);

@@ -31,15 +31,20 @@ void Scrollbar::setHandleRect(RectTransform* rt) {
 void Scrollbar::set(float v, bool notify) {
     if (std::isnan(v)) v = 0;
     v = math::clamp01(v);
-    if (steps_ > 1) v = std::round(v * static_cast<float>(steps_ - 1)) / static_cast<float>(steps_ - 1);
+    if (steps_ > 1)
+        v = std::round(v * static_cast<float>(steps_ - 1)) / static_cast<float>(steps_ - 1);
     if (v == value_) return;
     value_ = v;
     updateVisuals();
     if (notify) onValueChanged_.invoke(value_);
 }
 
-void Scrollbar::setValue(float v) { set(v, true); }
-void Scrollbar::setValueWithoutNotify(float v) { set(v, false); }
+void Scrollbar::setValue(float v) {
+    set(v, true);
+}
+void Scrollbar::setValueWithoutNotify(float v) {
+    set(v, false);
+}
 
 void Scrollbar::setSize(float s) {
     size_ = std::isnan(s) ? 0.0f : math::clamp01(s);
@@ -84,7 +89,9 @@ void Scrollbar::onDrag(const PointerEvent& e) {
     setValue((f - grabOffset_ - size_ * 0.5f) / (1 - size_));
 }
 
-void Scrollbar::uiLayout() { updateVisuals(); }
+void Scrollbar::uiLayout() {
+    updateVisuals();
+}
 
 void Scrollbar::updateVisuals() {
     RectTransform* h = handleRect();

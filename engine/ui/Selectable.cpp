@@ -36,10 +36,18 @@ SelectionState Selectable::currentState() const {
 Color Selectable::stateColor(SelectionState s) const {
     Color c = colors.normal;
     switch (s) {
-        case SelectionState::Normal: c = colors.normal; break;
-        case SelectionState::Highlighted: c = colors.highlighted; break;
-        case SelectionState::Pressed: c = colors.pressed; break;
-        case SelectionState::Disabled: c = colors.disabled; break;
+        case SelectionState::Normal:
+            c = colors.normal;
+            break;
+        case SelectionState::Highlighted:
+            c = colors.highlighted;
+            break;
+        case SelectionState::Pressed:
+            c = colors.pressed;
+            break;
+        case SelectionState::Disabled:
+            c = colors.disabled;
+            break;
     }
     const float m = colors.colorMultiplier;
     return {std::min(1.0f, c.r * m), std::min(1.0f, c.g * m), std::min(1.0f, c.b * m),
@@ -49,9 +57,15 @@ Color Selectable::stateColor(SelectionState s) const {
 void Selectable::onPointerDown(const PointerEvent& e) {
     if (isInteractable()) pressedBy_.insert(e.pointerId);
 }
-void Selectable::onPointerUp(const PointerEvent& e) { pressedBy_.erase(e.pointerId); }
-void Selectable::onPointerEnter(const PointerEvent& e) { hoveredBy_.insert(e.pointerId); }
-void Selectable::onPointerExit(const PointerEvent& e) { hoveredBy_.erase(e.pointerId); }
+void Selectable::onPointerUp(const PointerEvent& e) {
+    pressedBy_.erase(e.pointerId);
+}
+void Selectable::onPointerEnter(const PointerEvent& e) {
+    hoveredBy_.insert(e.pointerId);
+}
+void Selectable::onPointerExit(const PointerEvent& e) {
+    hoveredBy_.erase(e.pointerId);
+}
 
 void Selectable::uiTick(float dt) {
     Graphic* g = targetGraphic();
@@ -72,7 +86,9 @@ void Selectable::uiTick(float dt) {
     g->setTintColor(tint_);
 }
 
-void Selectable::onEnable() { scene().system<UiSystem>().addTickable(*this); }
+void Selectable::onEnable() {
+    scene().system<UiSystem>().addTickable(*this);
+}
 
 void Selectable::onDisable() {
     pressedBy_.clear();

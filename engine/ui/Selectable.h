@@ -9,6 +9,7 @@
 
 #include "engine/core/Color.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Entity.h"
 #include "engine/ui/PointerHandlers.h"
 #include "engine/ui/UiSystem.h"
 

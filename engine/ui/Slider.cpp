@@ -23,8 +23,12 @@ int axisOf(SliderDirection d) {
 
 }  // namespace
 
-RectTransform* Slider::fillRect() const { return rectOf(fill_); }
-RectTransform* Slider::handleRect() const { return rectOf(handle_); }
+RectTransform* Slider::fillRect() const {
+    return rectOf(fill_);
+}
+RectTransform* Slider::handleRect() const {
+    return rectOf(handle_);
+}
 void Slider::setFillRect(RectTransform* rt) {
     fill_ = rt ? &rt->entity() : nullptr;
     updateVisuals();
@@ -50,8 +54,12 @@ void Slider::set(float v, bool notify) {
     if (notify) onValueChanged_.invoke(value_);
 }
 
-void Slider::setValue(float v) { set(v, true); }
-void Slider::setValueWithoutNotify(float v) { set(v, false); }
+void Slider::setValue(float v) {
+    set(v, true);
+}
+void Slider::setValueWithoutNotify(float v) {
+    set(v, false);
+}
 
 void Slider::setRange(float min, float max) {
     min_ = min;
@@ -70,7 +78,9 @@ float Slider::normalizedValue() const {
     return math::clamp01(math::inverseLerp(min_, max_, value_));
 }
 
-void Slider::setNormalizedValue(float n) { setValue(math::lerp(min_, max_, math::clamp01(n))); }
+void Slider::setNormalizedValue(float n) {
+    setValue(math::lerp(min_, max_, math::clamp01(n)));
+}
 
 void Slider::setFromPointer(Vec2 screen) {
     RectTransform* track = nullptr;
@@ -99,7 +109,9 @@ void Slider::onDrag(const PointerEvent& e) {
     if (isInteractable()) setFromPointer(e.position);
 }
 
-void Slider::uiLayout() { updateVisuals(); }
+void Slider::uiLayout() {
+    updateVisuals();
+}
 
 void Slider::updateVisuals() {
     const float n = normalizedValue();

@@ -1,8 +1,11 @@
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/input/Input.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Time.h"
@@ -13,6 +16,7 @@
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiDrawContext.h"
 #include "engine/ui/detail/PointerRouter.h"
 
 namespace sd::ui {
@@ -38,19 +42,27 @@ UiSystem::UiSystem(Scene& scene)
 
 UiSystem::~UiSystem() = default;
 
-Vec2 UiSystem::screenSize() { return Input::screenSize(); }
+Vec2 UiSystem::screenSize() {
+    return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+}
 
 void UiSystem::addCanvas(Canvas& c) {
-    if (std::find(canvases_.begin(), canvases_.end(), &c) == canvases_.end()) canvases_.push_back(&c);
+    if (std::find(canvases_.begin(), canvases_.end(), &c) == canvases_.end())
+        canvases_.push_back(&c);
 }
 
-void UiSystem::removeCanvas(Canvas& c) { std::erase(canvases_, &c); }
+void UiSystem::removeCanvas(Canvas& c) {
+    std::erase(canvases_, &c);
+}
 
 void UiSystem::addTickable(UiTickable& t) {
-    if (std::find(tickables_.begin(), tickables_.end(), &t) == tickables_.end()) tickables_.push_back(&t);
+    if (std::find(tickables_.begin(), tickables_.end(), &t) == tickables_.end())
+        tickables_.push_back(&t);
 }
 
-void UiSystem::removeTickable(UiTickable& t) { std::erase(tickables_, &t); }
+void UiSystem::removeTickable(UiTickable& t) {
+    std::erase(tickables_, &t);
+}
 
 std::vector<Canvas*> UiSystem::canvasesInDrawOrder() const {
     std::vector<Canvas*> out;
@@ -102,7 +114,9 @@ Graphic* UiSystem::raycast(Vec2 screen) const {
     return hits.empty() ? nullptr : hits.front();
 }
 
-InputField* UiSystem::focusedField() const { return focused_; }
+InputField* UiSystem::focusedField() const {
+    return focused_;
+}
 
 void UiSystem::setFocusedField(InputField* field) {
     if (focused_ == field) return;
@@ -120,14 +134,17 @@ void UiSystem::preUpdate(float /*dt*/) {
         if (e.type != InputEventType::PointerDown || !focused_) continue;
         Graphic* hit = raycast(e.position);
         Entity& fe = focused_->entity();
-        if (!hit || !(&hit->entity() == &fe || hit->entity().isChildOf(fe))) setFocusedField(nullptr);
+        if (!hit || !(&hit->entity() == &fe || hit->entity().isChildOf(fe)))
+            setFocusedField(nullptr);
     }
     router_->route(events);
     routeKeyboard();
     tickWidgets(Time::unscaledDeltaTime());
 }
 
-void UiSystem::lateUpdate(float /*dt*/) { layout(); }
+void UiSystem::lateUpdate(float /*dt*/) {
+    layout();
+}
 
 void UiSystem::routeKeyboard() {
     if (focused_) focused_->processEvents(Input::events());
@@ -151,10 +168,31 @@ void UiSystem::onSceneUnload() {
     focused_ = nullptr;
 }
 
-void UiSystem::draw(Renderer& renderer) const {
-    for (Canvas* c : canvasesInDrawOrder()) drawCanvas(renderer, *c);
+namespace {
+
+void drawTree(Renderer& r, const Entity& e, const UiDrawContext& ctx) {
+    if (!e.activeInHierarchy()) return;
+    for (Graphic* g : e.getComponents<Graphic>())
+        if (g->isActiveAndEnabled()) g->draw(r, ctx);
+    const RectMask* mask = e.getComponent<RectMask>();
+    const bool clip = mask && mask->isActiveAndEnabled() && !ctx.camera;
+    if (clip) {
+        const UiRect s = mask->screenRect();
+        const int x0 = static_cast<int>(std::floor(s.x)), y0 = static_cast<int>(std::floor(s.y));
+        const int x1 = static_cast<int>(std::ceil(s.x + s.width)),
+                  y1 = static_cast<int>(std::ceil(s.y + s.height));
+        r.pushClip({x0, y0, x1 - x0, y1 - y0});
+    }
+    for (const Entity* c : e.children()) drawTree(r, *c, ctx);
+    if (clip) r.popClip();
 }
 
-void UiSystem::drawCanvas(Renderer& /*renderer*/, const Canvas& /*canvas*/) const {}
+}  // namespace
+
+void UiSystem::drawCanvas(Renderer& renderer, const Canvas& canvas, const Camera* camera) const {
+    UiDrawContext ctx;
+    ctx.camera = canvas.renderMode() == RenderMode::WorldSpace ? camera : nullptr;
+    drawTree(renderer, canvas.entity(), ctx);
+}
 
 }  // namespace sd::ui

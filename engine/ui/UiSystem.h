@@ -16,6 +16,7 @@
 #include "engine/scene/SceneSystem.h"
 
 namespace sd {
+class Camera;
 class Entity;
 class Renderer;
 }  // namespace sd
@@ -51,7 +52,7 @@ public:
     void onEntityDestroyed(Entity& e) override;
     void onSceneUnload() override;
 
-    /// The screen the canvases fit, in pixels.
+    /// The screen the canvases fit, in pixels (Screen's size).
     static Vec2 screenSize();
 
     void addCanvas(Canvas& c);
@@ -75,10 +76,9 @@ public:
     void addTickable(UiTickable& t);
     void removeTickable(UiTickable& t);
 
-    /// Draws every canvas in order.
-    void draw(Renderer& renderer) const;
-    /// Draws one canvas's tree (a screen layer calls it).
-    void drawCanvas(Renderer& renderer, const Canvas& canvas) const;
+    /// Draws one canvas's tree in hierarchy order, clipped by its RectMasks. The render pass
+    /// calls it through the canvas (a screen layer, or a world drawable with its camera).
+    void drawCanvas(Renderer& renderer, const Canvas& canvas, const Camera* camera) const;
 
 private:
     void routeKeyboard();

@@ -37,7 +37,9 @@ void send(Entity* e, Fn&& fn) {
         if (c->isActiveAndEnabled()) fn(*dynamic_cast<T*>(c));
 }
 
-Entity* entityOf(Graphic* g) { return g ? &g->entity() : nullptr; }
+Entity* entityOf(Graphic* g) {
+    return g ? &g->entity() : nullptr;
+}
 
 bool wantsThreshold(Entity* e) {
     bool use = true;
@@ -62,14 +64,19 @@ void PointerRouter::route(std::span<const InputEvent> events) {
                 break;
             case InputEventType::PointerUp:
             case InputEventType::PointerCancel:
-                if (auto it = pointers_.find(ev.pointerId); it != pointers_.end() && it->second.pressed) {
+                if (auto it = pointers_.find(ev.pointerId);
+                    it != pointers_.end() && it->second.pressed) {
                     const bool cancel = ev.type == InputEventType::PointerCancel;
-                    onUp(ev.pointerId, it->second, cancel ? it->second.position : ev.position, cancel);
+                    onUp(ev.pointerId, it->second, cancel ? it->second.position : ev.position,
+                         cancel);
                     if (ev.pointerId != 0) pointers_.erase(ev.pointerId);
                 }
                 break;
-            case InputEventType::Wheel: onWheel(ev.wheel); break;
-            default: break;
+            case InputEventType::Wheel:
+                onWheel(ev.wheel);
+                break;
+            default:
+                break;
         }
     }
 }
