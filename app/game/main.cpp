@@ -7,9 +7,11 @@
 #include <string>
 
 #include "app/game/GameFlags.h"
+#include "content/GameContent.h"
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/platform/Settings.h"
 #include "engine/scene/SceneManager.h"
 #include "samples/SampleRegistry.h"
 
@@ -31,9 +33,25 @@ int main(int argc, char** argv) {
     CLI11_PARSE(cli, argc, argv);
 
     sd::samples::registerEngineSamples();
+    content::registerGameContent();
+
+    // Settings: compiled-in defaults, the --config file, SD_* environment variables.
+    sd::SettingsSources sources;
+    sources.configFile = flags.config;
+    sources.dataDir = flags.dataDir;
+    if (auto st = sd::Settings::configure(sources); !st) {
+        std::fprintf(stderr, "sectordrift: %s\n", st.error().c_str());
+        return 2;
+    }
 
     try {
         sd::AppConfig config = flags.toAppConfig();
+        if (config.fontPath.empty()) {
+            if (auto font = sd::Settings::current().resolveFont()) {
+                config.fontPath = font->path;
+                config.fontFace = font->face;
+            }
+        }
         config.scene = flags.scene.empty() ? defaultScene() : flags.scene;
         if (!sd::SceneManager::hasScene(config.scene)) {
             std::string names;
