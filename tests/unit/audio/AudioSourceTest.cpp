@@ -123,7 +123,9 @@ TEST(AudioBackends, AutoOpensTheDeviceOrFallsBackToSilence) {
     Audio::start();
     std::string name = Audio::backend().name();
     const char* driver = std::getenv("SDL_AUDIODRIVER");
-    if (driver && std::string(driver) == "dummy") EXPECT_EQ(name, "sdl");
+    if (driver && std::string(driver) == "dummy") {
+        EXPECT_EQ(name, "sdl");
+    }
     if (name == "sdl") {
         auto clip = Synth::toClip("t", Synth::tone({}));
         int v = Audio::play(clip, AudioGroup::Effects, 1.0f, true);
