@@ -388,6 +388,16 @@ private:
 
 // --- construction and access
 
+Json::Json(float v) : type_(Type::Float), float_(static_cast<double>(v)) {
+    if (!std::isfinite(v)) return;
+    // The shortest text that reads back as this float, read as a double: 0.1f -> 0.1, so the
+    // written number is the one a person typed, not 0.10000000149011612.
+    char buf[32];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    (void)ec;
+    std::from_chars(buf, end, float_);
+}
+
 Json Json::array(std::initializer_list<Json> items) {
     Json j;
     j.type_ = Type::Array;

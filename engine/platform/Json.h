@@ -48,8 +48,17 @@ public:
     Json(bool b) : type_(Type::Bool), bool_(b) {}
     template <class T>
     requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) Json(T v)
-        : type_(Type::Integer), int_(static_cast<std::int64_t>(v)) {}
+        : type_(Type::Integer), int_(static_cast<std::int64_t>(v)) {
+        if constexpr (std::is_unsigned_v<T> && sizeof(T) >= sizeof(std::int64_t)) {
+            if (v > static_cast<T>(INT64_MAX)) {  // beyond 64-bit signed: kept as a float
+                type_ = Type::Float;
+                float_ = static_cast<double>(v);
+            }
+        }
+    }
     Json(double v) : type_(Type::Float), float_(v) {}
+    /// A 32-bit float is kept as the double of its own shortest text: 0.1f is written 0.1.
+    Json(float v);
     Json(const char* s) : type_(Type::String), string_(s) {}
     Json(std::string s) : type_(Type::String), string_(std::move(s)) {}
     Json(std::string_view s) : type_(Type::String), string_(s) {}

@@ -42,9 +42,6 @@ struct JsonCodec;
 
 namespace detail {
 
-/// The double whose shortest text is the float's shortest text (0.1f -> 0.1).
-double jsonDoubleFromFloat(float v);
-
 struct JsonFieldWriter {
     Json* out;
     template <class F>
@@ -95,7 +92,7 @@ template <class T>
 struct JsonCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static Json write(T v) {
         if constexpr (std::is_same_v<T, float>)
-            return Json(detail::jsonDoubleFromFloat(v));
+            return Json(v);  // written in the float's own shortest form
         else
             return Json(static_cast<double>(v));
     }

@@ -281,3 +281,11 @@ TEST(JsonCodec, WrongTypesAndRangesNameTheKey) {
         EXPECT_EQ(errorOf([&] { fromJsonText(c.text, list, "ModuleList"); }), c.error);
     }
 }
+
+TEST(Json, FloatsAndWideIntegersKeepTheirMeaning) {
+    EXPECT_EQ(Json(0.1f).dump(), "0.1");
+    EXPECT_EQ(Json(1.0f / 3.0f).dump(), "0.33333334");
+    EXPECT_EQ(Json(2.0f).dump(), "2.0");
+    EXPECT_EQ(Json(UINT64_MAX).dump(), "18446744073709551616.0");
+    EXPECT_EQ(Json(std::uint64_t{42}).dump(), "42");
+}
