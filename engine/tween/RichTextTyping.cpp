@@ -37,13 +37,11 @@ Tag readTag(std::string_view text, size_t i) {
             if (text[j] == '<' || text[j] == '\n') return {};
             ++j;
         }
-    }
-    if (!t.closing && j + 1 < text.size() && text[j] == '/' && text[j + 1] == '>') {
-        t.standalone = true;
+    } else if (!t.closing && j < text.size() && text[j] == '/') {
         ++j;
     }
     if (j >= text.size() || text[j] != '>') return {};
-    if (t.standalone && j > 0 && text[j - 1] != '/') t.standalone = false;
+    t.standalone = !t.closing && text[j - 1] == '/';
     t.length = j - i + 1;
     return t;
 }
