@@ -100,7 +100,7 @@ int Application::run() {
         limitSeconds = 10.0;
         double last = -1;
         for (const auto& r : m.pending) last = std::max(last, r.atSeconds);
-        if (last >= 0) limitSeconds = last + Time::frameDuration() * 0.5;
+        if (last >= 0) limitSeconds = std::max(last, static_cast<double>(Time::frameDuration()));
     }
     auto limitReached = [&] {
         if (limitFrames > 0 && simulated_ >= limitFrames) return true;
