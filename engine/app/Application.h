@@ -47,6 +47,11 @@ struct AppConfig {
     std::vector<ScreenshotRequest> screenshots;
     std::string scene = "sample";  // the first scene
     int maxCatchUpFrames = 5;
+    /// SVG raster scale (SpriteLibrary); 0: from the screen height (1 at 1080 pixels).
+    float rasterScale = 0.0f;
+    /// The CJK font setting (empty: the built-in fallbacks).
+    std::string fontPath;
+    int fontFace = 0;
 };
 
 class Application {

@@ -47,7 +47,7 @@ public:
     /// Registered world drawables in draw order (sorted now).
     std::vector<const WorldDrawable*> worldDrawOrder() const;
     int worldCount() const { return static_cast<int>(world_.size()); }
-    /// World drawables drawn in the last draw (after culling).
+    /// World drawables visited by the last draw.
     int lastDrawnCount() const { return lastDrawn_; }
 
     void lateUpdate(float dt) override;

@@ -36,7 +36,7 @@ public:
     /// Backend data attached to this texture (engine-internal: one slot, owned by whichever
     /// renderer used it last; a renderer that goes away leaves a harmless empty handle).
     struct BackendSlot {
-        const void* owner = nullptr;
+        std::uint64_t owner = 0;  // id of the renderer that made `handle`
         std::uint32_t version = 0;
         std::shared_ptr<void> handle;
     };

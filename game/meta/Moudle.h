@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/JsonCodec.h"
 #include "game/meta/MoudleType.h"
 
 struct Moudle {
@@ -12,6 +13,7 @@ struct Moudle {
     int needUpLvCoin = 0;
     std::string content;
     bool isInstall = false;
+    SD_JSON_FIELDS(lv_conin, lv, moudleType, needUpLvCoin, content, isInstall)
 
     Moudle() = default;
     Moudle(int lv_, MoudleType type, int needUpLvCoin_, std::string content_, std::vector<int> lvCoin)

@@ -6,4 +6,5 @@
 
 struct MoudleList {
     std::vector<Moudle> moudles;
+    SD_JSON_FIELDS(moudles)
 };

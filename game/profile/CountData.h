@@ -2,10 +2,13 @@
 // Best results over all runs. One shared record, reached through Instance().
 #include <memory>
 
+#include "engine/platform/JsonCodec.h"
+
 class CountData {
 public:
     int part = 0;   // farthest star sector reached
     int score = 0;  // best score
+    SD_JSON_FIELDS(part, score)
 
     static CountData& Instance();
     static void setCountData(CountData record);

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/core/Clock.h"
+#include "game/profile/SaveSystem.h"
 
 std::unique_ptr<GameData>& GameData::shared() {
     static std::unique_ptr<GameData> s;
@@ -29,7 +30,8 @@ std::string GameData::todayText() {
 }
 
 bool GameData::verifyIsQiandao() {
-    // TODO(save files): reload the record from its file first.
+    // The load replaces the shared record (this object may be the old one): read it afresh.
+    SaveSystem::Instance().Load_Game_Data();
     const std::string& stored = GameData::Instance().qiandaoDate;
     return !stored.empty() && stored == todayText();
 }

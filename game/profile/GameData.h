@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/platform/JsonCodec.h"
 #include "game/meta/MoudleType.h"
 #include "game/profile/PlayerSkin.h"
 
@@ -23,6 +24,9 @@ public:
     bool oneEndHelp = false;
     double boxjindu = 0;  // progress to the next box, 0 <= x < 1
     int boxNum = 0;
+    // The saved fields, in declaration order.
+    SD_JSON_FIELDS(qiandaoDate, normalSkin, skin1, skin2, useSkin, useMoudleType1, moudleHP,
+                   moudleSpeed, useMoudleType2, isEndHelp, playerName, oneEndHelp, boxjindu, boxNum)
 
     /// The shared record; made with normalSkin = true on first use.
     static GameData& Instance();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/JsonCodec.h"
 #include "game/profile/PlayerSkin.h"
 
 class PlayerData {
@@ -13,7 +14,11 @@ public:
     int signalCoin = 0;
     PlayerSkin playerSkin = PlayerSkin::nomal;
     std::vector<int> haveItemIdList;
-    /// False for a record read from a text that lacked the list (Instance() then gives it one).
+    // The saved fields, in declaration order.
+    SD_JSON_FIELDS(coin, signalCoin, playerSkin, haveItemIdList)
+
+    /// Not saved: false for a record read from a text without the list (Instance() then
+    /// gives it an empty one).
     bool hasItemList = true;
 
     static PlayerData& Instance();
