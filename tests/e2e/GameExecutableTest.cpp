@@ -74,7 +74,7 @@ protected:
 TEST_F(GameExecutable, HeadlessScreenshotShowsTheSampleScene) {
     const fs::path shot = dir / "a.png";
     Result r = runGame(
-        {"--headless", "--seconds", "3", "--screenshot", shot.string(), "--at", "2", "--seed", "7"},
+        {"--headless", "--scene", "sample", "--seconds", "3", "--screenshot", shot.string(), "--at", "2", "--seed", "7"},
         dir);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     ASSERT_TRUE(fs::exists(shot)) << r.err;
