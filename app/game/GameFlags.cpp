@@ -107,6 +107,7 @@ AppConfig GameFlags::toAppConfig() const {
     if (fullscreen) c.fullscreen = true;
     if (noVsync) c.vsync = false;
     c.softwareRenderer = software;
+    c.dataDir = dataDir;
     try {
         c.screenshots = ScreenshotPlan::pair(screenshots, at);
     } catch (const std::invalid_argument& e) {
