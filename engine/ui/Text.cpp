@@ -123,12 +123,26 @@ const TextBlock& Text::layoutBlock(float ppu) const {
 }
 
 float Text::preferredWidth() const {
-    return TextLayout::measure(text_, options(1.0f, 0.0f), rich_).x;
+    if (!prefWidthValid_) {
+        // All characters count, even while typing hides some: the layout must not grow.
+        TextLayoutOptions o = options(1.0f, 0.0f);
+        o.maxVisible = -1;
+        prefWidth_ = TextLayout::measure(text_, o, rich_).x;
+        prefWidthValid_ = true;
+    }
+    return prefWidth_;
 }
 
 float Text::preferredHeight() const {
     const float width = wrap_ ? rectTransform().size().x : 0.0f;
-    return TextLayout::measure(text_, options(1.0f, width), rich_).y;
+    if (!prefHeightValid_ || width != prefHeightWidth_) {
+        TextLayoutOptions o = options(1.0f, width);
+        o.maxVisible = -1;
+        prefHeight_ = TextLayout::measure(text_, o, rich_).y;
+        prefHeightWidth_ = width;
+        prefHeightValid_ = true;
+    }
+    return prefHeight_;
 }
 
 float Text::layoutPreferredSize(int axis) const {

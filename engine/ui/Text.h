@@ -78,7 +78,11 @@ public:
 
 private:
     TextLayoutOptions options(float pixelsPerUnit, float maxWidth) const;
-    void dirty() { cacheValid_ = false; }
+    void dirty() {
+        cacheValid_ = false;
+        prefWidthValid_ = false;
+        prefHeightValid_ = false;
+    }
 
     std::string text_;
     float size_ = 24.0f;
@@ -93,6 +97,12 @@ private:
     mutable float cachePpu_ = 0.0f;
     mutable float cacheWidth_ = -1.0f;
     mutable bool cacheValid_ = false;
+    // Measured sizes, kept until the text or its look changes (layouts ask every pass).
+    mutable float prefWidth_ = 0.0f;
+    mutable bool prefWidthValid_ = false;
+    mutable float prefHeight_ = 0.0f;
+    mutable float prefHeightWidth_ = 0.0f;  // the wrap width prefHeight_ was measured at
+    mutable bool prefHeightValid_ = false;
 };
 
 }  // namespace sd::ui
