@@ -68,6 +68,11 @@ public:
     float preferredHeight() const;
     float layoutPreferredSize(int axis) const override;
 
+    /// Where a caret before visible character `index` goes, in local canvas pixels relative
+    /// to the pivot: x at that character's left edge (after the last one for index >= length),
+    /// y at the middle of its line.
+    Vec2 caretPosition(int index) const;
+
     /// The text laid out in canvas pixels for glyphs rasterised at `pixelsPerUnit` screen
     /// pixels per canvas pixel (cached while nothing changes).
     const TextBlock& layoutBlock(float pixelsPerUnit) const;
