@@ -8,6 +8,9 @@
 //
 // Typing text out: setMaxVisibleCharacters(n) shows the first n visible characters with the
 // layout of the whole text (lines do not re-flow), or setText with RichText::prefix.
+//
+// Texts do not catch pointers by default (a label over the joystick must not block it); a
+// press on a button's label still reaches the button, which is up the hierarchy.
 #include <memory>
 #include <string>
 #include <vector>
