@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/Guard.h"
 #include "engine/scene/Time.h"
 
 namespace sd {
@@ -64,7 +65,7 @@ void Invoker::tick() {
         } else {
             it->cancelled = true;
         }
-        if (call) call();
+        if (call) guardedCall(it->name.c_str(), call);
     }
     std::erase_if(entries_, [](const Entry& e) { return e.cancelled; });
 }

@@ -9,7 +9,8 @@
 // A routine runs at once until its first co_await, then is resumed by its scene once per
 // frame (after every Behaviour's update) when its wait is over. It ends when it returns, when
 // stopped by handle, or when its Entity is deactivated or destroyed. A Routine may await
-// another Routine, which then runs as a child to its end.
+// another Routine, which then runs as a child to its end. An exception thrown inside a
+// routine ends that routine and is written to the engine log.
 //
 // Take coroutine parameters by value, and re-check anything the routine reads through a
 // pointer after every co_await: the world moves on while it waits.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/scene/Guard.h"
 #include "engine/scene/Time.h"
 
 namespace sd {
@@ -80,7 +81,8 @@ bool RoutineRunner::resume(Slot& s) {
             auto e = p.error;
             p.error = nullptr;
             s.stopped = true;
-            std::rethrow_exception(e);
+            // The routine ends; the game goes on (see engine/scene/Guard.h).
+            guardedCall("routine", [&] { std::rethrow_exception(e); });
         }
         return false;
     }

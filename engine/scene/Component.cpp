@@ -1,6 +1,7 @@
 #include "engine/scene/Component.h"
 
 #include "engine/scene/Entity.h"
+#include "engine/scene/Guard.h"
 #include "engine/scene/Scene.h"
 
 namespace sd {
@@ -17,18 +18,18 @@ void Component::refreshState() {
     if (destroyed_ || !entity_ || !entity_->born()) return;
     if (entity_->activeInHierarchy() && !awoken_) {
         awoken_ = true;
-        awake();
+        guardedCall("awake", [this] { awake(); });
         if (destroyed_) return;
     }
     const bool should = awoken_ && enabled_ && entity_->activeInHierarchy();
     if (should && !on_) {
         on_ = true;
-        onEnable();
+        guardedCall("onEnable", [this] { onEnable(); });
         // onEnable may have switched us off again (nested refresh); only report a real "on".
         if (on_ && !destroyed_) onTurnedOn();
     } else if (!should && on_) {
         on_ = false;
-        onDisable();
+        guardedCall("onDisable", [this] { onDisable(); });
     }
 }
 
@@ -36,10 +37,10 @@ void Component::destroyNow() {
     if (destroyed_) return;
     if (on_) {
         on_ = false;
-        onDisable();
+        guardedCall("onDisable", [this] { onDisable(); });
     }
     destroyed_ = true;
-    if (awoken_) onDestroy();
+    if (awoken_) guardedCall("onDestroy", [this] { onDestroy(); });
     onDestroyedInternal();
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/routine/Invoker.h"
+#include "engine/scene/Guard.h"
 #include "engine/routine/RoutineRunner.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Time.h"
@@ -140,7 +141,7 @@ void Scene::runPendingStarts() {
             b->startQueued_ = false;
             if (b->started_ || !b->isActiveAndEnabled()) continue;
             b->started_ = true;
-            b->start();
+            guardedCall("start", [b] { b->start(); });
         }
     }
 }
@@ -164,7 +165,7 @@ void Scene::tickRoutines() {
 void Scene::fixedStep(float dt) {
     Time::beginFixedStep();
     for (Behaviour* b : behaviourSnapshot())
-        if (b->isActiveAndEnabled() && b->started_) b->fixedUpdate();
+        if (b->isActiveAndEnabled() && b->started_) guardedCall("fixedUpdate", [b] { b->fixedUpdate(); });
     for (auto& s : systems_) s->fixedStep(dt);
     Time::endFixedStep();
     runPendingStarts();
@@ -184,12 +185,12 @@ void Scene::runFrame() {
 
     for (auto& s : systems_) s->preUpdate(dt);
     for (Behaviour* b : behaviourSnapshot())
-        if (b->isActiveAndEnabled() && b->started_) b->update();
+        if (b->isActiveAndEnabled() && b->started_) guardedCall("update", [b] { b->update(); });
     invoker_->tick();
     tickRoutines();
     for (auto& s : systems_) s->postUpdate(dt);
     for (Behaviour* b : behaviourSnapshot())
-        if (b->isActiveAndEnabled() && b->started_) b->lateUpdate();
+        if (b->isActiveAndEnabled() && b->started_) guardedCall("lateUpdate", [b] { b->lateUpdate(); });
     for (auto& s : systems_) s->lateUpdate(dt);
     destroyMarked();
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Scene.h"
@@ -218,6 +219,20 @@ TEST_F(LifecycleTest, SceneUnloadDestroysEverything) {
     calls.clear();
     SceneManager::unloadAll();
     EXPECT_EQ(calls, (std::vector<std::string>{"a.onDisable", "a.onDestroy"}));
+}
+
+TEST_F(LifecycleTest, AThrowingUpdateIsLoggedAndTheFrameGoesOn) {
+    Recorder *bad = nullptr, *good = nullptr;
+    makeScene([&](Scene& s) {
+        bad = &s.createEntity("bad").addComponent<Recorder>("bad");
+        good = &s.createEntity("good").addComponent<Recorder>("good");
+    });
+    bad->onUpdate = [] { throw std::runtime_error("Invalid probabilities"); };
+    LogCapture log;
+    calls.clear();
+    frames(2);
+    EXPECT_EQ(only("good.update").size(), 2u);
+    EXPECT_EQ(log.count("Invalid probabilities"), 2);
 }
 
 TEST_F(LifecycleTest, ComponentAddedAtRunTimeWakesAtOnce) {

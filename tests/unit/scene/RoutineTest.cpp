@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
@@ -154,9 +155,15 @@ TEST_F(RoutineTest, StartingOnAnInactiveEntityIsRefused) {
     EXPECT_TRUE(host->log.empty());
 }
 
-TEST_F(RoutineTest, ExceptionsInRoutinesSurface) {
+TEST_F(RoutineTest, AnExceptionEndsItsRoutineOnlyAndIsLogged) {
+    LogCapture log;
     host->startRoutine(host->thrower());
-    EXPECT_THROW(frames(1), std::runtime_error);
+    host->startRoutine(host->forever());
+    EXPECT_NO_THROW(frames(1));
+    EXPECT_TRUE(log.contains("异常：boom"));
+    EXPECT_EQ(host->runningRoutineCount(), 1);
+    seconds(1.05f);
+    EXPECT_EQ(host->loops, 2);
 }
 
 TEST_F(RoutineTest, InvokeByNameCancelAndRepeat) {

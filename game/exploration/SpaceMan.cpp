@@ -1,0 +1,3 @@
+#include "game/exploration/SpaceMan.h"
+
+SpaceMan* SpaceMan::instance = nullptr;

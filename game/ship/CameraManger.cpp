@@ -1,0 +1,3 @@
+#include "game/ship/CameraManger.h"
+
+CameraManger* CameraManger::instance = nullptr;

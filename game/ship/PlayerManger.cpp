@@ -1,0 +1,31 @@
+#include "game/ship/PlayerManger.h"
+
+#include "engine/scene/Entity.h"
+
+PlayerManger* PlayerManger::instance = nullptr;
+
+void PlayerManger::awake() {
+    player = &entity();
+    instance = this;
+}
+
+void PlayerManger::onDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void PlayerManger::closeJump() { isMove = true; }
+
+void PlayerManger::OutSpaceShip() {
+    if (zuliJiance) zuliJiance->setActive(false);
+    if (spaceMan) spaceMan->setActive(true);
+}
+
+void PlayerManger::openShield() {
+    isExistShield = true;
+    if (shield) shield->setActive(true);
+}
+
+void PlayerManger::closeShield() {
+    isExistShield = false;
+    if (shield) shield->setActive(false);
+}

@@ -1,0 +1,12 @@
+#include "game/waves/EnemyMaveManger.h"
+
+EnemyMaveManger* EnemyMaveManger::instance = nullptr;
+
+MaveType EnemyMaveManger::getNowMaveType(int lv) {
+    if (lv >= 0 && lv < static_cast<int>(maveinfoList.size())) maveinfo = maveinfoList[static_cast<size_t>(lv)];
+    return maveinfo.maveType;
+}
+
+void EnemyMaveManger::startMave(int lv) { startedMave = lv; }
+void EnemyMaveManger::clearAllMave() { nowEnemyNum = 0; }
+void EnemyMaveManger::openHelpJumpSystem() {}

@@ -1,0 +1,37 @@
+#include "samples/SampleRegistry.h"
+
+#include <algorithm>
+
+#include "samples/GlitchSample.h"
+#include "samples/HubSample.h"
+
+namespace sd::samples {
+namespace {
+std::vector<SampleEntry>& list() {
+    static std::vector<SampleEntry> l;
+    return l;
+}
+}  // namespace
+
+void SampleRegistry::add(std::string scene, std::string title, SceneManager::Builder builder) {
+    SceneManager::registerScene(scene, std::move(builder));
+    auto& l = list();
+    auto it =
+        std::find_if(l.begin(), l.end(), [&](const SampleEntry& e) { return e.scene == scene; });
+    if (it != l.end())
+        it->title = std::move(title);
+    else
+        l.push_back({std::move(scene), std::move(title)});
+}
+
+const std::vector<SampleEntry>& SampleRegistry::entries() {
+    return list();
+}
+
+void registerEngineSamples() {
+    SceneManager::registerScene("sample", HubSample::build);
+    // Module samples, one line each.
+    SampleRegistry::add("sample-glitch", "屏幕特效：模拟信号干扰", GlitchSample::build);
+}
+
+}  // namespace sd::samples

@@ -1,0 +1,180 @@
+#include "server/BoardService.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "engine/core/Log.h"
+#include "server/AnswerJson.h"
+#include "server/FormFields.h"
+#include "server/NameRules.h"
+
+namespace sd::board {
+namespace {
+
+constexpr std::string_view kSetName = "/morvu/setname";
+constexpr std::string_view kUpdateScore = "/morvu/updateScoreByName";
+constexpr std::string_view kRankList = "/morvu/ranklist";
+constexpr std::string_view kGetScore = "/morvu/getscore";
+constexpr std::string_view kGetRanking = "/morvu/getRankingByName";
+constexpr std::string_view kHealth = "/healthz";
+
+constexpr std::size_t kDefaultLimit = 50;
+
+bool isWriteRoute(std::string_view p) {
+    return p == kSetName || p == kUpdateScore;
+}
+bool isReadRoute(std::string_view p) {
+    return p == kRankList || p == kGetScore || p == kGetRanking || p == kHealth;
+}
+
+BoardReply ok(std::string body) {
+    BoardReply r;
+    r.body = std::move(body);
+    return r;
+}
+
+BoardReply readRefusal(Outcome o, std::string_view msg = {}) {
+    BoardReply r;
+    r.status = OutcomeText::httpStatus(o);
+    r.outcome = o;
+    r.body = AnswerJson::readRefusal(o, msg.empty() ? OutcomeText::message(o) : msg);
+    return r;
+}
+
+}  // namespace
+
+BoardService::BoardService(BoardStore& store, Options options, std::function<double()> now)
+    : store_(store),
+      options_(options),
+      now_(std::move(now)),
+      reads_(options.reads),
+      writes_(options.writes) {
+    if (!now_) {
+        now_ = [] {
+            using namespace std::chrono;
+            return duration<double>(steady_clock::now().time_since_epoch()).count();
+        };
+    }
+}
+
+BoardReply BoardService::refusal(Outcome outcome, std::string_view msg) {
+    BoardReply r;
+    r.status = OutcomeText::httpStatus(outcome);
+    r.outcome = outcome;
+    r.body = AnswerJson::ajax(outcome, msg.empty() ? OutcomeText::message(outcome) : msg);
+    return r;
+}
+
+std::optional<BoardReply> BoardService::admit(const BoardRequest& request) {
+    if (request.path == kHealth) return std::nullopt;
+    RateLimiter& limiter = request.method == "POST" ? writes_ : reads_;
+    int wait = limiter.take(request.remoteAddress, now_());
+    if (wait == 0) return std::nullopt;
+    BoardReply r = refusal(Outcome::TooManyRequests);
+    r.retryAfterSeconds = wait;
+    return r;
+}
+
+BoardReply BoardService::handle(const BoardRequest& request) {
+    if (auto refused = admit(request)) return *refused;
+    return route(request);
+}
+
+BoardReply BoardService::route(const BoardRequest& r) {
+    try {
+        if (r.method == "POST") {
+            if (r.path == kSetName) return setName(r);
+            if (r.path == kUpdateScore) return updateScore(r);
+            return refusal(isReadRoute(r.path) ? Outcome::MethodNotAllowed : Outcome::NotFound);
+        }
+        if (r.method == "GET") {
+            if (r.path == kRankList) return rankList(r);
+            if (r.path == kGetScore) return getScore(r, false);
+            if (r.path == kGetRanking) return getScore(r, true);
+            if (r.path == kHealth) return health();
+        }
+        bool known = isReadRoute(r.path) || isWriteRoute(r.path);
+        return refusal(known ? Outcome::MethodNotAllowed : Outcome::NotFound);
+    } catch (const std::exception& e) {
+        Log::write("排行榜请求失败：", e.what());
+        return refusal(Outcome::StorageFailed);
+    }
+}
+
+BoardReply BoardService::setName(const BoardRequest& r) {
+    auto fields = FormFields::parse(r.body);
+    if (!fields) return refusal(Outcome::BadRequest);
+    auto name = fields->get("name");
+    if (!name) return refusal(Outcome::BadRequest);
+    NameProblem problem = NameRules::check(*name);
+    if (problem != NameProblem::None)
+        return refusal(Outcome::NameInvalid, OutcomeText::nameMessage(problem));
+    Token token = Token::generate();
+    Registration reg = store_.registerName(*name, token.hash());
+    if (reg.outcome != Outcome::Ok) return refusal(reg.outcome);
+    return ok(AnswerJson::ajax(Outcome::Ok, OutcomeText::message(Outcome::Ok),
+                               std::to_string(reg.id), token.hex()));
+}
+
+BoardReply BoardService::updateScore(const BoardRequest& r) {
+    auto fields = FormFields::parse(r.body);
+    if (!fields) return refusal(Outcome::BadRequest);
+    auto name = fields->get("name");
+    auto scoreText = fields->get("score");
+    if (!name || !scoreText) return refusal(Outcome::BadRequest);
+    auto score = NameRules::parseScore(*scoreText);
+    if (!score) return refusal(Outcome::BadScore);
+    // A name the rules refuse was never registered.
+    if (NameRules::check(*name) != NameProblem::None) return refusal(Outcome::UnknownName);
+
+    std::optional<TokenHash> hash;
+    if (auto tokenText = fields->get("token")) {
+        auto token = Token::fromHex(*tokenText);
+        if (!token) return refusal(Outcome::CheckFailed);
+        hash = token->hash();
+    } else if (!options_.allowUnsignedScores) {
+        return refusal(Outcome::CheckFailed);
+    }
+    Outcome o = store_.submitScore(*name, *score, hash ? &*hash : nullptr);
+    if (o != Outcome::Ok) return refusal(o);
+    return ok(AnswerJson::ajax(Outcome::Ok, OutcomeText::message(Outcome::Ok)));
+}
+
+BoardReply BoardService::rankList(const BoardRequest& r) {
+    auto fields = FormFields::parse(r.query);
+    if (!fields) return readRefusal(Outcome::BadRequest);
+    std::size_t limit = kDefaultLimit;
+    if (auto text = fields->get("limit")) {
+        auto n = NameRules::parseScore(*text);  // the same digits-only rule
+        if (!n) return readRefusal(Outcome::BadRequest);
+        limit = std::clamp<std::size_t>(static_cast<std::size_t>(*n), 1, BoardStore::kTopCached);
+    }
+    std::uint64_t version = store_.topVersion();
+    std::shared_ptr<const CachedTop> cached = tops_[limit].load(std::memory_order_acquire);
+    if (!cached || cached->version != version) {
+        TopList top = store_.top(limit);
+        auto fresh = std::make_shared<CachedTop>();
+        fresh->version = top.version;
+        fresh->body = AnswerJson::rankList(top.rows);
+        cached = fresh;
+        tops_[limit].store(cached, std::memory_order_release);
+    }
+    return ok(cached->body);
+}
+
+BoardReply BoardService::getScore(const BoardRequest& r, bool placeOnly) {
+    auto fields = FormFields::parse(r.query);
+    if (!fields) return readRefusal(Outcome::BadRequest);
+    auto name = fields->get("name");
+    if (!name) return readRefusal(Outcome::BadRequest);
+    if (NameRules::check(*name) != NameProblem::None) return readRefusal(Outcome::UnknownName);
+    auto s = store_.standing(*name);
+    if (!s) return readRefusal(Outcome::UnknownName);
+    return ok(placeOnly ? AnswerJson::myRanking(s->place) : AnswerJson::myRank(*s));
+}
+
+BoardReply BoardService::health() {
+    return ok(AnswerJson::health(store_.kind(), store_.size()));
+}
+
+}  // namespace sd::board

@@ -1,0 +1,81 @@
+#pragma once
+// The leaderboard's routes, independent of the HTTP library: a request (method, path,
+// query, form body, client address) goes in, a status and a JSON body come out.
+//   POST /morvu/setname            name                  -> AjaxResult + token
+//   POST /morvu/updateScoreByName  name, score, token    -> AjaxResult
+//   GET  /morvu/ranklist?limit=N   (1..100, default 50)  -> UrlData
+//   GET  /morvu/getscore?name=     -> UrlMyrankData
+//   GET  /morvu/getRankingByName?name= -> Myranking
+//   GET  /healthz                  -> backend and number of names
+// Requests are limited per client address (writes and reads apart); the top list is
+// served from a body rebuilt only when the first 100 places change.
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "server/BoardStore.h"
+#include "server/RateLimiter.h"
+
+namespace sd::board {
+
+struct BoardRequest {
+    std::string_view method;
+    std::string_view path;
+    std::string_view query;  // after "?", still encoded
+    std::string_view body;   // form-encoded
+    std::string_view remoteAddress;
+};
+
+struct BoardReply {
+    int status = 200;
+    std::string body;
+    int retryAfterSeconds = 0;  // > 0: send Retry-After
+    Outcome outcome = Outcome::Ok;
+};
+
+class BoardService {
+public:
+    struct Options {
+        bool allowUnsignedScores = false;
+        RateLimiter::Options reads{50.0, 100.0};
+        RateLimiter::Options writes{5.0, 20.0};
+    };
+    /// `now` gives seconds on a steady clock (the rate limits' time); the default reads the
+    /// process's steady clock.
+    BoardService(BoardStore& store, Options options, std::function<double()> now = {});
+
+    /// The rate-limit refusal for the request, if it is over its address's limit.
+    std::optional<BoardReply> admit(const BoardRequest& request);
+    /// Answers a request that was admitted.
+    BoardReply route(const BoardRequest& request);
+    BoardReply handle(const BoardRequest& request);
+
+    /// A refusal in the shape of AjaxResult, with its HTTP status.
+    static BoardReply refusal(Outcome outcome, std::string_view msg = {});
+
+private:
+    struct CachedTop {
+        std::uint64_t version = 0;
+        std::string body;
+    };
+
+    BoardReply setName(const BoardRequest& r);
+    BoardReply updateScore(const BoardRequest& r);
+    BoardReply rankList(const BoardRequest& r);
+    BoardReply getScore(const BoardRequest& r, bool placeOnly);
+    BoardReply health();
+
+    BoardStore& store_;
+    Options options_;
+    std::function<double()> now_;
+    RateLimiter reads_;
+    RateLimiter writes_;
+    std::array<std::atomic<std::shared_ptr<const CachedTop>>, BoardStore::kTopCached + 1> tops_;
+};
+
+}  // namespace sd::board

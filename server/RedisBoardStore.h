@@ -1,0 +1,45 @@
+#pragma once
+// The shared leaderboard store: everything lives in one Redis, so any number of server
+// processes can answer for the same board. Layout under a key prefix: a hash of names to
+// "id score seq", a hash of names to token hashes, a sorted set for the order (score =
+// minus the best score, member = the 16-hex-digit tie-break sequence followed by the name,
+// so equal scores sort by the earlier best), counters for ids and sequences, and a top-list
+// version. Every change is one Lua script, so it is atomic across processes; durability is
+// Redis's own (run it with appendonly yes and appendfsync always).
+#include <memory>
+#include <string>
+
+#include "server/BoardStore.h"
+
+namespace sd::board {
+
+class RedisBoardStore final : public BoardStore {
+public:
+    struct Options {
+        std::string url = "redis://127.0.0.1:6379";  // redis://[:password@]host[:port][/db]
+        std::string keyPrefix = "sectordrift:";
+        std::size_t maxConnections = 64;
+    };
+
+    /// Connects once to check the address and load the scripts. Throws std::runtime_error.
+    explicit RedisBoardStore(const Options& options);
+    ~RedisBoardStore() override;
+    RedisBoardStore(const RedisBoardStore&) = delete;
+    RedisBoardStore& operator=(const RedisBoardStore&) = delete;
+
+    Registration registerName(std::string_view name, const TokenHash& tokenHash) override;
+    Outcome submitScore(std::string_view name, std::int32_t score,
+                        const TokenHash* tokenHash) override;
+    std::optional<Standing> standing(std::string_view name) override;
+    TopList top(std::size_t limit) override;
+    std::uint64_t topVersion() override;
+    std::uint64_t size() override;
+    std::string_view kind() const override { return "redis"; }
+    void close() override;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace sd::board

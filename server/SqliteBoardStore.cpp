@@ -1,0 +1,287 @@
+#include "server/SqliteBoardStore.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <semaphore>
+#include <shared_mutex>
+#include <thread>
+#include <unordered_map>
+
+#include "engine/core/Log.h"
+#include "server/NameRules.h"
+#include "server/NameTable.h"
+#include "server/RankIndex.h"
+#include "server/SqliteFile.h"
+
+namespace sd::board {
+namespace {
+
+using Id = RankIndex::Id;
+
+std::uint64_t randomKey() {
+    std::uint64_t k;
+    Token::randomBytes(&k, sizeof k);
+    return k;
+}
+
+// One write waiting for the writer thread. It lives on the requesting thread's stack; the
+// writer fills in the outcome and then releases `done`, after which it never touches it.
+struct WriteOp {
+    bool isRegistration = false;
+    std::string_view name;
+    std::int32_t score = 0;
+    const TokenHash* tokenHash = nullptr;
+    Outcome outcome = Outcome::Ok;
+    std::uint64_t id = 0;
+    std::binary_semaphore done{0};
+};
+
+}  // namespace
+
+struct SqliteBoardStore::Impl {
+    explicit Impl(const Options& o)
+        : file(o.path), names(randomKey(), randomKey()), index(randomKey()) {
+        rebuild();
+        writer = std::thread([this] { writeLoop(); });
+    }
+
+    void rebuild();
+    void submit(WriteOp& op);
+    void writeLoop();
+    void applyBatch(std::vector<WriteOp*>& batch);
+    bool touchesTop(Id id, std::uint64_t placeBefore) const {
+        return placeBefore < kTopCached || index.place(id) < kTopCached;
+    }
+
+    SqliteFile file;
+
+    // The board. Readers hold `mutex` shared; the writer thread changes it holding it
+    // exclusively, and reads it without the lock (it is the only one that changes it).
+    mutable std::shared_mutex mutex;
+    NameTable names;
+    RankIndex index;
+    ChunkedArray<TokenHash> tokens;
+    std::atomic<std::uint64_t> topVersion{1};
+
+    // Writer-thread state: the next registration number and tie-break sequence.
+    Id nextId = 1;
+    std::uint64_t nextSeq = 1;
+
+    std::mutex queueMutex;
+    std::condition_variable queueWake;
+    std::vector<WriteOp*> queue;
+    bool closing = false;
+    std::thread writer;
+};
+
+void SqliteBoardStore::Impl::rebuild() {
+    const std::string& path = file.path();
+    std::int64_t maxId = 0, maxSeq = 0;
+    file.forEachRow([&](const SqliteFile::Row& r) {
+        auto bad = [&](const char* column) {
+            throw std::runtime_error(path + "：players 表 id " + std::to_string(r.id) + " 的 " +
+                                     column + " 无效");
+        };
+        if (r.id <= 0 || r.id >= 0xFFFFFFFFll) bad("id");
+        if (NameRules::check(r.name) != NameProblem::None) bad("name");
+        if (names.find(r.name) != 0) bad("name（重复）");
+        if (r.tokenHash.size() != sizeof(TokenHash)) bad("token_hash");
+        if (r.score < 0 || r.score > 2147483647) bad("score");
+        if (r.seq <= 0) bad("best_seq");
+        Id id = static_cast<Id>(r.id);
+        names.add(id, r.name);
+        tokens.ensure(std::size_t{id} + 1);
+        std::memcpy(tokens[id].data(), r.tokenHash.data(), sizeof(TokenHash));
+        index.set(id, static_cast<std::int32_t>(r.score), static_cast<std::uint64_t>(r.seq));
+        maxId = std::max(maxId, r.id);
+        maxSeq = std::max(maxSeq, r.seq);
+    });
+    if (index.size() != names.size())
+        throw std::runtime_error(path + "：players 表的 best_seq 有重复");
+    nextId = static_cast<Id>(maxId + 1);
+    nextSeq = static_cast<std::uint64_t>(maxSeq) + 1;
+}
+
+void SqliteBoardStore::Impl::submit(WriteOp& op) {
+    {
+        std::lock_guard lock(queueMutex);
+        if (closing) {
+            op.outcome = Outcome::StorageFailed;
+            return;
+        }
+        queue.push_back(&op);
+    }
+    queueWake.notify_one();
+    op.done.acquire();
+}
+
+void SqliteBoardStore::Impl::writeLoop() {
+    std::vector<WriteOp*> batch;
+    for (;;) {
+        {
+            std::unique_lock lock(queueMutex);
+            queueWake.wait(lock, [this] { return closing || !queue.empty(); });
+            if (queue.empty()) return;  // closing, and everything submitted is done
+            batch.swap(queue);
+        }
+        applyBatch(batch);
+        for (WriteOp* op : batch) op->done.release();
+        batch.clear();
+    }
+}
+
+void SqliteBoardStore::Impl::applyBatch(std::vector<WriteOp*>& batch) {
+    // Decide every write against the board plus the earlier writes of the same batch.
+    struct Pending {
+        SqliteFile::Change change;
+        const TokenHash* hash = nullptr;
+    };
+    std::unordered_map<std::string_view, Pending> pending;
+    std::vector<std::string_view> order;  // commit and apply in first-touch order
+    const Id firstId = nextId;
+    const std::uint64_t firstSeq = nextSeq;
+
+    for (WriteOp* op : batch) {
+        auto it = pending.find(op->name);
+        Id id = it != pending.end() ? it->second.change.id : names.find(op->name);
+        if (op->isRegistration) {
+            if (id != 0) {
+                op->outcome = Outcome::NameTaken;
+                continue;
+            }
+            Pending p;
+            p.change = {nextId++, true, op->name, op->tokenHash, 0, nextSeq++};
+            p.hash = op->tokenHash;
+            op->id = p.change.id;
+            pending.emplace(op->name, p);
+            order.push_back(op->name);
+            continue;
+        }
+        if (id == 0) {
+            op->outcome = Outcome::UnknownName;
+            continue;
+        }
+        const TokenHash& stored = it != pending.end() ? *it->second.hash : tokens[id];
+        if (op->tokenHash && !Token::sameHash(stored, *op->tokenHash)) {
+            op->outcome = Outcome::CheckFailed;
+            continue;
+        }
+        std::int32_t best = it != pending.end() ? it->second.change.score : index.score(id);
+        if (op->score <= best) continue;  // not better: success, nothing changes
+        if (it == pending.end()) {
+            Pending p;
+            p.change = {id, false, op->name, nullptr, 0, 0};
+            p.hash = &tokens[id];
+            it = pending.emplace(op->name, p).first;
+            order.push_back(op->name);
+        }
+        it->second.change.score = op->score;
+        it->second.change.seq = nextSeq++;
+    }
+    if (pending.empty()) return;
+
+    std::vector<SqliteFile::Change> changes;
+    changes.reserve(order.size());
+    for (auto name : order) changes.push_back(pending[name].change);
+    try {
+        file.commit(changes);
+    } catch (const std::exception& e) {
+        Log::write("排行榜写入失败：", e.what());
+        nextId = firstId;
+        nextSeq = firstSeq;
+        // Every decision of the batch leaned on writes that did not happen: refuse them all.
+        for (WriteOp* op : batch) op->outcome = Outcome::StorageFailed;
+        return;
+    }
+
+    bool topChanged = false;
+    {
+        std::unique_lock lock(mutex);
+        for (const auto& c : changes) {
+            std::uint64_t before = kTopCached;
+            if (c.isNew) {
+                names.add(c.id, c.name);
+                tokens.ensure(std::size_t{c.id} + 1);
+                tokens[c.id] = *c.tokenHash;
+            } else {
+                before = index.place(c.id);
+            }
+            index.set(c.id, c.score, c.seq);
+            topChanged = topChanged || touchesTop(c.id, before);
+        }
+    }
+    if (topChanged) topVersion.fetch_add(1, std::memory_order_release);
+}
+
+SqliteBoardStore::SqliteBoardStore(const Options& options)
+    : impl_(std::make_unique<Impl>(options)) {}
+
+SqliteBoardStore::~SqliteBoardStore() {
+    close();
+}
+
+Registration SqliteBoardStore::registerName(std::string_view name, const TokenHash& tokenHash) {
+    WriteOp op;
+    op.isRegistration = true;
+    op.name = name;
+    op.tokenHash = &tokenHash;
+    impl_->submit(op);
+    return {op.outcome, op.outcome == Outcome::Ok ? op.id : 0};
+}
+
+Outcome SqliteBoardStore::submitScore(std::string_view name, std::int32_t score,
+                                      const TokenHash* tokenHash) {
+    WriteOp op;
+    op.name = name;
+    op.score = score;
+    op.tokenHash = tokenHash;
+    impl_->submit(op);
+    return op.outcome;
+}
+
+std::optional<Standing> SqliteBoardStore::standing(std::string_view name) {
+    std::shared_lock lock(impl_->mutex);
+    Id id = impl_->names.find(name);
+    if (id == 0) return std::nullopt;
+    Standing s;
+    s.row = {id, std::string(impl_->names.name(id)), impl_->index.score(id)};
+    s.place = impl_->index.place(id);
+    return s;
+}
+
+TopList SqliteBoardStore::top(std::size_t limit) {
+    TopList t;
+    std::shared_lock lock(impl_->mutex);
+    t.version = impl_->topVersion.load(std::memory_order_acquire);
+    for (Id id : impl_->index.top(limit))
+        t.rows.push_back({id, std::string(impl_->names.name(id)), impl_->index.score(id)});
+    return t;
+}
+
+std::uint64_t SqliteBoardStore::topVersion() {
+    return impl_->topVersion.load(std::memory_order_acquire);
+}
+
+std::uint64_t SqliteBoardStore::size() {
+    std::shared_lock lock(impl_->mutex);
+    return impl_->names.size();
+}
+
+void SqliteBoardStore::close() {
+    if (!impl_) return;
+    {
+        std::lock_guard lock(impl_->queueMutex);
+        impl_->closing = true;
+    }
+    impl_->queueWake.notify_all();
+    if (impl_->writer.joinable()) impl_->writer.join();
+}
+
+std::size_t SqliteBoardStore::memoryBytes() const {
+    std::shared_lock lock(impl_->mutex);
+    return impl_->names.memoryBytes() + impl_->index.memoryBytes() + impl_->tokens.memoryBytes();
+}
+
+}  // namespace sd::board

@@ -1,0 +1,48 @@
+#pragma once
+// The embedded leaderboard store: one SQLite file (WAL, synchronous=FULL) and the whole
+// board in memory (names, token hashes and the rank index), rebuilt from the file at start.
+// Reads never touch the file. Writes go to one writer thread that takes everything queued
+// while the previous commit was syncing and commits it as one transaction (group commit),
+// so each request waits for one fsync but the disk sees one fsync per batch. A write
+// returns only after its transaction is durable; only then do readers see it.
+//
+// One process owns a file at a time (a lock file beside it); a second one fails to open.
+#include <memory>
+#include <string>
+
+#include "server/BoardStore.h"
+
+namespace sd::board {
+
+class SqliteBoardStore final : public BoardStore {
+public:
+    struct Options {
+        std::string path = "board.db";
+    };
+
+    /// Opens (or creates) the file and rebuilds the index. Throws std::runtime_error naming
+    /// the file (and the row and column for bad data).
+    explicit SqliteBoardStore(const Options& options);
+    ~SqliteBoardStore() override;
+    SqliteBoardStore(const SqliteBoardStore&) = delete;
+    SqliteBoardStore& operator=(const SqliteBoardStore&) = delete;
+
+    Registration registerName(std::string_view name, const TokenHash& tokenHash) override;
+    Outcome submitScore(std::string_view name, std::int32_t score,
+                        const TokenHash* tokenHash) override;
+    std::optional<Standing> standing(std::string_view name) override;
+    TopList top(std::size_t limit) override;
+    std::uint64_t topVersion() override;
+    std::uint64_t size() override;
+    std::string_view kind() const override { return "sqlite"; }
+    void close() override;
+
+    /// Bytes held by the in-memory board (names, hashes, index); for the benchmark.
+    std::size_t memoryBytes() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace sd::board

@@ -1,0 +1,212 @@
+#include "server/SqliteFile.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <stdexcept>
+
+#include "engine/core/Log.h"
+
+namespace sd::board {
+namespace {
+
+// The background thread starts copying the log into the database past this many pages;
+// past the second figure the writer finishes the copy itself so the log can start over
+// from the beginning instead of growing without end under steady load.
+constexpr int kCheckpointPages = 1000;
+constexpr int kWriterCheckpointPages = 8000;
+
+}  // namespace
+
+SqliteFile::SqliteFile(std::string path) : path_(std::move(path)) {
+    std::string lockPath = path_ + ".lock";
+    lockFd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (lockFd_ < 0) fail("无法创建锁文件 " + lockPath);
+    if (::flock(lockFd_, LOCK_EX | LOCK_NB) != 0) {
+        ::close(lockFd_);
+        lockFd_ = -1;
+        fail("数据库正被另一个排行榜进程使用");
+    }
+
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2(path_.c_str(), &db_, flags, nullptr) != SQLITE_OK) fail("无法打开", db_);
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, 5000);
+    exec("PRAGMA journal_mode=WAL");
+    exec("PRAGMA synchronous=FULL");
+    exec("PRAGMA wal_autocheckpoint=0");
+    exec("PRAGMA journal_size_limit=67108864");
+    exec(
+        "CREATE TABLE IF NOT EXISTS players ("
+        " id INTEGER PRIMARY KEY,"
+        " name TEXT NOT NULL,"
+        " token_hash BLOB NOT NULL,"
+        " score INTEGER NOT NULL,"
+        " best_seq INTEGER NOT NULL)");
+    {
+        // journal_mode answers with a row; check it really switched (a read-only medium
+        // or an old file format would leave it in another mode and durability unknown).
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db_, "PRAGMA journal_mode", -1, &st, nullptr);
+        std::string mode;
+        if (st && sqlite3_step(st) == SQLITE_ROW)
+            mode = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        sqlite3_finalize(st);
+        if (mode != "wal") fail("无法切换到 WAL 模式（journal_mode=" + mode + "）");
+    }
+    unsigned prep = SQLITE_PREPARE_PERSISTENT;
+    if (sqlite3_prepare_v3(db_,
+                           "INSERT INTO players(id, name, token_hash, score, best_seq) "
+                           "VALUES(?1, ?2, ?3, ?4, ?5)",
+                           -1, prep, &insert_, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v3(db_, "UPDATE players SET score = ?2, best_seq = ?3 WHERE id = ?1", -1,
+                           prep, &update_, nullptr) != SQLITE_OK)
+        fail("无法准备语句", db_);
+    sqlite3_wal_hook(db_, &SqliteFile::onWalCommit, this);
+
+    if (sqlite3_open_v2(path_.c_str(), &checkpointDb_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK)
+        fail("无法打开", checkpointDb_);
+    sqlite3_busy_timeout(checkpointDb_, 0);
+    checkpointer_ = std::thread([this] { checkpointLoop(); });
+}
+
+SqliteFile::~SqliteFile() {
+    {
+        std::lock_guard lock(checkpointMutex_);
+        stopping_ = true;
+    }
+    checkpointWake_.notify_all();
+    if (checkpointer_.joinable()) checkpointer_.join();
+    sqlite3_finalize(insert_);
+    sqlite3_finalize(update_);
+    sqlite3_close(checkpointDb_);
+    // Leave a fully copied, empty log behind: the next start opens faster.
+    if (db_) sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    sqlite3_close(db_);
+    if (lockFd_ >= 0) ::close(lockFd_);
+}
+
+void SqliteFile::fail(std::string_view what, sqlite3* db) const {
+    std::string msg = path_ + "：" + std::string(what);
+    if (db) msg += "（" + std::string(sqlite3_errmsg(db)) + "）";
+    throw std::runtime_error(msg);
+}
+
+void SqliteFile::exec(const char* sql) {
+    char* err = nullptr;
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, &err) != SQLITE_OK) {
+        std::string msg = std::string(sql) + "：" + (err ? err : "?");
+        sqlite3_free(err);
+        fail(msg);
+    }
+}
+
+void SqliteFile::forEachRow(const std::function<void(const Row&)>& fn) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db_,
+                           "SELECT id, name, token_hash, score, best_seq FROM players ORDER BY id",
+                           -1, &st, nullptr) != SQLITE_OK)
+        fail("无法读取 players 表", db_);
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        Row r;
+        r.id = sqlite3_column_int64(st, 0);
+        r.name = {reinterpret_cast<const char*>(sqlite3_column_text(st, 1)),
+                  static_cast<std::size_t>(sqlite3_column_bytes(st, 1))};
+        r.tokenHash = {static_cast<const char*>(sqlite3_column_blob(st, 2)),
+                       static_cast<std::size_t>(sqlite3_column_bytes(st, 2))};
+        r.score = sqlite3_column_int64(st, 3);
+        r.seq = sqlite3_column_int64(st, 4);
+        try {
+            fn(r);
+        } catch (...) {
+            sqlite3_finalize(st);
+            throw;
+        }
+    }
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) fail("读取 players 表失败", db_);
+}
+
+void SqliteFile::commit(const std::vector<Change>& changes) {
+    auto stepOnce = [this](sqlite3_stmt* st) {
+        int rc = sqlite3_step(st);
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+        return rc == SQLITE_DONE;
+    };
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        fail("无法开始事务", db_);
+    bool ok = true;
+    for (const Change& c : changes) {
+        sqlite3_stmt* st = c.isNew ? insert_ : update_;
+        sqlite3_bind_int64(st, 1, c.id);
+        if (c.isNew) {
+            sqlite3_bind_text(st, 2, c.name.data(), static_cast<int>(c.name.size()), SQLITE_STATIC);
+            sqlite3_bind_blob(st, 3, c.tokenHash->data(), static_cast<int>(c.tokenHash->size()),
+                              SQLITE_STATIC);
+            sqlite3_bind_int64(st, 4, c.score);
+            sqlite3_bind_int64(st, 5, static_cast<sqlite3_int64>(c.seq));
+        } else {
+            sqlite3_bind_int64(st, 2, c.score);
+            sqlite3_bind_int64(st, 3, static_cast<sqlite3_int64>(c.seq));
+        }
+        if (!stepOnce(st)) {
+            ok = false;
+            break;
+        }
+    }
+    if (ok && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) {
+        int frames;
+        {
+            std::lock_guard lock(checkpointMutex_);
+            frames = walFrames_;
+        }
+        if (frames > kWriterCheckpointPages)
+            sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        return;
+    }
+    std::string why = sqlite3_errmsg(db_);
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    fail("写入失败（" + why + "）");
+}
+
+int SqliteFile::onWalCommit(void* self, sqlite3*, const char*, int frames) {
+    auto* f = static_cast<SqliteFile*>(self);
+    bool wake;
+    {
+        std::lock_guard lock(f->checkpointMutex_);
+        f->walFrames_ = frames;
+        wake = frames > kCheckpointPages;
+    }
+    if (wake) f->checkpointWake_.notify_one();
+    return SQLITE_OK;
+}
+
+void SqliteFile::checkpointLoop() {
+    std::unique_lock lock(checkpointMutex_);
+    while (!stopping_) {
+        checkpointWake_.wait_for(lock, std::chrono::seconds(1),
+                                 [this] { return stopping_ || walFrames_ > kCheckpointPages; });
+        if (stopping_) break;
+        if (walFrames_ == 0) continue;
+        lock.unlock();
+        int log = 0, done = 0;
+        int rc = sqlite3_wal_checkpoint_v2(checkpointDb_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &log,
+                                           &done);
+        lock.lock();
+        if (rc == SQLITE_OK && log == done) {
+            walFrames_ = 0;
+        } else {
+            // Busy (the writer is copying) or new pages arrived meanwhile: pause, go on.
+            checkpointWake_.wait_for(lock, std::chrono::milliseconds(10),
+                                     [this] { return stopping_; });
+        }
+    }
+}
+
+}  // namespace sd::board
