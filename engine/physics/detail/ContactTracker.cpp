@@ -4,6 +4,7 @@
 
 #include "engine/physics/Collider.h"
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/Guard.h"
 
 namespace sd::detail {
 namespace {
@@ -147,18 +148,19 @@ void ContactTracker::deliver(const Event& e) {
     for (Behaviour* b : targets) {
         if (!stillThere()) return;
         if (!b->isActiveAndEnabled()) continue;
+        // A throwing handler ends that call only (Guard.h); the dispatch goes on.
         switch (e.kind) {
             case Kind::TriggerEnter:
-                b->onTriggerEnter(*e.other);
+                guardedCall("onTriggerEnter", [&] { b->onTriggerEnter(*e.other); });
                 break;
             case Kind::TriggerExit:
-                b->onTriggerExit(*e.other);
+                guardedCall("onTriggerExit", [&] { b->onTriggerExit(*e.other); });
                 break;
             case Kind::CollisionEnter:
-                b->onCollisionEnter(collision);
+                guardedCall("onCollisionEnter", [&] { b->onCollisionEnter(collision); });
                 break;
             case Kind::CollisionExit:
-                b->onCollisionExit(collision);
+                guardedCall("onCollisionExit", [&] { b->onCollisionExit(collision); });
                 break;
         }
     }

@@ -2,6 +2,10 @@
 // objects of a contact go away while it lasts.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
+#include "engine/core/Log.h"
+
 #include "tests/unit/physics/PhysicsTestSupport.h"
 
 using namespace sd;
@@ -188,6 +192,21 @@ TEST_F(ContactDispatchTest, TurningAColliderIntoATriggerWhileTouchingSwitchesThe
     step();
     EXPECT_EQ(takeLog(), (Log{"a collision- b", "b collision- a", "a trigger+ b", "b trigger+ a"}));
     (void)b;
+}
+
+TEST_F(ContactDispatchTest, ThrowingHandlerEndsOnlyItsOwnCall) {
+    Entity& a = make("a", {.position = {0, 0}, .withBody = false, .radius = 1.0f, .trigger = true});
+    Entity& b = make("b", {.position = {20, 0}, .radius = 0.5f});
+    recorder(a).onTriggerEntered = [](Collider&) { throw std::runtime_error("boom"); };
+    LogCapture capture;
+    step();
+    b.setPosition({0, 0, 0});
+    step();
+    EXPECT_TRUE(capture.contains("boom"));
+    EXPECT_EQ(takeLog(), (Log{"a trigger+ b", "b trigger+ a"}));
+    b.setPosition({20, 0, 0});
+    step();  // the next dispatch runs normally
+    EXPECT_EQ(takeLog(), (Log{"a trigger- b", "b trigger- a"}));
 }
 
 TEST_F(ContactDispatchTest, SceneUnloadDispatchesNothing) {
