@@ -4,7 +4,7 @@
 #include "tests/unit/physics/PhysicsTestSupport.h"
 
 using namespace sd;
-using Log = std::vector<std::string>;
+using Events = std::vector<std::string>;
 
 namespace {
 
@@ -29,10 +29,10 @@ TEST_F(BodyTest, TypeSwitchFollowsWhichBodiesCanTouchAStaticTrigger) {
         EXPECT_EQ(world().isTouching(collider(zone), collider(ship)), c.touching)
             << "type " << static_cast<int>(c.type);
     }
-    EXPECT_EQ(takeLog(), (Log{"zone trigger+ ship", "ship trigger+ zone", "zone trigger- ship",
-                              "ship trigger- zone", "zone trigger+ ship", "ship trigger+ zone",
-                              "zone trigger- ship", "ship trigger- zone", "zone trigger+ ship",
-                              "ship trigger+ zone"}));
+    EXPECT_EQ(takeLog(), (Events{"zone trigger+ ship", "ship trigger+ zone", "zone trigger- ship",
+                                 "ship trigger- zone", "zone trigger+ ship", "ship trigger+ zone",
+                                 "zone trigger- ship", "ship trigger- zone", "zone trigger+ ship",
+                                 "ship trigger+ zone"}));
 }
 
 TEST_F(BodyTest, TypeSwitchThatKeepsAContactPossibleSendsNoEvents) {
@@ -114,7 +114,7 @@ TEST_F(BodyTest, TransformsWrittenByCodeReachBodiesAndStaticColliders) {
               &collider(ship));
     EXPECT_EQ(world().overlapPointAll({20, 20.2f}).size(), 2u);
     step();
-    EXPECT_EQ(takeLog(), (Log{"sensor trigger+ ship", "ship trigger+ sensor"}));
+    EXPECT_EQ(takeLog(), (Events{"sensor trigger+ ship", "ship trigger+ sensor"}));
 
     // A body under a moving parent follows it; scale reaches the shape.
     Entity& carrier = scene().createEntity("carrier");

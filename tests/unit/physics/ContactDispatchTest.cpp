@@ -9,7 +9,7 @@
 #include "tests/unit/physics/PhysicsTestSupport.h"
 
 using namespace sd;
-using Log = std::vector<std::string>;
+using Events = std::vector<std::string>;
 
 namespace {
 
@@ -32,11 +32,11 @@ TEST_F(ContactDispatchTest, TriggerEnterAndExitReachBothEntitiesAfterTheStep) {
         step();
         ++stepsUntilEnter;
     }
-    EXPECT_EQ(takeLog(), (Log{"gate trigger+ ball", "ball trigger+ gate"}));
+    EXPECT_EQ(takeLog(), (Events{"gate trigger+ ball", "ball trigger+ gate"}));
     EXPECT_GT(ballXSeenInHandler, -0.76f);  // the ball's edge had reached the gate's edge
     EXPECT_TRUE(world().isTouching(collider(gate), collider(ball)));
     steps(10);
-    EXPECT_EQ(takeLog(), (Log{"gate trigger- ball", "ball trigger- gate"}));
+    EXPECT_EQ(takeLog(), (Events{"gate trigger- ball", "ball trigger- gate"}));
     EXPECT_FALSE(world().isTouching(collider(gate), collider(ball)));
     EXPECT_NEAR(ball.position().x, body(ball).position().x, 1e-6f);
 }
@@ -79,8 +79,8 @@ TEST_F(ContactDispatchTest, EventsFollowColliderCreationOrderNotPositions) {
     takeLog();
     probe.setPosition({1, 0, 0});  // a write by code: the body is moved before the next step
     step();
-    EXPECT_EQ(takeLog(), (Log{"c trigger+ probe", "probe trigger+ c", "a trigger+ probe",
-                              "probe trigger+ a", "b trigger+ probe", "probe trigger+ b"}));
+    EXPECT_EQ(takeLog(), (Events{"c trigger+ probe", "probe trigger+ c", "a trigger+ probe",
+                                 "probe trigger+ a", "b trigger+ probe", "probe trigger+ b"}));
 }
 
 TEST_F(ContactDispatchTest, DeactivationInsideAHandlerStopsFurtherCallsToThatObjectOnly) {
@@ -100,8 +100,8 @@ TEST_F(ContactDispatchTest, DeactivationInsideAHandlerStopsFurtherCallsToThatObj
     // Both rocks still hear of the hit (each reacts on its own side), then of the bullet's
     // leaving; the deactivated bullet hears nothing more.
     EXPECT_EQ(takeLog(),
-              (Log{"rock1 trigger+ bullet", "bullet trigger+ rock1", "rock2 trigger+ bullet",
-                   "rock1 trigger- bullet", "rock2 trigger- bullet"}));
+              (Events{"rock1 trigger+ bullet", "bullet trigger+ rock1", "rock2 trigger+ bullet",
+                      "rock1 trigger- bullet", "rock2 trigger- bullet"}));
     EXPECT_FALSE(world().isTouching(collider(rock1), collider(bullet)));
     EXPECT_FALSE(world().isTouching(collider(rock2), collider(bullet)));
     EXPECT_EQ(world().overlapPoint({0.3f, 0}, PhysicsLayers::kAllLayers), &collider(rock1));
@@ -111,8 +111,8 @@ TEST_F(ContactDispatchTest, DeactivationInsideAHandlerStopsFurtherCallsToThatObj
     recorder(bullet).onTriggerEntered = nullptr;
     bullet.setActive(true);
     step();
-    EXPECT_EQ(takeLog(), (Log{"rock1 trigger+ bullet", "bullet trigger+ rock1",
-                              "rock2 trigger+ bullet", "bullet trigger+ rock2"}));
+    EXPECT_EQ(takeLog(), (Events{"rock1 trigger+ bullet", "bullet trigger+ rock1",
+                                 "rock2 trigger+ bullet", "bullet trigger+ rock2"}));
 }
 
 TEST_F(ContactDispatchTest, HandlerDeactivatingThePartnerSkipsThePartnersOwnEnter) {
@@ -124,7 +124,7 @@ TEST_F(ContactDispatchTest, HandlerDeactivatingThePartnerSkipsThePartnersOwnEnte
     coin.setPosition({0.2f, 0, 0});
     step();
     // ship is older, so it hears first; the coin is gone before its own call.
-    EXPECT_EQ(takeLog(), (Log{"ship trigger+ coin", "ship trigger- coin"}));
+    EXPECT_EQ(takeLog(), (Events{"ship trigger+ coin", "ship trigger- coin"}));
 }
 
 TEST_F(ContactDispatchTest, DisablingAColliderEndsItsContactsForBothSidesAtTheNextStep) {
@@ -138,14 +138,14 @@ TEST_F(ContactDispatchTest, DisablingAColliderEndsItsContactsForBothSidesAtTheNe
     EXPECT_EQ(world().overlapPoint({-1, 0}, PhysicsLayers::kAllLayers), nullptr);
     step();
     // The zone's Entity is still active, so it hears the exit too.
-    EXPECT_EQ(takeLog(), (Log{"zone trigger- ship", "ship trigger- zone"}));
+    EXPECT_EQ(takeLog(), (Events{"zone trigger- ship", "ship trigger- zone"}));
     collider(zone).setEnabled(true);
     step();
-    EXPECT_EQ(takeLog(), (Log{"zone trigger+ ship", "ship trigger+ zone"}));
+    EXPECT_EQ(takeLog(), (Events{"zone trigger+ ship", "ship trigger+ zone"}));
     // Deactivating the ship's Entity: only the zone hears of it.
     ship.setActive(false);
     step();
-    EXPECT_EQ(takeLog(), (Log{"zone trigger- ship"}));
+    EXPECT_EQ(takeLog(), (Events{"zone trigger- ship"}));
 }
 
 TEST_F(ContactDispatchTest, DestroyedPartnerIsReportedBeforeItIsFreed) {
@@ -163,7 +163,7 @@ TEST_F(ContactDispatchTest, DestroyedPartnerIsReportedBeforeItIsFreed) {
     enemy.destroy();  // freed at the end of this frame, before any further step
     frames(1);
     EXPECT_EQ(exitedName, "enemy");
-    EXPECT_EQ(takeLog(), (Log{"zone trigger- enemy"}));
+    EXPECT_EQ(takeLog(), (Events{"zone trigger- enemy"}));
     EXPECT_EQ(world().colliderCount(), 1);
     steps(2);
     EXPECT_TRUE(takeLog().empty());
@@ -178,7 +178,7 @@ TEST_F(ContactDispatchTest, RemovingAColliderInsideAHandlerIsSafe) {
     step();
     b.setPosition({0, 0, 0});
     step();
-    EXPECT_EQ(takeLog(), (Log{"a trigger+ b", "b trigger+ a", "a trigger- b", "b trigger- a"}));
+    EXPECT_EQ(takeLog(), (Events{"a trigger+ b", "b trigger+ a", "a trigger- b", "b trigger- a"}));
     frames(3);
     EXPECT_EQ(world().touchingPairCount(), 0);
 }
@@ -187,10 +187,11 @@ TEST_F(ContactDispatchTest, TurningAColliderIntoATriggerWhileTouchingSwitchesThe
     Entity& a = make("a", {.position = {0, 0}, .withBody = false, .radius = 1.0f});
     Entity& b = make("b", {.position = {1.2f, 0}, .radius = 0.5f});
     step();
-    EXPECT_EQ(takeLog(), (Log{"a collision+ b", "b collision+ a"}));
+    EXPECT_EQ(takeLog(), (Events{"a collision+ b", "b collision+ a"}));
     collider(a).setIsTrigger(true);
     step();
-    EXPECT_EQ(takeLog(), (Log{"a collision- b", "b collision- a", "a trigger+ b", "b trigger+ a"}));
+    EXPECT_EQ(takeLog(),
+              (Events{"a collision- b", "b collision- a", "a trigger+ b", "b trigger+ a"}));
     (void)b;
 }
 
@@ -203,10 +204,10 @@ TEST_F(ContactDispatchTest, ThrowingHandlerEndsOnlyItsOwnCall) {
     b.setPosition({0, 0, 0});
     step();
     EXPECT_TRUE(capture.contains("boom"));
-    EXPECT_EQ(takeLog(), (Log{"a trigger+ b", "b trigger+ a"}));
+    EXPECT_EQ(takeLog(), (Events{"a trigger+ b", "b trigger+ a"}));
     b.setPosition({20, 0, 0});
     step();  // the next dispatch runs normally
-    EXPECT_EQ(takeLog(), (Log{"a trigger- b", "b trigger- a"}));
+    EXPECT_EQ(takeLog(), (Events{"a trigger- b", "b trigger- a"}));
 }
 
 TEST_F(ContactDispatchTest, SceneUnloadDispatchesNothing) {
