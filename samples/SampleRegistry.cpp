@@ -4,6 +4,8 @@
 
 #include "samples/GlitchSample.h"
 #include "samples/HubSample.h"
+#include "samples/PhysicsSample.h"
+#include "samples/UiSample.h"
 
 namespace sd::samples {
 namespace {
@@ -32,6 +34,8 @@ void registerEngineSamples() {
     SceneManager::registerScene("sample", HubSample::build);
     // Module samples, one line each.
     SampleRegistry::add("sample-glitch", "屏幕特效：模拟信号干扰", GlitchSample::build);
+    SampleRegistry::add("sample-physics", "物理：触发区与弹跳", PhysicsSample::build);
+    SampleRegistry::add("sample-ui", "界面：全部控件", UiSample::build);
 }
 
 }  // namespace sd::samples
