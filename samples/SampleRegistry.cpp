@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "samples/AnimatorSample.h"
 #include "samples/GlitchSample.h"
 #include "samples/HubSample.h"
+#include "samples/JoystickSample.h"
 #include "samples/PhysicsSample.h"
 #include "samples/UiSample.h"
 
@@ -36,6 +38,8 @@ void registerEngineSamples() {
     SampleRegistry::add("sample-glitch", "屏幕特效：模拟信号干扰", GlitchSample::build);
     SampleRegistry::add("sample-physics", "物理：触发区与弹跳", PhysicsSample::build);
     SampleRegistry::add("sample-ui", "界面：全部控件", UiSample::build);
+    SampleRegistry::add("sample-joystick", "摇杆：驾驶飞船", JoystickSample::build);
+    SampleRegistry::add("sample-animator", "动画状态机：参数与事件", AnimatorSample::build);
 }
 
 }  // namespace sd::samples
