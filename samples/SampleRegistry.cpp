@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "samples/AnimatorSample.h"
+#include "samples/AudioSample.h"
 #include "samples/GlitchSample.h"
 #include "samples/HubSample.h"
 #include "samples/JoystickSample.h"
@@ -40,6 +41,7 @@ void registerEngineSamples() {
     SampleRegistry::add("sample-ui", "界面：全部控件", UiSample::build);
     SampleRegistry::add("sample-joystick", "摇杆：驾驶飞船", JoystickSample::build);
     SampleRegistry::add("sample-animator", "动画状态机：参数与事件", AnimatorSample::build);
+    SampleRegistry::add("sample-audio", "声音：合成音效与音乐", AudioSample::build);
 }
 
 }  // namespace sd::samples
