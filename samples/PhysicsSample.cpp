@@ -1,13 +1,11 @@
 #include "samples/PhysicsSample.h"
 
-#include <cmath>
 #include <string>
 #include <vector>
 
 #include "engine/core/Random.h"
 #include "engine/input/InputInjector.h"
 #include "engine/physics/Physics.h"
-#include "engine/render/LineRenderer.h"
 #include "engine/render/ScreenLabel.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
@@ -28,35 +26,6 @@ namespace {
 
 constexpr float kBallRadius = 0.35f;
 constexpr float kWall = 0.4f;  // wall thickness, world units
-
-// A neon outline: a bright thin line over a faint wide one.
-void outline(Entity& e, const std::vector<Vec3>& localPoints, Color color, int order) {
-    Entity& glow = e.scene().createEntity("Glow", &e);
-    for (Entity* target : {&glow, &e}) {
-        auto& line = target->addComponent<LineRenderer>();
-        line.setUseWorldSpace(false);
-        line.setLoop(true);
-        line.setPositions(localPoints);
-        const bool wide = target == &glow;
-        line.setWidth(wide ? 0.22f : 0.05f);
-        line.setColor(wide ? color.withAlpha(0.15f) : color);
-        line.setSortingOrder(order);
-    }
-}
-
-std::vector<Vec3> box(Vec2 size) {
-    Vec2 h = size * 0.5f;
-    return {{-h.x, -h.y, 0}, {h.x, -h.y, 0}, {h.x, h.y, 0}, {-h.x, h.y, 0}};
-}
-
-std::vector<Vec3> circle(float r, int n = 32) {
-    std::vector<Vec3> pts;
-    for (int i = 0; i < n; ++i) {
-        float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(n);
-        pts.push_back({std::cos(a) * r, std::sin(a) * r, 0});
-    }
-    return pts;
-}
 
 // Static colliders without a body: the walls and bumpers stay where the scene puts them.
 void addWalls(Scene& s) {
@@ -83,7 +52,7 @@ void addWalls(Scene& s) {
     }
     Entity& frame = s.createEntity("Arena outline");
     frame.setLocalPosition({c.x, c.y, 0});
-    outline(frame, box({w, h}), kCyan, 0);
+    addOutline(frame, boxPoints({w, h}), kCyan, 0);
 
     Entity& bar = s.createEntity("Bumper bar");
     bar.setLocalPosition({-3.2f, -1.6f, 0});
@@ -91,14 +60,14 @@ void addWalls(Scene& s) {
     auto& barCol = bar.addComponent<BoxCollider>(Vec2{3.0f, 0.35f});
     barCol.setBounciness(1.0f);
     barCol.setFriction(0.0f);
-    outline(bar, box({3.0f, 0.35f}), kMagenta, 1);
+    addOutline(bar, boxPoints({3.0f, 0.35f}), kMagenta, 1);
 
     Entity& post = s.createEntity("Bumper post");
     post.setLocalPosition({-4.6f, 1.8f, 0});
     auto& postCol = post.addComponent<CircleCollider>(0.6f);
     postCol.setBounciness(1.0f);
     postCol.setFriction(0.0f);
-    outline(post, circle(0.6f), kAmber, 1);
+    addOutline(post, circlePoints(0.6f), kAmber, 1);
 }
 
 TriggerZone& addZone(Scene& s, int layer) {

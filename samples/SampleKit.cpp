@@ -1,10 +1,12 @@
 #include "samples/SampleKit.h"
 
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/ScreenLabel.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Scene.h"
@@ -23,6 +25,34 @@ Entity& addSampleCamera(Scene& s, float orthographicSize) {
     c.setOrthographicSize(orthographicSize);
     c.setBackgroundColor(kNavy);
     return cam;
+}
+
+void addOutline(Entity& e, const std::vector<Vec3>& localPoints, Color color, int order) {
+    Entity& glow = e.scene().createEntity("Glow", &e);
+    for (Entity* target : {&glow, &e}) {
+        auto& line = target->addComponent<LineRenderer>();
+        line.setUseWorldSpace(false);
+        line.setLoop(true);
+        line.setPositions(localPoints);
+        const bool wide = target == &glow;
+        line.setWidth(wide ? 0.22f : 0.05f);
+        line.setColor(wide ? color.withAlpha(0.15f) : color);
+        line.setSortingOrder(order);
+    }
+}
+
+std::vector<Vec3> boxPoints(Vec2 size) {
+    Vec2 h = size * 0.5f;
+    return {{-h.x, -h.y, 0}, {h.x, -h.y, 0}, {h.x, h.y, 0}, {-h.x, h.y, 0}};
+}
+
+std::vector<Vec3> circlePoints(float r, int n) {
+    std::vector<Vec3> pts;
+    for (int i = 0; i < n; ++i) {
+        float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(n);
+        pts.push_back({std::cos(a) * r, std::sin(a) * r, 0});
+    }
+    return pts;
 }
 
 ScreenLabel& addSampleHeader(Scene& s, const std::string& title, const std::string& help) {

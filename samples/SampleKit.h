@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Vec2.h"
+#include "engine/core/Vec3.h"
 
 #include "engine/core/Color.h"
 #include "engine/ui/UiFactory.h"
@@ -34,6 +35,13 @@ inline constexpr Color kMuted = Color::rgb8(0x7f, 0xa8, 0xc8);
 
 /// The main camera (orthographic half height in world units) on the navy background.
 Entity& addSampleCamera(Scene& scene, float orthographicSize = 5.0f);
+
+/// A closed neon outline through local points (world units): a bright thin line over a faint
+/// wide one (a child "Glow").
+void addOutline(Entity& e, const std::vector<Vec3>& localPoints, Color color, int order);
+/// The corners of a box of `size` centred on the origin, and points round a circle.
+std::vector<Vec3> boxPoints(Vec2 size);
+std::vector<Vec3> circlePoints(float radius, int count = 32);
 
 /// Title top-left, `help` bottom-left (rich text; "0 返回" is added), and the SampleSwitcher.
 /// Returns the help label so a sample can change it.

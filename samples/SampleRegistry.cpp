@@ -7,6 +7,7 @@
 #include "samples/GlitchSample.h"
 #include "samples/HubSample.h"
 #include "samples/JoystickSample.h"
+#include "samples/NavSample.h"
 #include "samples/PhysicsSample.h"
 #include "samples/UiSample.h"
 
@@ -42,6 +43,7 @@ void registerEngineSamples() {
     SampleRegistry::add("sample-joystick", "摇杆：驾驶飞船", JoystickSample::build);
     SampleRegistry::add("sample-animator", "动画状态机：参数与事件", AnimatorSample::build);
     SampleRegistry::add("sample-audio", "声音：合成音效与音乐", AudioSample::build);
+    SampleRegistry::add("sample-nav", "寻路：绕过障碍", NavSample::build);
 }
 
 }  // namespace sd::samples
