@@ -10,6 +10,7 @@
 #include "samples/NavSample.h"
 #include "samples/PhysicsSample.h"
 #include "samples/UiSample.h"
+#include "samples/VideoSample.h"
 
 namespace sd::samples {
 namespace {
@@ -44,6 +45,7 @@ void registerEngineSamples() {
     SampleRegistry::add("sample-animator", "动画状态机：参数与事件", AnimatorSample::build);
     SampleRegistry::add("sample-audio", "声音：合成音效与音乐", AudioSample::build);
     SampleRegistry::add("sample-nav", "寻路：绕过障碍", NavSample::build);
+    SampleRegistry::add("sample-video", "激励视频：模拟广告", VideoSample::build);
 }
 
 }  // namespace sd::samples
