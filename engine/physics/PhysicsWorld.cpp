@@ -405,10 +405,7 @@ struct PhysicsWorld::Impl final : b2ContactFilter, detail::ContactSource {
             const bool angleChanged = b->GetAngle() != rb->stepStartAngle_;
             if (!posChanged && !angleChanged) continue;
             Entity& e = rb->entity();
-            if (posChanged) {
-                const float z = e.position().z;
-                e.setPosition({b->GetPosition().x, b->GetPosition().y, z});
-            }
+            if (posChanged) e.setPositionXY({b->GetPosition().x, b->GetPosition().y});
             if (angleChanged) {
                 Vec3 euler = e.eulerAngles();
                 euler.z = b->GetAngle() * math::kRadToDeg;

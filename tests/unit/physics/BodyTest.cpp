@@ -129,6 +129,22 @@ TEST_F(BodyTest, TransformsWrittenByCodeReachBodiesAndStaticColliders) {
     EXPECT_EQ(world().overlapPoint({-8.9f, 0}), nullptr);
 }
 
+TEST_F(BodyTest, WriteBackKeepsTheLocalDepthOfAChildBody) {
+    Entity& layer = scene().createEntity("layer");
+    layer.setLocalPosition({0.3f, 0.1f, 1.7f});
+    layer.setLocalEulerAngles({0, 0, 30});
+    Entity& e = scene().createEntity("drone", &layer);
+    e.setLocalPosition({1, 1, 0.33f});
+    e.addComponent<RigidBody>().setVelocity({1.3f, -0.7f});
+    e.addComponent<CircleCollider>(0.2f);
+    for (int i = 0; i < 200; ++i) {
+        step();
+        ASSERT_EQ(e.localPosition().z, 0.33f) << "step " << i;
+    }
+    EXPECT_NEAR(e.position().x, body(e).position().x, 1e-4f);
+    EXPECT_NEAR(e.position().y, body(e).position().y, 1e-4f);
+}
+
 TEST_F(BodyTest, ChildColliderJoinsTheBodyAboveIt) {
     Entity& enemy = make("enemy", {.position = {0, 0}, .radius = 0.5f, .velocity = {2, 0}});
     Entity& ring = scene().createEntity("ring", &enemy);
