@@ -166,6 +166,26 @@ TEST_F(BodyTest, ChildColliderJoinsTheBodyAboveIt) {
     EXPECT_EQ(world().overlapPoint({x, 2.0f}), &ringCollider);
 }
 
+TEST_F(BodyTest, DisabledBodyTakesItsCollidersOutUntilEnabled) {
+    Entity& zone =
+        make("zone", {.position = {0, 0}, .withBody = false, .radius = 2.0f, .trigger = true});
+    Entity& ship = make("ship", {.position = {0.5f, 0}, .radius = 0.5f, .velocity = {0, 1}});
+    step();
+    takeLog();
+    body(ship).setEnabled(false);
+    EXPECT_EQ(world().overlapPoint({0.5f, 0}, PhysicsLayers::kAllLayers, QueryTriggers::Ignore),
+              nullptr);
+    EXPECT_FALSE(collider(ship).isSimulated());
+    step();
+    EXPECT_EQ(takeLog(), (Events{"zone trigger- ship", "ship trigger- zone"}));
+    body(ship).setEnabled(true);
+    step();
+    EXPECT_EQ(takeLog(), (Events{"zone trigger+ ship", "ship trigger+ zone"}));
+    EXPECT_EQ(collider(ship).attachedRigidBody(), &body(ship));
+    EXPECT_NEAR(body(ship).velocity().y, 1.0f, 1e-5f);  // kept while it was off
+    (void)zone;
+}
+
 TEST_F(BodyTest, MassAndMovePosition) {
     Entity& small = make("small", {.position = {0, 0}, .radius = 0.1f});
     Entity& large = make("large", {.position = {0, 5}, .radius = 2.0f});
