@@ -10,3 +10,7 @@ MaveType EnemyMaveManger::getNowMaveType(int lv) {
 void EnemyMaveManger::startMave(int lv) { startedMave = lv; }
 void EnemyMaveManger::clearAllMave() { nowEnemyNum = 0; }
 void EnemyMaveManger::openHelpJumpSystem() {}
+void EnemyMaveManger::ClearAndFlushMave() {
+    ++flushCount;
+    clearAllMave();
+}
