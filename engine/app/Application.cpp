@@ -10,6 +10,7 @@
 
 #include "engine/app/AppEvents.h"
 #include "engine/core/Log.h"
+#include "engine/platform/MainThread.h"
 #include "engine/render/Font.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderSystem.h"
@@ -100,7 +101,7 @@ int Application::run() {
         limitSeconds = 10.0;
         double last = -1;
         for (const auto& r : m.pending) last = std::max(last, r.atSeconds);
-        if (last >= 0) limitSeconds = last + Time::frameDuration() * 0.5;
+        if (last >= 0) limitSeconds = std::max(last, static_cast<double>(Time::frameDuration()));
     }
     auto limitReached = [&] {
         if (limitFrames > 0 && simulated_ >= limitFrames) return true;
@@ -159,6 +160,9 @@ int Application::run() {
 
     auto simulateFrame = [&] {
         detail::beginInputFrame();
+        // Results of background work (HTTP answers, video events) reach the game here, on
+        // the main thread, before the frame that may use them.
+        MainThread::drain();
         SceneManager::frame();
         ++simulated_;
         m.simTime += Time::frameDuration();

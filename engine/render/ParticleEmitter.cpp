@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "engine/core/Math.h"
-#include "engine/core/Random.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Texture.h"
@@ -54,7 +53,7 @@ void ParticleEmitter::setRandomSeed(std::uint64_t seed) {
 }
 
 void ParticleEmitter::awake() {
-    if (!seeded_) setRandomSeed(Random::currentSeed() ^ (sequence() * 0xD1B54A32D192ED03ull));
+    if (!seeded_) setRandomSeed(scene().system<RenderSystem>().nextEmitterSeed());
 }
 
 void ParticleEmitter::onEnable() {

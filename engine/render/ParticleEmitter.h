@@ -6,7 +6,8 @@
 // time) so it is the same on every run; drawn as sprites (a soft dot by default).
 //
 // Randomness comes from the emitter's own generator, seeded from the process seed and the
-// emitter's creation order: effects never consume the shared gameplay random stream.
+// emitter's rank in its scene: effects never consume the shared gameplay random stream, and a
+// scene plays its effects the same way each time it loads.
 //
 // Change settings() at any time; a change of duration or lifetime applies to the particles
 // and cycles that start afterwards.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Random.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Drawable.h"
 #include "engine/render/ParticleEmitter.h"
@@ -51,6 +52,13 @@ void RenderSystem::addEmitter(ParticleEmitter& e) {
 }
 void RenderSystem::removeEmitter(ParticleEmitter& e) {
     removeItem(emitters_, &e);
+}
+
+std::uint64_t RenderSystem::nextEmitterSeed() {
+    std::uint64_t z = Random::currentSeed() + 0x9E3779B97F4A7C15ull * ++emittersWoken_;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
 }
 
 Camera* RenderSystem::mainCamera() const {

@@ -42,6 +42,10 @@ public:
     void addEmitter(ParticleEmitter& e);
     void removeEmitter(ParticleEmitter& e);
 
+    /// A seed for the next particle emitter woken in this scene: the process seed mixed with
+    /// the emitter's rank, so a scene plays its effects the same way every time it loads.
+    std::uint64_t nextEmitterSeed();
+
     /// The main camera of this scene (see Camera::main), or nullptr.
     Camera* mainCamera() const;
     /// Registered world drawables in draw order (sorted now).
@@ -59,6 +63,7 @@ private:
     std::vector<Camera*> cameras_;
     std::vector<ParticleEmitter*> emitters_;
     int lastDrawn_ = 0;
+    std::uint64_t emittersWoken_ = 0;
 };
 
 }  // namespace sd

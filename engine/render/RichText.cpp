@@ -162,17 +162,18 @@ struct Tag {
     bool closing = false;
     Color color{};
     std::optional<float> size{};  // absolute
-    float scale = 1.0f;         // percentage
+    float scale = 1.0f;           // percentage
     std::string effect;
 };
 
 std::optional<Tag> parseTag(std::string_view body) {
     Tag t;
-    body = trim(body);
+    // A tag name follows '<' (or "</") directly: "a < b > c" is text.
     if (!body.empty() && body.front() == '/') {
         t.closing = true;
-        body = trim(body.substr(1));
+        body.remove_prefix(1);
     }
+    if (body.empty() || std::isspace(static_cast<unsigned char>(body.front()))) return std::nullopt;
     std::string_view name = body, value;
     bool hasValue = false;
     if (auto eq = body.find('='); eq != std::string_view::npos) {

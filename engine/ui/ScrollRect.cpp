@@ -225,8 +225,10 @@ void ScrollRect::uiLayout() {
     if (!dragging_) moveContent(clampOffset());
     syncScrollbars();
     const Vec2 n = normalizedPosition();
-    if (n != lastNotified_) {
-        const bool first = lastNotified_.x < 0;
+    if (!notifiedOnce_ || n != lastNotified_) {
+        // The first pass only records where the content starts.
+        const bool first = !notifiedOnce_;
+        notifiedOnce_ = true;
         lastNotified_ = n;
         if (!first) onValueChanged_.invoke(n);
     }

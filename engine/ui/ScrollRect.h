@@ -80,7 +80,8 @@ private:
     int hListener_ = 0, vListener_ = 0;
     bool dragging_ = false;
     Vec2 dragStartPointer_, dragStartContent_;
-    Vec2 lastNotified_{-1, -1};
+    Vec2 lastNotified_;
+    bool notifiedOnce_ = false;
     bool syncing_ = false;
     UiEvent<Vec2> onValueChanged_;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 
 #include "tests/unit/ui/UiFixture.h"
 
@@ -16,6 +17,10 @@ struct ScaleCase {
     float match;
     float scale;
 };
+
+void PrintTo(const ScaleCase& c, std::ostream* os) {
+    *os << c.w << "x" << c.h << " match " << c.match;
+}
 
 class ScalerTest : public ::testing::TestWithParam<ScaleCase> {};
 

@@ -7,7 +7,6 @@
 
 #include "engine/input/Input.h"
 #include "engine/input/InputInjector.h"
-#include "engine/input/InputSdl.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Scene.h"
@@ -33,7 +32,6 @@ class UiFixture : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        Input::reset();
         Screen::setSize(960, 540);
         scene_ = &makeScene();
         canvasEntity_ = &scene_->createEntity("Canvas");
@@ -43,8 +41,6 @@ protected:
         ui().layout();
     }
     void TearDown() override {
-        Input::reset();
-        detail::beginInputFrame();
         Screen::reset();
         EngineFixture::TearDown();
     }
@@ -71,13 +67,8 @@ protected:
         return rect(name, d, parent).entity().addComponent<ui::Image>();
     }
 
-    /// Applies queued input and runs one frame, as the application loop does.
-    void frame(int n = 1) {
-        for (int i = 0; i < n; ++i) {
-            detail::beginInputFrame();
-            SceneManager::frame();
-        }
-    }
+    /// Applies queued input and runs frames, as the application loop does.
+    void frame(int n = 1) { frames(n); }
 
 private:
     Scene* scene_ = nullptr;
