@@ -133,6 +133,9 @@ const BulletData& bulletData() {
     return data;
 }
 
-ShipData loadShipData() { return parseShipData(loadData("ship.json")); }
+const ShipData& shipData() {
+    static const ShipData data = parseShipData(loadData("ship.json"));
+    return data;
+}
 
 }  // namespace content

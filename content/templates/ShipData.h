@@ -61,7 +61,7 @@ ShipData parseShipData(const sd::JsonReader& root);
 
 /// content/data/bullets.json, read once per process.
 const BulletData& bulletData();
-/// content/data/ship.json, read at each call (the scene builder reads it per run).
-ShipData loadShipData();
+/// content/data/ship.json, read once per process.
+const ShipData& shipData();
 
 }  // namespace content

@@ -2,18 +2,20 @@
 
 #include <algorithm>
 
+#include "engine/physics/Collider.h"
+
 AutoTrackBullet* AutoTrackBullet::instance = nullptr;
 
 std::vector<sd::Entity*> AutoTrackBullet::isExistTrackEmeny() {
-    std::erase_if(trackEnemys, [](const sd::EntityRef& r) {
-        const sd::Entity* e = r.get();
-        return !e || !e->activeInHierarchy();
-    });
     std::vector<sd::Entity*> out;
     out.reserve(trackEnemys.size());
-    for (const sd::EntityRef& r : trackEnemys) out.push_back(r.get());
+    for (const sd::EntityRef& r : trackEnemys)
+        if (sd::Entity* e = r.get()) out.push_back(e);
     return out;
 }
+
+void AutoTrackBullet::onTriggerEnter(sd::Collider& other) { triggerEnter(other.entity()); }
+void AutoTrackBullet::onTriggerExit(sd::Collider& other) { triggerExit(other.entity()); }
 
 void AutoTrackBullet::triggerEnter(sd::Entity& other) {
     if (other.compareTag("emeny")) trackEnemys.emplace_back(&other);

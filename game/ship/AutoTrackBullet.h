@@ -14,10 +14,11 @@ public:
         if (instance == this) instance = nullptr;
     }
 
-    /// The enemies inside the range, or an empty list. Enemies that were put away (dead and
-    /// back in their pool) since they entered are dropped first.
+    /// The enemies inside the range, or an empty list.
     std::vector<sd::Entity*> isExistTrackEmeny();
 
+    void onTriggerEnter(sd::Collider& other) override;
+    void onTriggerExit(sd::Collider& other) override;
     // --- contacts, by the other Entity
     void triggerEnter(sd::Entity& other);
     void triggerExit(sd::Entity& other);

@@ -4,6 +4,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Time.h"
@@ -139,6 +141,9 @@ void BulletManger::update() {
 }
 
 // ---------------------------------------------------------------- contacts
+
+void BulletManger::onTriggerEnter(sd::Collider& other) { triggerEnter(other.entity()); }
+void BulletManger::onCollisionEnter(const sd::Collision& c) { collisionEnter(*c.entity); }
 
 void BulletManger::triggerEnter(Entity& other) {
     if (!entity().activeSelf()) return;  // the flight ended earlier in this step

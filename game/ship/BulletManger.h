@@ -27,6 +27,8 @@ public:
     void update() override;
     void onDisable() override;
     void OnEnter() override {}
+    void onTriggerEnter(sd::Collider& other) override;
+    void onCollisionEnter(const sd::Collision& collision) override;
 
     /// Main start with no offset.
     void startThis(sd::Entity& muzzle, BulletType kind);

@@ -1,5 +1,6 @@
 #include "game/ship/DropObject.h"
 
+#include "engine/physics/Collider.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Time.h"
 #include "game/ship/AudioManger.h"
@@ -16,6 +17,8 @@ void DropObject::update() {
     if (len > 1e-5f) entity().setPosition(entity().position() + to / len * (speed * dt));
     entity().rotate(rotespeed * dt);
 }
+
+void DropObject::onTriggerEnter(sd::Collider& other) { triggerEnter(other.entity()); }
 
 void DropObject::triggerEnter(sd::Entity& other) {
     if (!entity().activeSelf() || !other.compareTag("Player")) return;

@@ -8,6 +8,7 @@ class DropObject : public sd::Behaviour {
 public:
     void start() override;
     void update() override;
+    void onTriggerEnter(sd::Collider& other) override;
     /// Contact, by the other Entity.
     void triggerEnter(sd::Entity& other);
 

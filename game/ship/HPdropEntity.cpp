@@ -1,5 +1,6 @@
 #include "game/ship/HPdropEntity.h"
 
+#include "engine/physics/Collider.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Time.h"
 #include "game/ship/AudioManger.h"
@@ -18,6 +19,8 @@ void HPdropEntity::update() {
     if (len > 1e-5f) entity().setPosition(entity().position() + to / len * (speed * dt));
     entity().rotate(rotespeed * dt);
 }
+
+void HPdropEntity::onTriggerEnter(sd::Collider& other) { triggerEnter(other.entity()); }
 
 void HPdropEntity::triggerEnter(sd::Entity& other) {
     // Only the first touch counts: one heal per drop.

@@ -12,6 +12,7 @@ public:
     void update() override;
     /// Deactivates and heals the ship by 1.
     void dd();
+    void onTriggerEnter(sd::Collider& other) override;
     /// Contact, by the other Entity.
     void triggerEnter(sd::Entity& other);
 

@@ -7,6 +7,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/SpriteRenderer.h"
@@ -238,14 +241,17 @@ void PlayerManger::shipMove(float dt) {
     velocity.y = toward(velocity.y, v * maxSpeed);
     nowspeed = std::sqrt(velocity.x * velocity.x + velocity.y * velocity.y);
 
-    // Slow: the ship shrinks a little at rest and regains its size as it starts. The latest
-    // tween replaces the one before (one a step would otherwise pile up).
+    // Slow: the ship shrinks a little at rest and regains its size as it starts, over 0.5 s.
+    // A tween already on its way to the same size goes on (one per step would pile up).
     if (nowspeed < 3.0f) {
         const Vec3 to = nowspeed == 0.0f
                             ? Vec3{initLocalScale.x - 0.15f, initLocalScale.y - 0.15f, 0}
                             : Vec3{initLocalScale.x, initLocalScale.y, 0};
-        restTween_.kill();
-        restTween_ = Tweens::scale(entity(), to, 0.5f);
+        if (!restTween_.isActive() || !(restTarget_ == to)) {
+            restTween_.kill();
+            restTween_ = Tweens::scale(entity(), to, 0.5f);
+            restTarget_ = to;
+        }
     }
     entity().setLocalPosition(entity().localPosition() + velocity * dt);
 }
@@ -446,6 +452,12 @@ void PlayerManger::helpXianzhi() {
 
 // ---------------------------------------------------------------- contacts
 
+void PlayerManger::onTriggerEnter(sd::Collider& other) { triggerEnter(other.entity()); }
+
+void PlayerManger::onCollisionEnter(const sd::Collision& collision) {
+    collisionEnter(*collision.entity);
+}
+
 void PlayerManger::triggerEnter(Entity& other) {
     if (other.name() == "新教程" && !suo) {
         createOneEmeny = true;
@@ -531,12 +543,14 @@ void PlayerManger::openPoP(const std::string& str, sd::Color color) {
     label->setColor(color);
     playerPop->setActive(true);
     Entity* pop = playerPop;
-    Tweens::localMoveY(*pop, 2.0f, 0.5f).setEase(sd::Ease::OutQuint);
-    // Both forms come back to the same resting point over the ship.
+    sd::Tween rise = Tweens::localMoveY(*pop, 2.0f, 0.5f).setEase(sd::Ease::OutQuint);
+    // Both forms come back to the same resting point over the ship, and the rise stops there,
+    // so the next pop-up starts from it.
     Tweens::to(
         *pop, [label] { return label->color(); }, [label](sd::Color c) { label->setColor(c); },
         sd::Color::white(), white ? 0.1f : 0.6f)
-        .onComplete([pop] {
+        .onComplete([pop, rise]() mutable {
+            rise.kill();
             pop->setLocalPosition(kPopRest);
             pop->setActive(false);
         });
@@ -563,4 +577,13 @@ void PlayerManger::closeJump() {
 
 void PlayerManger::FrozenPlayer() { setFrozen(true); }
 
-void PlayerManger::setFrozen(bool frozen) { frozen_ = frozen; }
+void PlayerManger::setFrozen(bool frozen) {
+    frozen_ = frozen;
+    auto* body = entity().getComponent<sd::RigidBody>();
+    if (!body) return;
+    if (frozen)
+        body->setFreezePosition(true, true);
+    else
+        body->clearConstraints();
+    body->setVelocity({0, 0});
+}

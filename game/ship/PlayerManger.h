@@ -46,6 +46,8 @@ public:
     void update() override;
     void fixedUpdate() override;
     void onDestroy() override;
+    void onTriggerEnter(sd::Collider& other) override;
+    void onCollisionEnter(const sd::Collision& collision) override;
 
     // --- contacts, by the other Entity (what the physics callbacks hand on)
     void triggerEnter(sd::Entity& other);
@@ -225,6 +227,7 @@ private:
 
     float xianzhiValue_ = 0;
     sd::Tween restTween_;
+    sd::Vec3 restTarget_{};
     bool gamepadFire_ = false;
     bool frozen_ = false;
 };

@@ -1,16 +1,15 @@
 #pragma once
 // A walking figure steered by a joystick: it moves only while both axes are off centre and
-// tells its animation whether it runs. Units: world units per second.
+// sets its animator's "run" flag (true while walking, false once the stick is centred; with
+// one axis centred it neither moves nor changes the flag). Units: world units per second.
 #include "engine/scene/Behaviour.h"
 
-namespace sd::ui {
+namespace sd {
+class Animator;
+namespace ui {
 class Joystick;
 }
-
-/// The figure's animation parameters (the "run" flag is the one the figure sets).
-struct SpacemanAnimator {
-    bool run = false;
-};
+}  // namespace sd
 
 class Spaceman : public sd::Behaviour {
 public:
@@ -20,8 +19,5 @@ public:
     float joy_x = 0, joy_y = 0;
     sd::ui::Joystick* fixedJoystick = nullptr;  // (scene)
     float speed = 2.5f;                         // (scene)
-    SpacemanAnimator* animator = nullptr;       // taken on the first frame
-
-private:
-    SpacemanAnimator ownAnimator_;
+    sd::Animator* animator = nullptr;           // taken on the first frame
 };
