@@ -10,8 +10,8 @@ namespace content {
 namespace {
 
 constexpr std::string_view kBulletTypeNames[] = {
-    "player",        "emeny",        "player_sandan", "player_chongfeng", "player_weidan",
-    "emeny_paotai",  "player_rifle", "player_bobo",   "player_big",
+    "player",       "emeny",        "player_sandan", "player_chongfeng", "player_weidan",
+    "emeny_paotai", "player_rifle", "player_bobo",   "player_big",
 };
 
 sd::Vec3 readVec(const sd::JsonReader& r) {
@@ -64,7 +64,9 @@ BulletData parseBulletData(const sd::JsonReader& root) {
         d.kinds[index] = k;
     }
     for (std::size_t i = 0; i < seen.size(); ++i)
-        if (!seen[i]) list.fail("no settings for the bullet kind \"" + std::string(kBulletTypeNames[i]) + "\"");
+        if (!seen[i])
+            list.fail("no settings for the bullet kind \"" + std::string(kBulletTypeNames[i]) +
+                      "\"");
     return d;
 }
 

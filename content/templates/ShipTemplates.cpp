@@ -1,7 +1,7 @@
+#include "content/templates/ShipTemplates.h"
 #include "content/DrawOrder.h"
 #include "content/GameLayers.h"
 #include "content/templates/ShipData.h"
-#include "content/templates/ShipTemplates.h"
 #include "content/templates/Templates.h"
 #include "engine/physics/CircleCollider.h"
 #include "engine/physics/RigidBody.h"
@@ -69,7 +69,8 @@ sd::Entity& buildBullet(sd::Scene& s) {
 sd::Entity& buildCoin(sd::Scene& s) {
     const ShipData& ship = shipData();
     sd::Entity& e = s.createEntity("金币");
-    e.addComponent<sd::SpriteRenderer>(sd::Sprite::load("ship/coin.svg")).setSortingOrder(draw::kPickups);
+    e.addComponent<sd::SpriteRenderer>(sd::Sprite::load("ship/coin.svg"))
+        .setSortingOrder(draw::kPickups);
     movingTrigger(e, ship.coinRadius, defineGameLayers().pickup);
     auto& d = e.addComponent<DropObject>();
     d.speed = ship.coinSpeed;
@@ -80,7 +81,8 @@ sd::Entity& buildCoin(sd::Scene& s) {
 sd::Entity& buildHpDrop(sd::Scene& s) {
     const ShipData& ship = shipData();
     sd::Entity& e = s.createEntity("血包");
-    e.addComponent<sd::SpriteRenderer>(sd::Sprite::load("ship/hpdrop.svg")).setSortingOrder(draw::kPickups);
+    e.addComponent<sd::SpriteRenderer>(sd::Sprite::load("ship/hpdrop.svg"))
+        .setSortingOrder(draw::kPickups);
     movingTrigger(e, ship.hpDropRadius, defineGameLayers().pickup);
     auto& d = e.addComponent<HPdropEntity>();
     d.speed = ship.hpDropSpeed;

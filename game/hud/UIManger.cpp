@@ -33,13 +33,19 @@ void UIManger::showLayoutPanel() {}
 void UIManger::hideClear() {}
 void UIManger::changeSkyScane() {}
 void UIManger::changeSpaceManScane() {}
-void UIManger::ChangeSance(GameSance s) { sance = s; }
+void UIManger::ChangeSance(GameSance s) {
+    sance = s;
+}
 void UIManger::showBanner(const std::string& content, int type) {
     bannerText = type == 1 ? "采集区" : content;
 }
-void UIManger::updateXingQuView(int sector) { xingQu = sector; }
+void UIManger::updateXingQuView(int sector) {
+    xingQu = sector;
+}
 
-void UIManger::UpdateHpShow(float hp) { shownHp = hp; }
+void UIManger::UpdateHpShow(float hp) {
+    shownHp = hp;
+}
 void UIManger::UpdateHpShow(bool, float) {
     ++hpReduceCount;
     if (PlayerManger::instance) shownHp = PlayerManger::instance->HP;
@@ -59,14 +65,28 @@ void UIManger::showDeadView() {
     }
 }
 
-void UIManger::AddPlayerLV(float f) { levelBar += f; }
-void UIManger::clearPlayerLVShow(float) { levelBar = 0; }
-void UIManger::updatePlayerLV(int level) { shownLevel = level; }
-void UIManger::showBufView() { ++bufViewCount; }
+void UIManger::AddPlayerLV(float f) {
+    levelBar += f;
+}
+void UIManger::clearPlayerLVShow(float) {
+    levelBar = 0;
+}
+void UIManger::updatePlayerLV(int level) {
+    shownLevel = level;
+}
+void UIManger::showBufView() {
+    ++bufViewCount;
+}
 
-void UIManger::showXianzhiButton() { xianzhiButtonUsable = true; }
-void UIManger::hideXianzhiButton() { xianzhiButtonUsable = false; }
-void UIManger::showWaiBianKuang() { waiBianKuangShown = true; }
+void UIManger::showXianzhiButton() {
+    xianzhiButtonUsable = true;
+}
+void UIManger::hideXianzhiButton() {
+    xianzhiButtonUsable = false;
+}
+void UIManger::showWaiBianKuang() {
+    waiBianKuangShown = true;
+}
 
 void UIManger::closeXianzhi() {
     ++closeXianzhiCount;
@@ -74,4 +94,6 @@ void UIManger::closeXianzhi() {
     if (PlayerManger::instance) PlayerManger::instance->clearXianzhiJindu();
 }
 
-void UIManger::showHelpJiaocheng() { ++helpJiaochengCount; }
+void UIManger::showHelpJiaocheng() {
+    ++helpJiaochengCount;
+}

@@ -45,20 +45,40 @@ void AudioManger::changeBackAudio_normal() {
 
 void AudioManger::playShot(BulletType kind) {
     switch (kind) {
-        case BulletType::player_sandan: effect(clips.shotScatter); break;
-        case BulletType::player_bobo: effect(clips.shotWave); break;
-        case BulletType::player_big: effect(clips.shotHeavy); break;
+        case BulletType::player_sandan:
+            effect(clips.shotScatter);
+            break;
+        case BulletType::player_bobo:
+            effect(clips.shotWave);
+            break;
+        case BulletType::player_big:
+            effect(clips.shotHeavy);
+            break;
         case BulletType::emeny:
-        case BulletType::emeny_paotai: effect(clips.shotEnemy); break;
-        default: effect(clips.shotLight); break;
+        case BulletType::emeny_paotai:
+            effect(clips.shotEnemy);
+            break;
+        default:
+            effect(clips.shotLight);
+            break;
     }
 }
 
-void AudioManger::playHit() { effect(clips.hit); }
-void AudioManger::playHurt() { effect(clips.hurt); }
-void AudioManger::playPickup() { effect(clips.pickup); }
-void AudioManger::playDash() { effect(clips.dash); }
-void AudioManger::playLevelUp() { effect(clips.levelUp); }
+void AudioManger::playHit() {
+    effect(clips.hit);
+}
+void AudioManger::playHurt() {
+    effect(clips.hurt);
+}
+void AudioManger::playPickup() {
+    effect(clips.pickup);
+}
+void AudioManger::playDash() {
+    effect(clips.dash);
+}
+void AudioManger::playLevelUp() {
+    effect(clips.levelUp);
+}
 
 void AudioManger::effect(const std::shared_ptr<const sd::AudioClip>& clip) {
     if (!isAudio || !clip) return;

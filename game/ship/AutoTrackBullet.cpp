@@ -14,8 +14,12 @@ std::vector<sd::Entity*> AutoTrackBullet::isExistTrackEmeny() {
     return out;
 }
 
-void AutoTrackBullet::onTriggerEnter(sd::Collider& other) { triggerEnter(other.entity()); }
-void AutoTrackBullet::onTriggerExit(sd::Collider& other) { triggerExit(other.entity()); }
+void AutoTrackBullet::onTriggerEnter(sd::Collider& other) {
+    triggerEnter(other.entity());
+}
+void AutoTrackBullet::onTriggerExit(sd::Collider& other) {
+    triggerExit(other.entity());
+}
 
 void AutoTrackBullet::triggerEnter(sd::Entity& other) {
     if (other.compareTag("emeny")) trackEnemys.emplace_back(&other);

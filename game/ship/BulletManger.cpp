@@ -50,12 +50,15 @@ void BulletManger::beginFlight(Entity& muzzle, BulletType kind) {
     entity().setEulerAngles(muzzle.eulerAngles());
     // The end is tied to this flight: a hit ends the flight and cancels it, so it can never
     // reach the bullet's next flight.
-    invoke("Desctity", settings(kind).destoryTime, [this] { Desctity(); },
-           sd::InvokeScope::Activation);
+    invoke(
+        "Desctity", settings(kind).destoryTime, [this] { Desctity(); },
+        sd::InvokeScope::Activation);
     entity().setLocalScale(initScale * settings(kind).zoomSize);
 }
 
-void BulletManger::startThis(Entity& muzzle, BulletType kind) { startThis(muzzle, Vec3{}, kind); }
+void BulletManger::startThis(Entity& muzzle, BulletType kind) {
+    startThis(muzzle, Vec3{}, kind);
+}
 
 void BulletManger::startThis(Entity& muzzle, Vec3 offset, BulletType kind) {
     beginFlight(muzzle, kind);
@@ -67,9 +70,15 @@ void BulletManger::startThis(Entity& muzzle, Vec3 offset, BulletType kind) {
         case BulletType::player:
         case BulletType::emeny:
         case BulletType::player_sandan:
-        case BulletType::player_big: velocity = (up + offset) * (s.runSpeed + shipSpeed()); break;
-        case BulletType::player_weidan: velocity = up * (s.runSpeed * offset.x); break;
-        default: velocity = up * s.runSpeed; break;
+        case BulletType::player_big:
+            velocity = (up + offset) * (s.runSpeed + shipSpeed());
+            break;
+        case BulletType::player_weidan:
+            velocity = up * (s.runSpeed * offset.x);
+            break;
+        default:
+            velocity = up * s.runSpeed;
+            break;
     }
     setLook(s.sprite);
 }
@@ -117,15 +126,17 @@ void BulletManger::update() {
     if (v > 1e-5f) velocity -= velocity / v * (drag * dt);
 
     if (bulletType == BulletType::player && !isCloseActack) {
-        const std::vector<Entity*> enemies =
-            AutoTrackBullet::instance ? AutoTrackBullet::instance->isExistTrackEmeny()
-                                      : std::vector<Entity*>{};
+        const std::vector<Entity*> enemies = AutoTrackBullet::instance
+                                                 ? AutoTrackBullet::instance->isExistTrackEmeny()
+                                                 : std::vector<Entity*>{};
         if (!enemies.empty() && PlayerManger::instance) {
             // Steer: the right-hand axis along the line from the ship to the first enemy,
             // advancing at the kind's own speed.
             if (autoActackSprite)
-                if (auto* r = entity().getComponent<sd::SpriteRenderer>()) r->setSprite(autoActackSprite);
-            const Vec3 dir = enemies.front()->position() - PlayerManger::instance->player->position();
+                if (auto* r = entity().getComponent<sd::SpriteRenderer>())
+                    r->setSprite(autoActackSprite);
+            const Vec3 dir =
+                enemies.front()->position() - PlayerManger::instance->player->position();
             const float angle = std::atan2(dir.y, dir.x) * sd::math::kRadToDeg;
             entity().setEulerAngles({0, 0, angle});
             entity().translate({settings(bulletType).runSpeed * dt, 0, 0}, sd::Space::Self);
@@ -142,8 +153,12 @@ void BulletManger::update() {
 
 // ---------------------------------------------------------------- contacts
 
-void BulletManger::onTriggerEnter(sd::Collider& other) { triggerEnter(other.entity()); }
-void BulletManger::onCollisionEnter(const sd::Collision& c) { collisionEnter(*c.entity); }
+void BulletManger::onTriggerEnter(sd::Collider& other) {
+    triggerEnter(other.entity());
+}
+void BulletManger::onCollisionEnter(const sd::Collision& c) {
+    collisionEnter(*c.entity);
+}
 
 void BulletManger::triggerEnter(Entity& other) {
     if (!entity().activeSelf()) return;  // the flight ended earlier in this step
@@ -152,13 +167,15 @@ void BulletManger::triggerEnter(Entity& other) {
         const int att = PlayerManger::instance ? PlayerManger::instance->aggress : 1;
         sd::Log::write("当前的伤害", att);
         if (AudioManger::instance) AudioManger::instance->playHit();
-        if (auto* enemy = other.getComponent<BulletHitReceiver>()) enemy->takeBulletHit(entity(), att);
+        if (auto* enemy = other.getComponent<BulletHitReceiver>())
+            enemy->takeBulletHit(entity(), att);
         return;
     }
     if (other.compareTag("Player")) {
         entity().setActive(false);
         // During the tutorial an enemy bullet only vanishes.
-        if (GameData::Instance().isEndHelp && PlayerManger::instance) PlayerManger::instance->redureHP(1);
+        if (GameData::Instance().isEndHelp && PlayerManger::instance)
+            PlayerManger::instance->redureHP(1);
         return;
     }
     if (other.compareTag("patch")) entity().setActive(false);

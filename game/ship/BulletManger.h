@@ -54,7 +54,7 @@ public:
     bool isCloseActack = false;   // the standard bullet stopped steering for this flight
     float zddspeed = 2;
     BulletType bulletType = BulletType::player;
-    sd::Vec3 initScale{1, 1, 1};  // scale before the kind's zoomSize
+    sd::Vec3 initScale{1, 1, 1};                 // scale before the kind's zoomSize
     sd::SpriteRenderer* shadowSprite = nullptr;  // (template)
     float speed = 2;
     float drag = 0.1f;  // speed lost per second

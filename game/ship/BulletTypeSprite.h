@@ -6,9 +6,9 @@
 
 struct BulletTypeSprite {
     BulletType bulletType = BulletType::player;
-    sd::Sprite sprite;        // the bullet's look (also its shadow's)
-    sd::Vec3 createOffset{};  // spawn offset of the offset start, world units
-    float zoomSize = 1.0f;    // scale factor applied at each start
+    sd::Sprite sprite;         // the bullet's look (also its shadow's)
+    sd::Vec3 createOffset{};   // spawn offset of the offset start, world units
+    float zoomSize = 1.0f;     // scale factor applied at each start
     float destoryTime = 1.5f;  // lifetime, seconds
     float runSpeed = 10.0f;    // world units per second
     float roteSpeed = 0.0f;    // degrees per second, used only by Rote()

@@ -26,8 +26,8 @@ public:
     static void ShakeFor(float a, float b);
 
     // Fields.
-    sd::Vec3 camPOS{};           // the last followed position (world units)
-    bool istrackPlayer = false;  // following is on
+    sd::Vec3 camPOS{};             // the last followed position (world units)
+    bool istrackPlayer = false;    // following is on
     sd::Entity* player = nullptr;  // what the camera follows (scene)
 
     // Shared fields.

@@ -6,7 +6,9 @@
 #include "game/ship/AudioManger.h"
 #include "game/ship/PlayerManger.h"
 
-void DropObject::start() { target = PlayerManger::instance ? PlayerManger::instance->player : nullptr; }
+void DropObject::start() {
+    target = PlayerManger::instance ? PlayerManger::instance->player : nullptr;
+}
 
 // Shared with the hit-point drop: a step toward the target along the unit direction.
 void DropObject::update() {
@@ -18,7 +20,9 @@ void DropObject::update() {
     entity().rotate(rotespeed * dt);
 }
 
-void DropObject::onTriggerEnter(sd::Collider& other) { triggerEnter(other.entity()); }
+void DropObject::onTriggerEnter(sd::Collider& other) {
+    triggerEnter(other.entity());
+}
 
 void DropObject::triggerEnter(sd::Entity& other) {
     if (!entity().activeSelf() || !other.compareTag("Player")) return;

@@ -20,13 +20,16 @@ void HPdropEntity::update() {
     entity().rotate(rotespeed * dt);
 }
 
-void HPdropEntity::onTriggerEnter(sd::Collider& other) { triggerEnter(other.entity()); }
+void HPdropEntity::onTriggerEnter(sd::Collider& other) {
+    triggerEnter(other.entity());
+}
 
 void HPdropEntity::triggerEnter(sd::Entity& other) {
     // Only the first touch counts: one heal per drop.
     if (zz || !other.compareTag("Player")) return;
     zz = true;
-    invoke("dd", 0.5f, [this] { dd(); }, sd::InvokeScope::Activation);
+    invoke(
+        "dd", 0.5f, [this] { dd(); }, sd::InvokeScope::Activation);
 }
 
 void HPdropEntity::dd() {

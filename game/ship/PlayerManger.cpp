@@ -56,9 +56,13 @@ std::string numberText(float v) {
     return std::string(buf, res.ptr);
 }
 
-float headingDegrees(float x, float y) { return std::atan2(y, x) * sd::math::kRadToDeg - 90.0f; }
+float headingDegrees(float x, float y) {
+    return std::atan2(y, x) * sd::math::kRadToDeg - 90.0f;
+}
 
-UIManger* hud() { return UIManger::instance; }
+UIManger* hud() {
+    return UIManger::instance;
+}
 
 }  // namespace
 
@@ -92,7 +96,8 @@ void PlayerManger::start() {
     entity().setPosition({x, -10.87f, 0});
 
     playerSprite = entity().getComponent<sd::SpriteRenderer>();
-    sd::SpriteRenderer* shadowSprite = shadow ? shadow->getComponent<sd::SpriteRenderer>() : nullptr;
+    sd::SpriteRenderer* shadowSprite =
+        shadow ? shadow->getComponent<sd::SpriteRenderer>() : nullptr;
     if (shadowSprite && playerSprite) shadowSprite->setSprite(playerSprite->sprite());
     initLocalScale = entity().localScale();
     aggress = 1;
@@ -379,7 +384,9 @@ void PlayerManger::clearJoy() {
     isMove = false;
 }
 
-void PlayerManger::returnToJoy() { isMove = true; }
+void PlayerManger::returnToJoy() {
+    isMove = true;
+}
 
 void PlayerManger::OutSpaceShip() {
     if (zuliJiance) zuliJiance->setActive(false);
@@ -419,8 +426,12 @@ void PlayerManger::openGear() {
     if (Gear) Gear->setActive(true);
 }
 
-void PlayerManger::changeBig() { changeScale({kBigScale, kBigScale, kBigScale}); }
-void PlayerManger::changeSmall() { changeScale({0.5f, 0.5f, 1.6f}); }
+void PlayerManger::changeBig() {
+    changeScale({kBigScale, kBigScale, kBigScale});
+}
+void PlayerManger::changeSmall() {
+    changeScale({0.5f, 0.5f, 1.6f});
+}
 
 void PlayerManger::changeScale(Vec3 to) {
     Tweens::scale(entity(), to, 1.0f).setEase(sd::Ease::InQuint).onComplete([this, to] {
@@ -446,13 +457,16 @@ void PlayerManger::clearXianzhiJindu() {
 void PlayerManger::helpXianzhi() {
     if (GameManger::instance) GameManger::instance->stopGame();
     if (AiRobot::instance)
-        AiRobot::instance->Chat({ChatStr("空间限制装备已准备完毕", 1.0f), ChatStr("点击使用", 1.0f)});
+        AiRobot::instance->Chat(
+            {ChatStr("空间限制装备已准备完毕", 1.0f), ChatStr("点击使用", 1.0f)});
     if (hud()) hud()->showHelpJiaocheng();
 }
 
 // ---------------------------------------------------------------- contacts
 
-void PlayerManger::onTriggerEnter(sd::Collider& other) { triggerEnter(other.entity()); }
+void PlayerManger::onTriggerEnter(sd::Collider& other) {
+    triggerEnter(other.entity());
+}
 
 void PlayerManger::onCollisionEnter(const sd::Collision& collision) {
     collisionEnter(*collision.entity);
@@ -518,7 +532,9 @@ void PlayerManger::setTipIcon(const std::string& txt, float time, bool loopFlg) 
         Tweens::typeText(label->entity(), set, txt, time);
         return;
     }
-    Tweens::sequence(label->entity()).append(Tweens::typeText(label->entity(), set, txt, time)).setLoops(15);
+    Tweens::sequence(label->entity())
+        .append(Tweens::typeText(label->entity(), set, txt, time))
+        .setLoops(15);
 }
 
 void PlayerManger::closeStartIcon() {
@@ -529,11 +545,13 @@ void PlayerManger::Unlock() {
     if (!playerSprite) return;
     sd::SpriteRenderer* s = playerSprite;
     Tweens::to(
-        entity(), [s] { return s->color().a; }, [s](float a) { s->setColor(s->color().withAlpha(a)); },
-        1.0f, 1.0f);
+        entity(), [s] { return s->color().a; },
+        [s](float a) { s->setColor(s->color().withAlpha(a)); }, 1.0f, 1.0f);
 }
 
-void PlayerManger::openPoP(const std::string& str) { openPoP(str, sd::Color::white()); }
+void PlayerManger::openPoP(const std::string& str) {
+    openPoP(str, sd::Color::white());
+}
 
 void PlayerManger::openPoP(const std::string& str, sd::Color color) {
     auto* label = playerPop ? playerPop->getComponent<sd::TextMesh>() : nullptr;
@@ -558,9 +576,13 @@ void PlayerManger::openPoP(const std::string& str, sd::Color color) {
 
 // ---------------------------------------------------------------- readouts and the warp
 
-Vec3 PlayerManger::getPlayerPost0ion() const { return entity().position(); }
+Vec3 PlayerManger::getPlayerPost0ion() const {
+    return entity().position();
+}
 
-float PlayerManger::GetRightAngle() const { return headingDegrees(joy_x, joy_y); }
+float PlayerManger::GetRightAngle() const {
+    return headingDegrees(joy_x, joy_y);
+}
 
 void PlayerManger::jump(Entity& jumpTransform) {
     isMove = false;
@@ -575,7 +597,9 @@ void PlayerManger::closeJump() {
     setFrozen(false);
 }
 
-void PlayerManger::FrozenPlayer() { setFrozen(true); }
+void PlayerManger::FrozenPlayer() {
+    setFrozen(true);
+}
 
 void PlayerManger::setFrozen(bool frozen) {
     frozen_ = frozen;

@@ -135,23 +135,23 @@ public:
 
     // Fields, in the order the game's documents list them. "scene" marks designer values
     // set by the scene builder.
-    sd::Entity* kaihuoEffect = nullptr;  // muzzle flash (scene)
-    float EmenyTimer = 0;                // seconds since the fight last changed
-    bool isAtt = false;                  // the big gun's cool-down runs
-    float attTimer = 0;                  // seconds of that cool-down
-    float XianZhiTimer = 0;              // seconds on the restriction gauge
-    bool isDaoXianzhiTimer = false;      // the restriction is active and its gauge drains
-    bool isXianzhiTimer = false;         // the gauge's clock runs
+    sd::Entity* kaihuoEffect = nullptr;       // muzzle flash (scene)
+    float EmenyTimer = 0;                     // seconds since the fight last changed
+    bool isAtt = false;                       // the big gun's cool-down runs
+    float attTimer = 0;                       // seconds of that cool-down
+    float XianZhiTimer = 0;                   // seconds on the restriction gauge
+    bool isDaoXianzhiTimer = false;           // the restriction is active and its gauge drains
+    bool isXianzhiTimer = false;              // the gauge's clock runs
     sd::ui::Slider* xianzhi_jindu = nullptr;  // the restriction gauge, 0..1 (scene)
     bool isStopEmenyTimer = false;
-    sd::Vec3 initLocalScale{1, 1, 1};  // resting scale
+    sd::Vec3 initLocalScale{1, 1, 1};                 // resting scale
     sd::SpriteRenderer* HitSpriteRenderer = nullptr;  // the hat (scene)
     std::array<sd::Sprite, 3> skins;                  // ship sprites by PlayerSkin (scene)
-    float joy_x = 0, joy_y = 0;  // last joystick heading with both axes non-zero
-    sd::ui::Joystick* fixedJoystick = nullptr;  // (scene)
-    float speed = 2.5f;                         // the astronaut's walking speed (scene)
-    int aggress = 1;                            // damage of one player bullet hit
-    float nowspeed = 0;                         // the ship's current speed
+    float joy_x = 0, joy_y = 0;                   // last joystick heading with both axes non-zero
+    sd::ui::Joystick* fixedJoystick = nullptr;    // (scene)
+    float speed = 2.5f;                           // the astronaut's walking speed (scene)
+    int aggress = 1;                              // damage of one player bullet hit
+    float nowspeed = 0;                           // the ship's current speed
     const sd::EntityTemplate* bullet = nullptr;   // the ship's bullet (scene)
     const sd::EntityTemplate* canying = nullptr;  // dash afterimage (scene)
     bool bringSignal = false;

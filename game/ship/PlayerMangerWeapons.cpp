@@ -38,11 +38,18 @@ void PlayerManger::AttBullet() {
                 startAuto(AutoPlayerWeiDanBullet());
             break;
         // These fire one volley in either mode: switching automatic fire on fires them once.
-        case BulletType::player_rifle: playerRifleBullet(); break;
-        case BulletType::player_bobo: playerBoboBullet(); break;
-        case BulletType::player_big: playerBigBullet(); break;
+        case BulletType::player_rifle:
+            playerRifleBullet();
+            break;
+        case BulletType::player_bobo:
+            playerBoboBullet();
+            break;
+        case BulletType::player_big:
+            playerBigBullet();
+            break;
         case BulletType::emeny:
-        case BulletType::emeny_paotai: break;
+        case BulletType::emeny_paotai:
+            break;
     }
 }
 

@@ -5,7 +5,9 @@
 #include "engine/scene/Time.h"
 #include "engine/ui/Joystick.h"
 
-void Spaceman::start() { animator = entity().getComponent<sd::Animator>(); }
+void Spaceman::start() {
+    animator = entity().getComponent<sd::Animator>();
+}
 
 void Spaceman::update() {
     if (!fixedJoystick) return;

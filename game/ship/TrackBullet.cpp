@@ -19,7 +19,9 @@ Vec3 TrackBullet::toLocal(Vec3 world) const {
     return {v.x, v.y, world.z};
 }
 
-void TrackBullet::start() { speed = toWorld(speed); }
+void TrackBullet::start() {
+    speed = toWorld(speed);
+}
 
 bool TrackBullet::targetAhead() const {
     if (!target) return false;

@@ -4,11 +4,16 @@
 #include "engine/scene/Entity.h"
 #include "game/ship/PlayerManger.h"
 
-void ZuliJiance::onTriggerEnter(sd::Collider& other) { triggerEnter(other.entity()); }
-void ZuliJiance::onTriggerExit(sd::Collider& other) { triggerExit(other.entity()); }
+void ZuliJiance::onTriggerEnter(sd::Collider& other) {
+    triggerEnter(other.entity());
+}
+void ZuliJiance::onTriggerExit(sd::Collider& other) {
+    triggerExit(other.entity());
+}
 
 void ZuliJiance::triggerEnter(sd::Entity& other) {
-    if (other.compareTag("star") && PlayerManger::instance) PlayerManger::instance->enterStarRange();
+    if (other.compareTag("star") && PlayerManger::instance)
+        PlayerManger::instance->enterStarRange();
 }
 
 void ZuliJiance::triggerExit(sd::Entity& other) {

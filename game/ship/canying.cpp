@@ -6,7 +6,8 @@
 void canying::startThis(sd::Entity& anchor) {
     entity().setPosition(anchor.position());
     entity().setEulerAngles(anchor.eulerAngles());
-    invoke("detroy", kLifetime, [this] { detroy(); }, sd::InvokeScope::Activation);
+    invoke(
+        "detroy", kLifetime, [this] { detroy(); }, sd::InvokeScope::Activation);
 }
 
 void canying::startThis(sd::Entity& anchor, float spd) {
@@ -14,6 +15,10 @@ void canying::startThis(sd::Entity& anchor, float spd) {
     startThis(anchor);
 }
 
-void canying::update() { entity().translate({0, -speed * sd::Time::deltaTime(), 0}, sd::Space::Self); }
+void canying::update() {
+    entity().translate({0, -speed * sd::Time::deltaTime(), 0}, sd::Space::Self);
+}
 
-void canying::detroy() { entity().setActive(false); }
+void canying::detroy() {
+    entity().setActive(false);
+}

@@ -7,4 +7,6 @@ void EnemyManger::CreateOneEmemeny(int num, sd::Vec3 postion) {
     helpEnemyRequests.push_back(postion);
 }
 
-void EnemyManger::CreateHelpBoss(sd::Vec3 postion) { helpBossRequests.push_back(postion); }
+void EnemyManger::CreateHelpBoss(sd::Vec3 postion) {
+    helpBossRequests.push_back(postion);
+}

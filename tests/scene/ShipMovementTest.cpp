@@ -121,7 +121,7 @@ TEST_F(ShipMovementTest, TheDashTimingsAndItsResetOfTheBaseTopSpeedToSeven) {
             EXPECT_FLOAT_EQ(e->getComponent<canying>()->speed, 2.3f);
         }
     EXPECT_FLOAT_EQ(pm().initMaxSpped, 12.0f);  // the dash still runs
-    seconds(0.15f);  // 0.35 s: over
+    seconds(0.15f);                             // 0.35 s: over
     EXPECT_FLOAT_EQ(pm().initMaxSpped, 7.0f);
     EXPECT_FLOAT_EQ(pm().speed, walk);
     EXPECT_FLOAT_EQ(trail->settings().duration, 0.87f);
@@ -134,8 +134,8 @@ TEST_F(ShipMovementTest, TouchingAnEdgeWrapsTheShipFiveUnitsInsideTheOppositeOne
         const char* edge;
         Vec3 start;
         Key key;
-        bool side;        // x wraps; else y
-        float expected;   // partner's coordinate ± 5
+        bool side;       // x wraps; else y
+        float expected;  // partner's coordinate ± 5
     };
     // The field spans x 405..465 and y -26..26 around (435, 0).
     const Case cases[] = {

@@ -103,8 +103,8 @@ TEST_F(ShipPickupsTest, TheEscortGearCirclesTheShipAtItsRate) {
     const float spped = gear.getComponent<PlayerGear>()->spped;
     EXPECT_NEAR(turned, sd::math::wrapAngle(spped * 0.5f), 0.5f);
     EXPECT_NEAR(Vec3::distance(gear.position(), ship().position()), r0, 1e-3f);
-    EXPECT_NEAR(sd::math::deltaAngle(angle0, gear.eulerAngles().z), sd::math::wrapAngle(spped * 0.5f),
-                0.5f);
+    EXPECT_NEAR(sd::math::deltaAngle(angle0, gear.eulerAngles().z),
+                sd::math::wrapAngle(spped * 0.5f), 0.5f);
 }
 
 TEST_F(ShipPickupsTest, TheBuffSwitchesShowTheirParts) {

@@ -52,7 +52,8 @@ protected:
     /// Flights started so far (every hand-out activates a bullet once more).
     int flightsStarted() {
         int n = 0;
-        for (Entity* e : PoolManger::find(pm().bullet)->queue) n += static_cast<int>(e->activationCount());
+        for (Entity* e : PoolManger::find(pm().bullet)->queue)
+            n += static_cast<int>(e->activationCount());
         return n;
     }
     HitProbe& enemyAt(Vec3 position) {

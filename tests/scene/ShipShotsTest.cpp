@@ -27,9 +27,9 @@ using sd::Vec3;
 constexpr int kW = 1280, kH = 720;
 
 const char* kindName(BulletType k) {
-    static const char* names[] = {"player",       "emeny",        "player_sandan",
+    static const char* names[] = {"player",           "emeny",         "player_sandan",
                                   "player_chongfeng", "player_weidan", "emeny_paotai",
-                                  "player_rifle", "player_bobo",  "player_big"};
+                                  "player_rifle",     "player_bobo",   "player_big"};
     return names[static_cast<int>(k)];
 }
 
@@ -115,7 +115,9 @@ TEST_F(ShipShotsTest, TheNineBulletKindsDifferInShapeAndColour) {
     for (int i = 0; i < 9; ++i) {
         Entity& gun = scene().createEntity("枪口" + std::to_string(i));
         gun.setPosition(centre + Vec3{(i % 5 - 2) * 2.2f, i < 5 ? 0.0f : -3.6f, 0});
-        PoolManger::Release(pm().bullet)->getComponent<BulletManger>()->startThis(gun, static_cast<BulletType>(i));
+        PoolManger::Release(pm().bullet)
+            ->getComponent<BulletManger>()
+            ->startThis(gun, static_cast<BulletType>(i));
         at.push_back(gun.position());
     }
     frames(1);
@@ -154,8 +156,9 @@ TEST_F(ShipShotsTest, TheShipFliesWithItsTrailShadowAndAttachments) {
 }
 
 TEST_F(ShipShotsTest, EachWeaponFiresVisibleBullets) {
-    const BulletType kinds[] = {BulletType::player,       BulletType::player_sandan, BulletType::player_chongfeng,
-                                BulletType::player_weidan, BulletType::player_rifle,  BulletType::player_bobo,
+    const BulletType kinds[] = {BulletType::player,           BulletType::player_sandan,
+                                BulletType::player_chongfeng, BulletType::player_weidan,
+                                BulletType::player_rifle,     BulletType::player_bobo,
                                 BulletType::player_big};
     for (BulletType kind : kinds) {
         SCOPED_TRACE(kindName(kind));
@@ -181,7 +184,8 @@ TEST_F(ShipShotsTest, EachWeaponFiresVisibleBullets) {
         EXPECT_GT(patch(img, onScreen(pm().kaihuoEffect->position()), 8).count, 10);
         sd::InputInjector::touchUp(1, button);
         int seen = 0;
-        for (BulletManger* b : flying()) seen += patch(img, onScreen(b->entity().position()), 6).count > 3;
+        for (BulletManger* b : flying())
+            seen += patch(img, onScreen(b->entity().position()), 6).count > 3;
         EXPECT_GE(seen, 1);
         sd::InputInjector::keyUp(sd::Key::W);
         sd::InputInjector::keyUp(sd::Key::A);
@@ -198,11 +202,16 @@ TEST_F(ShipShotsTest, EnemyShotsAndPickupsShow) {
     turret.setPosition(ship().position() + Vec3{4, 4, 0});
     turret.setEulerAngles({0, 0, -150});
     for (int i = 0; i < 3; ++i) {
-        PoolManger::Release(pm().bullet)->getComponent<BulletManger>()->startThis(gun, Vec3{}, BulletType::emeny);
-        PoolManger::Release(pm().bullet)->getComponent<BulletManger>()->startThis(turret, BulletType::emeny_paotai);
+        PoolManger::Release(pm().bullet)
+            ->getComponent<BulletManger>()
+            ->startThis(gun, Vec3{}, BulletType::emeny);
+        PoolManger::Release(pm().bullet)
+            ->getComponent<BulletManger>()
+            ->startThis(turret, BulletType::emeny_paotai);
         seconds(0.25f);
     }
-    for (int i = 0; i < 4; ++i) PoolManger::Release(PoolType::Coin, ship().position() + Vec3{-6.0f + i, -4, 0});
+    for (int i = 0; i < 4; ++i)
+        PoolManger::Release(PoolType::Coin, ship().position() + Vec3{-6.0f + i, -4, 0});
     Entity* drop = PoolManger::Release(PoolType::HPdropObject, ship().position() + Vec3{3, -3, 0});
     frames(3);
     const sd::Image img = shot("enemy_shots_and_pickups");

@@ -20,9 +20,9 @@ using sd::Key;
 using sd::Vec3;
 
 const char* kindName(BulletType k) {
-    static const char* names[] = {"player",       "emeny",        "player_sandan",
+    static const char* names[] = {"player",           "emeny",         "player_sandan",
                                   "player_chongfeng", "player_weidan", "emeny_paotai",
-                                  "player_rifle", "player_bobo",  "player_big"};
+                                  "player_rifle",     "player_bobo",   "player_big"};
     return names[static_cast<int>(k)];
 }
 
@@ -48,9 +48,11 @@ TEST_F(ShipWeaponsTest, EveryWeaponByHandFiresItsVolley) {
         int bullets;
     };
     const Case cases[] = {
-        {BulletType::player, 1},       {BulletType::player_sandan, 2}, {BulletType::player_chongfeng, 1},
-        {BulletType::player_weidan, 2}, {BulletType::player_rifle, 1},  {BulletType::player_bobo, 1},
-        {BulletType::player_big, 1},   {BulletType::emeny, 0},         {BulletType::emeny_paotai, 0},
+        {BulletType::player, 1},           {BulletType::player_sandan, 2},
+        {BulletType::player_chongfeng, 1}, {BulletType::player_weidan, 2},
+        {BulletType::player_rifle, 1},     {BulletType::player_bobo, 1},
+        {BulletType::player_big, 1},       {BulletType::emeny, 0},
+        {BulletType::emeny_paotai, 0},
     };
     startRun();
     for (const Case& c : cases) {
@@ -108,8 +110,9 @@ TEST_F(ShipWeaponsTest, AutomaticFireKeepsItsIntervalsAndSingleVolleyWeaponsFire
         int bulletsInOneSecond;
     };
     const Case cases[] = {
-        {BulletType::player, 4},      {BulletType::player_sandan, 6}, {BulletType::player_chongfeng, 4},
-        {BulletType::player_weidan, 8}, {BulletType::player_rifle, 1}, {BulletType::player_bobo, 1},
+        {BulletType::player, 4},           {BulletType::player_sandan, 6},
+        {BulletType::player_chongfeng, 4}, {BulletType::player_weidan, 8},
+        {BulletType::player_rifle, 1},     {BulletType::player_bobo, 1},
         {BulletType::player_big, 1},
     };
     for (const Case& c : cases) {

@@ -22,12 +22,14 @@ void buildShipAudio(GameSceneRefs& refs) {
     AudioManger& audio = e.addComponent<AudioManger>();
     refs.audio = &audio;
     audio.clips = sounds.effects;
-    audio.backGroupAudio = &source(e, "背景音乐", {.clip = sounds.background, .loop = true, .volume = 0.55f,
-                                                 .group = sd::AudioGroup::Music});
+    audio.backGroupAudio = &source(
+        e, "背景音乐",
+        {.clip = sounds.background, .loop = true, .volume = 0.55f, .group = sd::AudioGroup::Music});
     audio.buttonAudio = &source(e, "按钮音效", {.clip = sounds.button, .playOnEnable = false});
     audio.overAudio = &source(e, "结束音效", {.clip = sounds.gameOver, .playOnEnable = false});
-    audio.xianzhiAudio = &source(e, "限制音乐", {.clip = sounds.restriction, .loop = true, .volume = 0.6f,
-                                                .group = sd::AudioGroup::Music});
+    audio.xianzhiAudio = &source(
+        e, "限制音乐",
+        {.clip = sounds.restriction, .loop = true, .volume = 0.6f, .group = sd::AudioGroup::Music});
     audio.xianzhiAudio->entity().setActive(false);
 }
 

@@ -20,18 +20,19 @@ namespace content {
 void buildShipControls(GameSceneRefs& refs) {
     using namespace sd::ui;
     PlayerManger& pm = *refs.player;
-    sd::Entity& canvas = UiFactory::canvas(*refs.scene, {.name = "操控界面", .sortingOrder = 10, .match = 0.5f});
+    sd::Entity& canvas =
+        UiFactory::canvas(*refs.scene, {.name = "操控界面", .sortingOrder = 10, .match = 0.5f});
     refs.controls = &canvas;
 
-    Joystick& stick = UiFactory::joystick(
-        canvas, {.name = "Fixed Joystick",
-                 .rect = RectSpec::at({0, 0}, {200, 200}, {150, 150}),
-                 .knobSize = 86,
-                 .deadZone = 0.05f,
-                 .ring = sd::Color::white(),
-                 .knob = sd::Color::white(),
-                 .ringSprite = sd::Sprite::load("ship/ui_joystick_ring.svg"),
-                 .knobSprite = sd::Sprite::load("ship/ui_joystick_knob.svg")});
+    Joystick& stick =
+        UiFactory::joystick(canvas, {.name = "Fixed Joystick",
+                                     .rect = RectSpec::at({0, 0}, {200, 200}, {150, 150}),
+                                     .knobSize = 86,
+                                     .deadZone = 0.05f,
+                                     .ring = sd::Color::white(),
+                                     .knob = sd::Color::white(),
+                                     .ringSprite = sd::Sprite::load("ship/ui_joystick_ring.svg"),
+                                     .knobSprite = sd::Sprite::load("ship/ui_joystick_knob.svg")});
     refs.joystick = &stick;
     pm.fixedJoystick = &stick;
 

@@ -23,13 +23,15 @@ void edge(GameSceneRefs& refs, const char* name, sd::Vec3 local, sd::Vec2 size) 
 }
 
 // A tutorial marker: a trigger across the tutorial's lane; its children are spawn points.
-sd::Entity& marker(GameSceneRefs& refs, const char* name, float y, std::initializer_list<sd::Vec3> points) {
+sd::Entity& marker(GameSceneRefs& refs, const char* name, float y,
+                   std::initializer_list<sd::Vec3> points) {
     sd::Entity& m = refs.scene->createEntity(name, refs.tutorialArea);
     m.setLocalPosition({0, y, 0});
     m.addComponent<sd::BoxCollider>(sd::Vec2{14, 1.5f}).setIsTrigger(true);
     int i = 1;
     for (sd::Vec3 p : points)
-        refs.scene->createEntity(std::string(name) + "点" + std::to_string(i++), &m).setLocalPosition(p);
+        refs.scene->createEntity(std::string(name) + "点" + std::to_string(i++), &m)
+            .setLocalPosition(p);
     return m;
 }
 

@@ -43,7 +43,8 @@ void buildShipBody(GameSceneRefs& refs, const ShipData& data) {
     ship.setTag("Player");
     ship.setLayer(defineGameLayers().player);
     ship.setPosition({layout::kMainX, -10.87f, 0});
-    ship.addComponent<sd::SpriteRenderer>(sd::Sprite::load(data.skins[0])).setSortingOrder(draw::kShip);
+    ship.addComponent<sd::SpriteRenderer>(sd::Sprite::load(data.skins[0]))
+        .setSortingOrder(draw::kShip);
     // Code moves the ship; the body lets meteorites and patches push it, and the drag lets
     // such a push die away.
     auto& body = ship.addComponent<sd::RigidBody>();
@@ -70,7 +71,8 @@ void buildShipBody(GameSceneRefs& refs, const ShipData& data) {
 void buildSpaceMan(GameSceneRefs& refs) {
     sd::Entity& man = refs.scene->createEntity("宇航员", refs.mainArea);
     man.setTag("Player");
-    man.addComponent<sd::SpriteRenderer>(sd::Sprite::load("ship/spaceman.svg")).setSortingOrder(draw::kShip);
+    man.addComponent<sd::SpriteRenderer>(sd::Sprite::load("ship/spaceman.svg"))
+        .setSortingOrder(draw::kShip);
     man.addComponent<SpaceMan>();
     man.setActive(false);
     refs.player->spaceMan = &man;
@@ -79,10 +81,12 @@ void buildSpaceMan(GameSceneRefs& refs) {
 
 void buildShipPools(GameSceneRefs& refs) {
     PlayerManger& pm = *refs.player;
-    const sd::EntityTemplate& bullet = sd::TemplateRegistry::get(poolTemplateName(PoolType::Bullet));
+    const sd::EntityTemplate& bullet =
+        sd::TemplateRegistry::get(poolTemplateName(PoolType::Bullet));
     refs.addPool(PoolGroup::bullet, PoolType::Bullet, bullet, 40);
     pm.bullet = &bullet;
-    refs.addPool(PoolGroup::resou, PoolType::Coin, sd::TemplateRegistry::get(poolTemplateName(PoolType::Coin)), 12);
+    refs.addPool(PoolGroup::resou, PoolType::Coin,
+                 sd::TemplateRegistry::get(poolTemplateName(PoolType::Coin)), 12);
     refs.addPool(PoolGroup::resou, PoolType::HPdropObject,
                  sd::TemplateRegistry::get(poolTemplateName(PoolType::HPdropObject)), 4);
     const sd::EntityTemplate& image = sd::TemplateRegistry::get(kCanyingTemplate);

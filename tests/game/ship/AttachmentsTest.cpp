@@ -107,7 +107,8 @@ TEST_F(AudioMangerTest, TheSwitchesTurnTheirSourcesAndTheEffectsFollowTheSoundSw
     audio->playHit();
     EXPECT_EQ(audio->effectCount, 1);
     audio->StopAudio();
-    for (auto* s : {audio->backGroupAudio, audio->buttonAudio, audio->overAudio}) EXPECT_FALSE(on(s));
+    for (auto* s : {audio->backGroupAudio, audio->buttonAudio, audio->overAudio})
+        EXPECT_FALSE(on(s));
     audio->playHit();
     EXPECT_EQ(audio->effectCount, 1);  // silent while switched off
 
@@ -120,7 +121,8 @@ TEST_F(AudioMangerTest, TheSwitchesTurnTheirSourcesAndTheEffectsFollowTheSoundSw
     EXPECT_FALSE(on(audio->overAudio));
 
     audio->StartAudio();
-    for (auto* s : {audio->backGroupAudio, audio->buttonAudio, audio->overAudio}) EXPECT_TRUE(on(s));
+    for (auto* s : {audio->backGroupAudio, audio->buttonAudio, audio->overAudio})
+        EXPECT_TRUE(on(s));
     audio->playOverAudio();
     EXPECT_TRUE(audio->overAudio->isPlaying());
 }

@@ -22,7 +22,8 @@ TEST(ShipDataTest, TheShippedFilesReadAndNameEveryKindOnce) {
         EXPECT_EQ(static_cast<int>(b.kinds[static_cast<size_t>(i)].bulletType), i);
         EXPECT_GT(b.kinds[static_cast<size_t>(i)].runSpeed, 0.0f);
         for (int j = 0; j < i; ++j)  // nine kinds, nine looks
-            EXPECT_NE(b.kinds[static_cast<size_t>(i)].sprite, b.kinds[static_cast<size_t>(j)].sprite);
+            EXPECT_NE(b.kinds[static_cast<size_t>(i)].sprite,
+                      b.kinds[static_cast<size_t>(j)].sprite);
     }
     const content::ShipData& s = content::shipData();
     EXPECT_FALSE(s.lv_needExp.empty());
@@ -34,10 +35,11 @@ TEST(ShipDataTest, EveryPieceOfArtTheDataNamesLoads) {
     std::vector<std::string> art = {b.autoActackSprite};
     for (const auto& k : b.kinds) art.push_back(k.sprite);
     for (const auto& s : content::shipData().skins) art.push_back(s);
-    for (const char* extra : {"ship/coin.svg", "ship/hpdrop.svg", "ship/afterimage.svg", "ship/shield.svg",
-                              "ship/hat.svg", "ship/gear.svg", "ship/muzzle_flash.svg", "ship/spaceman.svg",
-                              "ship/ui_fire.svg", "ship/ui_dash.svg", "ship/ui_joystick_ring.svg",
-                              "ship/ui_joystick_knob.svg"})
+    for (const char* extra :
+         {"ship/coin.svg", "ship/hpdrop.svg", "ship/afterimage.svg", "ship/shield.svg",
+          "ship/hat.svg", "ship/gear.svg", "ship/muzzle_flash.svg", "ship/spaceman.svg",
+          "ship/ui_fire.svg", "ship/ui_dash.svg", "ship/ui_joystick_ring.svg",
+          "ship/ui_joystick_knob.svg"})
         art.push_back(extra);
     for (const std::string& path : art) {
         SCOPED_TRACE(path);
@@ -59,14 +61,15 @@ std::string withKinds(const std::string& kinds, const std::string& head = R"("dr
 }
 
 std::string kind(const char* name, const std::string& extra = "") {
-    return std::string(R"({"bulletType": ")") + name + R"(", "sprite": "s.svg", "zoomSize": 1, "runSpeed": 5)" +
-           extra + "}";
+    return std::string(R"({"bulletType": ")") + name +
+           R"(", "sprite": "s.svg", "zoomSize": 1, "runSpeed": 5)" + extra + "}";
 }
 
 std::string allKinds(const std::string& replaceFirst = "") {
     std::string s;
-    const char* names[] = {"player", "emeny", "player_sandan", "player_chongfeng", "player_weidan",
-                           "emeny_paotai", "player_rifle", "player_bobo", "player_big"};
+    const char* names[] = {"player",           "emeny",         "player_sandan",
+                           "player_chongfeng", "player_weidan", "emeny_paotai",
+                           "player_rifle",     "player_bobo",   "player_big"};
     for (int i = 0; i < 9; ++i) {
         if (i) s += ",";
         s += (i == 0 && !replaceFirst.empty()) ? replaceFirst : kind(names[i]);
@@ -82,7 +85,9 @@ TEST(ShipDataTest, BadBulletDataNamesTheFileAndTheKey) {
          "bullets.json: bulletTypeSprites[1].bulletType: bullet kind listed twice"},
         {"a kind missing", withKinds(kind("player")),
          "bullets.json: bulletTypeSprites: no settings for the bullet kind \"emeny\""},
-        {"a speed of the wrong type", withKinds(allKinds(R"({"bulletType": "player", "sprite": "s.svg", "zoomSize": 1, "runSpeed": "fast"})")),
+        {"a speed of the wrong type",
+         withKinds(allKinds(
+             R"({"bulletType": "player", "sprite": "s.svg", "zoomSize": 1, "runSpeed": "fast"})")),
          "bullets.json: bulletTypeSprites[0].runSpeed: expected a number"},
         {"a zero lifetime", withKinds(allKinds(kind("player", R"(, "destoryTime": 0)"))),
          "bullets.json: bulletTypeSprites[0].destoryTime: expected a number above 0"},
@@ -100,7 +105,8 @@ TEST(ShipDataTest, BadBulletDataNamesTheFileAndTheKey) {
         }
     }
     // A lifetime left out is 1.5 s.
-    const content::BulletData d = parseBulletData(sd::JsonReader::parseText(withKinds(allKinds()), "b"));
+    const content::BulletData d =
+        parseBulletData(sd::JsonReader::parseText(withKinds(allKinds()), "b"));
     EXPECT_FLOAT_EQ(d.kinds[0].destoryTime, 1.5f);
 }
 

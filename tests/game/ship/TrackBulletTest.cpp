@@ -53,7 +53,7 @@ TEST_F(TrackBulletTest, ItTurnsTowardTheTargetAndItsVelocityFollows) {
 
 TEST_F(TrackBulletTest, OneStepTurnsAtMostTheFrameShareOfTheRate) {
     frames(1);
-    bullet->turn(90.0f / 60.0f);  // 1.5 degrees' share of a 90 degree turn
+    bullet->turn(90.0f / 60.0f);                    // 1.5 degrees' share of a 90 degree turn
     EXPECT_NEAR(bullet->angleOffset, 89.0f, 1.5f);  // the target is a little under 90 degrees off
     EXPECT_LT(heading(), 0.0f);
     EXPECT_GT(heading(), -3.0f);
