@@ -397,6 +397,8 @@ void PlayerManger::InSpaceShip() {
     if (SpaceMan::instance) SpaceMan::instance->destroy();
     if (RopeManger::instance) RopeManger::instance->close();
     if (spaceMan) spaceMan->setActive(false);
+    // The pilot is back: the drag sensor that stepping out hid works again.
+    if (zuliJiance) zuliJiance->setActive(true);
 }
 
 void PlayerManger::AddSpeed(float percent) {

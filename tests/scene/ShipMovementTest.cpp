@@ -67,6 +67,14 @@ TEST_F(ShipMovementTest, TheStickAcceleratesAtFivePerSecondUpToTheBaseTopSpeed) 
     EXPECT_NEAR(pm().joy_x, std::sqrt(0.5f), 1e-5f);
 }
 
+TEST_F(ShipMovementTest, AGamepadStickSteersLikeTheKeys) {
+    startRun();
+    InputInjector::gamepadStick({0, -1});
+    seconds(2.0f);
+    EXPECT_FLOAT_EQ(pm().velocity.y, -7.0f);
+    InputInjector::gamepadStick({0, 0});
+}
+
 TEST_F(ShipMovementTest, TheShadowLeansWithTheStickAndTheShipShrinksAtRest) {
     startRun();
     seconds(1.0f);

@@ -5,6 +5,8 @@
 
 #include "engine/core/Math.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh.h"
+#include "engine/tween/Tweens.h"
 #include "game/hud/UIManger.h"
 #include "game/ship/DropObject.h"
 #include "game/ship/HPdropEntity.h"
@@ -132,6 +134,38 @@ TEST_F(ShipPickupsTest, TheBuffSwitchesShowTheirParts) {
     EXPECT_FALSE(pm().zuliJiance->activeSelf());
     pm().InSpaceShip();
     EXPECT_FALSE(pm().spaceMan->activeSelf());
+    EXPECT_TRUE(pm().zuliJiance->activeSelf());
+}
+
+TEST_F(ShipPickupsTest, TheTipOverTheShipIsTypedAndCleared) {
+    startRun();
+    pm().setTipIcon("信号源", 0.6f, false);
+    seconds(0.3f);
+    const std::string half = pm().tipText->text();
+    EXPECT_FALSE(half.empty());
+    EXPECT_NE(half, "信号源");
+    seconds(0.4f);
+    EXPECT_EQ(pm().tipText->text(), "信号源");
+    pm().closeStartIcon();
+    EXPECT_EQ(pm().tipText->text(), "");
+
+    // Looped: typed again fifteen times, then it stays whole.
+    pm().setTipIcon("...", 0.2f, true);
+    seconds(0.3f);
+    EXPECT_NE(pm().tipText->text(), "...");  // the second pass has begun again
+    seconds(3.0f);
+    EXPECT_EQ(pm().tipText->text(), "...");
+    EXPECT_EQ(sd::Tweens::count(pm().tipText->entity()), 0);
+}
+
+TEST_F(ShipPickupsTest, TheSpaceWalkParksTheShipsBodyAndTheFlightFreesIt) {
+    startRun();
+    auto* body = ship().getComponent<sd::RigidBody>();
+    ASSERT_NE(body, nullptr);
+    gm().ChangeSance();  // out on the space walk
+    EXPECT_EQ(body->bodyType(), sd::BodyType::Static);
+    gm().ChangeSance();  // back in the ship
+    EXPECT_EQ(body->bodyType(), sd::BodyType::Dynamic);
 }
 
 TEST_F(ShipPickupsTest, TheWarpLocksTheShipAndLetsItGo) {

@@ -16,6 +16,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/RectTransform.h"
+#include "game/profile/GameData.h"
+#include "game/profile/SaveSystem.h"
 #include "game/ship/CameraManger.h"
 #include "tests/scene/ShipSceneTest.h"
 
@@ -135,6 +137,30 @@ TEST_F(ShipShotsTest, TheNineBulletKindsDifferInShapeAndColour) {
             EXPECT_GT(colourDistance(a.mean, b.mean), 0.02f);
         }
     }
+}
+
+TEST_F(ShipShotsTest, TheThreeSkinsLookDifferent) {
+    std::vector<Patch> looks;
+    for (PlayerSkin skin : {PlayerSkin::nomal, PlayerSkin::skin1, PlayerSkin::skin2}) {
+        GameData g;
+        g.normalSkin = true;
+        g.isEndHelp = true;
+        g.useSkin = skin;
+        SaveSystem::Instance().Save_Game_Data(g);
+        load("SampleScene");
+        seconds(1.5f);
+        looks.push_back(patch(shot("ship_skin" + std::to_string(static_cast<int>(skin))),
+                              onScreen(ship().position()), 50));
+        sd::SceneManager::unloadAll();
+    }
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < i; ++j) {
+            SCOPED_TRACE(std::to_string(i) + " / " + std::to_string(j));
+            EXPECT_LT(overlap(looks[static_cast<size_t>(i)], looks[static_cast<size_t>(j)]), 0.85f);
+            EXPECT_GT(colourDistance(looks[static_cast<size_t>(i)].mean,
+                                     looks[static_cast<size_t>(j)].mean),
+                      0.02f);
+        }
 }
 
 TEST_F(ShipShotsTest, TheShipFliesWithItsTrailShadowAndAttachments) {

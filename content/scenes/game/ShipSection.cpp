@@ -70,7 +70,6 @@ void buildShipBody(GameSceneRefs& refs, const ShipData& data) {
 // The astronaut of the space walk waits, hidden, until the pilot steps out.
 void buildSpaceMan(GameSceneRefs& refs) {
     sd::Entity& man = refs.scene->createEntity("宇航员", refs.mainArea);
-    man.setTag("Player");
     man.addComponent<sd::SpriteRenderer>(sd::Sprite::load("ship/spaceman.svg"))
         .setSortingOrder(draw::kShip);
     man.addComponent<SpaceMan>();
