@@ -344,6 +344,7 @@ bool GameManger::redureHp(int i) {
 void GameManger::setShipBodyDynamic(bool dynamic) {
     // The ship's rigid body: dynamic while flying, static while parked for the space walk.
     PlayerManger* pm = PlayerManger::instance;
-    auto* body = pm && pm->player ? pm->player->getComponent<sd::RigidBody>() : nullptr;
-    if (body) body->setBodyType(dynamic ? sd::BodyType::Dynamic : sd::BodyType::Static);
+    if (!pm || !pm->player) return;
+    if (auto* body = pm->player->getComponent<sd::RigidBody>())
+        body->setBodyType(dynamic ? sd::BodyType::Dynamic : sd::BodyType::Static);
 }
