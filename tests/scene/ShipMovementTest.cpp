@@ -157,14 +157,20 @@ TEST_F(ShipMovementTest, TouchingAnEdgeWrapsTheShipFiveUnitsInsideTheOppositeOne
         startRun();
         ship().setPosition(c.start);
         hold(c.key);
-        seconds(0.5f);
+        // Fly into the edge until the ship jumps; right after the jump it stands 5 units
+        // inside the partner (plus at most one step's flight).
+        Vec3 before = ship().position(), p = before;
+        for (int i = 0; i < 60 && Vec3::distance(p, before) < 10; ++i) {
+            before = p;
+            frames(1);
+            p = ship().position();
+        }
         release(c.key);
-        const Vec3 p = ship().position();
         if (c.side) {
-            EXPECT_NEAR(p.x, c.expected, 0.6f);  // plus what it flew since the wrap
+            EXPECT_NEAR(p.x, c.expected, 0.15f);
             EXPECT_NEAR(p.y, c.start.y, 1e-3f);
         } else {
-            EXPECT_NEAR(p.y, c.expected, 0.6f);
+            EXPECT_NEAR(p.y, c.expected, 0.15f);
             EXPECT_NEAR(p.x, c.start.x, 1e-3f);
         }
         sd::SceneManager::unloadAll();

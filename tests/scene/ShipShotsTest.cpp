@@ -112,11 +112,11 @@ protected:
 TEST_F(ShipShotsTest, TheNineBulletKindsDifferInShapeAndColour) {
     startRun();
     gm().stopGame();  // the bullets stand where they start; the controls are hidden
-    const Vec3 centre = ship().position() + Vec3{0, 2.5f, 0};
+    const Vec3 centre = ship().position() + Vec3{0, 3.0f, 0};
     std::vector<Vec3> at;
     for (int i = 0; i < 9; ++i) {
         Entity& gun = scene().createEntity("枪口" + std::to_string(i));
-        gun.setPosition(centre + Vec3{(i % 5 - 2) * 2.2f, i < 5 ? 0.0f : -3.6f, 0});
+        gun.setPosition(centre + Vec3{(i % 5 - 2) * 3.0f, i < 5 ? 3.2f : 0.0f, 0});
         PoolManger::Release(pm().bullet)
             ->getComponent<BulletManger>()
             ->startThis(gun, static_cast<BulletType>(i));

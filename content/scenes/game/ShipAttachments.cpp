@@ -39,12 +39,12 @@ sd::TextMesh& label(sd::Entity& e, float size) {
 }
 
 void buildTrail(sd::Entity& ship, PlayerManger& pm, const ShipData& d) {
-    sd::Entity& e = child(ship, "尾焰", {0, -0.58f, 0});
+    sd::Entity& e = child(ship, "尾焰", {0, -0.93f, 0});
     auto& p = e.addComponent<sd::ParticleEmitter>();
     sd::ParticleSettings& s = p.settings();
     s.duration = d.trailDuration;
     s.startLifetime = d.trailLifetime;
-    s.startSpeed = {1.5f, 3.0f};
+    s.startSpeed = {2.2f, 4.5f};
     s.startSize = {d.trailSize * 0.7f, d.trailSize};
     s.startColor = sd::Color::rgb8(0x3d, 0xe0, 0xff);
     s.startColorAlt = sd::Color::rgb8(0xbf, 0xf6, 0xff);
@@ -55,7 +55,7 @@ void buildTrail(sd::Entity& ship, PlayerManger& pm, const ShipData& d) {
     s.simulationSpace = sd::SimulationSpace::World;
     s.shapeDirection = {0, -1};
     s.shapeAngle = 24;
-    s.shapeRadius = 0.06f;
+    s.shapeRadius = 0.1f;
     p.setSortingOrder(draw::kTrail);
     pm.particleSystem = &p;
 }
@@ -96,7 +96,7 @@ void buildShipAttachments(GameSceneRefs& refs, const ShipData& d) {
     shield.setActive(false);
     pm.shield = &shield;
 
-    sd::Entity& hat = child(ship, "帽子", {0, 0.12f, 0});
+    sd::Entity& hat = child(ship, "帽子", {0, 0.2f, 0});
     pm.HitSpriteRenderer = &sprite(hat, "ship/hat.svg", draw::kShipParts + 1);
     hat.setActive(false);
 
@@ -108,18 +108,18 @@ void buildShipAttachments(GameSceneRefs& refs, const ShipData& d) {
     gear.setActive(false);
     pm.Gear = &gear;
 
-    sd::Entity& flash = child(ship, "开火特效", {0, d.muzzle.y + 0.22f, 0});
+    sd::Entity& flash = child(ship, "开火特效", {0, d.muzzle.y + 0.3f, 0});
     sprite(flash, "ship/muzzle_flash.svg", draw::kFlash);
     flash.setActive(false);
     pm.kaihuoEffect = &flash;
 
     sd::Entity& pop = child(ship, "弹出文字", PlayerManger::kPopRest);
-    label(pop, 0.5f).setColor(sd::Color::white());
+    label(pop, 0.7f).setColor(sd::Color::white());
     pop.setActive(false);
     pm.playerPop = &pop;
 
-    sd::Entity& tip = child(ship, "提示文字", {0, 1.25f, 0});
-    pm.tipText = &label(tip, 0.42f);
+    sd::Entity& tip = child(ship, "提示文字", {0, 2.0f, 0});
+    pm.tipText = &label(tip, 0.6f);
     pm.tipText->setColor(sd::Color::rgb8(0x3d, 0xe0, 0xff));
 
     buildSensors(ship, d);
