@@ -88,8 +88,9 @@ void PlayerManger::start() {
     // The tutorial's area and the main play area are two columns of the same scene.
     const GameData& profile = GameData::Instance();
     const float x = profile.isEndHelp ? kMainColumnX : kTutorialColumnX;
-    if (CameraManger::instance) {
-        CameraManger::instance->entity().setPosition({x, 0, -4});
+    if (CameraManger* cam = CameraManger::instance) {
+        cam->entity().setPosition({x, 0, -4});
+        cam->camPOS = cam->entity().localPosition();  // a shake before following settles here
     } else if (sd::Camera* cam = sd::Camera::main()) {
         cam->entity().setPosition({x, 0, -4});
     }

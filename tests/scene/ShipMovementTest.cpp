@@ -209,6 +209,16 @@ TEST_F(ShipMovementTest, TheAstronautDriftsAlongTheStoredHeadingOnly) {
     EXPECT_EQ(man.position(), stop);
 }
 
+TEST_F(ShipMovementTest, ATutorialShakeSettlesOverTheTutorialsArea) {
+    startRun(false);
+    sd::Entity& view = CameraManger::instance->entity();
+    ASSERT_NEAR(view.position().x, PlayerManger::kTutorialColumnX, 1e-4f);
+    pm().redureHP(1);  // a hit shakes the camera
+    seconds(0.5f);
+    EXPECT_NEAR(view.position().x, PlayerManger::kTutorialColumnX, 1e-4f);
+    EXPECT_NEAR(view.position().y, 0.0f, 1e-4f);
+}
+
 TEST_F(ShipMovementTest, TheCameraFollowsOnlyTheFlyingShipAndSettlesAfterAShake) {
     startRun();
     CameraManger& cam = *CameraManger::instance;
