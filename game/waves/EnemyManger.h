@@ -1,9 +1,7 @@
 #pragma once
 // The remaining-enemies counter of the tutorial and the collection wave, and the tutorial's
-// spawns. This first version keeps the counter and records the spawn requests the ship's
-// tutorial markers make; the spawns themselves come with the wave director.
-#include <vector>
-
+// spawns. This first version keeps the counter and places the tutorial's enemies and boss
+// from their pools; the rest comes with the wave director.
 #include "engine/core/Vec3.h"
 #include "engine/scene/Behaviour.h"
 
@@ -25,6 +23,4 @@ public:
     }
 
     int leaveEmeny = 0;
-    std::vector<sd::Vec3> helpEnemyRequests;
-    std::vector<sd::Vec3> helpBossRequests;
 };

@@ -31,5 +31,4 @@ public:
     int killEnemyNum = 0;
     bool isStopFlushMave = false;
     int startedMave = -1;
-    int flushCount = 0;  // refills asked for by ClearAndFlushMave
 };

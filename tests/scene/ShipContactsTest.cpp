@@ -15,6 +15,13 @@ using sd::Vec3;
 
 class ShipContactsTest : public sd::test::ShipSceneTest {
 protected:
+    /// Where the pool of a kind has objects out, in hand-out order.
+    std::vector<Vec3> placed(PoolType type) {
+        std::vector<Vec3> out;
+        for (Entity* e : PoolManger::find(PoolManger::templateOf(type))->queue)
+            if (e->activeSelf()) out.push_back(e->position());
+        return out;
+    }
     Entity& mapPiece(const char* tag, Vec3 at, bool trigger) {
         Entity& e = scene().createEntity(tag);
         e.setTag(tag);
@@ -58,9 +65,10 @@ TEST_F(ShipContactsTest, TheTutorialMarkersSpawnTheirEnemiesAndTheBossOnce) {
     ship().setPosition(first->position());
     frames(3);
     EnemyManger& enemies = *EnemyManger::instance;
-    ASSERT_EQ(enemies.helpEnemyRequests.size(), 3u);
+    const std::vector<Vec3> spawned = placed(PoolType::HelpEnemy);
+    ASSERT_EQ(spawned.size(), 3u);
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(enemies.helpEnemyRequests[static_cast<size_t>(i)], first->child(i)->position());
+        EXPECT_EQ(spawned[static_cast<size_t>(i)], first->child(i)->position());
     EXPECT_EQ(enemies.leaveEmeny, 3);
     EXPECT_EQ(TipDialog::instance->lastText, "剩余敌人：3");
     EXPECT_EQ(TipDialog::instance->lastType, TipDialogType::EnemyTip);
@@ -71,12 +79,13 @@ TEST_F(ShipContactsTest, TheTutorialMarkersSpawnTheirEnemiesAndTheBossOnce) {
     frames(3);
     ship().setPosition(first->position());
     frames(3);
-    EXPECT_EQ(enemies.helpEnemyRequests.size(), 3u);
+    EXPECT_EQ(placed(PoolType::HelpEnemy).size(), 3u);
 
     ship().setPosition(second->position());
     frames(3);
-    ASSERT_EQ(enemies.helpBossRequests.size(), 1u);
-    EXPECT_EQ(enemies.helpBossRequests[0], second->child(0)->position());
+    const std::vector<Vec3> boss = placed(PoolType::HelpBoss);
+    ASSERT_EQ(boss.size(), 1u);
+    EXPECT_EQ(boss[0], second->child(0)->position());
     EXPECT_TRUE(gm().isHelpBoss);
     ASSERT_FALSE(AiRobot::instance->lastChat.empty());
     EXPECT_EQ(AiRobot::instance->lastChat[0].str, "更强大的敌人即将来袭");

@@ -14,7 +14,6 @@
 #include "game/ship/CameraManger.h"
 #include "game/upgrades/BuffSystem.h"
 #include "game/upgrades/KillSystemManger.h"
-#include "game/waves/EnemyMaveManger.h"
 #include "tests/scene/ShipSceneTest.h"
 
 namespace {
@@ -160,32 +159,34 @@ TEST_F(ShipHealthTest, TheRestrictionGaugeChargesDrainsAndEnds) {
 
 TEST_F(ShipHealthTest, TenQuietSecondsRefreshTheWaveOutsideTheTutorialOnly) {
     startRun();
-    EnemyMaveManger& waves = *EnemyMaveManger::instance;
+    sd::LogCapture log;
+    auto refreshes = [&] { return log.count("清空并刷新波次"); };
     pm().EmenyTimer = 0;
     seconds(6.0f);
     pm().redureHP(1);  // a hit taken restarts the count
     seconds(6.0f);
-    EXPECT_EQ(waves.flushCount, 0);
+    EXPECT_EQ(refreshes(), 0);
     pm().ClearEmenyTimer();  // as a hit on an enemy does
     seconds(9.9f);
-    EXPECT_EQ(waves.flushCount, 0);
+    EXPECT_EQ(refreshes(), 0);
     seconds(0.2f);
-    EXPECT_EQ(waves.flushCount, 1);
+    EXPECT_EQ(refreshes(), 1);
     EXPECT_LT(pm().EmenyTimer, 0.2f);
 
     // Held while the cards are up, then counting on.
     pm().StopEmenyTimer();
     seconds(12.0f);
-    EXPECT_EQ(waves.flushCount, 1);
+    EXPECT_EQ(refreshes(), 1);
     pm().ContinerEmenyTimer();
     seconds(10.2f);
-    EXPECT_EQ(waves.flushCount, 2);
+    EXPECT_EQ(refreshes(), 2);
 
     // The tutorial never refreshes.
     sd::SceneManager::unloadAll();
+    log.clear();
     startRun(false);
     seconds(25.0f);
-    EXPECT_EQ(EnemyMaveManger::instance->flushCount, 0);
+    EXPECT_EQ(refreshes(), 0);
     EXPECT_EQ(PlayerManger::instance->EmenyTimer, 0);
 }
 
