@@ -1,10 +1,12 @@
 #pragma once
 // The HUD controller of the game scene. This first version carries the operations the run
-// flow calls; the HUD's widgets and their behaviour come with the HUD.
+// flow and the ship call: the control widgets are switched on and off for real (the ship's
+// on-screen controls exist), the rest keeps simple state that the HUD's widgets will show.
 #include <string>
 
 #include "engine/scene/Behaviour.h"
 #include "game/flow/GameSance.h"
+#include "game/hud/BorderEffectType.h"
 
 class UIManger : public sd::Behaviour {
 public:
@@ -14,7 +16,11 @@ public:
         if (instance == this) instance = nullptr;
     }
 
+    // --- run flow
+    /// Hides the joystick, the fire and dash buttons and the restriction control; the ship
+    /// stops taking the joystick.
     void hideHandleUI();
+    /// Shows them again and gives the joystick back to the ship.
     void showHanleUI();
     void showLayoutPanel();
     void hideClear();
@@ -23,11 +29,47 @@ public:
     void ChangeSance(GameSance s);
     void showBanner(const std::string& content, int type);
     void updateXingQuView(int sector);
+
+    // --- the ship
     void UpdateHpShow(float hp);
     void UpdateHpShow(bool reduce, float amount);
+    void ScreenBorderEffect(BorderEffectType type);
+    /// Death: the game-over sound, the run held and marked dead (the views come with the HUD).
+    void showDeadView();
+    /// Level bar: one more point / back to empty; the level number.
+    void AddPlayerLV(float f);
+    void clearPlayerLVShow(float f);
+    void updatePlayerLV(int level);
+    /// Level-up cards (they come with the HUD; this version counts the requests).
+    void showBufView();
+    /// The restriction control: usable / not usable; the outer frame; the device's end.
+    void showXianzhiButton();
+    void hideXianzhiButton();
+    void showWaiBianKuang();
+    void closeXianzhi();
+    void showHelpJiaocheng();
 
+    // Designer fields: the control widgets shown by showHanleUI.
+    sd::Entity* fixedJoystick = nullptr;
+    sd::Entity* attButton = nullptr;
+    sd::Entity* missButton = nullptr;
+    sd::Entity* xianzhiButton = nullptr;
+
+    // State the HUD's widgets will show.
     bool handleShown = true;
     GameSance sance = GameSance::SkySpace;
     std::string bannerText;
     int xingQu = 0;
+    float shownHp = 0;
+    int hpReduceCount = 0;
+    BorderEffectType lastBorderEffect = BorderEffectType::Red;
+    int borderEffectCount = 0;
+    int deadViewCount = 0;
+    float levelBar = 0;  // experience points shown on the level bar
+    int shownLevel = 0;
+    int bufViewCount = 0;
+    bool xianzhiButtonUsable = false;
+    bool waiBianKuangShown = true;
+    int closeXianzhiCount = 0;
+    int helpJiaochengCount = 0;
 };

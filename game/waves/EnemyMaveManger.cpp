@@ -1,5 +1,7 @@
 #include "game/waves/EnemyMaveManger.h"
 
+#include "engine/core/Log.h"
+
 EnemyMaveManger* EnemyMaveManger::instance = nullptr;
 
 MaveType EnemyMaveManger::getNowMaveType(int lv) {
@@ -10,3 +12,7 @@ MaveType EnemyMaveManger::getNowMaveType(int lv) {
 void EnemyMaveManger::startMave(int lv) { startedMave = lv; }
 void EnemyMaveManger::clearAllMave() { nowEnemyNum = 0; }
 void EnemyMaveManger::openHelpJumpSystem() {}
+void EnemyMaveManger::ClearAndFlushMave() {
+    sd::Log::write("清空并刷新波次");
+    clearAllMave();
+}

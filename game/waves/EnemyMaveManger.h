@@ -21,6 +21,8 @@ public:
     void startMave(int lv);
     void clearAllMave();
     void openHelpJumpSystem();
+    /// After 10 s without a hit either way: the wave is cleared and refilled.
+    void ClearAndFlushMave();
 
     int nowMaveLV = 0;
     Maveinfo maveinfo;
