@@ -15,3 +15,12 @@ void UIManger::showBanner(const std::string& content, int type) {
 void UIManger::updateXingQuView(int sector) { xingQu = sector; }
 void UIManger::UpdateHpShow(float) {}
 void UIManger::UpdateHpShow(bool, float) {}
+void UIManger::fluashKillNum(int num) { shownKillNum = num; }
+void UIManger::flush_Guanqia_kill(int killed, int needKill) {
+    shownGuanqiaKilled = killed;
+    shownGuanqiaNeed = needKill;
+}
+void UIManger::OpenNavigation(sd::Entity* target) { navigationTarget = target; }
+void UIManger::CloseNavigation() { navigationTarget = nullptr; }
+void UIManger::changeBackGround(int) { ++backGroundChanges; }
+void UIManger::showHelpJiaocheng2() { helpJiaocheng2Shown = true; }

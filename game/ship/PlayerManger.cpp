@@ -29,3 +29,11 @@ void PlayerManger::closeShield() {
     isExistShield = false;
     if (shield) shield->setActive(false);
 }
+
+bool PlayerManger::redureHP(int i) {
+    EmenyTimer = 0;
+    if (HP > 0) HP = HP - static_cast<float>(i) < 0 ? 0 : HP - static_cast<float>(i);
+    return true;
+}
+
+void PlayerManger::addHP(float i) { HP = HP + i > maxHP ? maxHP : HP + i; }

@@ -20,6 +20,15 @@ public:
     void openShield();
     void closeShield();
 
+    // --- what the enemies and the waves call (first version: plain state changes; the ship's
+    // pop-ups, shield, streak break and death view come with the ship)
+    /// Takes `i` hit points (never below 0) and restarts the idle timer; returns true.
+    bool redureHP(int i);
+    /// Heals `i` hit points, up to maxHP.
+    void addHP(float i);
+    /// Restarts the idle timer that refreshes the wave after 10 s without a hit.
+    void ClearEmenyTimer() { EmenyTimer = 0; }
+
     float HP = 10;
     float maxHP = 10;
     BulletType playerBulletType = BulletType::player;
@@ -29,4 +38,12 @@ public:
     sd::Entity* zuliJiance = nullptr;
     bool isMove = true;
     bool isExistShield = false;
+    bool isExistIronBody = false;
+    /// Seconds since the fight last changed; isStopEmenyTimer holds it.
+    float EmenyTimer = 0;
+    bool isStopEmenyTimer = false;
+    /// Damage of one of the ship's bullets.
+    int aggress = 1;
+    /// The ship's current speed (world units per second).
+    float nowspeed = 0;
 };
