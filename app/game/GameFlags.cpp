@@ -70,7 +70,10 @@ void applyConfigFile(const std::string& file, AppConfig& c) {
 }  // namespace
 
 void GameFlags::add(CLI::App& cli) {
-    cli.add_flag("--headless", headless, "Run without a window, as fast as possible");
+    cli.add_flag(
+        "--headless", headless,
+        "Run without a window, as fast as possible (until --seconds/--frames, else the last "
+        "screenshot, else 10 s)");
     cli.add_option("--seconds", seconds, "Simulated seconds to run, then quit")
         ->check(CLI::PositiveNumber);
     cli.add_option("--frames", frames, "Simulated frames (1/60 s) to run, then quit")
@@ -107,6 +110,7 @@ AppConfig GameFlags::toAppConfig() const {
     if (fullscreen) c.fullscreen = true;
     if (noVsync) c.vsync = false;
     c.softwareRenderer = software;
+    c.dataDir = dataDir;
     try {
         c.screenshots = ScreenshotPlan::pair(screenshots, at);
     } catch (const std::invalid_argument& e) {

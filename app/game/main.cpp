@@ -11,6 +11,8 @@
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/audio/Audio.h"
+#include "engine/platform/HttpClient.h"
 #include "engine/platform/Settings.h"
 #include "engine/scene/SceneManager.h"
 #include "samples/SampleRegistry.h"
@@ -67,8 +69,15 @@ int main(int argc, char** argv) {
         sd::Random::seed(seed);
         sd::Log::write("随机种子：", seed);
 
-        sd::Application app(std::move(config));
-        return app.run();
+        sd::Audio::start(sd::AudioOptions::fromSettings(sd::Settings::current()));
+        int rc = 0;
+        {
+            sd::Application app(std::move(config));
+            rc = app.run();
+        }
+        sd::HttpClient::shutdown();
+        sd::Audio::shutdown();
+        return rc;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "sectordrift: %s\n", e.what());
         return 1;

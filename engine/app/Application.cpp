@@ -10,6 +10,7 @@
 
 #include "engine/app/AppEvents.h"
 #include "engine/core/Log.h"
+#include "engine/platform/MainThread.h"
 #include "engine/render/Font.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderSystem.h"
@@ -159,6 +160,9 @@ int Application::run() {
 
     auto simulateFrame = [&] {
         detail::beginInputFrame();
+        // Results of background work (HTTP answers, video events) reach the game here, on
+        // the main thread, before the frame that may use them.
+        MainThread::drain();
         SceneManager::frame();
         ++simulated_;
         m.simTime += Time::frameDuration();

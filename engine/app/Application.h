@@ -49,6 +49,9 @@ struct AppConfig {
     int maxCatchUpFrames = 5;
     /// SVG raster scale (SpriteLibrary); 0: from the screen height (1 at 1080 pixels).
     float rasterScale = 0.0f;
+    /// The persistent data folder given with --data-dir (empty: the platform's default); the
+    /// save module reads it from Application::current()->config().
+    std::string dataDir;
     /// The CJK font setting (empty: the built-in fallbacks).
     std::string fontPath;
     int fontFace = 0;

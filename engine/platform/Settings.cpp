@@ -128,6 +128,11 @@ Status applyFile(const fs::path& file, Settings& s) {
     for (std::size_t i = 0; i < root.size(); ++i) {
         const std::string& name = root.keyAt(i);
         const Key* key = findKey(name);
+        // The same file also carries the window's settings, which the application reads.
+        static const char* const kAppKeys[] = {"window", "fullscreen", "vsync", "font", "fontFace",
+                                               "rasterScale"};
+        if (!key && std::find(std::begin(kAppKeys), std::end(kAppKeys), name) != std::end(kAppKeys))
+            continue;
         if (!key) {
             Log::write(file.string(), ": ", name, ": unknown setting, ignored");
             continue;

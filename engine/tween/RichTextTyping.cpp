@@ -5,6 +5,16 @@
 namespace sd {
 namespace {
 
+// The tags the text renderer understands (engine/render/RichText.h). Anything else in angle
+// brackets is shown there as plain text, so it is typed here as plain text too.
+constexpr std::string_view kTagNames[] = {"color", "b", "size", "shake"};
+
+bool knownTag(std::string_view name) {
+    for (std::string_view k : kTagNames)
+        if (k == name) return true;
+    return false;
+}
+
 bool isNameStart(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
@@ -13,10 +23,9 @@ bool isNameChar(char c) {
 }
 
 struct Tag {
-    size_t length = 0;        // bytes from '<' to '>' inclusive; 0 when not a tag
-    std::string_view name;    // "color" for <color=...>, </color> and <color/>
-    bool closing = false;     // </name>
-    bool standalone = false;  // <name/>
+    size_t length = 0;      // bytes from '<' to '>' inclusive; 0 when not a tag
+    std::string_view name;  // "color" for <color=...> and </color>
+    bool closing = false;   // </name>
 };
 
 // Reads a tag starting at text[i] == '<'.
@@ -31,17 +40,15 @@ Tag readTag(std::string_view text, size_t i) {
     if (j >= text.size() || !isNameStart(text[j])) return {};
     while (j < text.size() && isNameChar(text[j])) ++j;
     t.name = text.substr(nameBegin, j - nameBegin);
-    if (!t.closing && j < text.size() && (text[j] == '=' || text[j] == ' ')) {
-        // A value or attributes: anything up to '>' that is not another tag or a line break.
+    if (!knownTag(t.name)) return {};
+    if (!t.closing && j < text.size() && text[j] == '=') {
+        // A value: anything up to '>' that is not another tag or a line break.
         while (j < text.size() && text[j] != '>') {
             if (text[j] == '<' || text[j] == '\n') return {};
             ++j;
         }
-    } else if (!t.closing && j < text.size() && text[j] == '/') {
-        ++j;
     }
     if (j >= text.size() || text[j] != '>') return {};
-    t.standalone = !t.closing && text[j - 1] == '/';
     t.length = j - i + 1;
     return t;
 }
@@ -101,7 +108,7 @@ void richTextPrefix(std::string_view text, int count, std::string& out) {
                                 open.erase(open.begin() + static_cast<std::ptrdiff_t>(k));
                                 break;
                             }
-                    } else if (!t.standalone) {
+                    } else {
                         open.push_back(t.name);
                     }
                 }

@@ -1,11 +1,12 @@
 #pragma once
 // Typing rich text character by character without ever showing half a tag.
 //
-// A rich text mixes visible characters with tags: `<name>`, `<name=value>` (opening),
-// `</name>` (closing) and `<name/>` (standing alone), for example
-// "警告：<color=#ff0000>危险</color>" or "我的头好 <shake>痛 </shake>啊". Visible characters are
-// counted as UTF-8 code points (one Chinese character is one), tags count for nothing. A '<'
-// that does not start a well-formed tag is an ordinary visible character.
+// A rich text mixes visible characters with the tags the text renderer knows (see
+// engine/render/RichText.h): `<color=...>`, `<b>`, `<size=...>`, `<shake>` and their closings,
+// for example "警告：<color=#ff0000>危险</color>" or "我的头好 <shake>痛 </shake>啊". Visible
+// characters are counted as UTF-8 code points (one Chinese character is one); tags count for
+// nothing. Anything else in angle brackets ("a < b", "<i>") is shown by the renderer as it is,
+// so here it is ordinary visible text too.
 //
 // The prefix after n visible characters keeps every tag met before the n-th character whole,
 // leaves out tags that would only open after it, and closes the tags still open, innermost

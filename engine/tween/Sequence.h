@@ -17,6 +17,8 @@ namespace sd {
 /// before the sequence starts (in the frame it was made): additions to a started sequence are
 /// ignored. A tween added to a sequence is driven by it (its own pause/speed/unscaled settings
 /// no longer apply; an endless child plays one loop); killing the sequence kills its tweens.
+/// Give a tween its loops and delay before adding it: its length on the timeline is taken
+/// when it is added.
 /// Callbacks fire when the play head reaches or passes their time, in either direction.
 class Sequence : public Tween {
 public:

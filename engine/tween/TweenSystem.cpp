@@ -115,6 +115,7 @@ void TweenSystem::postUpdate(float dt) {
     // By index: tweens made by callbacks are appended and start in this same pass.
     for (size_t i = 0; i < order_.size(); ++i) {
         TweenRecord& r = pool.at(order_[i]);
+        if (r.parent) adoptedInOrder_ = true;
         if (r.dead || r.parent || !r.playing || r.completed) continue;
         if (r.target->isDestroyed()) continue;  // goes with its target at the end of the frame
         const double step = r.bornFrame == frame
@@ -137,19 +138,35 @@ void TweenSystem::postUpdate(float dt) {
 }
 
 void TweenSystem::sweep() {
-    if (dead_ == 0) return;
+    if (dead_ == 0 && !adoptedInOrder_) return;
     TweenPool& pool = TweenPool::instance();
+    // Sequences' children leave the run list (the sequence drives them) for adopted_.
     size_t w = 0;
     for (size_t i = 0; i < order_.size(); ++i) {
         TweenRecord& r = pool.at(order_[i]);
         if (r.dead) {
             pool.release(r);
+        } else if (r.parent) {
+            adopted_.push_back(order_[i]);
         } else {
             order_[w++] = order_[i];
         }
     }
     order_.resize(w);
+    if (dead_ > 0) {
+        w = 0;
+        for (size_t i = 0; i < adopted_.size(); ++i) {
+            TweenRecord& r = pool.at(adopted_[i]);
+            if (r.dead) {
+                pool.release(r);
+            } else {
+                adopted_[w++] = adopted_[i];
+            }
+        }
+        adopted_.resize(w);
+    }
     dead_ = 0;
+    adoptedInOrder_ = false;
 }
 
 void TweenSystem::onEntityDestroyed(Entity& e) {
@@ -165,19 +182,22 @@ void TweenSystem::onSceneUnload() {
 void TweenSystem::releaseAll() {
     TweenPool& pool = TweenPool::instance();
     // Turn every handle off before any closure is destroyed.
-    for (std::uint32_t s : order_) {
+    std::vector<std::uint32_t> slots = std::move(order_);
+    slots.insert(slots.end(), adopted_.begin(), adopted_.end());
+    order_.clear();
+    adopted_.clear();
+    for (std::uint32_t s : slots) {
         TweenRecord& r = pool.at(s);
         if (!r.dead) {
             r.dead = true;
             ++r.generation;
         }
     }
-    const std::vector<std::uint32_t> slots = std::move(order_);
-    order_.clear();
     for (std::uint32_t s : slots) pool.release(pool.at(s));
     heads_.clear();
     live_ = 0;
     dead_ = 0;
+    adoptedInOrder_ = false;
 }
 
 }  // namespace sd

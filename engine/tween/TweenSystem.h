@@ -61,11 +61,14 @@ private:
     void sweep();
     void releaseAll();
 
-    std::vector<std::uint32_t> order_;  // slots of this scene's tweens, in creation order
+    std::vector<std::uint32_t>
+        order_;  // slots of the tweens that run by themselves, in creation order
+    std::vector<std::uint32_t> adopted_;  // slots of the tweens driven by sequences
     std::unordered_map<const Entity*, std::uint32_t> heads_;  // first tween of each target
     std::vector<std::uint32_t> scratch_;
     int live_ = 0;
     int dead_ = 0;
+    bool adoptedInOrder_ = false;  // order_ holds tweens a sequence took since the last sweep
 };
 
 }  // namespace sd

@@ -22,7 +22,8 @@
 //     }
 //
 // Capturing the component by reference is safe as long as it lives as long as its Entity
-// (the tween dies with the Entity); a component removed earlier must kill its tweens.
+// (the tween dies with the Entity). A component that can be removed before its Entity keeps
+// the handles of its tweens and kills them in its onDestroy.
 #include <functional>
 #include <memory>
 #include <string>
@@ -41,17 +42,16 @@ namespace detail {
 struct TweenRecord;
 }
 
-/// How rotation tweens to absolute angles turn.
-enum class RotateMode : std::uint8_t {
-    Shortest,  // each axis the shortest way round (350 -> 0 turns +10); the exact target is written
-               // at the end
-    AsGiven,   // straight from the start angle to the given number (0 -> 720 turns twice)
-};
+/// How rotation tweens to absolute angles turn. Shortest: each axis the shortest way round
+/// (350 -> 0 turns +10 degrees) and the exact target is written at the end. AsGiven: straight
+/// from the start angle to the number given (0 -> 720 turns twice).
+enum class RotateMode : std::uint8_t { Shortest, AsGiven };
 
 /// A shake: the value jumps around its start and comes back to it at the end.
 struct ShakeDef {
     float duration = 1.0f;     // seconds
-    Vec3 strength{1, 1, 1};    // largest offset per axis (world units, degrees or scale)
+    Vec3 strength{1, 1, 1};    // largest offset per axis (world units, degrees or scale);
+                               // in 2D, rotations turn about z
     float vibrato = 10.0f;     // shakes per second (at least two per shake)
     float randomness = 90.0f;  // degrees 0..180: how far each new direction may turn away from
                                // straight back (0 = strictly back and forth)
@@ -66,6 +66,7 @@ struct PunchDef {
     float elasticity = 1.0f;  // 0..1: how far it swings back beyond the start (1 = as far)
 };
 
+/// The functions that make tweens (see the top of this file).
 class Tweens {
 public:
     // --- any value through a getter and a setter (float, int, Vec2, Vec3, Color)

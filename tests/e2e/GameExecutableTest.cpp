@@ -1,7 +1,7 @@
 // Runs `sectordrift` as a user would (no shell) and checks its exit codes, messages and the
 // screenshot it writes of the sample scene.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -35,12 +35,26 @@ std::string slurp(const fs::path& p) {
     return ss.str();
 }
 
-Result runGame(const std::vector<std::string>& args, const fs::path& dir) {
+Result runGame(const std::vector<std::string>& args, const fs::path& dir,
+               const std::vector<std::string>& extraEnv = {}) {
     std::vector<std::string> argv{SD_GAME_EXE};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> cargv;
     for (auto& a : argv) cargv.push_back(a.data());
     cargv.push_back(nullptr);
+    // The caller's environment with the overrides replacing variables of the same name.
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        std::string kv = *e;
+        bool replaced = false;
+        for (const auto& x : extraEnv)
+            if (kv.substr(0, kv.find('=') + 1) == x.substr(0, x.find('=') + 1)) replaced = true;
+        if (!replaced) env.push_back(kv);
+    }
+    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
+    std::vector<char*> cenv;
+    for (auto& e : env) cenv.push_back(e.data());
+    cenv.push_back(nullptr);
     const fs::path out = dir / "stdout.txt", err = dir / "stderr.txt";
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
@@ -48,7 +62,7 @@ Result runGame(const std::vector<std::string>& args, const fs::path& dir) {
     posix_spawn_file_actions_addopen(&fa, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid = 0;
     Result r;
-    if (posix_spawn(&pid, cargv[0], &fa, nullptr, cargv.data(), environ) == 0) {
+    if (posix_spawn(&pid, cargv[0], &fa, nullptr, cargv.data(), cenv.data()) == 0) {
         int status = 0;
         waitpid(pid, &status, 0);
         r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -74,7 +88,7 @@ protected:
 TEST_F(GameExecutable, HeadlessScreenshotShowsTheSampleScene) {
     const fs::path shot = dir / "a.png";
     Result r = runGame(
-        {"--headless", "--seconds", "3", "--screenshot", shot.string(), "--at", "2", "--seed", "7"},
+        {"--headless", "--scene", "sample", "--seconds", "3", "--screenshot", shot.string(), "--at", "2", "--seed", "7"},
         dir);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     ASSERT_TRUE(fs::exists(shot)) << r.err;
@@ -110,6 +124,24 @@ TEST_F(GameExecutable, HeadlessScreenshotShowsTheSampleScene) {
     EXPECT_GT(white, 2000) << "no typed text visible";
     EXPECT_GT(cyan, 300) << "no cyan sprites visible";
     EXPECT_NE(r.err.find("截图"), std::string::npos);
+}
+
+// The real-time window loop on the offscreen video driver (a full renderer, no display).
+TEST_F(GameExecutable, WindowLoopRunsAndShootsOnTheOffscreenDriver) {
+    const fs::path shot = dir / "w.png";
+    Result r = runGame(
+        {"--seconds", "1", "--window", "640x360", "--screenshot", shot.string(), "--at", "0.5"},
+        dir, {"SDL_VIDEODRIVER=offscreen"});
+    if (r.exitCode != 0 && r.err.find("video") != std::string::npos) GTEST_SKIP() << r.err;
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    Image img = Image::loadFile(shot);
+    ASSERT_EQ(img.width(), 640);
+    ASSERT_EQ(img.height(), 360);
+    EXPECT_EQ(img.rgba(5, 5), 0x070B1AFFu);
+    int lit = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) lit += img.pixel(x, y).g > 0.6f;
+    EXPECT_GT(lit, 1000);
 }
 
 TEST_F(GameExecutable, UnknownSceneFailsListingTheRegisteredOnes) {

@@ -108,8 +108,10 @@ void SequenceBody::moveTo(TweenRecord& r, double target, bool silent) {
             }
         }
     }
+    // A silent way back to the very start is a rewind: the next pass fires the callbacks at
+    // time 0 again. A played backward pass (yoyo) has fired them on arrival already.
+    fresh_ = target < head_ && silent && target <= 0.0;
     head_ = target;
-    fresh_ = false;
 }
 
 void SequenceBody::killed(TweenRecord& r, bool notify) {

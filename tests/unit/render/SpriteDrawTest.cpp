@@ -11,6 +11,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh.h"
 #include "engine/scene/Entity.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/unit/render/RecordingRenderer.h"
@@ -156,6 +157,38 @@ TEST_F(SpriteDrawTest, LocalLinesFollowTheirEntityAndLoopsClose) {
     ASSERT_EQ(r.triangles.size(), 1u);
     EXPECT_EQ(r.triangles[0].vertices.size(), 8u);  // 3 points and the closing one
     EXPECT_EQ(r.triangles[0].indices.size(), 18u);
+}
+
+TEST_F(SpriteDrawTest, WorldTextSitsOnItsPivotAndFollowsTheCameraScale) {
+    Scene& s = sceneWithCamera([&](Scene& sc) {
+        Entity& e = sc.createEntity("label");
+        e.setLocalPosition({2, 1, 0});
+        auto& t = e.addComponent<TextMesh>("信号<color=#ff0000>源</color>");
+        t.setSize(0.5f);
+        t.setColor(Color(1, 1, 1, 0.5f));
+    });
+    test::RecordingRenderer r;
+    try {
+        RenderSystem::drawScene(&s, r);
+    } catch (const std::exception& e) {
+        GTEST_SKIP() << e.what();  // no CJK font on this machine
+    }
+    ASSERT_EQ(r.triangles.size(), 1u);
+    const auto& v = r.triangles[0].vertices;
+    ASSERT_EQ(v.size(), 18u);  // three glyphs
+    float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
+    for (const auto& p : v) {
+        x0 = std::min(x0, p.position.x);
+        x1 = std::max(x1, p.position.x);
+        y0 = std::min(y0, p.position.y);
+        y1 = std::max(y1, p.position.y);
+    }
+    // Centred on (2, 1): screen (784, 288); three characters of about 0.5 units = 108 px.
+    EXPECT_NEAR((x0 + x1) / 2, 784, 4);
+    EXPECT_NEAR((y0 + y1) / 2, 288, 6);
+    EXPECT_NEAR(x1 - x0, 108, 10);
+    EXPECT_EQ(v[0].color, Color(1, 1, 1, 0.5f));   // untagged: the text's colour
+    EXPECT_EQ(v[12].color, Color(1, 0, 0, 0.5f));  // tagged: its own colour, the text's alpha
 }
 
 struct Overlay : ScreenDrawable {

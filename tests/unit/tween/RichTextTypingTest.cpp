@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "engine/render/RichText.h"
 #include "engine/tween/RichTextTyping.h"
 
 using namespace sd;
@@ -43,16 +44,16 @@ TEST(RichTextTypingTest, PrefixesKeepTagsWholeAndClosed) {
         // A closing tag without its opening is kept but closes nothing.
         {"x</b>yz", 2, "x</b>y"},
         // Closings in the wrong order close the tag they name.
-        {"<b><i>x</b>y</i>z", 1, "<b><i>x</i></b>"},
-        {"<b><i>x</b>y</i>z", 2, "<b><i>x</b>y</i>"},
+        {"<b><size=9>x</b>y</size>z", 1, "<b><size=9>x</size></b>"},
+        {"<b><size=9>x</b>y</size>z", 2, "<b><size=9>x</b>y</size>"},
         // A '<' that starts no tag is an ordinary character.
         {"a < b", 3, "a <"},
         {"1<2>3", 2, "1<"},
         {"<>", 1, "<"},
         {"<color=red", 3, "<co"},
-        // Self-closing tags need no closing.
-        {"a<br/>b", 1, "a"},
-        {"a<br/>b", 2, "a<br/>b"},
+        // Tags the renderer does not know are shown as text, so they are typed as text.
+        {"a<i>b</i>", 3, "a<i"},
+        {"<sprite=1>", 2, "<s"},
         // Line breaks and spaces are characters; a 4-byte emoji is one character.
         {"第一行\n第二行", 4, "第一行\n"},
         {"🚀飞船", 1, "🚀"},
@@ -76,6 +77,28 @@ TEST(RichTextTypingTest, VisibleLengthCountsCodePointsOutsideTags) {
                                     "b"),
               3);
     EXPECT_EQ(richTextVisibleLength("\xe5\x8d"), 2);  // a cut-off three-byte sequence
+}
+
+TEST(RichTextTypingTest, TheRendererSeesExactlyTheTypedCharacters) {
+    // Typing and the renderer must agree on what is a tag, or a typed line would show tag
+    // text or jump. Every prefix shows k characters, the first k of the whole line.
+    const char* texts[] = {
+        "警告：<color=#ff0000>危险</color>区域",
+        "我的头好 <shake>痛 </shake>啊",
+        "<b><color=red>快跑</color></b>！<size=30>大</size>",
+        "a < b <i>斜</i> <color=#33ff66",
+    };
+    for (const char* text : texts) {
+        const std::string plain = RichText::parse(text).plainText();
+        const int n = richTextVisibleLength(text);
+        EXPECT_EQ(RichText::parse(text).length(), n) << text;
+        for (int k = 0; k <= n; ++k) {
+            const RichText shown = RichText::parse(richTextPrefix(text, k));
+            EXPECT_EQ(shown.length(), k) << text << " / " << k;
+            EXPECT_EQ(plain.compare(0, shown.plainText().size(), shown.plainText()), 0)
+                << text << " / " << k;
+        }
+    }
 }
 
 TEST(RichTextTypingTest, EveryPrefixOfATaggedTextIsBalanced) {

@@ -98,6 +98,18 @@ TEST_F(SequenceTest, RestartLoopsBeginAgainFromTheStartValues) {
     EXPECT_EQ(e->position(), Vec3(1, 1, 0));
 }
 
+TEST_F(SequenceTest, RestartPlaysTheWholeTimelineAgain) {
+    Sequence s = Tweens::sequence(*e);
+    s.appendCallback(mark("begin")).append(linearX(1.0f, 0.5f)).appendCallback(mark("end"));
+    s.setAutoKill(false);
+    seconds(0.6f);
+    s.restart();
+    EXPECT_EQ(x(*e), 0.0f);
+    seconds(0.6f);
+    EXPECT_EQ(log, (std::vector<std::string>{"begin@1", "end@30", "begin@37", "end@66"}));
+    EXPECT_EQ(x(*e), 1.0f);
+}
+
 TEST_F(SequenceTest, YoyoLoopsPlayBackwardsAndFireEachCallbackOncePerPass) {
     Sequence s = Tweens::sequence(*e);
     s.append(linearX(1.0f, 0.5f))
