@@ -2,11 +2,15 @@
 
 #include "game/enemies/FSM.h"
 
-Att::Att(FSM& fsm) { setAtt(fsm); }
+Att::Att(FSM& fsm) {
+    setAtt(fsm);
+}
 
 void Att::setAtt(FSM& fsm) {
     message = &fsm;
     attribute = fsm.attribute;
 }
 
-void Att::OnEnter() { message->Att(); }
+void Att::OnEnter() {
+    message->Att();
+}

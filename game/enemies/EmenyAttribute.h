@@ -9,13 +9,22 @@
 
 namespace sd {
 class EntityTemplate;
+class NavDestinationSetter;
+class NavFollower;
+class NavSeeker;
 class SpriteRenderer;
 }  // namespace sd
 
 class EmenyAttribute : public sd::Component {
 public:
     // --- path finding (taken by the kind at creation)
-    // pathQuery, pathFollower, destinationSetter: see the navigation parts below.
+    /// Computes paths on the sector's graph.
+    sd::NavSeeker* pathQuery = nullptr;
+    /// Moves the enemy along its path while its movement switch is on, and turns it to its
+    /// heading while its turning switch is on.
+    sd::NavFollower* pathFollower = nullptr;
+    /// Holds the Entity the follower goes to.
+    sd::NavDestinationSetter* destinationSetter = nullptr;
 
     /// The projectile the enemy fires (released through its pool by template).
     const sd::EntityTemplate* bullet = nullptr;

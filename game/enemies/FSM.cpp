@@ -20,15 +20,17 @@ using sd::Entity;
 using sd::Vec3;
 
 namespace {
-constexpr float kTutorialDrift = 0.5f;   // world units per second of fixed step, toward the ship
-constexpr float kBounchSpeed = 8.5f;     // knock-back, world units per second
+constexpr float kTutorialDrift = 0.5f;  // world units per second of fixed step, toward the ship
+constexpr float kBounchSpeed = 8.5f;    // knock-back, world units per second
 constexpr float kBounchSeconds = 0.3f;
 constexpr float kSingleInterval = 1.0f;  // seconds between single shots
 constexpr float kVolleyInterval = 1.2f;  // seconds between three-bullet volleys
 constexpr sd::Color kHeightTint{1.0f, 0.92156863f, 0.015686275f, 1.0f};
 }  // namespace
 
-Entity* FSM::ship() { return PlayerManger::instance ? PlayerManger::instance->player : nullptr; }
+Entity* FSM::ship() {
+    return PlayerManger::instance ? PlayerManger::instance->player : nullptr;
+}
 
 bool FSM::shipInRange() const {
     Entity* target = ship();
@@ -136,5 +138,6 @@ void FSM::fireOne(Vec3 offset) {
     if (!attribute || !attribute->bullet || !createBulletPoint) return;
     Entity* b = PoolManger::Release(attribute->bullet);
     if (!b) return;
-    if (auto* bm = b->getComponent<BulletManger>()) bm->startThis(*createBulletPoint, offset, BulletType::emeny);
+    if (auto* bm = b->getComponent<BulletManger>())
+        bm->startThis(*createBulletPoint, offset, BulletType::emeny);
 }

@@ -4,6 +4,11 @@
 #include <vector>
 
 #include "engine/core/Color.h"
+#include "engine/nav/NavDestinationSetter.h"
+#include "engine/nav/NavFollower.h"
+#include "engine/nav/NavSeeker.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collision.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Entity.h"
 #include "engine/tween/Tweens.h"
@@ -26,10 +31,10 @@ float FSMabstract::addBuffCoinPro = 0.0f;
 bool FSMabstract::buffXixue = false;
 
 namespace {
-constexpr float kExplosionScale = 7.4f;   // the explosion child's full size
-constexpr float kExplosionGrow = 0.4f;    // seconds to reach it
-constexpr float kDeathSeconds = 1.0f;     // from the killing hit to the kill being counted
-constexpr float kWudiSeconds = 0.5f;      // immunity to body contacts after one
+constexpr float kExplosionScale = 7.4f;  // the explosion child's full size
+constexpr float kExplosionGrow = 0.4f;   // seconds to reach it
+constexpr float kDeathSeconds = 1.0f;    // from the killing hit to the kill being counted
+constexpr float kWudiSeconds = 0.5f;     // immunity to body contacts after one
 }  // namespace
 
 // ---------------------------------------------------------------- damage
@@ -70,7 +75,9 @@ void FSMabstract::countDownLeaveEmeny(bool chat) {
     enemies->reduceLeaveEmeny();
     TipDialog* tips = TipDialog::instance;
     if (enemies->leaveEmeny > 0) {
-        if (tips) tips->pop("剩余敌人：" + std::to_string(enemies->leaveEmeny), 0.8f, TipDialogType::EnemyTip);
+        if (tips)
+            tips->pop("剩余敌人：" + std::to_string(enemies->leaveEmeny), 0.8f,
+                      TipDialogType::EnemyTip);
         return;
     }
     if (tips) tips->closePop(0.5f, TipDialogType::EnemyTip);
@@ -78,7 +85,8 @@ void FSMabstract::countDownLeaveEmeny(bool chat) {
     if (GameData::Instance().isEndHelp || !gm || gm->isHelpBoss) return;
     // The first tutorial enemies are gone: the barrier opens.
     gm->removeHelpDangban();
-    if (chat && AiRobot::instance) AiRobot::instance->Chat({ChatStr("敌人已消灭，可以继续往前走了", 1.0f)});
+    if (chat && AiRobot::instance)
+        AiRobot::instance->Chat({ChatStr("敌人已消灭，可以继续往前走了", 1.0f)});
 }
 
 // ---------------------------------------------------------------- hurt blink
@@ -92,7 +100,8 @@ sd::Routine FSMabstract::hurtBlink() {
     if (PlayerManger::instance) PlayerManger::instance->ClearEmenyTimer();
     PoolManger::Release(PoolType::HurtEffect, entity().position());
     co_await sd::seconds(0.1f);
-    if (attribute && attribute->spriteRenderer) attribute->spriteRenderer->setColor(Color(1, 1, 1, 0));
+    if (attribute && attribute->spriteRenderer)
+        attribute->spriteRenderer->setColor(Color(1, 1, 1, 0));
     co_await sd::seconds(0.02f);
     if (attribute && attribute->spriteRenderer) attribute->spriteRenderer->setColor(Color::white());
     // A blink that ends during the explosion leaves the wreck where it is.
@@ -117,7 +126,8 @@ void FSMabstract::Dead(EmenyAttribute* att) {
 
 sd::Routine FSMabstract::Destroy() {
     Entity& self = entity();
-    if (self.name() == kHelpBossClone && UIManger::instance) UIManger::instance->showHelpJiaocheng2();
+    if (self.name() == kHelpBossClone && UIManger::instance)
+        UIManger::instance->showHelpJiaocheng2();
     pathMove(attribute, false);
     if (attribute && attribute->spriteRenderer) {
         attribute->spriteRenderer->setColor(Color::red());
@@ -136,7 +146,8 @@ sd::Routine FSMabstract::Destroy() {
     if (attribute && GameData::Instance().isEndHelp &&
         RandomUtils::CoinProbability(attribute->coinProbability + addBuffCoinPro))
         PoolManger::Release(PoolType::Coin, self.position());
-    if (buffXixue && RandomUtils::random(0, 10) <= 1 && PlayerManger::instance) PlayerManger::instance->addHP(1);
+    if (buffXixue && RandomUtils::random(0, 10) <= 1 && PlayerManger::instance)
+        PlayerManger::instance->addHP(1);
     setEnabled(false);
     setBoxColliderEnabled(false);
 
@@ -167,8 +178,29 @@ void FSMabstract::repairCutShortDeath() {
 
 // ---------------------------------------------------------------- engine parts
 
-void FSMabstract::setBoxColliderEnabled(bool) {}
-void FSMabstract::pathMove(EmenyAttribute*, bool) {}
-void FSMabstract::pathTurn(EmenyAttribute*, bool) {}
-void FSMabstract::pathTarget(EmenyAttribute*, Entity*) {}
-void FSMabstract::takePathParts(EmenyAttribute*) {}
+void FSMabstract::onCollisionEnter(const sd::Collision& collision) {
+    if (collision.entity && collision.entity->compareTag("Player")) PlayerBodyContact();
+}
+
+void FSMabstract::setBoxColliderEnabled(bool on) {
+    if (auto* box = entity().getComponent<sd::BoxCollider>()) box->setEnabled(on);
+}
+
+void FSMabstract::takePathParts(EmenyAttribute* a) {
+    if (!a) return;
+    a->pathQuery = a->entity().getComponent<sd::NavSeeker>();
+    a->pathFollower = a->entity().getComponent<sd::NavFollower>();
+    a->destinationSetter = a->entity().getComponent<sd::NavDestinationSetter>();
+}
+
+void FSMabstract::pathMove(EmenyAttribute* a, bool on) {
+    if (a && a->pathFollower) a->pathFollower->canMove = on;
+}
+
+void FSMabstract::pathTurn(EmenyAttribute* a, bool on) {
+    if (a && a->pathFollower) a->pathFollower->canRotate = on;
+}
+
+void FSMabstract::pathTarget(EmenyAttribute* a, Entity* target) {
+    if (a && a->destinationSetter) a->destinationSetter->setTarget(target);
+}

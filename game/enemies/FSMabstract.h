@@ -31,6 +31,7 @@ public:
     /// A body contact with the ship (the collision handler calls it for an Entity tagged
     /// "Player").
     void PlayerBodyContact();
+    void onCollisionEnter(const sd::Collision& collision) override;
 
     /// Between Dead and the end of the death routine.
     bool isDying() const { return dying_; }

@@ -13,7 +13,7 @@ public:
     /// Puts the marker away at once.
     void Destroy();
 
-    static constexpr float kRise = 1.0f;          // world units the text rises
+    static constexpr float kRise = 1.0f;  // world units the text rises
     static constexpr float kRiseSeconds = 0.5f;
     static constexpr float kColourSeconds = 0.6f;  // also the marker's whole life
 

@@ -2,7 +2,9 @@
 
 #include "game/enemies/FSM.h"
 
-Search::Search(FSM& fsm) { setSearch(fsm); }
+Search::Search(FSM& fsm) {
+    setSearch(fsm);
+}
 
 void Search::setSearch(FSM& fsm) {
     message = &fsm;

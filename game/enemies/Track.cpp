@@ -2,7 +2,9 @@
 
 #include "game/enemies/FSM.h"
 
-Track::Track(FSM& fsm) { setTrack(fsm); }
+Track::Track(FSM& fsm) {
+    setTrack(fsm);
+}
 
 void Track::setTrack(FSM& fsm) {
     message = &fsm;

@@ -21,6 +21,8 @@ class BulletManger : public sd::Behaviour, public PoolIstae {
 public:
     void awake() override;
     void update() override;
+    void onTriggerEnter(sd::Collider& other) override;
+    void onCollisionEnter(const sd::Collision& collision) override;
     void OnEnter() override {}
 
     /// Starts a flight from `muzzle` along its up direction plus `offset`.

@@ -2,8 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/Entity.h"
-#include "game/enemies/FSMabstract.h"
 #include "game/enemies/EmenyAttribute.h"
+#include "game/enemies/FSMabstract.h"
 #include "game/flow/PoolManger.h"
 #include "game/waves/YunshiManger.h"
 

@@ -27,14 +27,16 @@ using sd::Vec3;
 EnemyMaveManger* EnemyMaveManger::instance = nullptr;
 
 namespace {
-constexpr float kBuchongDelay = 8.0f;         // seconds after a wave's start
-constexpr int kBuchongMaxKills = 3;           // the supplement comes only with this many kills or fewer
-constexpr float kStopClearDelay = 35.0f;      // seconds after a goal
-constexpr float kYunshiLoopInterval = 4.0f;   // seconds between meteorite checks
-constexpr int kRefillBatch = 6;               // missing enemies that start a refill
+constexpr float kBuchongDelay = 8.0f;     // seconds after a wave's start
+constexpr int kBuchongMaxKills = 3;       // the supplement comes only with this many kills or fewer
+constexpr float kStopClearDelay = 35.0f;  // seconds after a goal
+constexpr float kYunshiLoopInterval = 4.0f;  // seconds between meteorite checks
+constexpr int kRefillBatch = 6;              // missing enemies that start a refill
 constexpr int kGuardPairs = 3;
 
-std::vector<Entity*> group(Entity* parent) { return parent ? parent->descendants(true) : std::vector<Entity*>{}; }
+std::vector<Entity*> group(Entity* parent) {
+    return parent ? parent->descendants(true) : std::vector<Entity*>{};
+}
 }  // namespace
 
 void EnemyMaveManger::awake() {
@@ -67,7 +69,8 @@ void EnemyMaveManger::StartInfinite() {
     next.maxEnemyNum = maveinfo.maxEnemyNum >= 15 ? 15 : maveinfo.maxEnemyNum + 1;
     next.maxYunshiNum = maveinfo.maxYunshiNum;
     next.maveType = MaveType::Normal;
-    for (PoolType t : {PoolType::emeny, PoolType::flashEnemy, PoolType::RotateBatteryEnemy, PoolType::RayLineEnemy})
+    for (PoolType t : {PoolType::emeny, PoolType::flashEnemy, PoolType::RotateBatteryEnemy,
+                       PoolType::RayLineEnemy})
         next.maveEnemyinfos.emplace_back(t, 0.3f);
     maveinfo = next;
 }
@@ -137,7 +140,8 @@ PoolType EnemyMaveManger::drawKind() const {
     } catch (const ProbabilityError& e) {
         float sum = 0.0f;
         for (const auto& k : kinds) sum += std::max(0.0f, k.createProbability);
-        Log::write("敌人类型抽取失败：", e.what(), "（波次", maveinfo.maveLV, "，权重和", sum, "），按权重比例重新抽取");
+        Log::write("敌人类型抽取失败：", e.what(), "（波次", maveinfo.maveLV, "，权重和", sum,
+                   "），按权重比例重新抽取");
         if (sum <= 0.0f) return PoolType::emeny;
         const float draw = sd::Random::value01() * sum;
         float acc = 0.0f;
@@ -151,7 +155,9 @@ PoolType EnemyMaveManger::drawKind() const {
     }
 }
 
-Entity* EnemyMaveManger::place(PoolType kind, Vec3 at) { return PoolManger::Release(kind, at); }
+Entity* EnemyMaveManger::place(PoolType kind, Vec3 at) {
+    return PoolManger::Release(kind, at);
+}
 
 void EnemyMaveManger::fillUp(const std::vector<Vec3>& places, bool logKinds) {
     size_t next = 0;
@@ -185,7 +191,8 @@ void EnemyMaveManger::initYunshiMave() {
 }
 
 void EnemyMaveManger::createRandomYunshi(int num) {
-    for (const Vec3& at : drawPlaces(createYunShiPoints, 5, num, num)) PoolManger::Release(PoolType::newYunshi, at);
+    for (const Vec3& at : drawPlaces(createYunShiPoints, 5, num, num))
+        PoolManger::Release(PoolType::newYunshi, at);
 }
 
 sd::Routine EnemyMaveManger::createRandomYunshiWhile() {
@@ -194,7 +201,8 @@ sd::Routine EnemyMaveManger::createRandomYunshiWhile() {
         if (nowYunshiNum < maveinfo.maxYunshiNum && !createYunShiPoints.empty()) {
             const int top = std::min(5, static_cast<int>(createYunShiPoints.size()));
             const int i = RandomUtils::random(0, top);
-            PoolManger::Release(PoolType::newYunshi, createYunShiPoints[static_cast<size_t>(i)]->position());
+            PoolManger::Release(PoolType::newYunshi,
+                                createYunShiPoints[static_cast<size_t>(i)]->position());
             nowYunshiNum = maveinfo.maxYunshiNum;
             Log::write("陨石bug  生成：", nowYunshiNum);
         }
@@ -251,15 +259,15 @@ void EnemyMaveManger::StopClearAndFlush() {
 }
 
 void EnemyMaveManger::clearAllMave() {
-    for (PoolType t : {PoolType::emeny, PoolType::flashEnemy, PoolType::RayLineEnemy, PoolType::RotateBatteryEnemy,
-                       PoolType::Bullet})
+    for (PoolType t : {PoolType::emeny, PoolType::flashEnemy, PoolType::RayLineEnemy,
+                       PoolType::RotateBatteryEnemy, PoolType::Bullet})
         PoolManger::ClearAll(t);
     nowEnemyNum = 0;
 }
 
 void EnemyMaveManger::clearXingQuAllMave() {
-    for (PoolType t : {PoolType::emeny, PoolType::Emeny2, PoolType::flashEnemy, PoolType::RayLineEnemy,
-                       PoolType::RotateBatteryEnemy, PoolType::Bullet})
+    for (PoolType t : {PoolType::emeny, PoolType::Emeny2, PoolType::flashEnemy,
+                       PoolType::RayLineEnemy, PoolType::RotateBatteryEnemy, PoolType::Bullet})
         PoolManger::ClearAll(t);
     nowEnemyNum = 0;
     killEnemyNum = maveinfo.needkillEnemyNum + 1;
@@ -298,9 +306,10 @@ void EnemyMaveManger::bossScane() {
     if (next < at.size()) place(PoolType::emeny, at[next]);
     Log::write("弹窗测试");
     if (TipDialog::instance && EnemyManger::instance)
-        TipDialog::instance->pop("剩余敌人：" + std::to_string(EnemyManger::instance->leaveEmeny), 0.8f,
-                                 TipDialogType::EnemyTip);
-    if (AiRobot::instance) AiRobot::instance->Chat({ChatStr("请尽快消灭敌人", 1.0f), ChatStr("收集信号源", 1.5f)});
+        TipDialog::instance->pop("剩余敌人：" + std::to_string(EnemyManger::instance->leaveEmeny),
+                                 0.8f, TipDialogType::EnemyTip);
+    if (AiRobot::instance)
+        AiRobot::instance->Chat({ChatStr("请尽快消灭敌人", 1.0f), ChatStr("收集信号源", 1.5f)});
 }
 
 // ---------------------------------------------------------------- warp device
@@ -313,7 +322,8 @@ void EnemyMaveManger::openJumpSystem() {
     jump->setActive(true);
     if (!jumpSystemPoints.empty()) {
         const int top = std::min(2, static_cast<int>(jumpSystemPoints.size()));
-        jump->setPosition(jumpSystemPoints[static_cast<size_t>(RandomUtils::random(0, top))]->position());
+        jump->setPosition(
+            jumpSystemPoints[static_cast<size_t>(RandomUtils::random(0, top))]->position());
     }
     if (UIManger::instance) UIManger::instance->OpenNavigation(jump);
 }

@@ -22,7 +22,7 @@ public:
     /// Every star and patch goes away; background stars stay.
     void clearMap();
     /// Places the signal point on one of the first two signal places and points the
-    /// navigation sign at it.
+    /// navigation sign at it; the path-finding graph is baked again without the patches.
     sd::Entity* createSignalMap();
 
     static constexpr int kStars = 7;

@@ -16,6 +16,7 @@ struct Collision;
 class SmallYunshi : public sd::Behaviour, public PoolIstae {
 public:
     void update() override;
+    void onCollisionEnter(const sd::Collision& collision) override;
     void OnEnter() override {}
 
     /// The bump on the inner boundary (the collision handler calls it for that collider).

@@ -5,6 +5,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PolygonCollider.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Time.h"
@@ -18,11 +20,14 @@
 using sd::Entity;
 using sd::Vec3;
 
-void YunshiManger::awake() { runRote = {1, 0, 0}; }
+void YunshiManger::awake() {
+    runRote = {1, 0, 0};
+}
 
 void YunshiManger::onEnable() {
     // The timed removal belongs to this flight: a late call never ends the next one.
-    invoke("AutoDestroy", autoDestroyTime, [this] { AutoDestroy(); }, sd::InvokeScope::Activation);
+    invoke(
+        "AutoDestroy", autoDestroyTime, [this] { AutoDestroy(); }, sd::InvokeScope::Activation);
     if (firstActivationDone_) return;
     firstActivationDone_ = true;
     const Vec3 s = entity().localScale();
@@ -30,9 +35,22 @@ void YunshiManger::onEnable() {
     if (Entity* boom = entity().child(0)) boom->setActive(false);
     const int n = static_cast<int>(shapes.size() < 4 ? shapes.size() : 4);
     if (n > 0) {
-        const sd::Sprite& pick = shapes[static_cast<size_t>(sd::Random::range(0, n))];
-        sd::Log::write("生成的随机数为", pick.name);
-        if (auto* r = entity().getComponent<sd::SpriteRenderer>()) r->setSprite(pick);
+        shapeIndex_ = sd::Random::range(0, n);
+        sd::Log::write("生成的随机数为", shapes[static_cast<size_t>(shapeIndex_)].name);
+        showShape(false, false);
+    }
+}
+
+void YunshiManger::showShape(bool piece, bool lower) {
+    auto* r = entity().getComponent<sd::SpriteRenderer>();
+    if (!r || shapeIndex_ < 0) return;
+    const auto i = static_cast<size_t>(shapeIndex_);
+    if (piece && i < pieceShapes.size()) {
+        r->setSprite(pieceShapes[i]);
+        r->setFlipY(lower);
+    } else if (i < shapes.size()) {
+        r->setSprite(shapes[i]);
+        r->setFlipY(false);
     }
 }
 
@@ -45,6 +63,7 @@ void YunshiManger::OnEnter() {
     star = nullptr;
     fenlieNum = 2;
     entity().setLocalScale({kRestScale, kRestScale, kRestScale});
+    showShape(false, false);
 }
 
 void YunshiManger::update() {
@@ -58,7 +77,8 @@ void YunshiManger::update() {
             const Vec3 c = star->position();
             const Vec3 r = entity().position() - c;
             const float cs = std::cos(a), sn = std::sin(a);
-            entity().setPosition({c.x + r.x * cs - r.y * sn, c.y + r.x * sn + r.y * cs, entity().position().z});
+            entity().setPosition(
+                {c.x + r.x * cs - r.y * sn, c.y + r.x * sn + r.y * cs, entity().position().z});
             entity().rotate(kOrbitSpeed * dt);
         } else {
             entity().translate(runRote * (dt * runSpeed), sd::Space::World);
@@ -91,10 +111,15 @@ void YunshiManger::fl(int flg, int n) {
         PoolManger::Release(PoolType::HPdropObject, entity().position());
     fenlieNum = n;
     if (n <= 0) {
+        // A fragment: it bursts at once, looking like the broken half it came from.
+        const float f = kRestScale * kPieceScale * kPieceScale;
+        entity().setLocalScale({f, f, 0});
+        showShape(true, flg != 1);
         startRoutine(explode());
         return;
     }
     runRote.y += flg == 1 ? 0.6f : -0.6f;
+    showShape(true, flg != 1);
     const Vec3 s = entity().localScale();
     entity().setLocalScale({kPieceScale * s.x, kPieceScale * s.y, 0});
 }
@@ -121,4 +146,14 @@ void YunshiManger::AutoDestroy() {
     entity().setActive(false);
 }
 
-void YunshiManger::setColliderEnabled(bool) {}
+void YunshiManger::onTriggerEnter(sd::Collider& other) {
+    Entity& e = other.entity();
+    if (e.compareTag("star"))
+        CatchBy(e);
+    else if (e.compareTag("bullet"))
+        BulletHit();
+}
+
+void YunshiManger::setColliderEnabled(bool on) {
+    if (auto* poly = entity().getComponent<sd::PolygonCollider>()) poly->setEnabled(on);
+}

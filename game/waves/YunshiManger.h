@@ -20,6 +20,7 @@ public:
     void awake() override;
     void onEnable() override;
     void update() override;
+    void onTriggerEnter(sd::Collider& other) override;
     /// The pool handed this meteorite out for a new flight.
     void OnEnter() override;
 
@@ -38,6 +39,9 @@ public:
 
     // Template fields.
     std::vector<sd::Sprite> shapes;
+    /// The broken halves of the shapes, same order: a piece shows its shape's half (the
+    /// lower piece mirrored).
+    std::vector<sd::Sprite> pieceShapes;
     float speed = 20.0f;            // spin, degrees per second
     float runSpeed = 0.5f;          // drift, world units per second
     float autoDestroyTime = 60.0f;  // seconds into a flight
@@ -49,8 +53,8 @@ public:
     int nowFenlieNum = 0;
     sd::Vec2 initLocalScale{};
     bool isCatch = false;
-    std::array<sd::Vec3, 4> randomRote{sd::Vec3{1, 0, 0}, sd::Vec3{1, 0.5f, 0}, sd::Vec3{1, -0.5f, 0},
-                                       sd::Vec3{-1, 0, 0}};
+    std::array<sd::Vec3, 4> randomRote{sd::Vec3{1, 0, 0}, sd::Vec3{1, 0.5f, 0},
+                                       sd::Vec3{1, -0.5f, 0}, sd::Vec3{-1, 0, 0}};
     std::vector<float> runSpeedRote;
     sd::Entity* star = nullptr;
     bool isMove = true;
@@ -65,5 +69,7 @@ public:
 private:
     sd::Routine explode();
     void setColliderEnabled(bool on);
+    void showShape(bool piece, bool lower);
     bool firstActivationDone_ = false;
+    int shapeIndex_ = -1;
 };

@@ -112,7 +112,8 @@ TEST_F(HierarchyTest, TemplateClonesAreNamedAndIndependent) {
     EXPECT_EQ(TemplateRegistry::get("pool.敌人").instantiate(s).name(), "敌人(Clone)");
     EXPECT_THROW(TemplateRegistry::alias("pool.敌人", "敌人"), std::runtime_error);
     EXPECT_THROW(TemplateRegistry::alias("other", "nothing"), std::runtime_error);
-    EXPECT_THROW(TemplateRegistry::add("pool.敌人", [](Scene& sc) -> Entity& { return sc.createEntity("y"); }),
+    EXPECT_THROW(TemplateRegistry::add("pool.敌人",
+                                       [](Scene& sc) -> Entity& { return sc.createEntity("y"); }),
                  std::runtime_error);
 }
 
