@@ -60,6 +60,7 @@ void FSM::onEnable() {
 
 void FSM::OnEnter() {
     repairCutShortDeath();
+    bindPathGraph(attribute);
     sd::Log::write("敌人出场：", entity().name());
 }
 

@@ -22,7 +22,7 @@ public:
     void awake() override;
     void onEnable() override;
     void update() override;
-    /// The pool handed this enemy out.
+    /// The pool handed this enemy out (at its place): it takes the path graph under it.
     void OnEnter() override;
 
     void TransitionState(StateType type);

@@ -1,16 +1,19 @@
 #include "game/enemies/FSMabstract.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "engine/core/Color.h"
 #include "engine/nav/NavDestinationSetter.h"
 #include "engine/nav/NavFollower.h"
+#include "engine/nav/NavGrid.h"
 #include "engine/nav/NavSeeker.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collision.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Entity.h"
+#include "engine/scene/Scene.h"
 #include "engine/tween/Tweens.h"
 #include "game/enemies/EmenyAttribute.h"
 #include "game/flow/GameManger.h"
@@ -191,6 +194,19 @@ void FSMabstract::takePathParts(EmenyAttribute* a) {
     a->pathQuery = a->entity().getComponent<sd::NavSeeker>();
     a->pathFollower = a->entity().getComponent<sd::NavFollower>();
     a->destinationSetter = a->entity().getComponent<sd::NavDestinationSetter>();
+}
+
+void FSMabstract::bindPathGraph(EmenyAttribute* a) {
+    if (!a || !a->pathQuery) return;
+    const sd::Vec2 at = entity().position().xy();
+    for (sd::NavGrid* g : scene().findComponents<sd::NavGrid>(true)) {
+        const auto& s = g->settings();
+        const sd::Vec2 c = g->entity().position().xy() + s.center;
+        if (std::abs(at.x - c.x) <= 0.5f * s.size.x && std::abs(at.y - c.y) <= 0.5f * s.size.y) {
+            a->pathQuery->setGridEntity(&g->entity());
+            return;
+        }
+    }
 }
 
 void FSMabstract::pathMove(EmenyAttribute* a, bool on) {

@@ -42,6 +42,9 @@ public:
     static void pathTarget(EmenyAttribute* a, sd::Entity* target);
     /// Fills the record's path-finding parts from the Entity it sits on.
     static void takePathParts(EmenyAttribute* a);
+    /// Points the record's path query at the graph under the enemy (the main field's or the
+    /// tutorial's): a graph elsewhere in the scene would send it off across the map.
+    void bindPathGraph(EmenyAttribute* a);
 
     EmenyAttribute* attribute = nullptr;
     /// Body contacts are ignored while set.

@@ -2,15 +2,19 @@
 // tutorial's drift and the run's hold.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/Color.h"
 #include "engine/nav/NavFollower.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Entity.h"
 #include "game/enemies/EmenyAttribute.h"
 #include "game/enemies/FSM.h"
+#include "game/flow/GameManger.h"
 #include "game/flow/Pool.h"
 #include "game/flow/PoolManger.h"
 #include "game/ship/PlayerManger.h"
+#include "game/waves/EnemyManger.h"
 #include "tests/scene/EnemySceneTest.h"
 
 namespace {
@@ -118,6 +122,25 @@ TEST_F(EnemyStateTest, BeforeTheTutorialEndsItNeverFiresAndDriftsTowardTheShip) 
     seconds(3.0f);
     EXPECT_EQ(fsm(e).nowStateType, StateType::Att);
     EXPECT_EQ(shotsFired(), before);
+}
+
+TEST_F(EnemyStateTest, TutorialEnemiesChaseTheShipOnTheTutorialsOwnGraph) {
+    startRun(false);
+    EnemyManger::instance->CreateOneEmemeny(
+        3, GameManger::instance->helpDangban->position() + Vec3{0, -4, 0});
+    auto tutorial = activeOf(PoolType::HelpEnemy);
+    ASSERT_EQ(tutorial.size(), 1u);
+    Entity& e = *tutorial[0];
+    EXPECT_EQ(EnemyManger::instance->leaveEmeny, 3);
+    EXPECT_FLOAT_EQ(attr(e).coinProbability, 1.0f);
+    // The ship on the side away from the main field: a graph of the wrong area would pull the
+    // enemy off toward it.
+    ship().setPosition(e.position() + Vec3{-3, -3, 0});
+    const float d0 = Vec3::distance(e.position(), ship().position());
+    seconds(1.5f);
+    EXPECT_EQ(fsm(e).nowStateType, StateType::Att);
+    EXPECT_LT(Vec3::distance(e.position(), ship().position()), d0 - 1.0f) << "it closes in";
+    EXPECT_LT(std::abs(e.position().x - ship().position().x), 6.0f) << "and stays in the tutorial";
 }
 
 TEST_F(EnemyStateTest, WhileTheRunIsHeldNothingFollowsOrChangesButFireGoesOn) {

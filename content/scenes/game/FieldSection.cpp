@@ -26,6 +26,10 @@ namespace {
 /// Path-finding cells, world units: half a ship; paths keep 0.7 from a patch's collider.
 constexpr float kNavCell = 0.5f;
 constexpr float kNavClearance = 0.7f;
+/// The tutorial's graph: its corridor from the start up past the warp point (world units).
+constexpr float kTutorialGraphWidth = 30.0f;
+constexpr float kTutorialGraphHeight = 50.0f;
+constexpr float kTutorialGraphCentreY = 15.0f;
 
 /// A point group of field.json under `holder`: the parent at its place, then one child per
 /// point, all placed from the field's centre.
@@ -54,10 +58,11 @@ void addFieldPools(GameSceneRefs& refs) {
         {PoolGroup::emeny, PoolType::emeny, 16},      {PoolGroup::emeny, PoolType::HelpEnemy, 3},
         {PoolGroup::emeny, PoolType::HelpBoss, 1},    {PoolGroup::effect, PoolType::HurtEffect, 10},
         {PoolGroup::bullet, PoolType::Bullet, 30},    {PoolGroup::resou, PoolType::newYunshi, 12},
-        {PoolGroup::resou, PoolType::smallYunshi, 3}, {PoolGroup::patch, PoolType::Star, 7},
-        {PoolGroup::patch, PoolType::Patch1, 7},      {PoolGroup::patch, PoolType::Patch2, 7},
-        {PoolGroup::patch, PoolType::Patch3, 7},      {PoolGroup::patch, PoolType::Patch4, 7},
-        {PoolGroup::patch, PoolType::StarBack, 5},    {PoolGroup::patch, PoolType::SignalPoint, 1},
+        {PoolGroup::resou, PoolType::yunshi, 2},      {PoolGroup::resou, PoolType::smallYunshi, 3},
+        {PoolGroup::patch, PoolType::Star, 7},        {PoolGroup::patch, PoolType::Patch1, 7},
+        {PoolGroup::patch, PoolType::Patch2, 7},      {PoolGroup::patch, PoolType::Patch3, 7},
+        {PoolGroup::patch, PoolType::Patch4, 7},      {PoolGroup::patch, PoolType::StarBack, 5},
+        {PoolGroup::patch, PoolType::SignalPoint, 1},
     };
     for (const auto& e : entries)
         if (!refs.hasPool(e.type))
@@ -104,8 +109,15 @@ void buildFieldSection(GameSceneRefs& refs) {
     graph.setActive(false);
     map.pathGraph = &graph;
 
+    // The tutorial's own graph (its enemies chase the ship there; nothing blocks it yet).
+    sd::Entity& tutorialGraph = s.createEntity("教程寻路网格", refs.tutorialArea);
+    sd::NavGrid::Settings tutorialNav = nav;
+    tutorialNav.size = {kTutorialGraphWidth, kTutorialGraphHeight};
+    tutorialNav.center = {0, kTutorialGraphCentreY};
+    tutorialGraph.addComponent<sd::NavGrid>(tutorialNav);
+
     addFieldPools(refs);
-    enemies.yunshi = &sd::TemplateRegistry::get(poolTemplateName(PoolType::newYunshi));
+    enemies.yunshi = &sd::TemplateRegistry::get(poolTemplateName(PoolType::yunshi));
 }
 
 }  // namespace content
