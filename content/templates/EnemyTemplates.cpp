@@ -77,7 +77,7 @@ EnemyDef readEnemy(const sd::JsonReader& r) {
 sd::Entity& buildEnemy(sd::Scene& s, const EnemyDef& d, const EnemyArt& art) {
     sd::Entity& e = s.createEntity(d.name);
     e.setTag("emeny");
-    e.setLayer(fieldLayer("emeny"));
+    e.setLayer(fieldLayer("Emeny"));
     e.setLocalScale({d.scale, d.scale, 1});
     auto& look = e.addComponent<sd::SpriteRenderer>(spriteOfWidth(d.sprite, d.width));
     look.setSortingOrder(kEnemyOrder);
@@ -176,7 +176,7 @@ void registerEnemyTemplates() {
         poolTemplateName(PoolType::Bullet), [=](sd::Scene& s) mutable -> sd::Entity& {
             sd::Entity& e = s.createEntity("敌人子弹");
             e.setTag("bullet");
-            e.setLayer(fieldLayer("emenyBullet"));
+            e.setLayer(fieldLayer("EmenyBullet"));
             bolt.sprite = spriteOfWidth(boltSprite, 0.2f);
             shell.sprite = spriteOfWidth(shellSprite, 0.26f);
             e.addComponent<sd::SpriteRenderer>(bolt.sprite).setSortingOrder(kBulletOrder);

@@ -21,12 +21,9 @@ int fieldLayer(std::string_view name) {
 }
 
 void applyFieldCollisionRules() {
-    const int enemyBullet = fieldLayer("emenyBullet");
-    for (const char* other : {"emeny", "emenyBullet", "yunshi", "star", "signalPoint", "bullet"})
-        sd::PhysicsLayers::setCollision(enemyBullet, fieldLayer(other), false);
-    const int star = fieldLayer("star");
-    for (const char* other : {"Player", "emeny", "bullet", "star", "patch", "signalPoint"})
-        sd::PhysicsLayers::setCollision(star, fieldLayer(other), false);
+    const int enemyBullet = fieldLayer("EmenyBullet");
+    sd::PhysicsLayers::setCollision(enemyBullet, fieldLayer("Emeny"), false);
+    sd::PhysicsLayers::setCollision(enemyBullet, enemyBullet, false);
 }
 
 }  // namespace content

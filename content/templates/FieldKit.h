@@ -11,12 +11,13 @@ namespace content {
 /// (so a tiny star scaled up twenty times keeps a crisp raster).
 sd::Sprite spriteOfWidth(std::string_view artPath, float worldWidth);
 
-/// The index of a field layer, defining it on first use: "Player", "emeny", "bullet" (the
-/// ship's bullets), "emenyBullet", "yunshi", "star", "patch", "signalPoint".
+/// The index of a physics layer, defining it on first use. Enemies are on "Emeny", their
+/// bullets on "EmenyBullet" (the ship's side names "Player" and "PlayerBullet"); meteorites,
+/// stars, patches and signal points stay on Default, which meets everything.
 int fieldLayer(std::string_view name);
 
-/// Enemy bullets pass through enemies, each other, meteorites, stars and signal points;
-/// stars only meet meteorites. Process-wide; idempotent (the game scene applies it each build).
+/// Enemy bullets pass through enemies and through each other. Process-wide; idempotent (the
+/// game scene applies it at each build).
 void applyFieldCollisionRules();
 
 }  // namespace content

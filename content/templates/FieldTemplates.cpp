@@ -77,7 +77,6 @@ void registerRocks(const sd::JsonReader& field) {
                               [d, boom](sd::Scene& s) -> sd::Entity& {
                                   sd::Entity& e = s.createEntity("陨石");
                                   e.setTag("yunshi");
-                                  e.setLayer(fieldLayer("yunshi"));
                                   const float rest = YunshiManger::kRestScale;
                                   e.setLocalScale({rest, rest, rest});
                                   e.addComponent<sd::SpriteRenderer>().setSortingOrder(kRockOrder);
@@ -109,7 +108,6 @@ void registerRocks(const sd::JsonReader& field) {
                               [=](sd::Scene& s) -> sd::Entity& {
                                   sd::Entity& e = s.createEntity("小陨石");
                                   e.setTag("yunshi");
-                                  e.setLayer(fieldLayer("yunshi"));
                                   e.setLocalScale({scale, scale, 1});
                                   e.addComponent<sd::SpriteRenderer>(spriteOfWidth(look, 0.7f))
                                       .setSortingOrder(kRockOrder);
@@ -131,7 +129,6 @@ void registerStars(const sd::JsonReader& field) {
     sd::TemplateRegistry::add(poolTemplateName(PoolType::Star), [=](sd::Scene& s) -> sd::Entity& {
         sd::Entity& e = s.createEntity("星球");
         e.setTag("star");
-        e.setLayer(fieldLayer("star"));
         e.addComponent<sd::SpriteRenderer>().setSortingOrder(kStarOrder);
         e.addComponent<sd::CircleCollider>(capture).setIsTrigger(true);
         e.addComponent<StarPlant>().sprites = sprites(looks, kStarWidth);
@@ -165,7 +162,6 @@ void registerPatches(const sd::JsonReader& field) {
         sd::TemplateRegistry::add(poolTemplateName(kind), [=](sd::Scene& s) -> sd::Entity& {
             sd::Entity& e = s.createEntity(name);
             e.setTag("patch");
-            e.setLayer(fieldLayer("patch"));
             e.addComponent<sd::SpriteRenderer>(spriteOfWidth(look, size.x))
                 .setSortingOrder(kPatchOrder);
             // The collider sits a little inside the drawing, so grazing the glow is no bump.
@@ -193,7 +189,6 @@ void registerSignalPoint(const sd::JsonReader& field) {
             sd::Entity& root = s.createEntity("信号点");
             sd::Entity& source = s.createEntity("信号源", &root);
             source.setTag("signalPoint");
-            source.setLayer(fieldLayer("signalPoint"));
             source.addComponent<sd::CircleCollider>(radius).setIsTrigger(true);
             sd::Entity& glow = s.createEntity("信号光", &source);
             glow.addComponent<sd::SpriteRenderer>(spriteOfWidth(look, 2.0f * radius + 0.2f))

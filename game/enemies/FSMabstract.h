@@ -7,6 +7,7 @@
 #include "engine/core/Vec3.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Behaviour.h"
+#include "game/ship/BulletHitReceiver.h"
 
 class EmenyAttribute;
 
@@ -14,8 +15,10 @@ namespace sd {
 struct Collision;
 }
 
-class FSMabstract : public sd::Behaviour {
+class FSMabstract : public sd::Behaviour, public BulletHitReceiver {
 public:
+    /// A bullet of the ship hit this enemy: ReduceHP with the base record.
+    void takeBulletHit(sd::Entity& bullet, int att) override { ReduceHP(&bullet, attribute, att); }
     /// Damage entry of the player's bullets: takes `att` hit points from `attribute`; below
     /// zero the enemy dies (a value of exactly 0 survives), otherwise it blinks.
     void ReduceHP(sd::Entity* bulletTransform, EmenyAttribute* attribute, int att);

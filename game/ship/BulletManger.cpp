@@ -6,9 +6,9 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Time.h"
-#include "game/enemies/FSMabstract.h"
 #include "game/flow/GameManger.h"
 #include "game/profile/GameData.h"
+#include "game/ship/BulletHitReceiver.h"
 #include "game/ship/PlayerManger.h"
 
 using sd::Vec3;
@@ -75,8 +75,7 @@ void BulletManger::onTriggerEnter(sd::Collider& other) {
         endFlight();
         const int att = PlayerManger::instance ? PlayerManger::instance->aggress : 1;
         sd::Log::write("当前的伤害", att);
-        if (auto* enemy = e.getComponent<FSMabstract>())
-            enemy->ReduceHP(&entity(), enemy->attribute, att);
+        if (auto* enemy = e.getComponent<BulletHitReceiver>()) enemy->takeBulletHit(entity(), att);
     } else if (e.compareTag("Player")) {
         endFlight();
         if (GameData::Instance().isEndHelp && PlayerManger::instance)

@@ -13,8 +13,12 @@ public:
 
     /// One more kill in the streak.
     void addKill() { ++nowKill; }
-    /// The streak breaks.
-    void stopKill() { nowKill = 0; }
+    /// The streak breaks (the ship does so whenever it is hit).
+    void stopKill() {
+        nowKill = 0;
+        ++stopCount;
+    }
 
     int nowKill = 0;
+    int stopCount = 0;
 };

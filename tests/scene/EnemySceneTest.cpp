@@ -74,7 +74,7 @@ sd::Entity& EnemySceneTest::shipBullet() {
         tpl = &sd::TemplateRegistry::add("test.shipBullet", [](sd::Scene& s) -> sd::Entity& {
             sd::Entity& e = s.createEntity("子弹");
             e.setTag("bullet");
-            e.setLayer(sd::PhysicsLayers::define("bullet"));
+            e.setLayer(sd::PhysicsLayers::define("PlayerBullet"));
             e.addComponent<sd::RigidBody>().setFreezeRotation(true);
             e.addComponent<sd::CircleCollider>(0.1f).setIsTrigger(true);
             BulletTypeSprite k;

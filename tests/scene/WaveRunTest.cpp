@@ -55,7 +55,7 @@ const sd::EntityTemplate& shipBulletTemplate() {
     return sd::TemplateRegistry::add("test.shipBullet", [](sd::Scene& s) -> Entity& {
         Entity& e = s.createEntity("飞船子弹");
         e.setTag("bullet");
-        e.setLayer(sd::PhysicsLayers::define("bullet"));
+        e.setLayer(sd::PhysicsLayers::define("PlayerBullet"));
         e.addComponent<sd::SpriteRenderer>(
              sd::Sprite::fromImage(sd::Image(8, 22, sd::Color::rgb8(0x3d, 0xe0, 0xff)), 100))
             .setSortingOrder(20);

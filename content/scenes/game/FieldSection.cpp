@@ -103,7 +103,8 @@ void buildFieldSection(GameSceneRefs& refs) {
     sd::NavGrid::Settings nav;
     nav.size = {2 * layout::kFieldHalfWidth, 2 * layout::kFieldHalfHeight};
     nav.cellSize = kNavCell;
-    nav.obstacleLayers = sd::PhysicsLayers::maskOf(fieldLayer("patch"));
+    // Patches are the field's solid pieces on Default (stars are triggers and do not block).
+    nav.obstacleLayers = sd::PhysicsLayers::maskOf(sd::PhysicsLayers::kDefault);
     nav.obstacleRadius = kNavClearance;
     graph.addComponent<sd::NavGrid>(nav);
     graph.setActive(false);
