@@ -70,6 +70,13 @@ void addFieldPools(GameSceneRefs& refs) {
                          e.size);
 }
 
+/// The scene's one manager of a kind: the one an earlier section made, or a new one.
+template <class T>
+T& manager(GameSceneRefs& refs, const char* name) {
+    if (T* existing = refs.scene->findComponent<T>(true)) return *existing;
+    return refs.scene->createEntity(name, refs.managers).addComponent<T>();
+}
+
 }  // namespace
 
 // The spawn point groups, the wave director's table, its companion, the combo counter, the
@@ -89,8 +96,8 @@ void buildFieldSection(GameSceneRefs& refs) {
     waves.jumpSystem = refs.constants ? refs.constants->jumpSystem : nullptr;
     waves.maveinfoList = loadWaveTable(loadData("waves.json"));
 
-    auto& enemies = s.createEntity("EnemyManger", refs.managers).addComponent<EnemyManger>();
-    s.createEntity("KillSystemManger", refs.managers).addComponent<KillSystemManger>();
+    auto& enemies = manager<EnemyManger>(refs, "EnemyManger");
+    manager<KillSystemManger>(refs, "KillSystemManger");
 
     auto& map = s.createEntity("MapManger", refs.managers).addComponent<MapManger>();
     map.starPoint = buildGroup(s, points, groups["starPoint"]);
