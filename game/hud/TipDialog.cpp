@@ -7,4 +7,7 @@ void TipDialog::pop(const std::string& text, float, TipDialogType type) {
     lastType = type;
 }
 void TipDialog::closePop() { lastText.clear(); }
+void TipDialog::closePop(float, TipDialogType type) {
+    if (lastType == type) lastText.clear();
+}
 void TipDialog::openPlayerHPpop() {}

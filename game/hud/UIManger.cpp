@@ -97,3 +97,12 @@ void UIManger::closeXianzhi() {
 void UIManger::showHelpJiaocheng() {
     ++helpJiaochengCount;
 }
+void UIManger::fluashKillNum(int num) { shownKillNum = num; }
+void UIManger::flush_Guanqia_kill(int killed, int needKill) {
+    shownGuanqiaKilled = killed;
+    shownGuanqiaNeed = needKill;
+}
+void UIManger::OpenNavigation(sd::Entity* target) { navigationTarget = target; }
+void UIManger::CloseNavigation() { navigationTarget = nullptr; }
+void UIManger::changeBackGround(int) { ++backGroundChanges; }
+void UIManger::showHelpJiaocheng2() { helpJiaocheng2Shown = true; }

@@ -49,6 +49,21 @@ public:
     void closeXianzhi();
     void showHelpJiaocheng();
 
+    // --- wave readouts, navigation and backdrop (the wave director calls them). This first
+    // version keeps the values the HUD will show: the kill count, the sector goal, the Entity
+    // the navigation sign points at, and how many times a new backdrop was asked for.
+    /// Shows a kill count.
+    void fluashKillNum(int num);
+    /// Shows `killed` of `needKill` kills for the sector's goal.
+    void flush_Guanqia_kill(int killed, int needKill);
+    /// Points the navigation sign at an Entity (the warp device, the signal point).
+    void OpenNavigation(sd::Entity* target);
+    void CloseNavigation();
+    /// Picks a new backdrop for the sector (the index is not used).
+    void changeBackGround(int index);
+    /// The second tutorial page, shown when the tutorial boss dies.
+    void showHelpJiaocheng2();
+
     // Designer fields: the control widgets shown by showHanleUI.
     sd::Entity* fixedJoystick = nullptr;
     sd::Entity* attButton = nullptr;
@@ -72,4 +87,11 @@ public:
     bool waiBianKuangShown = true;
     int closeXianzhiCount = 0;
     int helpJiaochengCount = 0;
+    int guanQia_needKillNum = 0;
+    int shownKillNum = 0;
+    int shownGuanqiaKilled = 0;
+    int shownGuanqiaNeed = 0;
+    sd::Entity* navigationTarget = nullptr;
+    int backGroundChanges = 0;
+    bool helpJiaocheng2Shown = false;
 };

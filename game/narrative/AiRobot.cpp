@@ -6,3 +6,5 @@ void AiRobot::Open(int type) { openType = type; }
 void AiRobot::Chat(const std::vector<ChatStr>& lines) { lastChat = lines; }
 void AiRobot::showRandomEmjoy() {}
 void AiRobot::CheckEmeny() {}
+void AiRobot::finishMave() { ++finishMaveCount; }
+void AiRobot::GameRandomChat() { ++randomChatCount; }

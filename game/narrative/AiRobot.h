@@ -19,8 +19,14 @@ public:
     void Chat(const std::vector<ChatStr>& lines);
     void showRandomEmjoy();
     void CheckEmeny();
+    /// Announces that the sector's goal is met (first version: counts the announcements).
+    void finishMave();
+    /// A random remark (first version: counts the remarks).
+    void GameRandomChat();
 
     /// What the robot was last asked to say (the HUD shows it once the robot's view exists).
     std::vector<ChatStr> lastChat;
     int openType = 0;
+    int finishMaveCount = 0;
+    int randomChatCount = 0;
 };

@@ -1,6 +1,6 @@
 #pragma once
-// The kill-streak display. This first version counts how often the streak was stopped (the
-// ship does so whenever it is hit); the streak itself comes with the kill combos.
+// The kill-streak display of the HUD. This first version keeps the streak the wave director
+// feeds; the number's pop, its slide and the 8-second clock come with the HUD's combo view.
 #include "engine/scene/Behaviour.h"
 
 class KillSystemManger : public sd::Behaviour {
@@ -11,8 +11,14 @@ public:
         if (instance == this) instance = nullptr;
     }
 
-    /// Ends the current kill streak.
-    void stopKill() { ++stopCount; }
+    /// One more kill in the streak.
+    void addKill() { ++nowKill; }
+    /// The streak breaks (the ship does so whenever it is hit).
+    void stopKill() {
+        nowKill = 0;
+        ++stopCount;
+    }
 
+    int nowKill = 0;
     int stopCount = 0;
 };
