@@ -19,9 +19,11 @@ function(sd_add_test_folder name dir)
   endif()
   add_executable(${name} ${_s})
   target_link_libraries(${name} PRIVATE ${T_LIBS} sd_test_support GTest::gtest GTest::gmock sd_warnings)
+  if(TARGET sectordrift-save AND name MATCHES "^game_")
+    add_dependencies(${name} sectordrift-save)
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;SD_SOURCE_DIR=${PROJECT_SOURCE_DIR};SD_BINARY_DIR=${PROJECT_BINARY_DIR}"
     TEST_PREFIX "${name}.")
 endfunction()

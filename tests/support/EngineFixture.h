@@ -20,9 +20,9 @@ protected:
 
     /// Registers and loads a scene built by `build`, and returns it (already live).
     Scene& makeScene(const std::function<void(Scene&)>& build = {}, std::string name = "TestScene");
-    /// Runs whole frames.
+    /// Runs whole frames, applying queued input (InputInjector) before each, as the app does.
     void frames(int n);
-    /// Runs frames for about `s` seconds of simulated time.
+    /// Runs frames for about `s` seconds of simulated time (input applied the same way).
     void seconds(float s);
 };
 

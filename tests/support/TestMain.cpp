@@ -9,6 +9,10 @@
 int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+#ifdef SD_TEST_SOURCE_DIR
+    setenv("SD_SOURCE_DIR", SD_TEST_SOURCE_DIR, 0);
+    setenv("SD_BINARY_DIR", SD_TEST_BINARY_DIR, 0);
+#endif
     if (!std::getenv("SD_TEST_LOG")) sd::Log::setConsoleEnabled(false);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -1,0 +1,85 @@
+// sectordrift: the game. Parses the flags, registers the scenes and runs the application.
+#include <CLI/CLI.hpp>
+
+#include <chrono>
+#include <cstdio>
+#include <exception>
+#include <string>
+
+#include "app/game/GameFlags.h"
+#include "content/GameContent.h"
+#include "engine/app/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/audio/Audio.h"
+#include "engine/platform/HttpClient.h"
+#include "engine/platform/Settings.h"
+#include "engine/scene/SceneManager.h"
+#include "samples/SampleRegistry.h"
+
+namespace {
+
+// The scene opened when --scene is not given: the game's home scene once it exists.
+std::string defaultScene() {
+    for (const char* name : {"新主界面", "sample"})
+        if (sd::SceneManager::hasScene(name)) return name;
+    return "sample";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App cli{"Sector Drift: a 2D space shooter", "sectordrift"};
+    sd::game::GameFlags flags;
+    flags.add(cli);
+    CLI11_PARSE(cli, argc, argv);
+
+    sd::samples::registerEngineSamples();
+    content::registerGameContent();
+
+    // Settings: compiled-in defaults, the --config file, SD_* environment variables.
+    sd::SettingsSources sources;
+    sources.configFile = flags.config;
+    sources.dataDir = flags.dataDir;
+    if (auto st = sd::Settings::configure(sources); !st) {
+        std::fprintf(stderr, "sectordrift: %s\n", st.error().c_str());
+        return 2;
+    }
+
+    try {
+        sd::AppConfig config = flags.toAppConfig();
+        if (config.fontPath.empty()) {
+            if (auto font = sd::Settings::current().resolveFont()) {
+                config.fontPath = font->path;
+                config.fontFace = font->face;
+            }
+        }
+        config.scene = flags.scene.empty() ? defaultScene() : flags.scene;
+        if (!sd::SceneManager::hasScene(config.scene)) {
+            std::string names;
+            for (const auto& n : sd::SceneManager::sceneNames()) names += "\n  " + n;
+            std::fprintf(stderr, "sectordrift: unknown scene \"%s\"; registered scenes:%s\n",
+                         config.scene.c_str(), names.c_str());
+            return 2;
+        }
+        const std::uint64_t seed =
+            flags.seed ? *flags.seed
+                       : static_cast<std::uint64_t>(
+                             std::chrono::system_clock::now().time_since_epoch().count());
+        sd::Random::seed(seed);
+        sd::Log::write("随机种子：", seed);
+
+        sd::Audio::start(sd::AudioOptions::fromSettings(sd::Settings::current()));
+        int rc = 0;
+        {
+            sd::Application app(std::move(config));
+            rc = app.run();
+        }
+        sd::HttpClient::shutdown();
+        sd::Audio::shutdown();
+        return rc;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "sectordrift: %s\n", e.what());
+        return 1;
+    }
+}

@@ -1,0 +1,76 @@
+#include "content/scenes/game/GameScene.h"
+
+#include "content/GameLayers.h"
+#include "content/scenes/game/GameSceneRefs.h"
+#include "content/templates/Templates.h"
+#include "engine/scene/EntityTemplate.h"
+#include "engine/scene/Scene.h"
+#include "game/flow/PoolManger.h"
+
+namespace content {
+
+void GameSceneRefs::addPool(PoolGroup group, PoolType type, const sd::EntityTemplate& tpl, int size) {
+    addPool(group, tpl, size);
+    pools->poolDictionarys.push_back(PoolDictionary{type, &tpl});
+}
+
+void GameSceneRefs::addPool(PoolGroup group, const sd::EntityTemplate& tpl, int size) {
+    std::vector<Pool>* g = nullptr;
+    switch (group) {
+        case PoolGroup::bullet: g = &pools->bulletPool; break;
+        case PoolGroup::resou: g = &pools->resouPool; break;
+        case PoolGroup::patch: g = &pools->patchPool; break;
+        case PoolGroup::emeny: g = &pools->emenyPool; break;
+        case PoolGroup::effect: g = &pools->effectPool; break;
+    }
+    for (const Pool& p : *g)
+        if (p.template_ == &tpl) return;  // one pool per template
+    g->push_back(Pool(&tpl, size));
+}
+
+bool GameSceneRefs::hasPool(PoolType type) const {
+    for (const auto& d : pools->poolDictionarys)
+        if (d.poolType == type) return true;
+    return false;
+}
+
+void buildGameScene(sd::Scene& scene) {
+    defineGameLayers();  // project settings a test may have reset
+    GameSceneRefs refs;
+    refs.scene = &scene;
+    buildRunSection(refs);
+    buildShipSection(refs);
+    buildFieldSection(refs);
+    buildHudSection(refs);
+    buildRemainingPools(refs);
+    buildRemainingManagers(refs);
+}
+
+void buildRemainingPools(GameSceneRefs& refs) {
+    // Group by kind, as a designer would sort them; sizes are what a busy sector needs.
+    struct Default {
+        PoolType type;
+        PoolGroup group;
+        int size;
+    };
+    static const Default defaults[] = {
+        {PoolType::emeny, PoolGroup::emeny, 12},        {PoolType::yunshi, PoolGroup::resou, 4},
+        {PoolType::smallYunshi, PoolGroup::resou, 3},   {PoolType::caijiZhangai, PoolGroup::resou, 2},
+        {PoolType::Coin, PoolGroup::resou, 12},         {PoolType::HurtEffect, PoolGroup::effect, 8},
+        {PoolType::flashEnemy, PoolGroup::emeny, 4},    {PoolType::Star, PoolGroup::patch, 7},
+        {PoolType::RotateBatteryEnemy, PoolGroup::emeny, 3}, {PoolType::Patch1, PoolGroup::patch, 5},
+        {PoolType::Patch2, PoolGroup::patch, 5},        {PoolType::Patch3, PoolGroup::patch, 5},
+        {PoolType::Patch4, PoolGroup::patch, 5},        {PoolType::SignalPoint, PoolGroup::patch, 1},
+        {PoolType::BlackGroupItem, PoolGroup::patch, 2}, {PoolType::newYunshi, PoolGroup::resou, 6},
+        {PoolType::RayLineEnemy, PoolGroup::emeny, 3},  {PoolType::SanDanEnemy, PoolGroup::emeny, 3},
+        {PoolType::Bullet, PoolGroup::bullet, 20},      {PoolType::Emeny2, PoolGroup::emeny, 4},
+        {PoolType::HPdropObject, PoolGroup::resou, 4},  {PoolType::HelpEnemy, PoolGroup::emeny, 3},
+        {PoolType::HelpBoss, PoolGroup::emeny, 1},      {PoolType::StarBack, PoolGroup::patch, 5},
+    };
+    for (const auto& d : defaults) {
+        if (refs.hasPool(d.type)) continue;
+        refs.addPool(d.group, d.type, sd::TemplateRegistry::get(poolTemplateName(d.type)), d.size);
+    }
+}
+
+}  // namespace content

@@ -1,0 +1,27 @@
+#pragma once
+// The game scene "SampleScene": a run. Built fresh for every run.
+namespace sd {
+class Scene;
+}
+
+namespace content {
+
+struct GameSceneRefs;
+
+void buildGameScene(sd::Scene& scene);
+
+// The builder's sections, in the order they run.
+/// The managers, the play areas, the launch pad and the ship's start points.
+void buildRunSection(GameSceneRefs& refs);
+/// The camera, the ship, its attachments, the field's edges, the audio.
+void buildShipSection(GameSceneRefs& refs);
+/// Spawn points, the sector map, waves and meteorites.
+void buildFieldSection(GameSceneRefs& refs);
+/// The HUD canvas and its widgets.
+void buildHudSection(GameSceneRefs& refs);
+/// A pool for every pooled kind that no section gave one.
+void buildRemainingPools(GameSceneRefs& refs);
+/// The managers the ship calls that no section made (their first versions).
+void buildRemainingManagers(GameSceneRefs& refs);
+
+}  // namespace content

@@ -1,0 +1,100 @@
+#include "content/scenes/game/FieldLayout.h"
+#include "content/scenes/game/GameScene.h"
+#include "content/scenes/game/GameSceneRefs.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/Entity.h"
+#include "engine/scene/Scene.h"
+#include "game/exploration/JumpSystem.h"
+#include "game/exploration/RopeManger.h"
+#include "game/flow/EntityConstant.h"
+#include "game/flow/GameManger.h"
+#include "game/flow/PoolManger.h"
+#include "game/hud/TipDialog.h"
+#include "game/narrative/AiRobot.h"
+#include "game/waves/EnemyMaveManger.h"
+
+namespace content {
+
+// The managers, the two play areas, the launch pad, the ship's start points and the points
+// of the space walk.
+void buildRunSection(GameSceneRefs& refs) {
+    sd::Scene& s = *refs.scene;
+    refs.managers = &s.createEntity("Managers");
+    // The pool manager comes first so its pools exist before anything else wakes.
+    refs.pools = &s.createEntity("PoolManger", refs.managers).addComponent<PoolManger>();
+    refs.gameManger = &s.createEntity("GameManger", refs.managers).addComponent<GameManger>();
+    refs.constants = &s.createEntity("EntityConstant", refs.managers).addComponent<EntityConstant>();
+    refs.waves = &s.createEntity("EnemyMaveManger", refs.managers).addComponent<EnemyMaveManger>();
+    s.createEntity("AiRobot", refs.managers).addComponent<AiRobot>();
+    s.createEntity("TipDialog", refs.managers).addComponent<TipDialog>();
+    s.createEntity("RopeManger", refs.managers).addComponent<RopeManger>();
+
+    GameManger& gm = *refs.gameManger;
+    refs.mainArea = &s.createEntity("主游戏区域");
+    refs.mainArea->setPosition({layout::kMainX, 0, 0});
+    refs.tutorialArea = &s.createEntity("教程区域");
+    refs.tutorialArea->setPosition({layout::kTutorialX, 0, 0});
+
+    // Start points for later sectors: the holder and four points round the centre.
+    gm.playerStartGamePoint = &s.createEntity("玩家开始点", refs.mainArea);
+    const sd::Vec3 starts[] = {{-6, -4, 0}, {6, -4, 0}, {-6, 4, 0}, {6, 4, 0}};
+    for (int i = 0; i < 4; ++i) {
+        sd::Entity& p = s.createEntity("开始点" + std::to_string(i + 1), gm.playerStartGamePoint);
+        p.setLocalPosition(starts[i]);
+    }
+    refs.constants->startGamePlayerPoint = gm.playerStartGamePoint;
+
+    // The launch pad shown under the ship while it flies in (hidden until then).
+    gm.jiChang = &s.createEntity("发射台", refs.mainArea);
+    gm.jiChang->setLocalPosition({0, -10, 0});
+    auto& pad = gm.jiChang->addComponent<sd::SpriteRenderer>(sd::Sprite::load("run/launchpad.svg"));
+    pad.setSortingOrder(-10);  // under the ship
+    gm.jiChang->setLocalScale({1.8f, 1.8f, 1});
+    gm.jiChang->setActive(false);
+
+    // The warp device (its behaviour comes with the warp).
+    sd::Entity& jump = s.createEntity("跃迁装置", refs.mainArea);
+    jump.addComponent<JumpSystem>();
+    jump.setActive(false);
+    refs.constants->jumpSystem = &jump;
+    refs.constants->jumpSystemHelpPoint = &s.createEntity("教程跃迁点", refs.tutorialArea);
+    refs.constants->jumpSystemHelpPoint->setLocalPosition({0, 30, 0});
+
+    // The space walk: where the ship parks, where the signal goes, three small-meteorite points.
+    ChangeSpaceManSance& walk = gm.changeSpaceManSance;
+    walk.spaceShipPoint = &s.createEntity("飞船停靠点", refs.mainArea);
+    walk.signalMovePoint.push_back(&s.createEntity("信号移动点", refs.mainArea));
+    walk.signalMovePoint[0]->setLocalPosition({0, 3, 0});
+    const sd::Vec3 rocks[] = {{-8, 6, 0}, {8, 6, 0}, {0, -8, 0}};
+    const sd::Vec3 headings[] = {{1, -0.5f, 0}, {-1, -0.5f, 0}, {0, 1, 0}};
+    for (int i = 0; i < 3; ++i) {
+        sd::Entity& p = s.createEntity("小陨石点" + std::to_string(i + 1), refs.mainArea);
+        p.setLocalPosition(rocks[i]);
+        walk.smallYunshiPoints.push_back(SmallYunshiPointInfo{&p, headings[i]});
+    }
+
+    // The tutorial's panels, blockers, arrows and meteorite anchor.
+    gm.HelpPanel1 = &s.createEntity("教程面板1", refs.tutorialArea);
+    gm.HelpPanel2 = &s.createEntity("教程面板2", refs.tutorialArea);
+    gm.HelpPanel1->setActive(false);
+    gm.HelpPanel2->setActive(false);
+    gm.helpDangban = &s.createEntity("教程挡板1", refs.tutorialArea);
+    gm.helpDangban->setLocalPosition({0, 12, 0});
+    gm.helpDangban2 = &s.createEntity("教程挡板2", refs.tutorialArea);
+    gm.helpDangban2->setLocalPosition({0, 24, 0});
+    gm.helpJiantou = &s.createEntity("教程箭头1", refs.tutorialArea);
+    gm.helpJiantou->setActive(false);
+    gm.helpJiantou2 = &s.createEntity("教程箭头2", refs.tutorialArea);
+    gm.helpJiantou2->setActive(false);
+    gm.helpScance.yunshipostion1 = &s.createEntity("教程陨石点", refs.tutorialArea);
+    gm.helpScance.yunshipostion1->setLocalPosition({3, 6, 0});
+    for (int i = 1; i <= 3; ++i) {
+        sd::Entity& m = s.createEntity("教程坐标" + std::to_string(i), refs.tutorialArea);
+        m.setActive(i == 1);
+        (i == 1 ? refs.constants->jioacheng_Zuobiao1
+                : i == 2 ? refs.constants->jioacheng_Zuobiao2 : refs.constants->jioacheng_Zuobiao3) = &m;
+    }
+}
+
+}  // namespace content

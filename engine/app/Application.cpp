@@ -1,0 +1,284 @@
+#include "engine/app/Application.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <stdexcept>
+#include <thread>
+
+#include "engine/app/AppEvents.h"
+#include "engine/core/Log.h"
+#include "engine/platform/MainThread.h"
+#include "engine/render/Font.h"
+#include "engine/render/Image.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/detail/SdlBackend.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Time.h"
+
+#if __has_include("engine/input/InputSdl.h")
+#include "engine/input/InputSdl.h"
+#else
+namespace sd::detail {
+void handleSdlEvent(const SDL_Event& event);
+void beginInputFrame();
+}  // namespace sd::detail
+#endif
+
+namespace sd {
+namespace {
+Application* currentApp = nullptr;
+constexpr double kTimeEpsilon = 1e-6;
+}  // namespace
+
+struct Application::Impl {
+    std::unique_ptr<Renderer> main;     // the window, or the null renderer when headless
+    std::unique_ptr<Renderer> surface;  // headless screenshots, made on first use
+    bool eventsInit = false;
+    bool quit = false;
+    bool failed = false;
+    double simTime = 0.0;  // simulated seconds since the run started (unscaled)
+    std::vector<ScreenshotRequest> pending;
+};
+
+Application::Application(AppConfig config)
+    : config_(std::move(config)), impl_(std::make_unique<Impl>()) {}
+
+Application::~Application() {
+    impl_->surface.reset();
+    impl_->main.reset();
+    if (impl_->eventsInit) SDL_QuitSubSystem(SDL_INIT_EVENTS);
+    if (currentApp == this) currentApp = nullptr;
+}
+
+Application* Application::current() {
+    return currentApp;
+}
+Renderer* Application::renderer() const {
+    return impl_->main.get();
+}
+void Application::quit() {
+    impl_->quit = true;
+}
+
+int Application::run() {
+    currentApp = this;
+    Impl& m = *impl_;
+    const bool headless = config_.mode == AppConfig::Mode::Headless;
+
+    if (!config_.fontPath.empty()) Font::setDefaultFontPath(config_.fontPath, config_.fontFace);
+    if (headless) {
+        m.main = createNullRenderer(config_.width, config_.height);
+        if (SDL_InitSubSystem(SDL_INIT_EVENTS) == 0) m.eventsInit = true;
+    } else {
+        SdlRendererConfig rc;
+        rc.title = config_.title;
+        rc.width = config_.width;
+        rc.height = config_.height;
+        rc.fullscreen = config_.fullscreen;
+        rc.vsync = config_.vsync;
+        rc.software = config_.softwareRenderer;
+        m.main = createSdlRenderer(rc);
+    }
+    Screen::setSize(m.main->width(), m.main->height());
+    Screen::setFullScreen(config_.fullscreen && !headless);
+    SpriteLibrary::setRasterScale(config_.rasterScale > 0 ? config_.rasterScale
+                                                          : Screen::height() / 1080.0f);
+
+    m.pending = config_.screenshots;
+    std::stable_sort(m.pending.begin(), m.pending.end(), [](const auto& a, const auto& b) {
+        return (a.atSeconds < 0 ? 1e300 : a.atSeconds) < (b.atSeconds < 0 ? 1e300 : b.atSeconds);
+    });
+
+    double limitSeconds = config_.seconds;
+    long limitFrames = config_.frames;
+    if (headless && limitSeconds <= 0 && limitFrames <= 0) {
+        limitSeconds = 10.0;
+        double last = -1;
+        for (const auto& r : m.pending) last = std::max(last, r.atSeconds);
+        if (last >= 0) limitSeconds = std::max(last, static_cast<double>(Time::frameDuration()));
+    }
+    auto limitReached = [&] {
+        if (limitFrames > 0 && simulated_ >= limitFrames) return true;
+        return limitSeconds > 0 && m.simTime + kTimeEpsilon >= limitSeconds;
+    };
+
+    SceneManager::loadNow(config_.scene);
+
+    auto pollEvents = [&] {
+        if (headless && !m.eventsInit) return;
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            detail::handleSdlEvent(e);
+            AppEvent ev;
+            switch (e.type) {
+                case SDL_QUIT:
+                    ev.type = AppEventType::Quit;
+                    AppEvents::publish(ev);
+                    m.quit = true;
+                    break;
+                case SDL_WINDOWEVENT:
+                    if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                        Screen::setSize(m.main->width(), m.main->height());
+                        ev.type = AppEventType::Resized;
+                        ev.width = Screen::width();
+                        ev.height = Screen::height();
+                        AppEvents::publish(ev);
+                    } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                        ev.type = AppEventType::FocusLost;
+                        AppEvents::publish(ev);
+                    } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                        ev.type = AppEventType::FocusGained;
+                        AppEvents::publish(ev);
+                    }
+                    break;
+                case SDL_APP_WILLENTERBACKGROUND:
+                    ev.type = AppEventType::WillEnterBackground;
+                    AppEvents::publish(ev);
+                    break;
+                case SDL_APP_DIDENTERFOREGROUND:
+                    ev.type = AppEventType::DidEnterForeground;
+                    AppEvents::publish(ev);
+                    break;
+                case SDL_KEYDOWN:
+                    if (!e.key.repeat) {
+                        ev.type = AppEventType::KeyDown;
+                        ev.key = SDL_GetKeyName(e.key.keysym.sym);
+                        AppEvents::publish(ev);
+                    }
+                    break;
+                default:
+                    break;
+            }
+        }
+    };
+
+    auto simulateFrame = [&] {
+        detail::beginInputFrame();
+        // Results of background work (HTTP answers, video events) reach the game here, on
+        // the main thread, before the frame that may use them.
+        MainThread::drain();
+        SceneManager::frame();
+        ++simulated_;
+        m.simTime += Time::frameDuration();
+    };
+
+    auto due = [&](bool lastFrame) {
+        return !m.pending.empty() && ((m.pending.front().atSeconds >= 0 &&
+                                       m.simTime + kTimeEpsilon >= m.pending.front().atSeconds) ||
+                                      (lastFrame && m.pending.front().atSeconds < 0));
+    };
+    auto saveShots = [&](Renderer& r, bool lastFrame) {
+        Image shot;
+        bool have = false;
+        while (due(lastFrame)) {
+            ScreenshotRequest req = m.pending.front();
+            m.pending.erase(m.pending.begin());
+            if (!have) have = r.readPixels(shot);
+            if (have && shot.savePng(req.path)) {
+                written_.push_back(req.path);
+                Log::write("截图：", req.path.string());
+            } else {
+                Log::write("截图失败：", req.path.string());
+                m.failed = true;
+            }
+        }
+    };
+    auto drawTo = [&](Renderer& r) {
+        r.beginFrame(Color::black());
+        RenderSystem::drawScene(nullptr, r);
+    };
+    auto headlessShots = [&](bool lastFrame) {
+        if (!due(lastFrame)) return;
+        if (!m.surface) {
+            SdlRendererConfig rc;
+            rc.target = SdlRendererConfig::Target::Surface;
+            rc.width = Screen::width();
+            rc.height = Screen::height();
+            m.surface = createSdlRenderer(rc);
+        }
+        drawTo(*m.surface);
+        saveShots(*m.surface, lastFrame);
+        m.surface->endFrame();
+    };
+
+    if (headless) {
+        while (!m.quit && !limitReached()) {
+            pollEvents();
+            simulateFrame();
+            drawTo(*m.main);
+            m.main->endFrame();
+            ++presented_;
+            headlessShots(false);
+        }
+        headlessShots(true);
+    } else {
+        using clock = std::chrono::steady_clock;
+        auto last = clock::now();
+        auto fpsStart = last;
+        long fpsFrames = 0;
+        double acc = 0.0;
+        bool first = true;
+        while (!m.quit && !limitReached()) {
+            pollEvents();
+            if (m.quit) break;
+            auto now = clock::now();
+            acc += std::min(0.25, std::chrono::duration<double>(now - last).count());
+            last = now;
+            const double step = Time::frameDuration();
+            int steps = 0;
+            if (first) {
+                acc = step;  // the first frame runs at once
+                first = false;
+            }
+            while (acc + kTimeEpsilon >= step && steps < config_.maxCatchUpFrames &&
+                   !limitReached()) {
+                simulateFrame();
+                acc -= step;
+                ++steps;
+            }
+            if (steps == config_.maxCatchUpFrames && acc >= step) acc = std::fmod(acc, step);
+            if (steps == 0) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                continue;
+            }
+            drawTo(*m.main);
+            saveShots(*m.main, limitReached());
+            m.main->endFrame();
+            ++presented_;
+            ++fpsFrames;
+            double span = std::chrono::duration<double>(clock::now() - fpsStart).count();
+            if (span >= 1.0) {
+                fps_ = fpsFrames / span;
+                fpsFrames = 0;
+                fpsStart = clock::now();
+            }
+            const int target = Time::targetFrameRate();
+            if (!config_.vsync && target > 0) {
+                auto next = now + std::chrono::duration_cast<clock::duration>(
+                                      std::chrono::duration<double>(1.0 / target));
+                std::this_thread::sleep_until(next);
+            }
+        }
+        if (due(true)) {
+            drawTo(*m.main);
+            saveShots(*m.main, true);
+            m.main->endFrame();
+        }
+    }
+
+    for (const auto& r : m.pending) {
+        Log::write("截图未完成：", r.path.string(), "（运行在 ", m.simTime, " 秒结束）");
+        m.failed = true;
+    }
+    m.pending.clear();
+    SceneManager::unloadAll();
+    return m.failed ? 1 : 0;
+}
+
+}  // namespace sd

@@ -1,0 +1,99 @@
+#pragma once
+// Plain HTTP(S) requests for the leaderboard.
+//
+//   HttpResult r = HttpClient::postForm(base + "/morvu/setname", {{"name", name}});
+//   if (!r.ok) show(r.error);                      // blocking, on the calling thread
+//
+//   request_ = HttpClient::getAsync(url, [this](const HttpResult& r) { ... });
+//   // a worker thread runs the GET; the callback runs on the main thread at the next
+//   // MainThread::drain() (once per frame). Destroying or cancelling the HttpRequest handle
+//   // before then drops the result, so a scene that has gone never hears back.
+//
+// Every request has a time-out (10 s by default) for connecting, sending and reading.
+// Addresses are "http://host[:port]/path?query" or https. The caller percent-encodes values
+// it puts into a query (percentEncode); spaces and non-ASCII bytes left in an address are
+// encoded on the way out, "%" and reserved characters are sent as they are.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace sd {
+
+/// Form fields, sent in this order.
+using FormFields = std::vector<std::pair<std::string, std::string>>;
+
+struct HttpOptions {
+    /// Seconds allowed for connecting, and again for each send and read.
+    double timeoutSeconds = 10.0;
+    /// Extra request headers.
+    std::vector<std::pair<std::string, std::string>> headers;
+};
+
+struct HttpResult {
+    /// A response arrived and its status is 2xx.
+    bool ok = false;
+    /// The response status; 0 when none arrived (no connection, time-out, cancelled).
+    int status = 0;
+    /// The response body (also for error statuses), as sent: UTF-8 text for our server.
+    std::string body;
+    /// Why not ok: "HTTP 404", "connection failed (...)", "timed out", "bad address ...".
+    std::string error;
+};
+
+namespace detail {
+struct HttpAsyncState;
+}
+
+/// The handle of an asynchronous request. Move-only; destroying it cancels the request.
+class HttpRequest {
+public:
+    HttpRequest() = default;
+    ~HttpRequest();
+    HttpRequest(HttpRequest&&) noexcept = default;
+    HttpRequest& operator=(HttpRequest&& other) noexcept;
+    HttpRequest(const HttpRequest&) = delete;
+    HttpRequest& operator=(const HttpRequest&) = delete;
+
+    /// Drops the result (the callback will not run) and aborts the transfer if it can.
+    void cancel();
+    /// Lets the request finish without an owner: the callback still runs.
+    void detach();
+    /// Started, not cancelled, result not yet delivered.
+    bool pending() const;
+    /// The result was delivered on the main thread.
+    bool done() const;
+    /// The delivered result, or nullptr before that.
+    const HttpResult* result() const;
+
+private:
+    friend class HttpClient;
+    explicit HttpRequest(std::shared_ptr<detail::HttpAsyncState> s) : state_(std::move(s)) {}
+    std::shared_ptr<detail::HttpAsyncState> state_;
+};
+
+class HttpClient {
+public:
+    /// Blocking GET.
+    static HttpResult get(const std::string& url, const HttpOptions& options = {});
+    /// Blocking POST of an application/x-www-form-urlencoded body built from `fields`.
+    static HttpResult postForm(const std::string& url, const FormFields& fields,
+                               const HttpOptions& options = {});
+    /// GET on a worker thread; `onDone` runs on the main thread at a MainThread::drain().
+    static HttpRequest getAsync(std::string url, std::function<void(const HttpResult&)> onDone,
+                                HttpOptions options = {});
+
+    /// UTF-8 percent-encoding: letters, digits and "-._~" stay, every other byte is %XX.
+    static std::string percentEncode(std::string_view text);
+    /// "k=v&k2=v2" with keys and values percent-encoded, in order.
+    static std::string formEncode(const FormFields& fields);
+
+    /// Cancels every asynchronous request and waits for their threads (app exit).
+    static void shutdown();
+    /// Worker threads still running.
+    static int runningWorkers();
+};
+
+}  // namespace sd

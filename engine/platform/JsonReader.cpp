@@ -1,0 +1,134 @@
+#include "engine/platform/JsonReader.h"
+
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+namespace sd {
+
+JsonReader::JsonReader(std::shared_ptr<const Json> owner, const Json* node,
+                       std::shared_ptr<const std::string> source, std::string path)
+    : owner_(std::move(owner)), node_(node), source_(std::move(source)), path_(std::move(path)) {}
+
+JsonReader::JsonReader(Json value, std::string sourceName)
+    : owner_(std::make_shared<const Json>(std::move(value))),
+      node_(owner_.get()),
+      source_(std::make_shared<const std::string>(std::move(sourceName))) {}
+
+JsonReader JsonReader::borrow(const Json& value, std::string sourceName) {
+    return JsonReader(nullptr, &value, std::make_shared<const std::string>(std::move(sourceName)),
+                      {});
+}
+
+JsonReader JsonReader::parseText(std::string_view text, std::string sourceName) {
+    Json value;
+    try {
+        value = Json::parse(text);
+    } catch (const JsonError& e) {
+        std::string prefix = sourceName.empty() ? "" : sourceName + ": ";
+        throw JsonError(prefix + e.what(), e.line(), e.column());
+    }
+    return JsonReader(std::move(value), std::move(sourceName));
+}
+
+JsonReader JsonReader::parseFile(const std::string& path, std::string sourceName) {
+    if (sourceName.empty()) sourceName = path;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw JsonError(sourceName + ": cannot read the file");
+    std::ostringstream buf;
+    buf << in.rdbuf();
+    if (in.bad()) throw JsonError(sourceName + ": cannot read the file");
+    return parseText(buf.str(), std::move(sourceName));
+}
+
+std::string JsonReader::describe(std::string_view message) const {
+    std::string out;
+    if (!source_->empty()) out += *source_ + ": ";
+    if (!path_.empty()) out += path_ + ": ";
+    out += message;
+    return out;
+}
+
+void JsonReader::fail(std::string_view message) const {
+    throw JsonError(describe(message));
+}
+
+void JsonReader::expectObject() const {
+    if (!node_->isObject()) fail("expected an object");
+}
+
+void JsonReader::expectArray() const {
+    if (!node_->isArray()) fail("expected an array");
+}
+
+JsonReader JsonReader::operator[](std::string_view key) const {
+    expectObject();
+    std::string childPath = path_.empty() ? std::string(key) : path_ + "." + std::string(key);
+    const Json* v = node_->find(key);
+    if (!v) JsonReader(owner_, node_, source_, childPath).fail("missing");
+    return JsonReader(owner_, v, source_, std::move(childPath));
+}
+
+JsonReader JsonReader::operator[](std::size_t index) const {
+    expectArray();
+    std::string childPath = path_ + "[" + std::to_string(index) + "]";
+    if (index >= node_->size())
+        JsonReader(owner_, node_, source_, childPath)
+            .fail("missing (the array has " + std::to_string(node_->size()) + " elements)");
+    return JsonReader(owner_, &(*node_)[index], source_, std::move(childPath));
+}
+
+std::optional<JsonReader> JsonReader::find(std::string_view key) const {
+    expectObject();
+    const Json* v = node_->find(key);
+    if (!v) return std::nullopt;
+    return JsonReader(owner_, v, source_,
+                      path_.empty() ? std::string(key) : path_ + "." + std::string(key));
+}
+
+std::size_t JsonReader::size() const {
+    if (!node_->isArray() && !node_->isObject()) fail("expected an array");
+    return node_->size();
+}
+
+std::vector<JsonReader> JsonReader::elements() const {
+    expectArray();
+    std::vector<JsonReader> out;
+    out.reserve(node_->size());
+    for (std::size_t i = 0; i < node_->size(); ++i) out.push_back((*this)[i]);
+    return out;
+}
+
+std::vector<std::string> JsonReader::keys() const {
+    expectObject();
+    return node_->keys();
+}
+
+bool JsonReader::asBool() const {
+    if (!node_->isBool()) fail("expected a boolean");
+    return node_->asBool();
+}
+
+int JsonReader::asInt() const {
+    std::int64_t v = asInt64();
+    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+        fail("integer out of the 32-bit range");
+    return static_cast<int>(v);
+}
+
+std::int64_t JsonReader::asInt64() const {
+    if (!node_->isInteger()) fail("expected an integer");
+    return node_->asInt();
+}
+
+double JsonReader::asDouble() const {
+    if (!node_->isNumber()) fail("expected a number");
+    return node_->asDouble();
+}
+
+std::string JsonReader::asString() const {
+    if (!node_->isString()) fail("expected a string");
+    return node_->asString();
+}
+
+}  // namespace sd

@@ -1,0 +1,310 @@
+#include "engine/render/Font.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <sstream>
+#include <stdexcept>
+#include <unordered_map>
+
+#include "engine/core/Log.h"
+#include "engine/render/Texture.h"
+
+namespace sd {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kPageSize = 1024;  // atlas pages are square, pixels
+constexpr int kPadding = 1;      // transparent pixels between glyphs (linear filtering)
+
+bool ensureTtf() {
+    static bool ok = [] {
+        if (TTF_WasInit() || TTF_Init() == 0) return true;
+        Log::write("字体初始化失败：", TTF_GetError());
+        return false;
+    }();
+    return ok;
+}
+
+struct Page {
+    std::shared_ptr<Texture> texture;
+    int x = kPadding, y = kPadding, rowHeight = 0;
+};
+
+struct Registry {
+    std::mutex mutex;
+    std::map<std::pair<std::string, int>, std::weak_ptr<Font>> fonts;
+    std::vector<std::shared_ptr<Font>> keepAlive;  // fonts stay loaded for the process
+    fs::path defaultFile;
+    int defaultFace = 0;
+    std::shared_ptr<Font> defaultFont;
+};
+Registry& reg() {
+    static Registry r;
+    return r;
+}
+
+std::uint64_t glyphKey(char32_t c, int size, bool bold) {
+    return (std::uint64_t{c} << 12) | (static_cast<std::uint64_t>(size) << 1) | (bold ? 1u : 0u);
+}
+
+}  // namespace
+
+struct Font::Impl {
+    fs::path file;
+    int face = 0;
+    std::string bytes;  // the font file; TTF reads glyph outlines from it lazily
+
+    struct Cached {
+        IntRect source{};
+        int page = -1;
+        float offsetX = 0, offsetY = 0;  // raster pixels
+        float advance = 0;
+        bool provided = true;
+    };
+    std::unordered_map<int, TTF_Font*> fonts;  // key: size * 2 + bold
+    std::unordered_map<std::uint64_t, Cached> glyphs;
+    std::vector<Page> pages;
+
+    ~Impl() {
+        if (TTF_WasInit())
+            for (auto& [k, f] : fonts) TTF_CloseFont(f);
+    }
+
+    TTF_Font* open(int size, bool bold) {
+        int key = size * 2 + (bold ? 1 : 0);
+        if (auto it = fonts.find(key); it != fonts.end()) return it->second;
+        if (!ensureTtf()) return nullptr;
+        SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+        TTF_Font* f = TTF_OpenFontIndexRW(rw, 1, size, face);
+        if (!f) {
+            Log::write("字体打开失败：", file.string(), " ", TTF_GetError());
+        } else {
+            TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+            if (bold) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
+        }
+        fonts[key] = f;
+        return f;
+    }
+
+    IntRect place(const Image& img, int& pageIndex) {
+        auto fits = [&](const Page& p) {
+            if (p.x + img.width() + kPadding <= kPageSize &&
+                p.y + img.height() + kPadding <= kPageSize)
+                return true;
+            return p.y + p.rowHeight + kPadding + img.height() + kPadding <= kPageSize &&
+                   img.width() + 2 * kPadding <= kPageSize;
+        };
+        if (pages.empty() || !fits(pages.back())) {
+            Page p;
+            // Transparent white: filtering at glyph edges never darkens the tint.
+            p.texture = Texture::create(Image(kPageSize, kPageSize, Color(1, 1, 1, 0)),
+                                        "glyphs:" + file.filename().string());
+            pages.push_back(std::move(p));
+        }
+        Page& p = pages.back();
+        pageIndex = static_cast<int>(pages.size()) - 1;
+        if (p.x + img.width() + kPadding > kPageSize) {
+            p.x = kPadding;
+            p.y += p.rowHeight + kPadding;
+            p.rowHeight = 0;
+        }
+        IntRect r{p.x, p.y, img.width(), img.height()};
+        Image& dst = p.texture->mutableImage();
+        for (int y = 0; y < img.height(); ++y)
+            std::copy(img.data() + y * img.width() * 4, img.data() + (y + 1) * img.width() * 4,
+                      dst.data() + ((r.y + y) * kPageSize + r.x) * 4);
+        p.texture->bump();
+        p.x += img.width() + kPadding;
+        p.rowHeight = std::max(p.rowHeight, img.height());
+        return r;
+    }
+
+    const Cached& cached(char32_t c, int size, bool bold) {
+        std::uint64_t key = glyphKey(c, size, bold);
+        if (auto it = glyphs.find(key); it != glyphs.end()) return it->second;
+        Cached g;
+        TTF_Font* f = open(size, bold);
+        if (f) {
+            int minx = 0, maxx = 0, miny = 0, maxy = 0, adv = 0;
+            g.provided = TTF_GlyphIsProvided32(f, c) != 0;
+            if (TTF_GlyphMetrics32(f, c, &minx, &maxx, &miny, &maxy, &adv) == 0) g.advance = adv;
+            if (c == U'\n') g.advance = 0;
+            if (c == U'\t') g.advance = cached(U' ', size, bold).advance * 4;
+            if (c != U' ' && c != U'\n' && c != U'\t') rasterise(f, c, g);
+        }
+        return glyphs.emplace(key, g).first->second;
+    }
+
+    // Renders the glyph white, crops its transparent border and puts it in the atlas.
+    void rasterise(TTF_Font* f, char32_t c, Cached& g) {
+        SDL_Surface* s = TTF_RenderGlyph32_Blended(f, c, SDL_Color{255, 255, 255, 255});
+        if (!s) return;
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(s);
+        if (!rgba) return;
+        int x0 = rgba->w, y0 = rgba->h, x1 = -1, y1 = -1;
+        SDL_LockSurface(rgba);
+        auto alpha = [&](int x, int y) {
+            return static_cast<const std::uint8_t*>(rgba->pixels)[y * rgba->pitch + x * 4 + 3];
+        };
+        for (int y = 0; y < rgba->h; ++y)
+            for (int x = 0; x < rgba->w; ++x)
+                if (alpha(x, y)) {
+                    x0 = std::min(x0, x);
+                    y0 = std::min(y0, y);
+                    x1 = std::max(x1, x);
+                    y1 = std::max(y1, y);
+                }
+        if (x1 >= x0) {
+            Image img(x1 - x0 + 1, y1 - y0 + 1, Color(1, 1, 1, 0));
+            for (int y = y0; y <= y1; ++y)
+                for (int x = x0; x <= x1; ++x)
+                    img.data()[((y - y0) * img.width() + (x - x0)) * 4 + 3] = alpha(x, y);
+            g.source = place(img, g.page);
+            // The rendered surface starts at the pen position with the ascent at its top.
+            g.offsetX = static_cast<float>(x0);
+            g.offsetY = static_cast<float>(y0 - TTF_FontAscent(f));
+        }
+        SDL_UnlockSurface(rgba);
+        SDL_FreeSurface(rgba);
+    }
+};
+
+Font::Font(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Font::~Font() = default;
+
+const fs::path& Font::file() const {
+    return impl_->file;
+}
+int Font::face() const {
+    return impl_->face;
+}
+
+std::shared_ptr<Font> Font::load(const fs::path& file, int face) {
+    auto& r = reg();
+    std::lock_guard lock(r.mutex);
+    auto key = std::make_pair(file.lexically_normal().string(), face);
+    if (auto it = r.fonts.find(key); it != r.fonts.end())
+        if (auto f = it->second.lock()) return f;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw std::runtime_error(file.string() + ": font file not found");
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    auto impl = std::make_unique<Impl>();
+    impl->file = file;
+    impl->face = face;
+    impl->bytes = ss.str();
+    std::shared_ptr<Font> font(new Font(std::move(impl)));
+    if (!font->impl_->open(rasterSize(16), false))
+        throw std::runtime_error(file.string() + ": not a readable font (face " +
+                                 std::to_string(face) + ")");
+    r.fonts[key] = font;
+    r.keepAlive.push_back(font);
+    return font;
+}
+
+std::vector<Font::Candidate> Font::defaultCandidates() {
+    std::vector<Candidate> out;
+    {
+        auto& r = reg();
+        std::lock_guard lock(r.mutex);
+        if (!r.defaultFile.empty()) out.push_back({r.defaultFile, r.defaultFace});
+    }
+    out.push_back({"/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", 0});
+    out.push_back({"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", 2});
+    out.push_back({"/usr/share/fonts/truetype/noto/NotoSansCJK-Regular.ttc", 2});
+    return out;
+}
+
+std::shared_ptr<Font> Font::defaultFont() {
+    {
+        auto& r = reg();
+        std::lock_guard lock(r.mutex);
+        if (r.defaultFont) return r.defaultFont;
+    }
+    std::string tried;
+    for (const auto& c : defaultCandidates()) {
+        std::error_code ec;
+        tried += "\n  " + c.file.string() + " (face " + std::to_string(c.face) + ")";
+        if (!fs::exists(c.file, ec)) continue;
+        try {
+            auto f = load(c.file, c.face);
+            std::lock_guard lock(reg().mutex);
+            reg().defaultFont = f;
+            return f;
+        } catch (const std::exception& e) {
+            Log::write("字体不可用：", e.what());
+        }
+    }
+    throw std::runtime_error("no CJK font found; tried:" + tried +
+                             "\n(install fonts-wqy-microhei or set the font path)");
+}
+
+void Font::setDefaultFontPath(fs::path file, int face) {
+    auto& r = reg();
+    std::lock_guard lock(r.mutex);
+    r.defaultFile = std::move(file);
+    r.defaultFace = face;
+    r.defaultFont.reset();
+}
+
+void Font::closeAll() {
+    auto& r = reg();
+    std::lock_guard lock(r.mutex);
+    for (auto& f : r.keepAlive) {
+        if (TTF_WasInit())
+            for (auto& [k, tf] : f->impl_->fonts) TTF_CloseFont(tf);
+        f->impl_->fonts.clear();
+    }
+}
+
+int Font::rasterSize(float sizePx) {
+    int r = static_cast<int>(std::ceil(sizePx - 0.01f));
+    if (r < 6) return 6;
+    if (r <= 24) return r;
+    if (r <= 64) return (r + 3) / 4 * 4;
+    if (r <= 128) return (r + 7) / 8 * 8;
+    if (r <= 256) return (r + 15) / 16 * 16;
+    return 256;
+}
+
+Font::Metrics Font::metrics(float sizePx) const {
+    int rs = rasterSize(sizePx);
+    TTF_Font* f = impl_->open(rs, false);
+    if (!f) return {sizePx * 0.8f, sizePx * 0.2f, sizePx * 1.2f};
+    float k = sizePx / rs;
+    return {TTF_FontAscent(f) * k, -TTF_FontDescent(f) * k,
+            static_cast<float>(TTF_FontLineSkip(f)) * k};
+}
+
+Font::Glyph Font::glyph(char32_t c, float sizePx, bool bold) const {
+    int rs = rasterSize(sizePx);
+    const Impl::Cached& g = impl_->cached(c, rs, bold);
+    float k = sizePx / rs;
+    Glyph out;
+    out.texture = g.page >= 0 ? impl_->pages[g.page].texture.get() : nullptr;
+    out.source = g.source;
+    out.offsetX = g.offsetX * k;
+    out.offsetY = g.offsetY * k;
+    out.width = g.source.w * k;
+    out.height = g.source.h * k;
+    out.advance = g.advance * k;
+    out.provided = g.provided;
+    return out;
+}
+
+int Font::cachedGlyphs() const {
+    return static_cast<int>(impl_->glyphs.size());
+}
+int Font::atlasPages() const {
+    return static_cast<int>(impl_->pages.size());
+}
+
+}  // namespace sd

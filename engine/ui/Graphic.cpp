@@ -1,0 +1,77 @@
+#include "engine/ui/Graphic.h"
+
+#include <vector>
+
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Entity.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiDrawContext.h"
+
+namespace sd::ui {
+
+RectTransform& Graphic::rectTransform() const {
+    RectTransform* rt = entity().getComponent<RectTransform>();
+    if (!rt) rt = &entity().addComponent<RectTransform>();
+    return *rt;
+}
+
+Canvas* Graphic::canvas() const {
+    return entity().getComponentInParent<Canvas>();
+}
+
+bool Graphic::raycastHit(Vec2 p) const {
+    return rectTransform().containsWorldPoint(p);
+}
+
+void Graphic::populateMesh(UiMesh& mesh) const {
+    const UiRect r = rectTransform().rect();
+    mesh.addQuad(nullptr, r.min(), r.max(), Color::white());
+}
+
+UiMesh Graphic::buildMesh() const {
+    UiMesh mesh;
+    populateMesh(mesh);
+    for (const auto& c : entity().components()) {
+        if (!c->isActiveAndEnabled()) continue;
+        if (auto* m = dynamic_cast<MeshModifier*>(c.get())) m->modifyMesh(mesh);
+    }
+    return mesh;
+}
+
+Color Graphic::effectiveColor() const {
+    Color c{color_.r * tint_.r, color_.g * tint_.g, color_.b * tint_.b, color_.a * tint_.a};
+    c.a *= CanvasGroup::effectiveAlpha(entity());
+    return c;
+}
+
+}  // namespace sd::ui
+
+namespace sd::ui {
+
+Vec2 UiDrawContext::toScreen(Vec3 world) const {
+    if (!camera) return {world.x, world.y};
+    const Vec3 s = camera->worldToScreen(world);
+    return {s.x, s.y};
+}
+
+void Graphic::draw(Renderer& renderer, const UiDrawContext& ctx) const {
+    const Color c = effectiveColor();
+    if (c.a <= 0.0f) return;
+    const UiMesh mesh = buildMesh();
+    const Entity& e = entity();
+    std::vector<Vertex> out;
+    for (const UiMesh::Batch& b : mesh.batches()) {
+        out.clear();
+        out.reserve(b.vertices.size());
+        for (const UiVertex& v : b.vertices) {
+            const Color vc{v.color.r * c.r, v.color.g * c.g, v.color.b * c.b, v.color.a * c.a};
+            out.push_back({ctx.toScreen(e.transformPoint(v.position)), vc, v.uv});
+        }
+        if (out.size() >= 3) renderer.drawTriangles(out, b.texture);
+    }
+}
+
+}  // namespace sd::ui

@@ -1,0 +1,59 @@
+#pragma once
+// Base of everything the UI draws (Image, Text, and a plain Graphic, which fills its rect with
+// its colour). A graphic draws its RectTransform's rect in hierarchy order (parents before
+// children, earlier siblings first) and, when raycastTarget is set, catches pointers over it.
+//
+// The colour drawn is color × the tint of a Selectable using it as its target (button states)
+// × the alpha of the CanvasGroups above it.
+#include "engine/core/Color.h"
+#include "engine/core/Vec2.h"
+#include "engine/scene/Component.h"
+#include "engine/ui/UiMesh.h"
+
+namespace sd {
+class Renderer;
+}
+
+namespace sd::ui {
+
+class RectTransform;
+class Canvas;
+struct UiDrawContext;
+
+class Graphic : public Component {
+public:
+    Color color() const { return color_; }
+    void setColor(Color c) { color_ = c; }
+    /// Alpha of color only (what fades tween).
+    void setAlpha(float a) { color_.a = a; }
+    bool raycastTarget() const { return raycastTarget_; }
+    void setRaycastTarget(bool v) { raycastTarget_ = v; }
+
+    /// The state colour a Selectable multiplies in (white when none).
+    Color tintColor() const { return tint_; }
+    void setTintColor(Color c) { tint_ = c; }
+
+    RectTransform& rectTransform() const;
+    Canvas* canvas() const;
+
+    /// True when a pointer at this world point (screen pixels on a screen canvas) hits it.
+    virtual bool raycastHit(Vec2 worldPoint) const;
+
+    /// The local-space geometry (canvas pixels, relative to the pivot), before modifiers.
+    virtual void populateMesh(UiMesh& mesh) const;
+    /// populateMesh, then every active MeshModifier on the Entity in component order.
+    UiMesh buildMesh() const;
+
+    /// Draws the graphic; the UI calls it in draw order with the clip already applied.
+    virtual void draw(Renderer& renderer, const UiDrawContext& ctx) const;
+
+    /// color × tint × groups' alpha.
+    Color effectiveColor() const;
+
+private:
+    Color color_ = Color::white();
+    Color tint_ = Color::white();
+    bool raycastTarget_ = true;
+};
+
+}  // namespace sd::ui

@@ -1,0 +1,35 @@
+#pragma once
+// Computes layout sizes and applies layout groups and content size fitters, width first and
+// then height (so a wrapped text knows its width before its height is asked). The UI runs it
+// over every canvas in each layout pass; game code calls forceRebuildLayoutImmediate when it
+// needs the sizes at once (for example right after filling a chat bubble).
+namespace sd {
+class Entity;
+}
+
+namespace sd::ui {
+
+class RectTransform;
+
+/// Canvas pixels.
+struct LayoutSizes {
+    float min = 0;
+    float preferred = 0;
+    float flexible = 0;
+};
+
+class LayoutRebuilder {
+public:
+    /// The sizes a parent layout reads for this rect on an axis (0 = width, 1 = height).
+    static LayoutSizes sizes(const RectTransform& rt, int axis);
+    static float minSize(const RectTransform& rt, int axis) { return sizes(rt, axis).min; }
+    static float preferredSize(const RectTransform& rt, int axis) {
+        return sizes(rt, axis).preferred;
+    }
+
+    /// Applies every group and fitter in the subtree of `root` (pre-order, per axis).
+    static void rebuild(Entity& root);
+    static void forceRebuildLayoutImmediate(RectTransform& rt);
+};
+
+}  // namespace sd::ui

@@ -1,0 +1,200 @@
+#include "engine/ui/UiSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/input/Input.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
+#include "engine/scene/Entity.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Time.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/LayoutRebuilder.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiDrawContext.h"
+#include "engine/ui/detail/PointerRouter.h"
+
+namespace sd::ui {
+namespace {
+
+void syncTree(Entity& e) {
+    if (RectTransform* rt = RectTransform::of(e)) rt->syncToParent();
+    for (Entity* c : e.children()) syncTree(*c);
+}
+
+// Graphics below `e` in draw order (parents first, earlier siblings first).
+void collectGraphics(Entity& e, std::vector<Graphic*>& out) {
+    if (!e.activeInHierarchy()) return;
+    for (const auto& c : e.components())
+        if (c->isActiveAndEnabled())
+            if (auto* g = dynamic_cast<Graphic*>(c.get())) out.push_back(g);
+    for (Entity* c : e.children()) collectGraphics(*c, out);
+}
+
+}  // namespace
+
+UiSystem::UiSystem(Scene& scene)
+    : SceneSystem(scene), router_(std::make_unique<detail::PointerRouter>(*this)) {}
+
+UiSystem::~UiSystem() = default;
+
+Vec2 UiSystem::screenSize() {
+    return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+}
+
+void UiSystem::addCanvas(Canvas& c) {
+    if (std::find(canvases_.begin(), canvases_.end(), &c) == canvases_.end())
+        canvases_.push_back(&c);
+}
+
+void UiSystem::removeCanvas(Canvas& c) {
+    std::erase(canvases_, &c);
+}
+
+void UiSystem::addTickable(UiTickable& t) {
+    if (std::find(tickables_.begin(), tickables_.end(), &t) == tickables_.end())
+        tickables_.push_back(&t);
+}
+
+void UiSystem::removeTickable(UiTickable& t) {
+    std::erase(tickables_, &t);
+}
+
+std::vector<Canvas*> UiSystem::canvasesInDrawOrder() const {
+    std::vector<Canvas*> out;
+    for (Canvas* c : canvases_)
+        if (c->isRoot()) out.push_back(c);
+    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+        const bool wa = a->renderMode() == RenderMode::WorldSpace;
+        const bool wb = b->renderMode() == RenderMode::WorldSpace;
+        if (wa != wb) return wa;
+        if (a->sortingOrder() != b->sortingOrder()) return a->sortingOrder() < b->sortingOrder();
+        return a->sequence() < b->sequence();
+    });
+    return out;
+}
+
+void UiSystem::layout() {
+    const Vec2 screen = screenSize();
+    const auto canvases = canvasesInDrawOrder();
+    for (Canvas* c : canvases) {
+        c->fitToScreen(screen);
+        LayoutRebuilder::rebuild(c->entity());
+        syncTree(c->entity());  // widgets below read world corners
+    }
+    const auto widgets = tickables_;
+    for (UiTickable* t : widgets)
+        if (std::find(tickables_.begin(), tickables_.end(), t) != tickables_.end()) t->uiLayout();
+    for (Canvas* c : canvases) syncTree(c->entity());
+}
+
+std::vector<Graphic*> UiSystem::raycastAll(Vec2 screen) const {
+    std::vector<Graphic*> hits;
+    auto canvases = canvasesInDrawOrder();
+    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+        if ((*it)->renderMode() != RenderMode::ScreenSpaceOverlay) continue;
+        std::vector<Graphic*> graphics;
+        collectGraphics((*it)->entity(), graphics);
+        for (auto g = graphics.rbegin(); g != graphics.rend(); ++g) {
+            Graphic* gr = *g;
+            if (!gr->raycastTarget() || !CanvasGroup::allowsRaycasts(gr->entity())) continue;
+            if (!gr->raycastHit(screen) || !RectMask::passes(gr->entity(), screen)) continue;
+            hits.push_back(gr);
+        }
+    }
+    return hits;
+}
+
+Graphic* UiSystem::raycast(Vec2 screen) const {
+    const auto hits = raycastAll(screen);
+    return hits.empty() ? nullptr : hits.front();
+}
+
+InputField* UiSystem::focusedField() const {
+    return focused_;
+}
+
+void UiSystem::setFocusedField(InputField* field) {
+    if (focused_ == field) return;
+    InputField* old = focused_;
+    focused_ = field;
+    if (old) old->onFocusLost();
+    if (!focused_) Input::stopTextInput();
+}
+
+void UiSystem::preUpdate(float /*dt*/) {
+    layout();
+    const auto events = Input::events();
+    // A press anywhere but on the focused field ends its editing before the press is routed.
+    for (const InputEvent& e : events) {
+        if (e.type != InputEventType::PointerDown || !focused_) continue;
+        Graphic* hit = raycast(e.position);
+        Entity& fe = focused_->entity();
+        if (!hit || !(&hit->entity() == &fe || hit->entity().isChildOf(fe)))
+            setFocusedField(nullptr);
+    }
+    router_->route(events);
+    routeKeyboard();
+    tickWidgets(Time::unscaledDeltaTime());
+}
+
+void UiSystem::lateUpdate(float /*dt*/) {
+    layout();
+}
+
+void UiSystem::routeKeyboard() {
+    if (focused_) focused_->processEvents(Input::events());
+}
+
+void UiSystem::tickWidgets(float dt) {
+    const auto widgets = tickables_;
+    for (UiTickable* t : widgets)
+        if (std::find(tickables_.begin(), tickables_.end(), t) != tickables_.end()) t->uiTick(dt);
+}
+
+void UiSystem::onEntityDestroyed(Entity& e) {
+    if (focused_ && &focused_->entity() == &e) focused_ = nullptr;
+}
+
+void UiSystem::onSceneUnload() {
+    router_->clear();
+    canvases_.clear();
+    tickables_.clear();
+    if (focused_) Input::stopTextInput();
+    focused_ = nullptr;
+}
+
+namespace {
+
+void drawTree(Renderer& r, const Entity& e, const UiDrawContext& ctx) {
+    if (!e.activeInHierarchy()) return;
+    for (const auto& c : e.components())
+        if (c->isActiveAndEnabled())
+            if (const auto* g = dynamic_cast<const Graphic*>(c.get())) g->draw(r, ctx);
+    const RectMask* mask = e.getComponent<RectMask>();
+    const bool clip = mask && mask->isActiveAndEnabled() && !ctx.camera;
+    if (clip) {
+        const UiRect s = mask->screenRect();
+        const int x0 = static_cast<int>(std::floor(s.x)), y0 = static_cast<int>(std::floor(s.y));
+        const int x1 = static_cast<int>(std::ceil(s.x + s.width)),
+                  y1 = static_cast<int>(std::ceil(s.y + s.height));
+        r.pushClip({x0, y0, x1 - x0, y1 - y0});
+    }
+    for (const Entity* c : e.children()) drawTree(r, *c, ctx);
+    if (clip) r.popClip();
+}
+
+}  // namespace
+
+void UiSystem::drawCanvas(Renderer& renderer, const Canvas& canvas, const Camera* camera) const {
+    UiDrawContext ctx;
+    ctx.camera = canvas.renderMode() == RenderMode::WorldSpace ? camera : nullptr;
+    drawTree(renderer, canvas.entity(), ctx);
+}
+
+}  // namespace sd::ui

@@ -1,0 +1,93 @@
+#pragma once
+// The UI of one scene: its canvases, the layout pass, pointer routing and keyboard focus, and
+// drawing. Created by the first Canvas that turns on.
+//
+// Frame points (as a SceneSystem, order -1000 so it runs before other systems):
+//   preUpdate   layout pass; this frame's input events (Input::events(), applied at the frame
+//               start) are routed: pointer events to handlers (PointerHandlers.h), text and
+//               editing keys to the focused InputField; widgets' state colours advance.
+//               Handlers therefore run before every Behaviour's update.
+//   lateUpdate  layout pass again, so drawing sees this frame's changes.
+// Drawing (outside the simulated frame) reads state only.
+#include <memory>
+#include <vector>
+
+#include "engine/core/Vec2.h"
+#include "engine/scene/SceneSystem.h"
+
+namespace sd {
+class Camera;
+class Entity;
+class Renderer;
+}  // namespace sd
+
+namespace sd::ui {
+
+class Canvas;
+class Graphic;
+class InputField;
+namespace detail {
+class PointerRouter;
+}
+
+/// A widget with per-frame work (register while on): uiTick runs in preUpdate after the
+/// pointer events (state colours, caret blink, the joystick's keyboard fallback); uiLayout
+/// runs in each layout pass after the layout groups (slider handles, scroll clamping).
+class UiTickable {
+public:
+    virtual ~UiTickable() = default;
+    /// dt: unscaled seconds (the UI keeps moving while the game is paused by timeScale).
+    virtual void uiTick(float /*dt*/) {}
+    virtual void uiLayout() {}
+};
+
+class UiSystem : public SceneSystem {
+public:
+    explicit UiSystem(Scene& scene);
+    ~UiSystem() override;
+
+    int order() const override { return -1000; }
+    void preUpdate(float dt) override;
+    void lateUpdate(float dt) override;
+    void onEntityDestroyed(Entity& e) override;
+    void onSceneUnload() override;
+
+    /// The screen the canvases fit, in pixels (Screen's size).
+    static Vec2 screenSize();
+
+    void addCanvas(Canvas& c);
+    void removeCanvas(Canvas& c);
+    /// Screen canvases in draw order (lowest sortingOrder first; ties by creation order),
+    /// after the world-space ones.
+    std::vector<Canvas*> canvasesInDrawOrder() const;
+
+    /// Places every canvas and runs rect syncing and layout groups (also called by the frame).
+    void layout();
+
+    /// Graphics that can take a pointer at this screen point, top-most first.
+    std::vector<Graphic*> raycastAll(Vec2 screenPx) const;
+    /// The top-most one, or nullptr.
+    Graphic* raycast(Vec2 screenPx) const;
+
+    /// Keyboard focus for text entry (one field at a time).
+    InputField* focusedField() const;
+    void setFocusedField(InputField* field);
+
+    void addTickable(UiTickable& t);
+    void removeTickable(UiTickable& t);
+
+    /// Draws one canvas's tree in hierarchy order, clipped by its RectMasks. The render pass
+    /// calls it through the canvas (a screen layer, or a world drawable with its camera).
+    void drawCanvas(Renderer& renderer, const Canvas& canvas, const Camera* camera) const;
+
+private:
+    void routeKeyboard();
+    void tickWidgets(float unscaledDt);
+
+    std::vector<Canvas*> canvases_;
+    std::vector<UiTickable*> tickables_;
+    std::unique_ptr<detail::PointerRouter> router_;
+    InputField* focused_ = nullptr;
+};
+
+}  // namespace sd::ui

@@ -1,0 +1,3 @@
+#include "game/exploration/JumpSystem.h"
+
+JumpSystem* JumpSystem::instance = nullptr;

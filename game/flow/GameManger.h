@@ -1,0 +1,125 @@
+#pragma once
+// The game scene's run controller. At creation it loads the profile; on its first frame it
+// applies the pre-run loadout and either flies the ship in and starts the current sector, or
+// holds the game for the tutorial. During the run it owns the hold flag every moving thing
+// reads (isStopGame), the scene mode, the run timer and the run's coin counters. Every way
+// out of a run loads the home scene "新主界面".
+#include <string>
+#include <vector>
+
+#include "engine/core/Vec3.h"
+#include "engine/scene/Behaviour.h"
+#include "game/flow/GameSance.h"
+
+namespace sd {
+class EntityTemplate;
+}
+
+/// Tutorial spawn points.
+struct HelpScance {
+    sd::Entity* yunshipostion1 = nullptr;  // anchor of the tutorial meteorites
+};
+
+/// A small meteorite's spawn point and the heading it starts with.
+struct SmallYunshiPointInfo {
+    sd::Entity* point = nullptr;
+    sd::Vec3 initRotateAngle{};
+};
+
+/// Points used when the space walk begins.
+struct ChangeSpaceManSance {
+    sd::Entity* spaceShipPoint = nullptr;        // where the ship parks
+    std::vector<sd::Entity*> signalMovePoint;    // [0]: where the signal item goes
+    std::vector<SmallYunshiPointInfo> smallYunshiPoints;  // three spawn points
+    std::vector<sd::Entity*> zhangaiwuPoint;
+};
+
+class GameManger : public sd::Behaviour {
+public:
+    /// Groups of pools (the order pools are set up in).
+    enum class Obj_Type { emeny = 0, bullet = 1, resou = 2, effect = 3, patch = 4 };
+
+    static GameManger* instance;
+    /// A second hit-point counter, only touched by redureHp.
+    static float HP;
+
+    void awake() override;
+    void start() override;
+    void update() override;
+    void onDestroy() override;
+
+    // --- run flow
+    void StartGame();
+    void StartNewGameScance();
+    void stopGame();
+    void continceGame();
+    void continceGameAD();
+    void reStartGame();
+    void ChangeSance(GameSance ignored);
+    void ChangeSance();
+
+    // --- counters
+    void StartTimer() { isPartTimer = true; }
+    void StopTimer() { isPartTimer = false; }
+    void ClearTimer() { partTimer = 0; }
+    void AddPartCoin(int n) { partCoin += n; }
+    void AddPartSignalCoin(int n) { partSignalCoin += n; }
+    void ClearPartCoin() { partCoin = 0; }
+    void ClearPartSignalCoin() { partSignalCoin = 0; }
+
+    // --- tutorial
+    void StartHelp();
+    void removeHelpDangban();
+    void removeHelpDangban2();
+    void EndHelp();
+    void endHelp();
+    void skipHelp();
+    void backZhu();
+
+    // --- scene routines
+    void showJichang();
+    void hideJichang();
+    void returnPlayerAnim();
+    sd::Entity* getPlayerStartGamePoint();
+    void SkySpaceScance();
+    void PlayerSpaceScance();
+    void skyShipSpaceScance();
+    void SpaceSance_CreateSmallYunshi(int num);
+    void CreateOneEmeny();
+    void CreateOneYunshiHelp();
+
+    // --- relays kept for scene bindings
+    bool redureHp(int i);
+    bool AddHp() { return true; }
+
+    // Fields (scene-set ones are filled by the scene builder).
+    float partTimer = 0;
+    bool isPartTimer = false;
+    sd::Entity* HelpPanel1 = nullptr;
+    sd::Entity* HelpPanel2 = nullptr;
+    sd::Entity* jiChang = nullptr;
+    bool isHelpBoss = false;
+    sd::Entity* playerStartGamePoint = nullptr;
+    std::vector<sd::Entity*> playerStartGamePoints;
+    int partCoin = 0;
+    int partSignalCoin = 0;
+    bool isStopGame = false;
+    bool isEndHelp = false;
+    HelpScance helpScance;
+    ChangeSpaceManSance changeSpaceManSance;
+    GameSance nowGameSance = GameSance::SkySpace;
+    bool insertSpaceStaion = false;
+    bool isSaoMiaoFinish = false;
+    bool isDead = false;
+    sd::Entity* helpDangban = nullptr;
+    sd::Entity* helpDangban2 = nullptr;
+    sd::Entity* helpJiantou = nullptr;
+    sd::Entity* helpJiantou2 = nullptr;
+
+    /// Name of the home scene every way out of a run loads, and of this scene.
+    static constexpr const char* kHomeScene = "新主界面";
+    static constexpr const char* kGameScene = "SampleScene";
+
+private:
+    void setShipBodyDynamic(bool dynamic);
+};

@@ -1,0 +1,2 @@
+#pragma once
+enum class TipDialogType { EnemyTip = 0, SignalTip = 1 };

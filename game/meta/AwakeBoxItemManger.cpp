@@ -1,0 +1,6 @@
+#include "game/meta/AwakeBoxItemManger.h"
+
+AwakeBoxItemManger& AwakeBoxItemManger::Instance() {
+    static AwakeBoxItemManger instance;
+    return instance;
+}

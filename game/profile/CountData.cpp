@@ -1,0 +1,15 @@
+#include "game/profile/CountData.h"
+
+std::unique_ptr<CountData>& CountData::shared() {
+    static std::unique_ptr<CountData> s;
+    return s;
+}
+
+CountData& CountData::Instance() {
+    auto& s = shared();
+    if (!s) s = std::make_unique<CountData>();
+    return *s;
+}
+
+void CountData::setCountData(CountData record) { shared() = std::make_unique<CountData>(record); }
+void CountData::resetShared() { shared().reset(); }

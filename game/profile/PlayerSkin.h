@@ -1,0 +1,3 @@
+#pragma once
+// The three ship skins; stored as their numbers.
+enum class PlayerSkin { nomal = 0, skin1 = 1, skin2 = 2 };

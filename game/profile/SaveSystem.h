@@ -1,0 +1,91 @@
+#pragma once
+// The profile's six files in the data folder, one record each: the record as compact JSON
+// (keys in field order), enciphered with AES-256-ECB/PKCS7, as Base64 text behind a length
+// prefix (7-bit groups, least significant first). A save replaces the whole file (written to
+// a temporary file in the same folder, flushed, then renamed over the old one, so an
+// interrupted save never loses the previous record). A load that fails logs why, keeps the
+// shared record as it was and leaves the file untouched. Nothing saves by itself: the code
+// that changes a record calls the matching save.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/meta/MoudleList.h"
+
+class PlayerData;
+class GameData;
+class GameSet;
+class CountData;
+
+class SaveSystem {
+public:
+    static SaveSystem& Instance();
+
+    static constexpr const char* kPlayerDataFile = "/SaveData_PlayerData.dat";
+    static constexpr const char* kGameDataFile = "/SaveData_GameData.dat";
+    static constexpr const char* kGameSetFile = "/SaveData_GameSet.dat";
+    static constexpr const char* kCountDataFile = "/SaveData_CountData.dat";
+    static constexpr const char* kMoudleListFile = "/SaveData_MoudleListData.dat";
+    static constexpr const char* kItemListFile = "/SaveData_InitItemListData2.dat";
+
+    void Save_Player_Data(const PlayerData& data);
+    /// The JSON text read; "0" when the file is missing (the shared record is left as it is).
+    std::string Load_Player_Data();
+    void Save_Game_Data(const GameData& data);
+    /// Missing file: a bare record is saved and becomes the shared one.
+    std::optional<std::string> Load_Game_Data();
+    void Save_Game_Set(const GameSet& data);
+    /// Missing file: the current shared record is saved and stays shared.
+    std::optional<std::string> Load_Game_Set();
+    void Save_Count_Data(const CountData& data);
+    std::optional<std::string> Load_Count_Data();
+    void Save_MoudleList_Data(const MoudleList& list);
+    /// The saved modules, or nothing when the file is missing or unreadable.
+    std::optional<std::vector<Moudle>> Load_MoudleList_Data();
+    /// Saves the owned-item list and makes it the shared PlayerData's list.
+    void Save_HaveInitItemList_Data2(const std::vector<int>& list);
+    /// Missing file: [3] is saved and becomes the shared list (returns nothing). Present: the
+    /// read list becomes the shared list, PlayerData is saved, and the list is returned.
+    std::optional<std::vector<int>> Load_HaveInitItemList_Data2();
+
+    /// Base64 of AES-256-ECB-PKCS7 of the text's UTF-8 bytes; nothing on a bad key.
+    static std::optional<std::string> RijndaelEncrypt(std::string_view text, std::string_view key);
+    /// The reverse; nothing when the text does not decipher.
+    static std::optional<std::string> RijndaelDecrypt(std::string_view text, std::string_view key);
+    /// Same after mapping "-" to "+" and "_" to "/" and trimming white space at both ends.
+    static std::optional<std::string> RijndaelDecryptList(std::string_view text, std::string_view key);
+
+    /// Length prefix of the file format: 7-bit groups, least significant first.
+    static std::string encodeLengthPrefix(std::size_t length);
+    /// Decodes the prefix at the start of `bytes`; nothing when it is malformed or runs past
+    /// the end. On success `consumed` is the prefix's size.
+    static std::optional<std::size_t> decodeLengthPrefix(std::string_view bytes, std::size_t& consumed);
+
+    /// The file's whole content for a JSON text (prefix + Base64), or nothing on a bad key.
+    std::optional<std::string> encodeFile(std::string_view json) const;
+    /// The JSON text of a file's content; nothing (and `error` set) when it does not read back.
+    std::optional<std::string> decodeFile(std::string_view content, bool listFile, std::string& error) const;
+
+    /// The file last read or written.
+    const std::string& path() const { return path_; }
+    /// Full path of a save file in the data folder.
+    std::string filePath(const char* name) const;
+
+    /// Not saved: set once the home screen has played (or skipped) its logo this launch.
+    bool isLogo = false;
+
+    /// The cipher key (32 ASCII characters) comes from the settings; tests may set another.
+    void setKey(std::string key) { key_ = std::move(key); }
+    const std::string& key() const { return key_; }
+
+private:
+    SaveSystem();
+    bool writeFile(const char* name, const std::string& json);
+    /// The JSON text of a present file; nothing for a missing file (`missing` set) or a file
+    /// that does not read back (logged).
+    std::optional<std::string> readFile(const char* name, bool listFile, bool& missing);
+
+    std::string key_;
+    std::string path_;
+};

@@ -1,0 +1,3 @@
+#include "game/upgrades/KillSystemManger.h"
+
+KillSystemManger* KillSystemManger::instance = nullptr;

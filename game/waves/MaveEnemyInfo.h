@@ -1,0 +1,11 @@
+#pragma once
+// One enemy kind of a wave and its draw weight.
+#include "game/flow/PoolType.h"
+
+struct MaveEnemyInfo {
+    PoolType poolType = PoolType::emeny;
+    float createProbability = 0.0f;
+
+    MaveEnemyInfo() = default;
+    MaveEnemyInfo(PoolType type, float probability) : poolType(type), createProbability(probability) {}
+};

@@ -1,0 +1,66 @@
+#include "tests/game_support/GameSceneFixture.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "content/GameContent.h"
+#include "engine/core/Random.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputSdl.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Time.h"
+#include "game/meta/AwakeBoxItemManger.h"
+#include "game/profile/CountData.h"
+#include "game/profile/GameData.h"
+#include "game/profile/GameSet.h"
+#include "game/profile/PlayerData.h"
+#include "game/profile/SaveSystem.h"
+
+namespace sd::test {
+
+void GameSceneFixture::SetUp() {
+    SceneManager::unloadAll();
+    Time::reset();
+    Random::seed(20261222);
+    Input::reset();
+    clock = std::make_shared<FixedClock>(LocalDateTime{2026, 12, 22, 20, 0, 0, 2});
+    Clock::install(clock);
+    DataFolder::setPath(dataDir.path());
+    PlayerData::resetShared();
+    GameData::resetShared();
+    GameSet::resetShared();
+    CountData::resetShared();
+    AwakeBoxItemManger::Instance().boxItems.clear();
+    content::registerGameContent();
+}
+
+void GameSceneFixture::TearDown() {
+    SceneManager::unloadAll();
+    Input::reset();
+    detail::beginInputFrame();
+    Clock::install(nullptr);
+    DataFolder::setPath({});
+    Time::reset();
+}
+
+void GameSceneFixture::writeProfile(bool tutorialDone) {
+    GameData g;
+    g.normalSkin = true;
+    g.isEndHelp = tutorialDone;
+    SaveSystem::Instance().Save_Game_Data(g);
+}
+
+Scene& GameSceneFixture::load(const std::string& name) { return SceneManager::loadNow(name); }
+// As the application loop does: the input queued so far becomes this frame's state first.
+void GameSceneFixture::frames(int n) {
+    for (int i = 0; i < n; ++i) {
+        detail::beginInputFrame();
+        SceneManager::frame();
+    }
+}
+void GameSceneFixture::seconds(float s) {
+    frames(std::max(1, static_cast<int>(std::lround(s / Time::frameDuration()))));
+}
+
+}  // namespace sd::test

@@ -1,0 +1,35 @@
+#pragma once
+// A fixture for tests that play the real scenes headless: a clean engine, the game's content
+// registered, a temporary data folder, a fixed local clock and seed, and helpers to write a
+// profile before the scene loads.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/core/Clock.h"
+#include "tests/support/TempDir.h"
+
+namespace sd {
+class Scene;
+}
+
+namespace sd::test {
+
+class GameSceneFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    /// Writes a game-data file for a profile that has finished the tutorial (or not).
+    void writeProfile(bool tutorialDone);
+    /// Loads a scene by name, as the game does (a fresh build), and returns it.
+    Scene& load(const std::string& name);
+    void frames(int n);
+    void seconds(float s);
+
+    TempDir dataDir;
+    std::shared_ptr<FixedClock> clock;
+};
+
+}  // namespace sd::test

@@ -1,0 +1,207 @@
+// Input state per frame: events count only from the frame start they were applied at, keys
+// report presses and releases within a frame, pointers keep their ids and deltas, and SDL
+// events arrive through the same path as injected ones.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <string>
+
+#include "engine/input/Input.h"
+#include "engine/input/InputInjector.h"
+#include "engine/input/InputSdl.h"
+#include "engine/input/Utf8.h"
+#include "engine/render/Screen.h"
+
+using namespace sd;
+
+namespace {
+
+class InputTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Input::reset();
+        Screen::setSize(1000, 500);
+    }
+    void TearDown() override {
+        Input::reset();
+        Screen::reset();
+    }
+    static void frame() { detail::beginInputFrame(); }
+};
+
+TEST_F(InputTest, KeysChangeAtTheFrameStartAndReportEdgesOnce) {
+    InputInjector::keyDown(Key::J);
+    EXPECT_FALSE(Input::getKey(Key::J));  // queued, not applied yet
+    frame();
+    EXPECT_TRUE(Input::getKey(Key::J));
+    EXPECT_TRUE(Input::getKeyDown(Key::J));
+    InputInjector::keyDown(Key::J, true);  // repeat while held
+    frame();
+    EXPECT_TRUE(Input::getKey(Key::J));
+    EXPECT_FALSE(Input::getKeyDown(Key::J));
+    InputInjector::keyUp(Key::J);
+    frame();
+    EXPECT_FALSE(Input::getKey(Key::J));
+    EXPECT_TRUE(Input::getKeyUp(Key::J));
+    frame();
+    EXPECT_FALSE(Input::getKeyUp(Key::J));
+
+    // A tap shorter than a frame is still seen as a press and a release.
+    InputInjector::tapKey(Key::K);
+    frame();
+    EXPECT_TRUE(Input::getKeyDown(Key::K));
+    EXPECT_TRUE(Input::getKeyUp(Key::K));
+    EXPECT_FALSE(Input::getKey(Key::K));
+}
+
+TEST_F(InputTest, MoveAxisCombinesKeysAndTheStick) {
+    struct Case {
+        Key keys[2];
+        Vec2 stick;
+        Vec2 axis;
+    };
+    const Case cases[] = {
+        {{Key::W, Key::Unknown}, {}, {0, 1}},
+        {{Key::A, Key::Down}, {}, {-1, -1}},
+        {{Key::Left, Key::Right}, {}, {0, 0}},
+        {{Key::D, Key::Unknown}, {0.3f, -0.6f}, {1, -0.6f}},
+    };
+    for (const Case& c : cases) {
+        Input::reset();
+        for (Key k : c.keys)
+            if (k != Key::Unknown) InputInjector::keyDown(k);
+        InputInjector::gamepadStick(c.stick);
+        frame();
+        EXPECT_EQ(Input::moveAxis(), c.axis);
+    }
+}
+
+TEST_F(InputTest, TouchesKeepIdsPhasesAndDeltas) {
+    InputInjector::touchDown(1, {100, 100});
+    InputInjector::touchDown(2, {500, 300});
+    frame();
+    ASSERT_EQ(Input::touchCount(), 2);
+    EXPECT_EQ(Input::touch(1)->phase, TouchPhase::Began);
+    InputInjector::touchMove(1, {110, 100});
+    InputInjector::touchMove(1, {130, 90});
+    frame();
+    EXPECT_EQ(Input::touch(1)->phase, TouchPhase::Moved);
+    EXPECT_EQ(Input::touch(1)->delta, (Vec2{30, -10}));
+    EXPECT_EQ(Input::touch(2)->phase, TouchPhase::Stationary);
+    InputInjector::touchUp(1, {130, 90});
+    frame();
+    EXPECT_EQ(Input::touch(1)->phase, TouchPhase::Ended);
+    frame();
+    EXPECT_EQ(Input::touch(1), nullptr);
+    EXPECT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::touch(2)->pressPosition, (Vec2{500, 300}));
+}
+
+TEST_F(InputTest, EventsOfAFrameKeepTheirArrivalOrder) {
+    InputInjector::touchDown(1, {1, 1});
+    InputInjector::typeText("名");
+    InputInjector::keyDown(Key::Backspace);
+    InputInjector::touchUp(1, {1, 1});
+    frame();
+    const auto ev = Input::events();
+    ASSERT_EQ(ev.size(), 4u);
+    EXPECT_EQ(ev[0].type, InputEventType::PointerDown);
+    EXPECT_EQ(ev[1].type, InputEventType::TextCommit);
+    EXPECT_EQ(ev[2].type, InputEventType::KeyDown);
+    EXPECT_EQ(ev[3].type, InputEventType::PointerUp);
+    EXPECT_EQ(Input::textThisFrame(), "名");
+    frame();
+    EXPECT_TRUE(Input::events().empty());
+}
+
+SDL_Event fingerEvent(Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return e;
+}
+
+TEST_F(InputTest, SdlEventsTakeTheSamePath) {
+    // Fingers with SDL's arbitrary ids become 1, 2 and free their id when lifted.
+    detail::handleSdlEvent(fingerEvent(SDL_FINGERDOWN, 7001, 0.5f, 0.25f));
+    detail::handleSdlEvent(fingerEvent(SDL_FINGERDOWN, 4242, 0.1f, 0.9f));
+    frame();
+    ASSERT_NE(Input::touch(1), nullptr);
+    EXPECT_EQ(Input::touch(1)->position, (Vec2{500, 125}));  // scaled to the screen, y down
+    EXPECT_EQ(Input::touch(2)->position, (Vec2{100, 450}));
+    detail::handleSdlEvent(fingerEvent(SDL_FINGERUP, 7001, 0.5f, 0.25f));
+    detail::handleSdlEvent(fingerEvent(SDL_FINGERDOWN, 99, 0.2f, 0.2f));
+    frame();
+    EXPECT_EQ(Input::touch(1)->position, (Vec2{200, 100}));  // the new finger reuses id 1
+
+    // The mouse is pointer 0; mouse events SDL makes up from touches are not doubled.
+    SDL_Event m{};
+    m.type = SDL_MOUSEBUTTONDOWN;
+    m.button.button = SDL_BUTTON_LEFT;
+    m.button.which = SDL_TOUCH_MOUSEID;
+    detail::handleSdlEvent(m);
+    m.button.which = 0;
+    m.button.x = 40;
+    m.button.y = 60;
+    detail::handleSdlEvent(m);
+    frame();
+    ASSERT_NE(Input::touch(0), nullptr);
+    EXPECT_EQ(Input::touch(0)->position, (Vec2{40, 60}));
+    EXPECT_EQ(Input::events().size(), 1u);
+
+    SDL_Event k{};
+    k.type = SDL_KEYDOWN;
+    k.key.keysym.sym = SDLK_j;
+    detail::handleSdlEvent(k);
+    SDL_Event t{};
+    t.type = SDL_TEXTINPUT;
+    SDL_strlcpy(t.text.text, "宇航员", sizeof(t.text.text));
+    detail::handleSdlEvent(t);
+    SDL_Event ed{};
+    ed.type = SDL_TEXTEDITING;
+    SDL_strlcpy(ed.edit.text, "yu", sizeof(ed.edit.text));
+    ed.edit.start = 2;
+    detail::handleSdlEvent(ed);
+    frame();
+    EXPECT_TRUE(Input::getKeyDown(Key::J));
+    EXPECT_EQ(Input::textThisFrame(), "宇航员");
+    EXPECT_EQ(Input::composition().text, "yu");
+    EXPECT_EQ(Input::composition().cursor, 2);
+
+    // Losing the window's focus releases what was held.
+    SDL_Event w{};
+    w.type = SDL_WINDOWEVENT;
+    w.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    detail::handleSdlEvent(w);
+    frame();
+    EXPECT_FALSE(Input::getKey(Key::J));
+    EXPECT_EQ(Input::touch(2)->phase, TouchPhase::Canceled);
+}
+
+TEST(Utf8Text, CountsSlicesAndCleansCodePoints) {
+    const std::string s = "名A😀字";
+    EXPECT_EQ(utf8text::length(s), 4);
+    EXPECT_EQ(utf8text::byteOffset(s, 1), 3u);
+    EXPECT_EQ(utf8text::byteOffset(s, 3), 8u);
+    EXPECT_EQ(utf8text::byteOffset(s, 99), s.size());
+    EXPECT_EQ(utf8text::prefix(s, 2), "名A");
+    EXPECT_EQ(utf8text::slice(s, 2, 2), "😀字");
+    struct Case {
+        std::string in;
+        bool singleLine;
+        std::string out;
+    };
+    const Case cases[] = {
+        {"a\nb\tc", true, "abc"},
+        {"a\nb\tc", false, "a\nb\tc"},
+        {std::string("x\xe5\x90y"), true, "xy"},    // cut-off sequence
+        {std::string("\xc0\xaf!"), true, "!"},      // overlong encoding
+        {std::string("\xed\xa0\x80z"), true, "z"},  // a lone surrogate
+    };
+    for (const Case& c : cases) EXPECT_EQ(utf8text::sanitize(c.in, c.singleLine), c.out);
+}
+
+}  // namespace

@@ -1,0 +1,248 @@
+// What the canvas draws: hierarchy order, fills, group alpha, clipping, shaking glyphs, and
+// a software-rendered frame checked pixel by pixel (also written as ui_draw.png).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+#include "engine/render/Camera.h"
+#include "engine/render/Image.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Time.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/Text.h"
+#include "tests/unit/ui/UiFixture.h"
+
+using namespace sd;
+using namespace sd::test;
+
+namespace {
+
+class RecordingRenderer : public Renderer {
+public:
+    struct Call {
+        std::vector<Vertex> vertices;
+        const Texture* texture;
+        int clipDepth;
+    };
+    std::vector<Call> calls;
+    std::vector<IntRect> clips;
+
+    RendererKind kind() const override { return RendererKind::Null; }
+    int width() const override { return 960; }
+    int height() const override { return 540; }
+    void beginFrame(Color) override {}
+    void endFrame() override {}
+    void drawQuad(const QuadDraw&) override {}
+    void fillRect(const Rect&, Color, BlendMode) override {}
+    void drawLine(Vec2, Vec2, float, Color) override {}
+    void drawTriangles(std::span<const Vertex> v, const Texture* t, std::span<const int>,
+                       BlendMode) override {
+        calls.push_back({{v.begin(), v.end()}, t, clipDepth()});
+    }
+    bool readPixels(sd::Image&) override { return false; }
+
+protected:
+    void applyClip(const IntRect* r) override {
+        if (r) clips.push_back(*r);
+    }
+};
+
+float minX(const RecordingRenderer::Call& c) {
+    float m = 1e9f;
+    for (const Vertex& v : c.vertices) m = std::min(m, v.position.x);
+    return m;
+}
+float maxX(const RecordingRenderer::Call& c) {
+    float m = -1e9f;
+    for (const Vertex& v : c.vertices) m = std::max(m, v.position.x);
+    return m;
+}
+
+class DrawTest : public UiFixture {
+protected:
+    RecordingRenderer r;
+    void draw() {
+        ui().layout();
+        r.calls.clear();
+        r.clips.clear();
+        RenderSystem::drawScene(&scene(), r);
+    }
+};
+
+TEST_F(DrawTest, GraphicsDrawInHierarchyOrderWithFillAndGroupAlpha) {
+    auto& back = image("back", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {}});
+    back.setColor(Color::rgb8(7, 11, 26));
+    auto& panel = image("panel", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {400, 100}, {}});
+    auto& bar =
+        image("bar", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 20}, {}}, &panel.entity());
+    bar.setColor(Color::red());
+    bar.type = ui::ImageType::Filled;
+    bar.setFillAmount(0.25f);
+    auto& top = image("top", {{0, 0}, {0, 0}, {0, 0}, {10, 10}, {}});
+    panel.entity().addComponent<ui::CanvasGroup>().setAlpha(0.5f);
+    draw();
+
+    ASSERT_EQ(r.calls.size(), 4u);  // back, panel, bar (child of panel), top
+    EXPECT_FLOAT_EQ(minX(r.calls[0]), 0);
+    EXPECT_FLOAT_EQ(maxX(r.calls[0]), 960);
+    EXPECT_FLOAT_EQ(minX(r.calls[2]), 380);  // the bar fills a quarter from the left
+    EXPECT_FLOAT_EQ(maxX(r.calls[2]), 430);
+    EXPECT_FLOAT_EQ(r.calls[2].vertices[0].color.a, 0.5f);  // the group's alpha
+    EXPECT_FLOAT_EQ(r.calls[1].vertices[0].color.a, 0.5f);
+    EXPECT_FLOAT_EQ(r.calls[3].vertices[0].color.a, 1.0f);
+    EXPECT_FLOAT_EQ(maxX(r.calls[3]), 10);
+
+    bar.setFillAmount(0);
+    top.entity().setActive(false);
+    draw();
+    EXPECT_EQ(r.calls.size(), 2u);
+}
+
+TEST_F(DrawTest, AMaskClipsItsChildrenToTheViewport) {
+    auto& view = image("view", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {300, 200}, {}});
+    view.entity().addComponent<ui::RectMask>();
+    image("row", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {600, 30}, {}}, &view.entity());
+    image("after", {{0, 0}, {0, 0}, {0, 0}, {10, 10}, {}});
+    draw();
+    ASSERT_EQ(r.calls.size(), 3u);
+    EXPECT_EQ(r.calls[0].clipDepth, 0);  // the viewport itself
+    EXPECT_EQ(r.calls[1].clipDepth, 1);  // the row, clipped
+    EXPECT_EQ(r.calls[2].clipDepth, 0);  // after the viewport's subtree
+    ASSERT_FALSE(r.clips.empty());
+    EXPECT_EQ(r.clips[0], (IntRect{330, 170, 300, 200}));
+}
+
+TEST_F(DrawTest, OnlyTheShakingGlyphsMoveBetweenFrames) {
+    auto& rt = rect("dialog", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {600, 60}, {}});
+    auto& t = rt.entity().addComponent<ui::Text>("我的头好<shake>痛</shake>啊");
+    t.setFontSize(32);
+    t.shakeInterval = 1;
+    frame();
+    draw();
+    ASSERT_EQ(r.calls.size(), 1u);
+    ASSERT_EQ(r.calls[0].vertices.size(), 6u * 6u);
+    const auto first = r.calls[0].vertices;
+    bool shakeMoved = false;
+    for (int f = 0; f < 3; ++f) {
+        frame();
+        draw();
+        const auto& now = r.calls[0].vertices;
+        for (std::size_t i = 0; i < now.size(); ++i) {
+            const bool shaking = i / 6 == 4;  // 痛 is the fifth glyph drawn
+            const Vec2 d = now[i].position - first[i].position;
+            if (shaking) {
+                shakeMoved = shakeMoved || d.length() > 1e-3f;
+                EXPECT_LE(std::abs(d.x), 2 * t.shakeStrength + 1e-3f);
+            } else {
+                EXPECT_EQ(d, Vec2{}) << "glyph " << i / 6;
+            }
+        }
+    }
+    EXPECT_TRUE(shakeMoved);
+}
+
+// Replaces the host's geometry with one quad per glyph of `text`, in the host's colour (what a
+// picture-glyph font does).
+class TwoQuads : public Component, public ui::MeshModifier {
+public:
+    void modifyMesh(ui::UiMesh& mesh) override {
+        const std::vector<ui::UiVertex> host = mesh.vertices();
+        ASSERT_FALSE(host.empty());
+        const Color c = host.front().color;
+        mesh.clear();
+        mesh.addQuad(nullptr, {-20, -5}, {-4, 5}, c);
+        mesh.addQuad(nullptr, {0, -5}, {16, 5}, c);
+    }
+};
+
+TEST_F(DrawTest, MeshModifiersRewriteTheHostGeometry) {
+    auto& host = image("digits", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 40}, {}});
+    host.setColor(Color::green());
+    auto& mod = host.entity().addComponent<TwoQuads>();
+    draw();
+    ASSERT_EQ(r.calls.size(), 1u);
+    ASSERT_EQ(r.calls[0].vertices.size(), 12u);
+    EXPECT_FLOAT_EQ(minX(r.calls[0]), 460);
+    EXPECT_FLOAT_EQ(maxX(r.calls[0]), 496);
+    EXPECT_EQ(r.calls[0].vertices[0].color, Color::green());
+    mod.setEnabled(false);
+    draw();
+    EXPECT_EQ(r.calls[0].vertices.size(), 6u);  // back to the image's own quad
+}
+
+TEST_F(DrawTest, AWorldCanvasDrawsThroughTheCameraAndTakesNoPointers) {
+    Entity& camera = scene().createEntity("Main Camera");
+    camera.setTag("MainCamera");
+    camera.addComponent<Camera>().setOrthographicSize(2.7f);  // 100 pixels per world unit
+    Entity& label = scene().createEntity("lable");
+    label.setLocalPosition({1, 1, 0});
+    Entity& world = scene().createEntity("Canvas", &label);
+    world.addComponent<ui::RectTransform>().setSizeDelta({200, 50});
+    world.addComponent<ui::Canvas>().setRenderMode(ui::RenderMode::WorldSpace);
+    world.setLocalScale({0.01f, 0.01f, 1});  // 1 canvas pixel = 0.01 world units
+    auto& caption = image("caption", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {}}, &world);
+    draw();
+    ASSERT_EQ(r.calls.size(), 1u);
+    // 2 x 0.5 world units around (1, 1): 200 x 50 screen pixels around (580, 170).
+    EXPECT_NEAR(minX(r.calls[0]), 480, 1e-2f);
+    EXPECT_NEAR(maxX(r.calls[0]), 680, 1e-2f);
+    EXPECT_EQ(ui().raycast({580, 170}), nullptr);
+    (void)caption;
+}
+
+TEST_F(DrawTest, SoftwareFrameShowsTheFilledBarAndTheText) {
+    std::unique_ptr<Renderer> sw;
+    try {
+        SdlRendererConfig cfg;
+        cfg.target = SdlRendererConfig::Target::Surface;
+        cfg.width = 960;
+        cfg.height = 540;
+        sw = createSdlRenderer(cfg);
+    } catch (const std::exception& e) {
+        GTEST_SKIP() << "no software renderer here: " << e.what();
+    }
+    auto& back = image("back", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {}});
+    back.setColor(Color::rgb8(7, 11, 26));
+    auto& frameImg =
+        image("frame", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {404, 44}, {0, 100}});
+    frameImg.setColor(Color::rgb8(61, 224, 255));
+    auto& bar =
+        image("hp", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {400, 40}, {}}, &frameImg.entity());
+    bar.setColor(Color::rgb8(255, 60, 90));
+    bar.type = ui::ImageType::Filled;
+    bar.setFillAmount(0.5f);
+    auto& label = rect("label", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {600, 80}, {0, -20}})
+                      .entity()
+                      .addComponent<ui::Text>("剩余敌人：<color=#ffb000>12</color> <b>星区</b>");
+    label.setFontSize(40);
+    label.setAlignment(ui::Alignment::MiddleCenter);
+    ui().layout();
+    sw->beginFrame(Color::black());
+    RenderSystem::drawScene(&scene(), *sw);
+    sd::Image shot;
+    ASSERT_TRUE(sw->readPixels(shot));
+    sw->endFrame();
+    if (const char* dir = std::getenv("SD_BINARY_DIR"))
+        shot.savePng(std::filesystem::path(dir) / "ui_draw.png");
+
+    // Bar: filled half left of the centre (x 280..480 at y 170), empty half right of it.
+    const Color filled = shot.pixel(300, 170), empty = shot.pixel(660, 170);
+    EXPECT_GT(filled.r, 0.9f);
+    EXPECT_LT(filled.g, 0.4f);
+    EXPECT_LT(empty.r, 0.4f);  // the frame's cyan shows through
+    EXPECT_GT(empty.b, 0.9f);
+    // Some glyph pixels are lit in the text's row, nothing far outside it.
+    int lit = 0;
+    for (int x = 180; x < 780; ++x)
+        for (int y = 270; y < 310; y += 2)
+            if (shot.pixel(x, y).g > 0.5f) ++lit;
+    EXPECT_GT(lit, 50);
+    EXPECT_LT(shot.pixel(100, 400).g, 0.1f);
+}
+
+}  // namespace
