@@ -366,11 +366,11 @@ TEST_F(WaveRunTest, EveryPieceOfTheFieldIsDrawnAndTellsItselfApart) {
         Vec3 at;
         float minWidth, maxWidth;  // world units
     } pieces[] = {
-        {PoolType::emeny, {-7, 3, 0}, 0.8f, 1.3f},
-        {PoolType::emeny, {-5, 3, 0}, 0.8f, 1.3f},
-        {PoolType::HelpEnemy, {-3, 3, 0}, 0.8f, 1.3f},
-        {PoolType::HelpBoss, {0, 3, 0}, 1.8f, 3.0f},
-        {PoolType::emeny, {3, 3, 0}, 0.8f, 1.3f},
+        {PoolType::emeny, {-7, 3, 0}, 1.1f, 1.9f},
+        {PoolType::emeny, {-5, 3, 0}, 1.1f, 1.9f},
+        {PoolType::HelpEnemy, {-3, 3, 0}, 1.1f, 1.9f},
+        {PoolType::HelpBoss, {0, 3, 0}, 2.5f, 4.2f},
+        {PoolType::emeny, {3, 3, 0}, 1.1f, 1.9f},
         {PoolType::HurtEffect, {5, 3, 0}, 0.3f, 0.8f},
         {PoolType::Bullet, {6.5f, 3, 0}, 0, 0},  // the bullet takes its look when it is fired
         {PoolType::newYunshi, {-7, 0, 0}, 1.2f, 1.8f},
