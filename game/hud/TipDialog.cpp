@@ -6,5 +6,7 @@ void TipDialog::pop(const std::string& text, float, TipDialogType type) {
     lastText = text;
     lastType = type;
 }
-void TipDialog::closePop() { lastText.clear(); }
+void TipDialog::closePop() {
+    lastText.clear();
+}
 void TipDialog::openPlayerHPpop() {}

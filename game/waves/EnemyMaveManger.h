@@ -21,6 +21,10 @@ public:
     void startMave(int lv);
     void clearAllMave();
     void openHelpJumpSystem();
+    /// The sector-clearing buffs: every enemy and enemy bullet of the sector is put away and
+    /// the goal counts as met (killEnemyNum = needkillEnemyNum + 1). This first version does
+    /// the clearing and the counters; the robot's line and the warp come with the director.
+    void clearXingQuAllMave();
 
     int nowMaveLV = 0;
     Maveinfo maveinfo;
@@ -28,5 +32,6 @@ public:
     int nowEnemyNum = 0;
     int killEnemyNum = 0;
     bool isStopFlushMave = false;
+    bool isfinish = false;
     int startedMave = -1;
 };
