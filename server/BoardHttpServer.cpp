@@ -71,6 +71,7 @@ struct BoardHttpServer::Impl {
     std::unique_ptr<httplib::Server> server;
     int port = 0;
     bool tls = false;
+    socket_t listenSocket = INVALID_SOCKET;
 };
 
 BoardHttpServer::BoardHttpServer(BoardService& service, AccessLog& log, const HttpOptions& o)
@@ -92,7 +93,7 @@ BoardHttpServer::BoardHttpServer(BoardService& service, AccessLog& log, const Ht
     s.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
     s.set_tcp_nodelay(true);
     s.set_keep_alive_max_count(1000000);
-    s.set_keep_alive_timeout(o.timeoutSeconds);
+    s.set_keep_alive_timeout(o.keepAliveSeconds);
     s.set_read_timeout(o.timeoutSeconds, 0);
     s.set_write_timeout(o.timeoutSeconds, 0);
     s.set_payload_max_length(o.maxBodyBytes);
@@ -139,6 +140,13 @@ BoardHttpServer::BoardHttpServer(BoardService& service, AccessLog& log, const Ht
         });
     }
 
+    // Plain SO_REUSEADDR (httplib's default is SO_REUSEPORT, which would let a second
+    // server bind the same port unnoticed), and the socket kept for the backlog below.
+    s.set_socket_options([impl = impl_.get()](socket_t sock) {
+        int yes = 1;
+        ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        impl->listenSocket = sock;
+    });
     if (o.port == 0) {
         impl_->port = s.bind_to_any_port(o.bind);
         if (impl_->port <= 0) throw std::runtime_error("无法监听 " + o.bind);
@@ -148,6 +156,9 @@ BoardHttpServer::BoardHttpServer(BoardService& service, AccessLog& log, const Ht
                                      "（端口被占用？）");
         impl_->port = o.port;
     }
+    // httplib listens with a backlog of 5: a burst of new clients would be dropped or
+    // stalled for a second. Listening again on Linux only raises the backlog.
+    if (impl_->listenSocket != INVALID_SOCKET) ::listen(impl_->listenSocket, SOMAXCONN);
 }
 
 BoardHttpServer::~BoardHttpServer() = default;

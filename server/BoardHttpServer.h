@@ -16,8 +16,11 @@ struct HttpOptions {
     std::string bind = "127.0.0.1";
     int port = 47600;        // 0: any free port (see port())
     int threads = 128;       // at least the number of connections served at once
-    int timeoutSeconds = 5;  // read, write and keep-alive idle time-out
-    std::string certPath;    // both set: HTTPS
+    int timeoutSeconds = 5;  // read and write time-out
+    // How long an idle connection is kept open. Each one holds a pool thread, and an
+    // orderly stop waits for idle connections to time out, so this is short.
+    int keepAliveSeconds = 2;
+    std::string certPath;  // both set: HTTPS
     std::string keyPath;
     std::size_t maxBodyBytes = 1024;
 };

@@ -1,5 +1,6 @@
 #include "server/SqliteBoardStore.h"
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstring>
@@ -42,7 +43,7 @@ struct WriteOp {
 
 struct SqliteBoardStore::Impl {
     explicit Impl(const Options& o)
-        : file(o.path), names(randomKey(), randomKey()), index(randomKey()) {
+        : options(o), file(o.path), names(randomKey(), randomKey()), index(randomKey()) {
         rebuild();
         writer = std::thread([this] { writeLoop(); });
     }
@@ -51,10 +52,18 @@ struct SqliteBoardStore::Impl {
     void submit(WriteOp& op);
     void writeLoop();
     void applyBatch(std::vector<WriteOp*>& batch);
+    // Compaction starts once enough superseded rows have gathered and then runs, while the
+    // writer has nothing else to do, until none is left.
+    bool compactionDue() const {
+        return garbage >= std::max<std::size_t>(1, options.compactFrom) ||
+               (compacting && garbage > 0);
+    }
+    void compactStep();
     bool touchesTop(Id id, std::uint64_t placeBefore) const {
         return placeBefore < kTopCached || index.place(id) < kTopCached;
     }
 
+    Options options;
     SqliteFile file;
 
     // The board. Readers hold `mutex` shared; the writer thread changes it holding it
@@ -65,9 +74,17 @@ struct SqliteBoardStore::Impl {
     ChunkedArray<TokenHash> tokens;
     std::atomic<std::uint64_t> topVersion{1};
 
-    // Writer-thread state: the next registration number and tie-break sequence.
+    // Writer-thread state: the next registration number and tie-break sequence, and the
+    // bookkeeping of compaction: which players have a row in `bests`, how many rows there
+    // are superseded, and where the last slice ended.
     Id nextId = 1;
     std::uint64_t nextSeq = 1;
+    ChunkedArray<std::uint8_t> hasBestRow;
+    std::size_t garbage = 0;
+    bool compacting = false;
+    std::int64_t compactCursor = 0;
+    std::size_t deletedThisPass = 0;
+    std::size_t supersededThisPass = 0;
 
     std::mutex queueMutex;
     std::condition_variable queueWake;
@@ -78,8 +95,14 @@ struct SqliteBoardStore::Impl {
 
 void SqliteBoardStore::Impl::rebuild() {
     const std::string& path = file.path();
-    std::int64_t maxId = 0, maxSeq = 0;
-    file.forEachRow([&](const SqliteFile::Row& r) {
+    struct Best {
+        std::int32_t score = 0;
+        std::uint64_t seq = 0;  // 0: no such player
+    };
+    std::vector<Best> best;
+    std::int64_t maxId = 0;
+    std::uint64_t maxSeq = 0;
+    file.forEachPlayer([&](const SqliteFile::PlayerRow& r) {
         auto bad = [&](const char* column) {
             throw std::runtime_error(path + "：players 表 id " + std::to_string(r.id) + " 的 " +
                                      column + " 无效");
@@ -88,20 +111,47 @@ void SqliteBoardStore::Impl::rebuild() {
         if (NameRules::check(r.name) != NameProblem::None) bad("name");
         if (names.find(r.name) != 0) bad("name（重复）");
         if (r.tokenHash.size() != sizeof(TokenHash)) bad("token_hash");
-        if (r.score < 0 || r.score > 2147483647) bad("score");
-        if (r.seq <= 0) bad("best_seq");
+        if (r.seq <= 0) bad("seq");
         Id id = static_cast<Id>(r.id);
         names.add(id, r.name);
         tokens.ensure(std::size_t{id} + 1);
         std::memcpy(tokens[id].data(), r.tokenHash.data(), sizeof(TokenHash));
-        index.set(id, static_cast<std::int32_t>(r.score), static_cast<std::uint64_t>(r.seq));
+        if (best.size() <= id) best.resize(std::size_t{id} + 1);
+        best[id] = {0, static_cast<std::uint64_t>(r.seq)};
         maxId = std::max(maxId, r.id);
-        maxSeq = std::max(maxSeq, r.seq);
+        maxSeq = std::max(maxSeq, static_cast<std::uint64_t>(r.seq));
     });
-    if (index.size() != names.size())
-        throw std::runtime_error(path + "：players 表的 best_seq 有重复");
+    hasBestRow.ensure(best.size());
+    std::size_t rows = 0, playersWithRows = 0;
+    file.forEachBest([&](const SqliteFile::BestRow& r) {
+        auto bad = [&](const char* column) {
+            throw std::runtime_error(path + "：bests 表 seq " + std::to_string(r.seq) + " 的 " +
+                                     column + " 无效");
+        };
+        if (r.id <= 0 || static_cast<std::size_t>(r.id) >= best.size() || best[r.id].seq == 0)
+            bad("id");
+        if (r.score < 0 || r.score > 2147483647) bad("score");
+        if (r.seq <= 0) bad("seq");
+        // Rows come in seq order: the last one of a player is its best.
+        best[r.id] = {static_cast<std::int32_t>(r.score), static_cast<std::uint64_t>(r.seq)};
+        if (!hasBestRow[r.id]) ++playersWithRows;
+        hasBestRow[r.id] = 1;
+        ++rows;
+        maxSeq = std::max(maxSeq, static_cast<std::uint64_t>(r.seq));
+    });
+    // The order needs every live sequence number once.
+    std::vector<std::uint64_t> seqs;
+    seqs.reserve(names.size());
+    for (const Best& b : best)
+        if (b.seq) seqs.push_back(b.seq);
+    std::sort(seqs.begin(), seqs.end());
+    if (std::adjacent_find(seqs.begin(), seqs.end()) != seqs.end())
+        throw std::runtime_error(path + "：players 与 bests 表的 seq 有重复");
+    for (std::size_t id = 1; id < best.size(); ++id)
+        if (best[id].seq) index.set(static_cast<Id>(id), best[id].score, best[id].seq);
+    garbage = rows - playersWithRows;
     nextId = static_cast<Id>(maxId + 1);
-    nextSeq = static_cast<std::uint64_t>(maxSeq) + 1;
+    nextSeq = maxSeq + 1;
 }
 
 void SqliteBoardStore::Impl::submit(WriteOp& op) {
@@ -122,9 +172,14 @@ void SqliteBoardStore::Impl::writeLoop() {
     for (;;) {
         {
             std::unique_lock lock(queueMutex);
-            queueWake.wait(lock, [this] { return closing || !queue.empty(); });
-            if (queue.empty()) return;  // closing, and everything submitted is done
+            if (queue.empty() && !closing && !compactionDue())
+                queueWake.wait(lock, [this] { return closing || !queue.empty(); });
+            if (queue.empty() && closing) return;  // everything submitted is done
             batch.swap(queue);
+        }
+        if (batch.empty()) {
+            compactStep();  // nothing queued: use the time
+            continue;
         }
         applyBatch(batch);
         for (WriteOp* op : batch) op->done.release();
@@ -132,10 +187,42 @@ void SqliteBoardStore::Impl::writeLoop() {
     }
 }
 
+void SqliteBoardStore::Impl::compactStep() {
+    compacting = true;
+    std::size_t deleted = 0;
+    try {
+        compactCursor = file.compact(
+            compactCursor, options.compactSlice,
+            [this](const SqliteFile::BestRow& r) {
+                Id id = static_cast<Id>(r.id);
+                return index.contains(id) && index.seq(id) == static_cast<std::uint64_t>(r.seq);
+            },
+            deleted);
+    } catch (const std::exception& e) {
+        Log::write("排行榜整理失败：", e.what());
+        compacting = false;  // try again once more rows have been superseded
+        garbage = 0;
+        return;
+    }
+    garbage -= std::min(garbage, deleted);
+    deletedThisPass += deleted;
+    if (compactCursor == 0) {
+        // A whole pass that found nothing while nothing new was superseded behind it: the
+        // count is wrong, and scanning on would find nothing either.
+        if (deletedThisPass == 0 && supersededThisPass == 0) garbage = 0;
+        deletedThisPass = supersededThisPass = 0;
+    }
+    if (garbage == 0) compacting = false;
+}
+
 void SqliteBoardStore::Impl::applyBatch(std::vector<WriteOp*>& batch) {
     // Decide every write against the board plus the earlier writes of the same batch.
     struct Pending {
-        SqliteFile::Change change;
+        Id id = 0;
+        SqliteFile::Change registration;  // tokenHash set: registered in this batch
+        bool improved = false;
+        std::int32_t score = 0;
+        std::uint64_t seq = 0;
         const TokenHash* hash = nullptr;
     };
     std::unordered_map<std::string_view, Pending> pending;
@@ -145,16 +232,17 @@ void SqliteBoardStore::Impl::applyBatch(std::vector<WriteOp*>& batch) {
 
     for (WriteOp* op : batch) {
         auto it = pending.find(op->name);
-        Id id = it != pending.end() ? it->second.change.id : names.find(op->name);
+        Id id = it != pending.end() ? it->second.id : names.find(op->name);
         if (op->isRegistration) {
             if (id != 0) {
                 op->outcome = Outcome::NameTaken;
                 continue;
             }
             Pending p;
-            p.change = {nextId++, true, op->name, op->tokenHash, 0, nextSeq++};
+            p.id = nextId++;
+            p.registration = {p.id, nextSeq++, 0, op->name, op->tokenHash};
             p.hash = op->tokenHash;
-            op->id = p.change.id;
+            op->id = p.id;
             pending.emplace(op->name, p);
             order.push_back(op->name);
             continue;
@@ -168,23 +256,31 @@ void SqliteBoardStore::Impl::applyBatch(std::vector<WriteOp*>& batch) {
             op->outcome = Outcome::CheckFailed;
             continue;
         }
-        std::int32_t best = it != pending.end() ? it->second.change.score : index.score(id);
+        std::int32_t best =
+            it != pending.end() && (it->second.improved || it->second.registration.tokenHash)
+                ? it->second.score
+                : index.score(id);
         if (op->score <= best) continue;  // not better: success, nothing changes
         if (it == pending.end()) {
             Pending p;
-            p.change = {id, false, op->name, nullptr, 0, 0};
+            p.id = id;
             p.hash = &tokens[id];
             it = pending.emplace(op->name, p).first;
             order.push_back(op->name);
         }
-        it->second.change.score = op->score;
-        it->second.change.seq = nextSeq++;
+        it->second.improved = true;
+        it->second.score = op->score;
+        it->second.seq = nextSeq++;
     }
     if (pending.empty()) return;
 
     std::vector<SqliteFile::Change> changes;
-    changes.reserve(order.size());
-    for (auto name : order) changes.push_back(pending[name].change);
+    changes.reserve(order.size() + 8);
+    for (auto name : order) {
+        const Pending& p = pending[name];
+        if (p.registration.tokenHash) changes.push_back(p.registration);
+        if (p.improved) changes.push_back({p.id, p.seq, p.score, {}, nullptr});
+    }
     try {
         file.commit(changes);
     } catch (const std::exception& e) {
@@ -201,12 +297,18 @@ void SqliteBoardStore::Impl::applyBatch(std::vector<WriteOp*>& batch) {
         std::unique_lock lock(mutex);
         for (const auto& c : changes) {
             std::uint64_t before = kTopCached;
-            if (c.isNew) {
+            if (c.isRegistration()) {
                 names.add(c.id, c.name);
                 tokens.ensure(std::size_t{c.id} + 1);
                 tokens[c.id] = *c.tokenHash;
+                hasBestRow.ensure(std::size_t{c.id} + 1);
             } else {
                 before = index.place(c.id);
+                if (hasBestRow[c.id]) {  // its previous row is superseded
+                    ++garbage;
+                    ++supersededThisPass;
+                }
+                hasBestRow[c.id] = 1;
             }
             index.set(c.id, c.score, c.seq);
             topChanged = topChanged || touchesTop(c.id, before);

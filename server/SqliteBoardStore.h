@@ -18,6 +18,10 @@ class SqliteBoardStore final : public BoardStore {
 public:
     struct Options {
         std::string path = "board.db";
+        // Superseded best rows are deleted, while the writer is idle, once this many have
+        // gathered, a slice of `compactSlice` rows at a time.
+        std::size_t compactFrom = 10000;
+        int compactSlice = 2048;
     };
 
     /// Opens (or creates) the file and rebuilds the index. Throws std::runtime_error naming

@@ -8,16 +8,14 @@
 #include <chrono>
 #include <stdexcept>
 
-#include "engine/core/Log.h"
-
 namespace sd::board {
 namespace {
 
-// The background thread starts copying the log into the database past this many pages;
-// past the second figure the writer finishes the copy itself so the log can start over
-// from the beginning instead of growing without end under steady load.
-constexpr int kCheckpointPages = 1000;
-constexpr int kWriterCheckpointPages = 8000;
+// The background thread copies the log into the database past this many pages; past the
+// second figure the writer finishes the copy itself, so that the log can start over from
+// its beginning instead of growing without end under steady load.
+constexpr int kCheckpointPages = 4000;
+constexpr int kWriterCheckpointPages = 16000;
 
 }  // namespace
 
@@ -41,36 +39,33 @@ SqliteFile::SqliteFile(std::string path) : path_(std::move(path)) {
     exec("PRAGMA journal_size_limit=67108864");
     exec(
         "CREATE TABLE IF NOT EXISTS players ("
-        " id INTEGER PRIMARY KEY,"
-        " name TEXT NOT NULL,"
-        " token_hash BLOB NOT NULL,"
-        " score INTEGER NOT NULL,"
-        " best_seq INTEGER NOT NULL)");
+        " id INTEGER PRIMARY KEY, name TEXT NOT NULL, token_hash BLOB NOT NULL,"
+        " seq INTEGER NOT NULL)");
+    exec(
+        "CREATE TABLE IF NOT EXISTS bests ("
+        " seq INTEGER PRIMARY KEY, id INTEGER NOT NULL, score INTEGER NOT NULL)");
     {
-        // journal_mode answers with a row; check it really switched (a read-only medium
-        // or an old file format would leave it in another mode and durability unknown).
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db_, "PRAGMA journal_mode", -1, &st, nullptr);
+        // Durability rests on WAL mode: check that the file really is in it.
+        sqlite3_stmt* st = prepare("PRAGMA journal_mode");
         std::string mode;
-        if (st && sqlite3_step(st) == SQLITE_ROW)
+        if (sqlite3_step(st) == SQLITE_ROW)
             mode = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
         sqlite3_finalize(st);
         if (mode != "wal") fail("无法切换到 WAL 模式（journal_mode=" + mode + "）");
     }
-    unsigned prep = SQLITE_PREPARE_PERSISTENT;
-    if (sqlite3_prepare_v3(db_,
-                           "INSERT INTO players(id, name, token_hash, score, best_seq) "
-                           "VALUES(?1, ?2, ?3, ?4, ?5)",
-                           -1, prep, &insert_, nullptr) != SQLITE_OK ||
-        sqlite3_prepare_v3(db_, "UPDATE players SET score = ?2, best_seq = ?3 WHERE id = ?1", -1,
-                           prep, &update_, nullptr) != SQLITE_OK)
-        fail("无法准备语句", db_);
+    insertPlayer_ =
+        prepare("INSERT INTO players(id, name, token_hash, seq) VALUES(?1, ?2, ?3, ?4)");
+    insertBest_ = prepare("INSERT INTO bests(seq, id, score) VALUES(?1, ?2, ?3)");
+    scanBests_ = prepare("SELECT seq, id, score FROM bests WHERE seq > ?1 ORDER BY seq LIMIT ?2");
+    deleteBest_ = prepare("DELETE FROM bests WHERE seq = ?1");
     sqlite3_wal_hook(db_, &SqliteFile::onWalCommit, this);
 
     if (sqlite3_open_v2(path_.c_str(), &checkpointDb_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
                         nullptr) != SQLITE_OK)
         fail("无法打开", checkpointDb_);
     sqlite3_busy_timeout(checkpointDb_, 0);
+    // A connection learns that the file is in WAL mode only once it has read it.
+    sqlite3_exec(checkpointDb_, "PRAGMA journal_mode", nullptr, nullptr, nullptr);
     checkpointer_ = std::thread([this] { checkpointLoop(); });
 }
 
@@ -81,8 +76,8 @@ SqliteFile::~SqliteFile() {
     }
     checkpointWake_.notify_all();
     if (checkpointer_.joinable()) checkpointer_.join();
-    sqlite3_finalize(insert_);
-    sqlite3_finalize(update_);
+    for (sqlite3_stmt* st : {insertPlayer_, insertBest_, scanBests_, deleteBest_})
+        sqlite3_finalize(st);
     sqlite3_close(checkpointDb_);
     // Leave a fully copied, empty log behind: the next start opens faster.
     if (db_) sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
@@ -105,61 +100,56 @@ void SqliteFile::exec(const char* sql) {
     }
 }
 
-void SqliteFile::forEachRow(const std::function<void(const Row&)>& fn) {
+sqlite3_stmt* SqliteFile::prepare(const char* sql) {
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db_,
-                           "SELECT id, name, token_hash, score, best_seq FROM players ORDER BY id",
-                           -1, &st, nullptr) != SQLITE_OK)
-        fail("无法读取 players 表", db_);
+    if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK)
+        fail(std::string("无法准备语句 ") + sql, db_);
+    return st;
+}
+
+void SqliteFile::forEachPlayer(const std::function<void(const PlayerRow&)>& fn) {
+    sqlite3_stmt* st = prepare("SELECT id, name, token_hash, seq FROM players ORDER BY id");
     int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        Row r;
-        r.id = sqlite3_column_int64(st, 0);
-        r.name = {reinterpret_cast<const char*>(sqlite3_column_text(st, 1)),
-                  static_cast<std::size_t>(sqlite3_column_bytes(st, 1))};
-        r.tokenHash = {static_cast<const char*>(sqlite3_column_blob(st, 2)),
-                       static_cast<std::size_t>(sqlite3_column_bytes(st, 2))};
-        r.score = sqlite3_column_int64(st, 3);
-        r.seq = sqlite3_column_int64(st, 4);
-        try {
+    try {
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            PlayerRow r;
+            r.id = sqlite3_column_int64(st, 0);
+            r.name = {reinterpret_cast<const char*>(sqlite3_column_text(st, 1)),
+                      static_cast<std::size_t>(sqlite3_column_bytes(st, 1))};
+            r.tokenHash = {static_cast<const char*>(sqlite3_column_blob(st, 2)),
+                           static_cast<std::size_t>(sqlite3_column_bytes(st, 2))};
+            r.seq = sqlite3_column_int64(st, 3);
             fn(r);
-        } catch (...) {
-            sqlite3_finalize(st);
-            throw;
         }
+    } catch (...) {
+        sqlite3_finalize(st);
+        throw;
     }
     sqlite3_finalize(st);
     if (rc != SQLITE_DONE) fail("读取 players 表失败", db_);
 }
 
-void SqliteFile::commit(const std::vector<Change>& changes) {
-    auto stepOnce = [this](sqlite3_stmt* st) {
-        int rc = sqlite3_step(st);
-        sqlite3_reset(st);
-        sqlite3_clear_bindings(st);
-        return rc == SQLITE_DONE;
-    };
+void SqliteFile::forEachBest(const std::function<void(const BestRow&)>& fn) {
+    sqlite3_stmt* st = prepare("SELECT seq, id, score FROM bests ORDER BY seq");
+    int rc;
+    try {
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+            fn({sqlite3_column_int64(st, 0), sqlite3_column_int64(st, 1),
+                sqlite3_column_int64(st, 2)});
+    } catch (...) {
+        sqlite3_finalize(st);
+        throw;
+    }
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) fail("读取 bests 表失败", db_);
+}
+
+void SqliteFile::begin() {
     if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
         fail("无法开始事务", db_);
-    bool ok = true;
-    for (const Change& c : changes) {
-        sqlite3_stmt* st = c.isNew ? insert_ : update_;
-        sqlite3_bind_int64(st, 1, c.id);
-        if (c.isNew) {
-            sqlite3_bind_text(st, 2, c.name.data(), static_cast<int>(c.name.size()), SQLITE_STATIC);
-            sqlite3_bind_blob(st, 3, c.tokenHash->data(), static_cast<int>(c.tokenHash->size()),
-                              SQLITE_STATIC);
-            sqlite3_bind_int64(st, 4, c.score);
-            sqlite3_bind_int64(st, 5, static_cast<sqlite3_int64>(c.seq));
-        } else {
-            sqlite3_bind_int64(st, 2, c.score);
-            sqlite3_bind_int64(st, 3, static_cast<sqlite3_int64>(c.seq));
-        }
-        if (!stepOnce(st)) {
-            ok = false;
-            break;
-        }
-    }
+}
+
+void SqliteFile::finish(bool ok) {
     if (ok && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) {
         int frames;
         {
@@ -173,6 +163,62 @@ void SqliteFile::commit(const std::vector<Change>& changes) {
     std::string why = sqlite3_errmsg(db_);
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     fail("写入失败（" + why + "）");
+}
+
+void SqliteFile::commit(const std::vector<Change>& changes) {
+    begin();
+    bool ok = true;
+    for (const Change& c : changes) {
+        sqlite3_stmt* st = c.isRegistration() ? insertPlayer_ : insertBest_;
+        if (c.isRegistration()) {
+            sqlite3_bind_int64(st, 1, c.id);
+            sqlite3_bind_text(st, 2, c.name.data(), static_cast<int>(c.name.size()), SQLITE_STATIC);
+            sqlite3_bind_blob(st, 3, c.tokenHash->data(), static_cast<int>(c.tokenHash->size()),
+                              SQLITE_STATIC);
+            sqlite3_bind_int64(st, 4, static_cast<sqlite3_int64>(c.seq));
+        } else {
+            sqlite3_bind_int64(st, 1, static_cast<sqlite3_int64>(c.seq));
+            sqlite3_bind_int64(st, 2, c.id);
+            sqlite3_bind_int64(st, 3, c.score);
+        }
+        ok = sqlite3_step(st) == SQLITE_DONE;
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+        if (!ok) break;
+    }
+    finish(ok);
+}
+
+std::int64_t SqliteFile::compact(std::int64_t cursor, int limit,
+                                 const std::function<bool(const BestRow&)>& isLive,
+                                 std::size_t& deleted) {
+    std::vector<std::int64_t> dead;
+    int seen = 0;
+    std::int64_t last = cursor;
+    sqlite3_bind_int64(scanBests_, 1, cursor);
+    sqlite3_bind_int(scanBests_, 2, limit);
+    while (sqlite3_step(scanBests_) == SQLITE_ROW) {
+        BestRow r{sqlite3_column_int64(scanBests_, 0), sqlite3_column_int64(scanBests_, 1),
+                  sqlite3_column_int64(scanBests_, 2)};
+        ++seen;
+        last = r.seq;
+        if (!isLive(r)) dead.push_back(r.seq);
+    }
+    sqlite3_reset(scanBests_);
+    if (!dead.empty()) {
+        // The rows of one slice sit on neighbouring pages: a small transaction.
+        begin();
+        bool ok = true;
+        for (std::int64_t seq : dead) {
+            sqlite3_bind_int64(deleteBest_, 1, seq);
+            ok = sqlite3_step(deleteBest_) == SQLITE_DONE;
+            sqlite3_reset(deleteBest_);
+            if (!ok) break;
+        }
+        finish(ok);
+        deleted += dead.size();
+    }
+    return seen < limit ? 0 : last;
 }
 
 int SqliteFile::onWalCommit(void* self, sqlite3*, const char*, int frames) {
@@ -190,7 +236,7 @@ int SqliteFile::onWalCommit(void* self, sqlite3*, const char*, int frames) {
 void SqliteFile::checkpointLoop() {
     std::unique_lock lock(checkpointMutex_);
     while (!stopping_) {
-        checkpointWake_.wait_for(lock, std::chrono::seconds(1),
+        checkpointWake_.wait_for(lock, std::chrono::seconds(2),
                                  [this] { return stopping_ || walFrames_ > kCheckpointPages; });
         if (stopping_) break;
         if (walFrames_ == 0) continue;
@@ -202,8 +248,8 @@ void SqliteFile::checkpointLoop() {
         if (rc == SQLITE_OK && log == done) {
             walFrames_ = 0;
         } else {
-            // Busy (the writer is copying) or new pages arrived meanwhile: pause, go on.
-            checkpointWake_.wait_for(lock, std::chrono::milliseconds(10),
+            // Busy (the writer is copying) or new pages came meanwhile: pause, then go on.
+            checkpointWake_.wait_for(lock, std::chrono::milliseconds(50),
                                      [this] { return stopping_; });
         }
     }

@@ -1,10 +1,14 @@
 #pragma once
-// The leaderboard's SQLite file: opening and locking it, the schema, reading every row at
-// start, and committing a batch of changes as one durable transaction. WAL mode with
-// synchronous=FULL: a commit returns after the log is on disk. A background thread copies
-// the log into the database (checkpoint) so commits rarely wait for it.
+// The leaderboard's SQLite file. Everything is written by appending, so that a commit of
+// many writes touches a few pages at the end of the file instead of one page per player:
+//   players(id, name, token_hash, seq)  one row per registration (best 0 reached at `seq`)
+//   bests(seq, id, score)               one row per new best; a player's last row counts
+// Superseded rows in `bests` are deleted later, a slice at a time, while the writer is
+// idle (compaction), so the file stays the size of the board.
 //
-// One writer thread uses it at a time (the store's group-commit thread).
+// WAL mode with synchronous=FULL: a commit returns after the log is on disk. A background
+// thread copies the log into the database (checkpoint) now and then. One writer thread
+// uses the object at a time (the store's group-commit thread).
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -23,20 +27,25 @@ namespace sd::board {
 
 class SqliteFile {
 public:
-    struct Row {
+    struct PlayerRow {
         std::int64_t id = 0;
         std::string_view name;
         std::string_view tokenHash;  // raw bytes
-        std::int64_t score = 0;
         std::int64_t seq = 0;
     };
+    struct BestRow {
+        std::int64_t seq = 0;
+        std::int64_t id = 0;
+        std::int64_t score = 0;
+    };
+    /// One durable change: a registration (name set) or a new best.
     struct Change {
         std::uint32_t id = 0;
-        bool isNew = false;                    // insert (registration) or update (new best)
-        std::string_view name;                 // for inserts
-        const TokenHash* tokenHash = nullptr;  // for inserts
-        std::int32_t score = 0;
         std::uint64_t seq = 0;
+        std::int32_t score = 0;
+        std::string_view name;                 // registrations only
+        const TokenHash* tokenHash = nullptr;  // registrations only
+        bool isRegistration() const { return tokenHash != nullptr; }
     };
 
     /// Opens or creates the file, takes its lock and makes the schema. Throws
@@ -46,16 +55,25 @@ public:
     SqliteFile(const SqliteFile&) = delete;
     SqliteFile& operator=(const SqliteFile&) = delete;
 
-    /// Every row in id order.
-    void forEachRow(const std::function<void(const Row&)>& fn);
+    /// Every player in id order, then every best in seq order.
+    void forEachPlayer(const std::function<void(const PlayerRow&)>& fn);
+    void forEachBest(const std::function<void(const BestRow&)>& fn);
     /// Writes the changes in one transaction and waits until it is durable. Throws
-    /// std::runtime_error (and rolls back) when it cannot.
+    /// std::runtime_error (after rolling back) when it cannot.
     void commit(const std::vector<Change>& changes);
+    /// Deletes the superseded rows among the next `limit` bests after `cursor` (by seq), in
+    /// one durable transaction. Returns the cursor to continue from (0: wrapped around) and
+    /// adds the number deleted to `deleted`. Throws like commit.
+    std::int64_t compact(std::int64_t cursor, int limit,
+                         const std::function<bool(const BestRow&)>& isLive, std::size_t& deleted);
     const std::string& path() const { return path_; }
 
 private:
     [[noreturn]] void fail(std::string_view what, sqlite3* db = nullptr) const;
     void exec(const char* sql);
+    sqlite3_stmt* prepare(const char* sql);
+    void begin();
+    void finish(bool ok);
     void checkpointLoop();
     static int onWalCommit(void* self, sqlite3* db, const char* dbName, int frames);
 
@@ -63,8 +81,10 @@ private:
     int lockFd_ = -1;
     sqlite3* db_ = nullptr;
     sqlite3* checkpointDb_ = nullptr;
-    sqlite3_stmt* insert_ = nullptr;
-    sqlite3_stmt* update_ = nullptr;
+    sqlite3_stmt* insertPlayer_ = nullptr;
+    sqlite3_stmt* insertBest_ = nullptr;
+    sqlite3_stmt* scanBests_ = nullptr;
+    sqlite3_stmt* deleteBest_ = nullptr;
 
     std::mutex checkpointMutex_;
     std::condition_variable checkpointWake_;

@@ -74,8 +74,10 @@ int main(int argc, char** argv) {
                    "request threads (at least the connections served at once)")
         ->check(CLI::Range(1, 4096))
         ->capture_default_str();
-    app.add_option("--timeout", http.timeoutSeconds,
-                   "read, write and keep-alive time-out in seconds")
+    app.add_option("--timeout", http.timeoutSeconds, "read and write time-out in seconds")
+        ->check(CLI::Range(1, 300))
+        ->capture_default_str();
+    app.add_option("--keep-alive", http.keepAliveSeconds, "seconds an idle connection stays open")
         ->check(CLI::Range(1, 300))
         ->capture_default_str();
     auto* cert = app.add_option("--cert", http.certPath, "TLS certificate (PEM); needs --key")

@@ -98,6 +98,8 @@ public:
     Vec3 inverseTransformPoint(Vec3 world) const;
     /// Changes every time the transform of this Entity (not its parents) is written.
     std::uint32_t transformVersion() const { return transformVersion_; }
+    /// Changes every time any Entity's transform is written (lets caches skip a full scan).
+    static std::uint64_t transformEpoch() { return transformEpoch_; }
 
     // --- components
     template <class T, class... Args>
@@ -155,7 +157,10 @@ private:
     Entity(Scene& scene, std::string name, std::uint64_t id);
 
     void attach(std::unique_ptr<Component> c);
-    void touch() { ++transformVersion_; }
+    void touch() {
+        ++transformVersion_;
+        ++transformEpoch_;
+    }
     void updateHierarchyActivity();
     void refreshComponents();
     struct Affine;
@@ -172,6 +177,7 @@ private:
     bool destroyPending_ = false;
     std::uint32_t activationCount_ = 0;
     std::uint32_t transformVersion_ = 0;
+    static inline std::uint64_t transformEpoch_ = 0;
     Entity* parent_ = nullptr;
     std::vector<Entity*> children_;
     Vec3 localPosition_{};

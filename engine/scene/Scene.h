@@ -96,6 +96,8 @@ public:
 
     /// True once the scene runs (its Entities get their lifecycle calls).
     bool isLive() const { return live_; }
+    /// True while unload() tears the scene down (engine systems stay quiet then).
+    bool isUnloading() const { return unloading_; }
     /// Brings a built scene to life (SceneManager does this on activation).
     void goLive();
 

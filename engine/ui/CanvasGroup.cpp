@@ -10,8 +10,9 @@ template <class Fn>
 void forEachGroup(const Entity& e, Fn&& fn) {
     for (const Entity* p = &e; p; p = p->parent()) {
         bool stop = false;
-        for (CanvasGroup* g : p->getComponents<CanvasGroup>()) {
-            if (!g->isActiveAndEnabled()) continue;
+        for (const auto& c : p->components()) {
+            auto* g = dynamic_cast<const CanvasGroup*>(c.get());
+            if (!g || !g->isActiveAndEnabled()) continue;
             fn(*g);
             if (g->ignoreParentGroups()) stop = true;
         }

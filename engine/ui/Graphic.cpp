@@ -57,10 +57,6 @@ Vec2 UiDrawContext::toScreen(Vec3 world) const {
     return {s.x, s.y};
 }
 
-float UiDrawContext::screenPixelsPerWorldUnit() const {
-    return camera ? camera->pixelsPerUnit() : 1.0f;
-}
-
 void Graphic::draw(Renderer& renderer, const UiDrawContext& ctx) const {
     const Color c = effectiveColor();
     if (c.a <= 0.0f) return;

@@ -7,6 +7,7 @@
 #include "engine/input/Utf8.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -202,6 +203,32 @@ void InputField::uiTick(float dt) {
     Selectable::uiTick(dt);
     if (isFocused()) blink_ += dt;
     refreshShown();
+    placeCaret();
+}
+
+void InputField::placeCaret() {
+    Text* t = textComponent();
+    Entity* caret = caretEntity_.get();
+    if (!t) {
+        if (caret) caret->setActive(false);
+        return;
+    }
+    if (!caret) {
+        Entity& e = scene().createEntity("Caret", &t->entity());
+        auto& rt = e.addComponent<RectTransform>();
+        rt.setAnchors(t->rectTransform().pivot(), t->rectTransform().pivot());
+        auto& img = e.addComponent<Image>();
+        img.setRaycastTarget(false);
+        caret = &e;
+        caretEntity_ = caret;
+    }
+    const bool show = caretVisible();
+    if (caret->activeSelf() != show) caret->setActive(show);
+    if (!show) return;
+    auto* rt = RectTransform::of(*caret);
+    if (auto* img = caret->getComponent<Image>()) img->setColor(t->color());
+    rt->setSizeDelta({2, t->fontSize() * 1.15f});
+    rt->setAnchoredPosition(t->caretPosition(displayCaret()) + Vec2{1, 0});
 }
 
 void InputField::onDisable() {

@@ -12,8 +12,9 @@
 //   onSubmit(text)        Enter
 //   onEndEdit(text)       whenever editing ends (Enter, Escape, focus lost)
 //
-// The field writes what it shows into its text component (a Text child), and shows the
-// placeholder graphic only while the field is empty and nothing is being composed.
+// The field writes what it shows into its text component (a Text child), shows the
+// placeholder graphic only while the field is empty and nothing is being composed, and keeps a
+// blinking caret (an Image child "Caret" of the text, made on first use) at the caret.
 #include <span>
 #include <string>
 
@@ -75,13 +76,14 @@ private:
     void insert(std::string_view s);
     void changed();
     void refreshShown();
+    void placeCaret();
 
     std::string text_;
     std::string composition_;
     int caret_ = 0;
     int limit_ = 0;
     float blink_ = 0;
-    EntityRef textComponent_, placeholder_;
+    EntityRef textComponent_, placeholder_, caretEntity_;
     UiEvent<const std::string&> onValueChanged_, onSubmit_, onEndEdit_;
 };
 

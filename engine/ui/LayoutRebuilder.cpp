@@ -1,6 +1,7 @@
 #include "engine/ui/LayoutRebuilder.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -13,10 +14,33 @@
 namespace sd::ui {
 namespace {
 
+// Sizes computed during one axis pass of rebuild(): nested groups ask for the same child many
+// times, and nothing a pass changes alters the sizes it asks for (widths are set before any
+// height is asked).
+struct Memo {
+    int axis = 0;
+    std::unordered_map<const RectTransform*, LayoutSizes> sizes;
+};
+Memo* gMemo = nullptr;
+
+struct MemoScope {
+    Memo memo;
+    Memo* previous;
+    explicit MemoScope(int axis) : previous(gMemo) {
+        memo.axis = axis;
+        gMemo = &memo;
+    }
+    ~MemoScope() { gMemo = previous; }
+    MemoScope(const MemoScope&) = delete;
+    MemoScope& operator=(const MemoScope&) = delete;
+};
+
+// Without allocating: the layout asks this for every Entity twice a frame.
 template <class T>
 T* active(const Entity& e) {
-    for (T* t : e.getComponents<T>())
-        if (t->isActiveAndEnabled()) return t;
+    for (const auto& c : e.components())
+        if (c->isActiveAndEnabled())
+            if (T* t = dynamic_cast<T*>(c.get())) return t;
     return nullptr;
 }
 
@@ -164,6 +188,8 @@ void applyAxis(Entity& e, int axis) {
 }  // namespace
 
 LayoutSizes LayoutRebuilder::sizes(const RectTransform& rt, int axis) {
+    if (gMemo && gMemo->axis == axis)
+        if (auto it = gMemo->sizes.find(&rt); it != gMemo->sizes.end()) return it->second;
     const Entity& e = rt.entity();
     LayoutSizes s;
     if (const LayoutGroup* g = active<LayoutGroup>(e)) {
@@ -184,11 +210,16 @@ LayoutSizes LayoutRebuilder::sizes(const RectTransform& rt, int axis) {
         if (le->flexibleSize(axis) >= 0) s.flexible = le->flexibleSize(axis);
     }
     s.preferred = std::max(s.preferred, s.min);
+    if (gMemo && gMemo->axis == axis) gMemo->sizes.emplace(&rt, s);
     return s;
 }
 
 void LayoutRebuilder::rebuild(Entity& root) {
-    applyAxis(root, 0);
+    {
+        MemoScope widths(0);
+        applyAxis(root, 0);
+    }
+    MemoScope heights(1);
     applyAxis(root, 1);
 }
 

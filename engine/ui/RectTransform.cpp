@@ -11,9 +11,29 @@ RectTransform* RectTransform::of(const Entity& e) {
     return e.getComponent<RectTransform>();
 }
 
+namespace {
+// Bumped whenever a RectTransform comes or goes, so cached parent look-ups stay right.
+std::uint64_t gRectEpoch = 1;
+}  // namespace
+
+RectTransform::RectTransform() {
+    ++gRectEpoch;
+}
+RectTransform::~RectTransform() {
+    ++gRectEpoch;
+}
+void RectTransform::onDestroy() {
+    ++gRectEpoch;
+}
+
 RectTransform* RectTransform::parentRect() const {
     Entity* p = entity().parent();
-    return p ? of(*p) : nullptr;
+    if (parentCacheEpoch_ != gRectEpoch || parentCacheEntity_ != p) {
+        parentCache_ = p ? of(*p) : nullptr;
+        parentCacheEntity_ = p;
+        parentCacheEpoch_ = gRectEpoch;
+    }
+    return const_cast<RectTransform*>(parentCache_);
 }
 
 Canvas* RectTransform::canvas() const {
@@ -59,17 +79,18 @@ void RectTransform::syncToParent() const {
         synced_ = true;
     } else if (lastParent_ != e.parent()) {
         // Re-parented: when the Entity kept its world place (setParent with
-        // worldPositionStays) its new localPosition is right as it is; otherwise keep
-        // anchoredPosition, as a clone put under a list row expects.
-        const Vec3 w = e.position();
-        if (std::fabs(w.x - lastWorld_.x) > 1e-3f || std::fabs(w.y - lastWorld_.y) > 1e-3f) shift();
+        // worldPositionStays rewrote its localPosition) that localPosition is right as it is;
+        // when the localPosition was kept, keep anchoredPosition too, as a clone put under a
+        // list expects.
+        const Vec3 lp = e.localPosition();
+        if (lp.x == lastLocal_.x && lp.y == lastLocal_.y) shift();
     } else if (ref != lastReference_) {
         shift();
     }
     lastReference_ = ref;
     lastParent_ = e.parent();
-    const Vec3 w = e.position();
-    lastWorld_ = {w.x, w.y};
+    const Vec3 lp = e.localPosition();
+    lastLocal_ = {lp.x, lp.y};
 }
 
 Vec2 RectTransform::anchoredPosition() const {
@@ -82,6 +103,7 @@ void RectTransform::setAnchoredPosition(Vec2 p) {
     syncToParent();
     const Vec3 lp = entity().localPosition();
     entity().setLocalPosition({lastReference_.x + p.x, lastReference_.y + p.y, lp.z});
+    lastLocal_ = {lastReference_.x + p.x, lastReference_.y + p.y};
 }
 
 void RectTransform::setAnchorMin(Vec2 v) {

@@ -86,6 +86,10 @@ public:
     /// it top-down; getters and setters call it too).
     void syncToParent() const;
 
+    RectTransform();
+    ~RectTransform() override;
+    void onDestroy() override;
+
 private:
     friend class Canvas;
     Vec2 anchorReference() const;
@@ -99,8 +103,13 @@ private:
     mutable bool synced_ = false;
     mutable Vec2 lastReference_;
     mutable const Entity* lastParent_ = nullptr;
-    mutable Vec2 lastWorld_;
+    mutable Vec2 lastLocal_;
     bool drivenByCanvas_ = false;
+    // The parent's RectTransform, looked up again when the parent or any RectTransform's
+    // existence changed (rect queries walk up the parents many times a frame).
+    mutable const RectTransform* parentCache_ = nullptr;
+    mutable const Entity* parentCacheEntity_ = nullptr;
+    mutable std::uint64_t parentCacheEpoch_ = 0;
 };
 
 }  // namespace sd::ui

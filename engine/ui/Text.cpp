@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/render/Font.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Entity.h"
@@ -123,12 +124,64 @@ const TextBlock& Text::layoutBlock(float ppu) const {
 }
 
 float Text::preferredWidth() const {
-    return TextLayout::measure(text_, options(1.0f, 0.0f), rich_).x;
+    if (!prefWidthValid_) {
+        // All characters count, even while typing hides some: the layout must not grow.
+        TextLayoutOptions o = options(1.0f, 0.0f);
+        o.maxVisible = -1;
+        prefWidth_ = TextLayout::measure(text_, o, rich_).x;
+        prefWidthValid_ = true;
+    }
+    return prefWidth_;
 }
 
 float Text::preferredHeight() const {
     const float width = wrap_ ? rectTransform().size().x : 0.0f;
-    return TextLayout::measure(text_, options(1.0f, width), rich_).y;
+    if (!prefHeightValid_ || width != prefHeightWidth_) {
+        TextLayoutOptions o = options(1.0f, width);
+        o.maxVisible = -1;
+        prefHeight_ = TextLayout::measure(text_, o, rich_).y;
+        prefHeightWidth_ = width;
+        prefHeightValid_ = true;
+    }
+    return prefHeight_;
+}
+
+Vec2 Text::caretPosition(int index) const {
+    const TextBlock& block = layoutBlock(1.0f);
+    const UiRect r = rectTransform().rect();
+    const float ax = alignmentX(align_), ay = alignmentFromTop(align_);
+    const Vec2 anchor{r.x + ax * r.width, r.y + r.height - ay * r.height};
+    const float left = anchor.x - ax * block.size.x, top = anchor.y + ay * block.size.y;
+    if (block.lines.empty()) return {anchor.x, top - size_ * 0.5f};
+    const TextLine* line = &block.lines.back();
+    for (const TextLine& l : block.lines)
+        if (index < l.endChar) {
+            line = &l;
+            break;
+        }
+    if (!rich_) {
+        // Plain text (an input field): the pen position itself, spaces included.
+        const std::u32string chars = utf8::decode(text_);
+        const std::shared_ptr<Font> font = font_ ? font_ : Font::defaultFont();
+        float pen = line->x;
+        for (int i = line->firstChar; i < index && i < static_cast<int>(chars.size()); ++i)
+            pen += font->advance(chars[static_cast<std::size_t>(i)], size_);
+        return {left + pen, top - (line->top + line->height * 0.5f)};
+    }
+    // Rich text: between the previous glyph's image and this one's (glyph images sit inside
+    // their advance, so this is close to the pen position).
+    float x = line->x + line->width;  // past the last character of the line
+    float prevRight = -1e30f;
+    for (const PlacedGlyph& g : block.glyphs) {
+        if (g.line != static_cast<int>(line - block.lines.data())) continue;
+        if (g.charIndex == index) {
+            x = prevRight > -1e29f ? (prevRight + g.rect.x) * 0.5f : g.rect.x;
+            break;
+        }
+        if (g.charIndex < index) x = prevRight = g.rect.x + g.rect.w;
+    }
+    if (index <= line->firstChar) x = std::min(x, line->x);
+    return {left + x, top - (line->top + line->height * 0.5f)};
 }
 
 float Text::layoutPreferredSize(int axis) const {

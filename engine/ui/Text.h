@@ -8,6 +8,9 @@
 //
 // Typing text out: setMaxVisibleCharacters(n) shows the first n visible characters with the
 // layout of the whole text (lines do not re-flow), or setText with RichText::prefix.
+//
+// Texts do not catch pointers by default (a label over the joystick must not block it); a
+// press on a button's label still reaches the button, which is up the hierarchy.
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,6 +71,11 @@ public:
     float preferredHeight() const;
     float layoutPreferredSize(int axis) const override;
 
+    /// Where a caret before visible character `index` goes, in local canvas pixels relative
+    /// to the pivot: x at that character's left edge (after the last one for index >= length),
+    /// y at the middle of its line.
+    Vec2 caretPosition(int index) const;
+
     /// The text laid out in canvas pixels for glyphs rasterised at `pixelsPerUnit` screen
     /// pixels per canvas pixel (cached while nothing changes).
     const TextBlock& layoutBlock(float pixelsPerUnit) const;
@@ -78,7 +86,11 @@ public:
 
 private:
     TextLayoutOptions options(float pixelsPerUnit, float maxWidth) const;
-    void dirty() { cacheValid_ = false; }
+    void dirty() {
+        cacheValid_ = false;
+        prefWidthValid_ = false;
+        prefHeightValid_ = false;
+    }
 
     std::string text_;
     float size_ = 24.0f;
@@ -93,6 +105,12 @@ private:
     mutable float cachePpu_ = 0.0f;
     mutable float cacheWidth_ = -1.0f;
     mutable bool cacheValid_ = false;
+    // Measured sizes, kept until the text or its look changes (layouts ask every pass).
+    mutable float prefWidth_ = 0.0f;
+    mutable bool prefWidthValid_ = false;
+    mutable float prefHeight_ = 0.0f;
+    mutable float prefHeightWidth_ = 0.0f;  // the wrap width prefHeight_ was measured at
+    mutable bool prefHeightValid_ = false;
 };
 
 }  // namespace sd::ui

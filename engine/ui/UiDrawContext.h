@@ -14,8 +14,6 @@ struct UiDrawContext {
     const Camera* camera = nullptr;  // set for world-space canvases
     /// World point to screen pixels (top-left origin, y down).
     Vec2 toScreen(Vec3 world) const;
-    /// Screen pixels per world unit at this canvas (1 for screen canvases).
-    float screenPixelsPerWorldUnit() const;
 };
 
 }  // namespace sd::ui

@@ -113,7 +113,7 @@ ScrollView UiFactory::scrollView(Entity& parent, const ScrollViewDef& def) {
     Image& bg = image(parent, {def.name, def.rect, def.background, {}, true});
     Entity& e = bg.entity();
     const float bar = def.scrollbar ? def.scrollbarWidth : 0.0f;
-    Entity& viewport = child(e, "Viewport", RectSpec::fill({}, {bar, 0}));
+    Entity& viewport = child(e, "ViewPort", RectSpec::fill({}, {bar, 0}));
     viewport.addComponent<RectMask>();
     Entity& content = child(viewport, "Content", {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {}});
     auto& group = content.addComponent<VerticalLayoutGroup>();

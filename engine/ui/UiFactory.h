@@ -123,8 +123,8 @@ struct ScrollViewDef {
 /// The parts of a scroll view: rows go under `content`, which stacks and fits them.
 struct ScrollView {
     ScrollRect* scrollRect = nullptr;
-    RectTransform* viewport = nullptr;  // "Viewport", masked
-    RectTransform* content = nullptr;   // "Viewport/Content": vertical group + size fitter
+    RectTransform* viewport = nullptr;  // "ViewPort", masked (the name the game looks up)
+    RectTransform* content = nullptr;   // "ViewPort/Content": vertical group + size fitter
     Scrollbar* scrollbar = nullptr;     // "Scrollbar Vertical", or nullptr
 };
 

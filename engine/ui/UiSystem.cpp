@@ -30,8 +30,9 @@ void syncTree(Entity& e) {
 // Graphics below `e` in draw order (parents first, earlier siblings first).
 void collectGraphics(Entity& e, std::vector<Graphic*>& out) {
     if (!e.activeInHierarchy()) return;
-    for (Graphic* g : e.getComponents<Graphic>())
-        if (g->isActiveAndEnabled()) out.push_back(g);
+    for (const auto& c : e.components())
+        if (c->isActiveAndEnabled())
+            if (auto* g = dynamic_cast<Graphic*>(c.get())) out.push_back(g);
     for (Entity* c : e.children()) collectGraphics(*c, out);
 }
 
@@ -83,8 +84,8 @@ void UiSystem::layout() {
     const auto canvases = canvasesInDrawOrder();
     for (Canvas* c : canvases) {
         c->fitToScreen(screen);
-        syncTree(c->entity());
         LayoutRebuilder::rebuild(c->entity());
+        syncTree(c->entity());  // widgets below read world corners
     }
     const auto widgets = tickables_;
     for (UiTickable* t : widgets)
@@ -172,8 +173,9 @@ namespace {
 
 void drawTree(Renderer& r, const Entity& e, const UiDrawContext& ctx) {
     if (!e.activeInHierarchy()) return;
-    for (Graphic* g : e.getComponents<Graphic>())
-        if (g->isActiveAndEnabled()) g->draw(r, ctx);
+    for (const auto& c : e.components())
+        if (c->isActiveAndEnabled())
+            if (const auto* g = dynamic_cast<const Graphic*>(c.get())) g->draw(r, ctx);
     const RectMask* mask = e.getComponent<RectMask>();
     const bool clip = mask && mask->isActiveAndEnabled() && !ctx.camera;
     if (clip) {

@@ -1,6 +1,7 @@
 #include "game/flow/GameManger.h"
 
 #include "engine/core/Log.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Time.h"
@@ -342,5 +343,8 @@ bool GameManger::redureHp(int i) {
 
 void GameManger::setShipBodyDynamic(bool dynamic) {
     // The ship's rigid body: dynamic while flying, static while parked for the space walk.
-    (void)dynamic;  // wired to the physics body once the ship has one
+    PlayerManger* pm = PlayerManger::instance;
+    if (!pm || !pm->player) return;
+    if (auto* body = pm->player->getComponent<sd::RigidBody>())
+        body->setBodyType(dynamic ? sd::BodyType::Dynamic : sd::BodyType::Static);
 }

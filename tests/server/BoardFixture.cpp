@@ -2,6 +2,8 @@
 
 #include <httplib.h>
 
+#include <algorithm>
+
 #include "server/FormFields.h"
 
 namespace sd::board::test {
@@ -47,8 +49,10 @@ std::vector<std::string> BoardFixture::storeArgs() const {
 BoardProcess& BoardFixture::startBoard(std::vector<std::string> extra) {
     board_.reset();
     std::vector<std::string> args = storeArgs();
-    args.insert(args.end(), {"--read-rate", "0", "--write-rate", "0"});
-    args.insert(args.end(), extra.begin(), extra.end());  // later flags win
+    for (const char* flag : {"--read-rate", "--write-rate"})
+        if (std::find(extra.begin(), extra.end(), flag) == extra.end())
+            args.insert(args.end(), {flag, "0"});
+    args.insert(args.end(), extra.begin(), extra.end());
     board_ = std::make_unique<BoardProcess>(dir_, args);
     return *board_;
 }

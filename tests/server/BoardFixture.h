@@ -15,6 +15,9 @@ namespace sd::board::test {
 
 enum class Backend { Sqlite, Redis };
 std::string backendName(const ::testing::TestParamInfo<Backend>& info);
+inline void PrintTo(Backend b, std::ostream* os) {
+    *os << (b == Backend::Sqlite ? "Sqlite" : "Redis");
+}
 
 using Fields = std::vector<std::pair<std::string, std::string>>;
 

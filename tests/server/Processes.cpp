@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -21,7 +22,6 @@
 extern char** environ;
 
 namespace sd::board::test {
-namespace {
 
 using namespace std::chrono_literals;
 
@@ -38,6 +38,8 @@ std::string findInPath(const std::string& exe) {
     }
     return {};
 }
+
+namespace {
 
 bool redisAnswers(int port) {
     timeval tv{0, 200000};
@@ -117,6 +119,14 @@ bool ChildProcess::running() {
     return true;
 }
 
+int ChildProcess::wait() {
+    if (pid_ > 0) {
+        ::waitpid(pid_, &status_, 0);
+        pid_ = -1;
+    }
+    return status_;
+}
+
 int ChildProcess::signalAndWait(int sig) {
     if (pid_ > 0) {
         ::kill(pid_, sig);
@@ -132,11 +142,17 @@ BoardProcess::BoardProcess(const TempDir& dir, std::vector<std::string> args) {
     errPath_ = dir.file("board" + tag + ".err");
     outPath_ = dir.file("board" + tag + ".out");
     std::string portFile = dir.file("board" + tag + ".port");
-    std::vector<std::string> argv = {SD_BOARD_EXE,  "--bind", "127.0.0.1", "--port", "0",
-                                     "--port-file", portFile, "--threads", "32"};
-    bool hasStore = false;
-    for (const auto& a : args) hasStore = hasStore || a == "--db" || a == "--redis";
-    if (!hasStore) args.insert(args.end(), {"--db", dir.file("board.db")});
+    std::vector<std::string> argv = {SD_BOARD_EXE, "--bind",      "127.0.0.1", "--port",
+                                     "0",          "--port-file", portFile};
+    auto given = [&](const char* flag) {
+        return std::find(args.begin(), args.end(), flag) != args.end();
+    };
+    tls_ = given("--cert");
+    if (!given("--db") && !given("--redis"))
+        argv.insert(argv.end(), {"--db", dir.file("board.db")});
+    // Small and quick to stop unless the test says otherwise.
+    if (!given("--threads")) argv.insert(argv.end(), {"--threads", "32"});
+    if (!given("--keep-alive")) argv.insert(argv.end(), {"--keep-alive", "1"});
     argv.insert(argv.end(), args.begin(), args.end());
     child_ = std::make_unique<ChildProcess>(argv, outPath_, errPath_);
 
@@ -163,10 +179,14 @@ BoardProcess::BoardProcess(const TempDir& dir, std::vector<std::string> args) {
 BoardProcess::~BoardProcess() = default;
 
 std::unique_ptr<httplib::Client> BoardProcess::client() const {
-    auto c = std::make_unique<httplib::Client>("127.0.0.1", port_);
+    auto c = std::make_unique<httplib::Client>((tls_ ? "https://127.0.0.1:" : "http://127.0.0.1:") +
+                                               std::to_string(port_));
+    c->enable_server_certificate_verification(false);
     c->set_connection_timeout(5, 0);
     c->set_read_timeout(10, 0);
-    c->set_url_encode(false);  // targets are already encoded, as the game sends them
+    c->set_url_encode(false);
+    // httplib writes headers and body apart; without this Nagle waits for a delayed ACK.
+    c->set_tcp_nodelay(true);  // targets are already encoded, as the game sends them
     return c;
 }
 

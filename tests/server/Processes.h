@@ -43,6 +43,8 @@ public:
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     bool running();
+    /// Waits for the exit; returns the wait status.
+    int wait();
     /// Sends the signal and waits for the exit; returns the wait status.
     int signalAndWait(int sig);
     pid_t pid() const { return pid_; }
@@ -55,7 +57,8 @@ private:
 class BoardProcess {
 public:
     /// Starts the server with `args` (a --db or --redis among them, or the default db in
-    /// `dir`) on a free port and waits until /healthz answers. Fails the test otherwise.
+    /// `dir`) on a free port and waits until /healthz answers; throws otherwise. With --cert
+    /// among the args, its client speaks HTTPS (without checking the certificate).
     BoardProcess(const TempDir& dir, std::vector<std::string> args);
     ~BoardProcess();
 
@@ -72,7 +75,11 @@ private:
     std::string errPath_, outPath_;
     std::unique_ptr<ChildProcess> child_;
     int port_ = 0;
+    bool tls_ = false;
 };
+
+/// The full path of a program found on PATH, or "".
+std::string findInPath(const std::string& exe);
 
 class RedisProcess {
 public:

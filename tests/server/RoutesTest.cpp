@@ -1,6 +1,11 @@
 // The five routes against the real server, on both stores: registration, best-only
 // uploads, forged uploads, the order of the board (ties to the earlier best, places from
 // 0), the list's limit, and the refusals the game shows.
+#include <httplib.h>
+
+#include <set>
+#include <thread>
+
 #include "BoardFixture.h"
 
 using namespace sd::board::test;
@@ -205,6 +210,32 @@ TEST_P(Routes, UnknownNamesAndProtocolErrorsAreRefused) {
     EXPECT_EQ(get("/morvu/setname").status, 405);
     EXPECT_EQ(postRaw("/morvu/ranklist", "").status, 405);
     EXPECT_EQ(get("/morvu/ranklist").body["data"].size(), 0u);  // nothing registered by the above
+}
+
+TEST_P(Routes, ConcurrentRegistrationsOfOneNameHaveOneWinner) {
+    std::vector<Answer> answers(12);
+    std::vector<std::thread> racers;
+    for (std::size_t i = 0; i < answers.size(); ++i)
+        racers.emplace_back([&, i] {
+            auto c = board_->client();
+            std::string name = i % 2 ? "同名" : "solo" + std::to_string(i);
+            answers[i] = request(*c, "POST", "/morvu/setname", formBody({{"name", name}}));
+        });
+    for (auto& r : racers) r.join();
+    int winners = 0;
+    std::set<std::string> ids;
+    for (std::size_t i = 0; i < answers.size(); ++i) {
+        if (answers[i].code() == 0) {
+            winners += i % 2;
+            ids.insert(answers[i].body["id"].get<std::string>());
+        } else {
+            EXPECT_EQ(answers[i].code(), 1001);
+            EXPECT_EQ(i % 2, 1u);
+        }
+    }
+    EXPECT_EQ(winners, 1);
+    EXPECT_EQ(ids.size(), 7u);  // six solo names and one winner, each its own number
+    EXPECT_EQ(listNames().size(), 7u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, Routes, ::testing::Values(Backend::Sqlite, Backend::Redis),

@@ -10,8 +10,9 @@ inline constexpr float kTutorialX = 2.15f;
 /// The main play field: a rectangle centred on (kMainX, 0). Its edges wrap the ship around.
 inline constexpr float kFieldHalfWidth = 30.0f;
 inline constexpr float kFieldHalfHeight = 26.0f;
-/// The camera's view: half its height in world units.
-inline constexpr float kCameraSize = 5.4f;
+/// The camera's view while flying the ship: half its height in world units (the HUD tweens it
+/// between this, the space walk's 6.56 and the pause view's 10.8).
+inline constexpr float kCameraSize = 9.834635f;
 /// The camera sits in front of the field.
 inline constexpr float kCameraZ = -4.0f;
 

@@ -1,6 +1,8 @@
 #include "content/scenes/game/FieldLayout.h"
 #include "content/scenes/game/GameScene.h"
 #include "content/scenes/game/GameSceneRefs.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Scene.h"
 #include "game/exploration/JumpSystem.h"
@@ -46,6 +48,9 @@ void buildRunSection(GameSceneRefs& refs) {
     // The launch pad shown under the ship while it flies in (hidden until then).
     gm.jiChang = &s.createEntity("发射台", refs.mainArea);
     gm.jiChang->setLocalPosition({0, -10, 0});
+    auto& pad = gm.jiChang->addComponent<sd::SpriteRenderer>(sd::Sprite::load("run/launchpad.svg"));
+    pad.setSortingOrder(-10);  // under the ship
+    gm.jiChang->setLocalScale({1.8f, 1.8f, 1});
     gm.jiChang->setActive(false);
 
     // The warp device (its behaviour comes with the warp).

@@ -165,13 +165,4 @@ void PointerRouter::updateHover(int id, Pointer& p, Entity* hit) {
     send<PointerEnterHandler>(target, [&](PointerEnterHandler& h) { h.onPointerEnter(e); });
 }
 
-bool PointerRouter::isPressing(const Entity& e) const {
-    for (const auto& [_, p] : pointers_) {
-        if (!p.pressed) continue;
-        const Entity* t = p.down.get();
-        if (t && (t == &e || t->isChildOf(e))) return true;
-    }
-    return false;
-}
-
 }  // namespace sd::ui::detail

@@ -22,8 +22,6 @@ public:
     void route(std::span<const InputEvent> events);
     /// Forgets every pointer without sending anything (scene unload).
     void clear() { pointers_.clear(); }
-    /// Pressed pointers whose press went to `e` or its descendants.
-    bool isPressing(const Entity& e) const;
 
     static constexpr float kDragThreshold = 10.0f;  // screen pixels
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "engine/render/Camera.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
@@ -143,6 +144,55 @@ TEST_F(DrawTest, OnlyTheShakingGlyphsMoveBetweenFrames) {
         }
     }
     EXPECT_TRUE(shakeMoved);
+}
+
+// Replaces the host's geometry with one quad per glyph of `text`, in the host's colour (what a
+// picture-glyph font does).
+class TwoQuads : public Component, public ui::MeshModifier {
+public:
+    void modifyMesh(ui::UiMesh& mesh) override {
+        const std::vector<ui::UiVertex> host = mesh.vertices();
+        ASSERT_FALSE(host.empty());
+        const Color c = host.front().color;
+        mesh.clear();
+        mesh.addQuad(nullptr, {-20, -5}, {-4, 5}, c);
+        mesh.addQuad(nullptr, {0, -5}, {16, 5}, c);
+    }
+};
+
+TEST_F(DrawTest, MeshModifiersRewriteTheHostGeometry) {
+    auto& host = image("digits", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 40}, {}});
+    host.setColor(Color::green());
+    auto& mod = host.entity().addComponent<TwoQuads>();
+    draw();
+    ASSERT_EQ(r.calls.size(), 1u);
+    ASSERT_EQ(r.calls[0].vertices.size(), 12u);
+    EXPECT_FLOAT_EQ(minX(r.calls[0]), 460);
+    EXPECT_FLOAT_EQ(maxX(r.calls[0]), 496);
+    EXPECT_EQ(r.calls[0].vertices[0].color, Color::green());
+    mod.setEnabled(false);
+    draw();
+    EXPECT_EQ(r.calls[0].vertices.size(), 6u);  // back to the image's own quad
+}
+
+TEST_F(DrawTest, AWorldCanvasDrawsThroughTheCameraAndTakesNoPointers) {
+    Entity& camera = scene().createEntity("Main Camera");
+    camera.setTag("MainCamera");
+    camera.addComponent<Camera>().setOrthographicSize(2.7f);  // 100 pixels per world unit
+    Entity& label = scene().createEntity("lable");
+    label.setLocalPosition({1, 1, 0});
+    Entity& world = scene().createEntity("Canvas", &label);
+    world.addComponent<ui::RectTransform>().setSizeDelta({200, 50});
+    world.addComponent<ui::Canvas>().setRenderMode(ui::RenderMode::WorldSpace);
+    world.setLocalScale({0.01f, 0.01f, 1});  // 1 canvas pixel = 0.01 world units
+    auto& caption = image("caption", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {}}, &world);
+    draw();
+    ASSERT_EQ(r.calls.size(), 1u);
+    // 2 x 0.5 world units around (1, 1): 200 x 50 screen pixels around (580, 170).
+    EXPECT_NEAR(minX(r.calls[0]), 480, 1e-2f);
+    EXPECT_NEAR(maxX(r.calls[0]), 680, 1e-2f);
+    EXPECT_EQ(ui().raycast({580, 170}), nullptr);
+    (void)caption;
 }
 
 TEST_F(DrawTest, SoftwareFrameShowsTheFilledBarAndTheText) {

@@ -8,13 +8,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/InputField.h"
-#include "engine/ui/Joystick.h"
-#include "engine/ui/LayoutElement.h"
-#include "engine/ui/ScrollRect.h"
-#include "engine/ui/Text.h"
-#include "engine/ui/UiFactory.h"
+#include "engine/ui/Ui.h"
 #include "tests/unit/ui/UiFixture.h"
 
 using namespace sd;

@@ -12,6 +12,7 @@
 
 using namespace sd;
 using namespace sd::test;
+using sd::ui::RectTransform;
 
 namespace {
 
@@ -134,6 +135,40 @@ TEST_F(InputFieldTest, PressingElsewhereEndsTheEditingAndMarkupIsShownAsTyped) {
     InputInjector::tap(1, {480, 270});
     frame();
     EXPECT_FALSE(field->isFocused());
+}
+
+TEST_F(InputFieldTest, TheCaretFollowsTheTextAndBlinksWhileFocused) {
+    label->setAlignment(ui::Alignment::MiddleLeft);
+    frame();
+    Entity* caret = label->entity().findChild("Caret");
+    ASSERT_NE(caret, nullptr);
+    EXPECT_TRUE(caret->activeSelf());
+    auto caretX = [&] { return RectTransform::of(*caret)->anchoredPosition().x; };
+    const float atStart = caretX();
+    EXPECT_NEAR(atStart, -150 + 1, 1.0f);  // the text rect's left edge
+    InputInjector::typeText("星区");
+    frame();
+    const float afterTwo = caretX();
+    EXPECT_NEAR(afterTwo - atStart, label->preferredWidth(), 1.0f);
+    InputInjector::keyDown(Key::Left);
+    frame();
+    EXPECT_NEAR(caretX() - atStart, (afterTwo - atStart) / 2, 0.5f);
+    InputInjector::keyDown(Key::End);
+    InputInjector::typeText(" ");  // a trailing space moves the caret too
+    frame();
+    EXPECT_GT(caretX(), afterTwo + 3);
+
+    // Blinks at caretBlinkRate: on for the first half of each period, off for the second.
+    int shown = 0, hidden = 0;
+    for (int i = 0; i < 120; ++i) {
+        frame();
+        (caret->activeSelf() ? shown : hidden)++;
+    }
+    EXPECT_GT(shown, 40);
+    EXPECT_GT(hidden, 40);
+    field->deactivateInputField();
+    frame();
+    EXPECT_FALSE(caret->activeSelf());
 }
 
 }  // namespace

@@ -1,0 +1,169 @@
+#!/usr/bin/env bash
+# Leaderboard server benchmark. Loads 1,000,000 names through the real routes (register,
+# then upload a score), then measures with wrk, in the same run and with the same load:
+# nginx serving a static file as large as the top-50 answer, ranklist?limit=50, getscore,
+# getRankingByName and durable updateScoreByName. Prints medians over the runs, ratios to
+# nginx and the memory the server holds per name.
+#   bench/board_bench.sh [--names N] [--runs R] [--duration S] [--connections C]
+#                        [--wrk-threads T] [--redis]
+# Installs wrk and nginx through tools/setup.sh --bench. Not part of CTest.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+NAMES=1000000 RUNS=3 DURATION=5 CONNECTIONS=64 WRK_THREADS=4 BACKEND=sqlite
+while [[ $# -gt 0 ]]; do
+  case "$1" in
+    --names) NAMES=$2; shift 2 ;;
+    --runs) RUNS=$2; shift 2 ;;
+    --duration) DURATION=$2; shift 2 ;;
+    --connections) CONNECTIONS=$2; shift 2 ;;
+    --wrk-threads) WRK_THREADS=$2; shift 2 ;;
+    --redis) BACKEND=redis; shift ;;
+    -h|--help) sed -n '2,10p' "$0"; exit 0 ;;
+    *) echo "board_bench: unknown flag $1" >&2; exit 2 ;;
+  esac
+done
+
+bash tools/setup.sh --bench
+BUILD="${SD_BUILD_DIR:-build}"
+cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$BUILD" -j "$(nproc)" --target sectordrift-board bench_board_load >/dev/null
+
+WORK=$(mktemp -d /tmp/sd-board-bench-XXXXXX)
+chmod 755 "$WORK"  # nginx workers run as another user
+BOARD_PID="" REDIS_PID="" NGINX_CONF=""
+cleanup() {
+  [[ -n "$BOARD_PID" ]] && kill "$BOARD_PID" 2>/dev/null && wait "$BOARD_PID" 2>/dev/null || true
+  [[ -n "$NGINX_CONF" ]] && nginx -e "$WORK/nginx-error.log" -c "$NGINX_CONF" -p "$WORK" -s stop 2>/dev/null || true
+  [[ -n "$REDIS_PID" ]] && kill "$REDIS_PID" 2>/dev/null && wait "$REDIS_PID" 2>/dev/null || true
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+free_port() {
+  local p
+  for p in $(seq "$1" $(( $1 + 200 ))); do
+    if ! (exec 3<>"/dev/tcp/127.0.0.1/$p") 2>/dev/null; then echo "$p"; return; fi
+  done
+  echo "board_bench: no free port near $1" >&2; exit 1
+}
+rss_kb() { awk '/^VmRSS/ {print $2}' "/proc/$1/status"; }
+wait_file() { for _ in $(seq 1 600); do [[ -s "$1" ]] && return 0; sleep 0.1; done; return 1; }
+
+STORE=(--db "$WORK/board.db")
+if [[ "$BACKEND" == redis ]]; then
+  RPORT=$(free_port 47700)
+  mkdir -p "$WORK/redis"
+  redis-server --port "$RPORT" --bind 127.0.0.1 --dir "$WORK/redis" --appendonly yes \
+    --appendfsync always --save "" --daemonize no >"$WORK/redis.log" 2>&1 &
+  REDIS_PID=$!
+  for _ in $(seq 1 100); do redis-cli -p "$RPORT" ping >/dev/null 2>&1 && break; sleep 0.05; done
+  STORE=(--redis "redis://127.0.0.1:$RPORT")
+fi
+
+THREADS=$(( CONNECTIONS + 300 ))
+"$BUILD/app/board/sectordrift-board" "${STORE[@]}" --port 0 --port-file "$WORK/port" \
+  --threads "$THREADS" --read-rate 0 --write-rate 0 --access-log "$WORK/board-access.log" \
+  2>"$WORK/board.err" &
+BOARD_PID=$!
+wait_file "$WORK/port" || { cat "$WORK/board.err"; exit 1; }
+PORT=$(cat "$WORK/port")
+BASE="http://127.0.0.1:$PORT"
+sleep 0.3
+RSS_EMPTY=$(rss_kb "$BOARD_PID")
+
+echo "Leaderboard benchmark ($BACKEND): $NAMES names; wrk $WRK_THREADS threads, $CONNECTIONS connections, $RUNS runs of ${DURATION} s (medians); $(nproc) cores"
+echo "loading through HTTP (register + score upload per name, 256 connections)..."
+SAMPLE_EVERY=$(( NAMES >= 100000 ? NAMES / 100000 : 1 ))
+"$BUILD/bench/bench_board_load" --port "$PORT" --names "$NAMES" --connections 256 \
+  --sample-every "$SAMPLE_EVERY" --sample "$WORK/sample.tsv" 2>/dev/null
+sleep 1
+RSS_FULL=$(rss_kb "$BOARD_PID")
+COUNT=$(curl -s "$BASE/healthz" | sed -n 's/.*"names":\([0-9]*\).*/\1/p')
+[[ "$COUNT" == "$NAMES" ]] || { echo "board_bench: the board holds $COUNT names, not $NAMES" >&2; exit 1; }
+if [[ "$BACKEND" == sqlite ]]; then
+  echo "memory: $(( (RSS_FULL - RSS_EMPTY) * 1024 / NAMES )) bytes per name (RSS $((RSS_EMPTY/1024)) MiB empty, $((RSS_FULL/1024)) MiB full; aim <= 200)"
+else
+  echo "memory: server RSS $((RSS_FULL/1024)) MiB (holds no names); Redis used_memory $(( $(redis-cli -p "$RPORT" info memory | sed -n 's/^used_memory:\([0-9]*\).*/\1/p') / NAMES )) bytes per name"
+fi
+
+# nginx serves a static file of exactly the top-50 answer's size, with an access log too.
+LIST_BYTES=$(curl -s "$BASE/morvu/ranklist?limit=50" | wc -c)
+head -c "$LIST_BYTES" /dev/zero | tr '\0' 'x' >"$WORK/list.json"
+chmod 644 "$WORK/list.json"
+NPORT=$(free_port 47800)
+NGINX_CONF="$WORK/nginx.conf"
+cat >"$NGINX_CONF" <<CONF
+worker_processes auto;
+pid $WORK/nginx.pid;
+error_log $WORK/nginx-error.log;
+events { worker_connections 4096; }
+http {
+  access_log $WORK/nginx-access.log;
+  client_body_temp_path $WORK/nginx-body;
+  proxy_temp_path $WORK/nginx-proxy;
+  fastcgi_temp_path $WORK/nginx-fastcgi;
+  uwsgi_temp_path $WORK/nginx-uwsgi;
+  scgi_temp_path $WORK/nginx-scgi;
+  keepalive_requests 1000000;
+  server { listen 127.0.0.1:$NPORT; root $WORK; location / { default_type application/json; } }
+}
+CONF
+nginx -e "$WORK/nginx-error.log" -c "$NGINX_CONF" -p "$WORK"
+sleep 0.3
+
+# One wrk run: prints "requests_per_second p50_ms p99_ms".
+to_ms() { awk '{v=$1; if (v ~ /us$/) {sub(/us$/,"",v); v/=1000} else if (v ~ /ms$/) {sub(/ms$/,"",v)} else if (v ~ /s$/) {sub(/s$/,"",v); v*=1000}; printf "%.3f", v}'; }
+wrk_once() {
+  local out
+  out=$(wrk -t"$WRK_THREADS" -c"$CONNECTIONS" -d"${DURATION}s" --latency "$@")
+  if grep -q "Non-2xx\|Socket errors" <<<"$out"; then echo "$out" | grep "Non-2xx\|Socket errors" >&2; fi
+  if grep -q "^refused [1-9]" <<<"$out"; then echo "board_bench: $(grep '^refused' <<<"$out") uploads" >&2; fi
+  local rps p50 p99
+  rps=$(awk '/^Requests\/sec/ {print $2}' <<<"$out")
+  p50=$(awk '$1=="50%" {print $2}' <<<"$out" | to_ms)
+  p99=$(awk '$1=="99%" {print $2}' <<<"$out" | to_ms)
+  echo "$rps $p50 $p99"
+}
+median() { sort -g | awk '{a[NR]=$1} END {print (NR%2) ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2}'; }
+
+declare -A RPS P50 P99
+measure() {  # name, then wrk arguments; alternates with nginx so both see the same machine
+  local name=$1; shift
+  local runs=()
+  for r in $(seq 1 "$RUNS"); do runs+=("$(wrk_once "$@")"); done
+  RPS[$name]=$(printf '%s\n' "${runs[@]}" | awk '{print $1}' | median)
+  P50[$name]=$(printf '%s\n' "${runs[@]}" | awk '{print $2}' | median)
+  P99[$name]=$(printf '%s\n' "${runs[@]}" | awk '{print $3}' | median)
+}
+
+measure nginx "http://127.0.0.1:$NPORT/list.json"
+measure ranklist "$BASE/morvu/ranklist?limit=50"
+measure getscore -s bench/board/lookup.lua "$BASE" -- "$WORK/sample.tsv" getscore
+measure getRankingByName -s bench/board/lookup.lua "$BASE" -- "$WORK/sample.tsv" getRankingByName
+UPDATE_RUNS=()
+for r in $(seq 1 "$RUNS"); do
+  UPDATE_RUNS+=("$(wrk_once -s bench/board/update.lua "$BASE" -- "$WORK/sample.tsv" "$WRK_THREADS" $(( 1000000 + r * 100000000 )))")
+done
+RPS[update]=$(printf '%s\n' "${UPDATE_RUNS[@]}" | awk '{print $1}' | median)
+P50[update]=$(printf '%s\n' "${UPDATE_RUNS[@]}" | awk '{print $2}' | median)
+P99[update]=$(printf '%s\n' "${UPDATE_RUNS[@]}" | awk '{print $3}' | median)
+measure nginx2 "http://127.0.0.1:$NPORT/list.json"
+
+# An upload really moved a sampled pilot to the top.
+FIRST=$(head -1 "$WORK/sample.tsv" | cut -f1)
+curl -s "$BASE/morvu/getscore?name=$FIRST" | grep -q '"score":[0-9]\{9,\}' \
+  || echo "board_bench: uploads did not reach the board" >&2
+
+NGINX_RPS=$(printf '%s\n%s\n' "${RPS[nginx]}" "${RPS[nginx2]}" | median)
+printf '\n%-28s %12s %9s %9s %9s   %s\n' route "req/s" "p50 ms" "p99 ms" "x nginx" aim
+row() {
+  local key=$1 label=$2 aim=$3
+  printf '%-28s %12.0f %9.3f %9.3f %9.2f   %s\n' "$label" "${RPS[$key]}" "${P50[$key]}" "${P99[$key]}" \
+    "$(awk -v a="${RPS[$key]}" -v b="$NGINX_RPS" 'BEGIN {print a / b}')" "$aim"
+}
+printf '%-28s %12.0f %9.3f %9.3f %9.2f   %s\n' "nginx static ($LIST_BYTES B)" "$NGINX_RPS" "${P50[nginx]}" "${P99[nginx]}" 1 "(median of before and after)"
+row ranklist "ranklist?limit=50" ">= 0.5x nginx"
+row getscore "getscore" ">= 0.4x nginx, p99 <= 3 ms"
+row getRankingByName "getRankingByName" ">= 0.4x nginx, p99 <= 3 ms"
+row update "updateScoreByName (durable)" ">= 20000/s, p99 <= 10 ms"

@@ -1,0 +1,44 @@
+#pragma once
+// Runs the navigation components of a scene. After the Behaviours' update (postUpdate):
+// pending grid bakes, then every NavDestinationSetter, then every NavFollower (repath when
+// due, move, turn), each in creation order; so a switch or destination set in update takes
+// effect the same frame. At each physics step, before the physics world steps, followers that
+// move through a RigidBody set its velocity. Created on first use by the components.
+#include <vector>
+
+#include "engine/scene/SceneSystem.h"
+
+namespace sd {
+
+class NavDestinationSetter;
+class NavFollower;
+class NavGrid;
+
+class NavSystem : public SceneSystem {
+public:
+    explicit NavSystem(Scene& scene) : SceneSystem(scene) {}
+    static NavSystem& of(Scene& scene);
+
+    NavGrid* firstGrid() const;
+
+    void postUpdate(float dt) override;
+    void fixedStep(float dt) override;
+
+private:
+    friend class NavGrid;
+    friend class NavFollower;
+    friend class NavDestinationSetter;
+
+    void addGrid(NavGrid& g);
+    void removeGrid(NavGrid& g);
+    void addFollower(NavFollower& f);
+    void removeFollower(NavFollower& f);
+    void addSetter(NavDestinationSetter& s);
+    void removeSetter(NavDestinationSetter& s);
+
+    std::vector<NavGrid*> grids_;
+    std::vector<NavFollower*> followers_;
+    std::vector<NavDestinationSetter*> setters_;
+};
+
+}  // namespace sd

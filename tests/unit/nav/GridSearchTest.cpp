@@ -1,0 +1,121 @@
+// A* on a bare grid: blocked cells, corners, unreachable goals, line of sight.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/nav/detail/GridSearch.h"
+
+using namespace sd;
+using detail::GridSearch;
+
+namespace {
+
+// Rows from the top; '#' blocked, 'S' start, 'G' goal.
+struct Map {
+    int columns = 0, rows = 0, start = -1, goal = -1;
+    std::vector<std::uint8_t> walkable;
+    explicit Map(std::vector<std::string> lines) {
+        rows = static_cast<int>(lines.size());
+        columns = static_cast<int>(lines[0].size());
+        walkable.assign(static_cast<size_t>(columns * rows), 1);
+        for (int r = 0; r < rows; ++r)
+            for (int x = 0; x < columns; ++x) {
+                const int y = rows - 1 - r, i = y * columns + x;
+                const char ch = lines[static_cast<size_t>(r)][static_cast<size_t>(x)];
+                if (ch == '#') walkable[static_cast<size_t>(i)] = 0;
+                if (ch == 'S') start = i;
+                if (ch == 'G') goal = i;
+            }
+    }
+    Vec2 centre(int cell) const {
+        return {static_cast<float>(cell % columns) + 0.5f,
+                static_cast<float>(cell / columns) + 0.5f};
+    }
+};
+
+// Every step goes to a neighbour, never into a blocked cell, never across a blocked corner.
+void expectValidSteps(const Map& m, const std::vector<int>& cells, const char* name) {
+    for (size_t i = 0; i < cells.size(); ++i) {
+        EXPECT_TRUE(m.walkable[static_cast<size_t>(cells[i])]) << name << " step " << i;
+        if (i == 0) continue;
+        const int x0 = cells[i - 1] % m.columns, y0 = cells[i - 1] / m.columns;
+        const int x1 = cells[i] % m.columns, y1 = cells[i] / m.columns;
+        EXPECT_LE(std::abs(x1 - x0), 1) << name;
+        EXPECT_LE(std::abs(y1 - y0), 1) << name;
+        if (x1 != x0 && y1 != y0) {
+            EXPECT_TRUE(m.walkable[static_cast<size_t>(y0 * m.columns + x1)]) << name << " corner";
+            EXPECT_TRUE(m.walkable[static_cast<size_t>(y1 * m.columns + x0)]) << name << " corner";
+        }
+    }
+}
+
+float cost(const Map& m, const std::vector<int>& cells) {
+    float c = 0;
+    for (size_t i = 1; i < cells.size(); ++i)
+        c += (cells[i] % m.columns != cells[i - 1] % m.columns &&
+              cells[i] / m.columns != cells[i - 1] / m.columns)
+                 ? 1.41421356f
+                 : 1.0f;
+    return c;
+}
+
+TEST(GridSearchTest, FindsShortestValidPathsAroundObstacles) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> map;
+        bool reached;
+        float cost;  // expected path cost in cells
+    };
+    for (const Case& c : {
+             Case{"open", {"S....G"}, true, 5.0f},
+             Case{"around a wall",
+                  {"......", "S.#..G", "..#...", "..#..."},
+                  true,
+                  5.0f + 0.41421356f * 2},
+             Case{"up the free side", {"....G", ".###.", ".#.#.", "S#..."}, true, 7.0f},
+             // The diagonal between the two blocks is shut: the way round costs 6, not 1.41.
+             Case{"diagonal squeeze is closed", {"....", "G#..", "#S.."}, true, 6.0f},
+             Case{"corner between two blocks", {"#G", "S#"}, false, 0.0f},
+             Case{"walled in", {"S.#G", "..#.", "###."}, false, 0.0f},
+             Case{"same cell", {"S"}, true, 0.0f},
+         }) {
+        Map m(c.map);
+        if (c.name == std::string("same cell")) m.goal = m.start;
+        GridSearch search;
+        auto r = search.find(m.walkable, m.columns, m.rows, m.start, m.goal, m.centre(m.goal));
+        EXPECT_EQ(r.reached, c.reached) << c.name;
+        ASSERT_FALSE(r.cells.empty()) << c.name;
+        EXPECT_EQ(r.cells.front(), m.start) << c.name;
+        expectValidSteps(m, r.cells, c.name);
+        if (c.reached) {
+            EXPECT_EQ(r.cells.back(), m.goal) << c.name;
+            EXPECT_NEAR(cost(m, r.cells), c.cost, 1e-4f) << c.name;
+        }
+    }
+}
+
+TEST(GridSearchTest, UnreachableGoalGivesTheClosestReachableCell) {
+    Map m({"S...#G", "....##"});
+    GridSearch search;
+    auto r = search.find(m.walkable, m.columns, m.rows, m.start, m.goal, m.centre(m.goal));
+    EXPECT_FALSE(r.reached);
+    EXPECT_EQ(r.cells.back(), 1 * m.columns + 3);  // the top cell next to the wall
+    // Reusing the search state gives the same answer.
+    auto again = search.find(m.walkable, m.columns, m.rows, m.start, m.goal, m.centre(m.goal));
+    EXPECT_EQ(again.cells, r.cells);
+}
+
+TEST(GridSearchTest, LineOfSightRespectsCellsAndCorners) {
+    Map m({"..#.", "....", "#...", ".#.."});
+    auto los = [&](Vec2 a, Vec2 b) {
+        return GridSearch::lineOfSight(m.walkable, m.columns, m.rows, a, b);
+    };
+    EXPECT_TRUE(los({0.5f, 2.5f}, {3.5f, 2.5f}));   // along a free row
+    EXPECT_FALSE(los({0.5f, 3.5f}, {3.5f, 3.5f}));  // through the block in the top row
+    EXPECT_FALSE(los({0.5f, 0.5f}, {1.5f, 1.5f}));  // exactly through a corner beside a block
+    EXPECT_TRUE(los({2.5f, 0.5f}, {3.5f, 1.5f}));   // a free corner
+    EXPECT_FALSE(los({1.5f, 0.5f}, {1.6f, 0.6f}));  // starts in a blocked cell
+    EXPECT_TRUE(los({2.2f, 1.2f}, {2.2f, 1.2f}));   // a point in a free cell
+}
+
+}  // namespace
