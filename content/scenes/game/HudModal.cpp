@@ -64,7 +64,7 @@ BuffCard& buildCard(sd::Entity& view, const std::string& name, float x) {
 void buildBuffView(HudBuild& b) {
     UIManger& ui = b.ui;
     sd::Entity& view =
-        rect(b.canvas, "buffView", RectSpec::at(kCentre, {420, 300}, {0, 95})).entity();
+        rect(b.canvas, "buffView", RectSpec::at(kCentre, {420, 300}, {0, 104})).entity();
     view.setLocalScale({0, kViewScale, 1});
     view.setActive(false);
     ui.buffView = &view;
