@@ -267,6 +267,7 @@ TEST_F(HudControllerTest, TheSceneSwitchMovesTheCameraAndTheFrame) {
     EXPECT_NEAR(sd::Camera::main()->orthographicSize(), 6.56f, 1e-4f);
     EXPECT_NEAR(ui().playerSanceUI->localScale().x, 1.77f, 1e-4f);
     EXPECT_TRUE(ui().playerSanceUI->child(0)->activeSelf());  // the hint, while isEndHelp is false
+    shoot("hud_spacewalk_960x540");
     EXPECT_EQ(ui().skySanceUI->getComponent<sd::ui::Image>()->color().a, 0.0f);
     EXPECT_FALSE(ship().isMove);
     ui().ChangeSance(GameSance::View);  // nothing
@@ -292,6 +293,8 @@ TEST_F(HudControllerTest, TheMenuButtonPausesAndResumesAndIsDeadOnceTheRunIsOver
     EXPECT_TRUE(held());
     EXPECT_TRUE(ui().stopView->activeSelf());
     EXPECT_FALSE(ui().fixedJoystick->activeSelf());
+    seconds(0.3f);
+    shoot("hud_pause_960x540");
     tap(menu);  // the menu button stays above the pause view
     EXPECT_FALSE(ui().isStopView);
     EXPECT_FALSE(held());
@@ -351,7 +354,11 @@ TEST_F(HudControllerTest, APauseDuringTheCardsKeepsTheRunHeldUntilBothAreDone) {
     seconds(0.8f);
     tap(*ui().buffCard1);
     appEvent(sd::AppEventType::FocusLost);  // a call comes in during the install
-    seconds(1.7f);
+    for (int i = 0; i < 102; ++i) {         // 1.7 s: the run never moves, the controls stay away
+        frames(1);
+        ASSERT_TRUE(held()) << "frame " << i;
+        ASSERT_FALSE(ui().fixedJoystick->activeSelf()) << "frame " << i;
+    }
     EXPECT_FALSE(ui().buffView->activeSelf());  // the install finished behind the pause
     EXPECT_TRUE(held());
     EXPECT_TRUE(ui().stopView->activeSelf());

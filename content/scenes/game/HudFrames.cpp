@@ -37,8 +37,8 @@ void buildFrames(HudBuild& b) {
     image(frame, "下", {{0, 0}, {1, 0}, {0.5f, 0}, {0, 4 * s}, {0, 0}}, rim);
     image(frame, "左", {{0, 0}, {0, 1}, {0, 0.5f}, {4 * s, 0}, {0, 0}}, rim);
     image(frame, "右", {{1, 0}, {1, 1}, {1, 0.5f}, {4 * s, 0}, {0, 0}}, rim);
-    text(frame, "舱外", RectSpec::at({0, 1}, {220 * s, 28 * s}, {14 * s, -12 * s}, {0, 1}),
-         "EVA 舱外活动", 16 * s, colors::kGreen, sd::ui::Alignment::UpperLeft);
+    text(frame, "舱外", RectSpec::at({0.5f, 0}, {220 * s, 24 * s}, {0, 30 * s}), "EVA 舱外活动",
+         15 * s, colors::kGreen.withAlpha(0.8f));
 
     // The frame of the HUD: four corner brackets (shown at creation).
     sd::Entity& corners = rect(b.canvas, "bianKuang", RectSpec::fill({6, 6}, {6, 6})).entity();
