@@ -47,7 +47,7 @@ void KillSystemManger::update() {
 void KillSystemManger::addKill() {
     isTimer = false;
     killTime = 0;
-    if (killText) Tweens::localMoveX(killText->entity(), 1.0f, 0.3f).setEase(Ease::InOutSine);
+    if (killText) slide(1.0f, 0.3f);
     if (killIcon) {
         // An earlier kill's 1.8 s fade would hide the icon in the middle of this one's.
         Tweens::killAll(killIcon->entity());
@@ -75,7 +75,13 @@ void KillSystemManger::addKill() {
 
 void KillSystemManger::stopKill() {
     nowKill = 0;
-    if (killText) Tweens::localMoveX(killText->entity(), 83.7f, 0.6f).setEase(Ease::InOutSine);
+    if (killText) slide(83.7f, 0.6f);
+}
+
+void KillSystemManger::slide(float x, float seconds) {
+    // One slide at a time: a kill just after a hit must not be slid out by the hit's slower slide.
+    slide_.kill();
+    slide_ = Tweens::localMoveX(killText->entity(), x, seconds).setEase(Ease::InOutSine);
 }
 
 void KillSystemManger::clearKillTime() {

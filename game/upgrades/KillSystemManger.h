@@ -3,6 +3,7 @@
 // breaks when the ship is hit or 8 seconds after the last pop, and the number slides away.
 // Display only: nothing else reads the streak. One per game scene, published in `instance`.
 #include "engine/scene/Behaviour.h"
+#include "engine/tween/Tween.h"
 
 namespace sd::ui {
 class Text;
@@ -34,4 +35,8 @@ public:
     bool isKill = false;
     bool isTimer = false;
     float killTime = 0;  // seconds since the last pop ended
+
+private:
+    void slide(float x, float seconds);
+    sd::Tween slide_;
 };

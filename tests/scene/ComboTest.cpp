@@ -69,6 +69,16 @@ TEST_F(ComboTest, AHitBreaksTheStreakAtOnceEvenWithAShieldUp) {
     EXPECT_NEAR(numberX(), 83.7f, 1e-3f);
 }
 
+TEST_F(ComboTest, AKillRightAfterAHitShowsTheNewStreak) {
+    startRun();
+    PlayerManger::instance->redureHP(1);  // the number starts sliding out (0.6 s)
+    seconds(0.1f);
+    combo().addKill();
+    seconds(0.7f);
+    EXPECT_EQ(combo().nowKill, 1);
+    EXPECT_NEAR(numberX(), 1.0f, 1e-3f);  // in, not slid out by the hit's slower slide
+}
+
 TEST_F(ComboTest, AKillDuringThePopRestartsTheClock) {
     startRun();
     combo().addKill();

@@ -9,14 +9,17 @@
 
 #include "engine/render/Screen.h"
 #include "engine/scene/Entity.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Text.h"
+#include "game/flow/PoolManger.h"
 #include "game/hud/UIManger.h"
 #include "game/profile/GameSet.h"
 #include "game/profile/SaveSystem.h"
 #include "game/ship/PlayerManger.h"
+#include "game/upgrades/KillSystemManger.h"
 #include "tests/scene/HudTestKit.h"
 
 namespace {
@@ -79,6 +82,15 @@ TEST_P(HudLayoutTest, EveryWidgetIsOnTheScreenAndTheControlsDoNotOverlap) {
     ui.guanQia_needKillNum = 20;
     ui.fluashKillNum(7);
     ui.updateXingQuView(12);
+    // A fight around the ship: enemies on the screen, the warp off to the right, a streak.
+    const sd::Vec3 at = ship.entity().position();
+    for (sd::Vec3 off : {sd::Vec3{-4, 3, 0}, sd::Vec3{5, 2, 0}, sd::Vec3{2, -4, 0}})
+        PoolManger::Release(PoolType::emeny, at + off);
+    sd::Entity& warp = sd::SceneManager::active()->createEntity("跃迁装置(测试)");
+    warp.setPosition(at + sd::Vec3{40, 12, 0});
+    ui.OpenNavigation(&warp);
+    KillSystemManger::instance->addKill();
+    KillSystemManger::instance->addKill();
     seconds(0.6f);
 
     std::vector<const sd::Entity*> widgets = {
@@ -122,6 +134,9 @@ TEST_P(HudLayoutTest, EveryWidgetIsOnTheScreenAndTheControlsDoNotOverlap) {
     shoot("hud_fight_" + tag());
 
     // The level-up view: both cards and the title fit.
+    // The arrow stays on the screen.
+    expectOnScreen(*ui.navigationSign);
+
     ui.showBufView();
     seconds(0.8f);
     expectOnScreen(*ui.buffCard1->child(0));

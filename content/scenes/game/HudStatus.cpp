@@ -182,12 +182,13 @@ void buildTaskPlan(HudBuild& b) {
 }
 
 // The navigation sign: invisible until a target is set; child 0 is the pointer that turns
-// towards the target.
+// towards the target. The arrow is kept 54 screen pixels from the top and bottom edges: 40
+// canvas pixels keep it whole up to a 2.7 canvas scale (2340 x 1080 is 2.44).
 void buildNavigation(HudBuild& b) {
-    auto& sign = image(b.canvas, "navigationSign", RectSpec::at({0.5f, 0.5f}, {46, 46}),
+    auto& sign = image(b.canvas, "navigationSign", RectSpec::at({0.5f, 0.5f}, {40, 40}),
                        sd::Color(1, 1, 1, 0), hudSprite("nav_ring.svg"));
     b.ui.navigationSign = &sign.entity();
-    auto& pointer = image(sign.entity(), "指针", RectSpec::at({0.5f, 0.5f}, {46, 46}),
+    auto& pointer = image(sign.entity(), "指针", RectSpec::at({0.5f, 0.5f}, {40, 40}),
                           sd::Color(1, 1, 1, 0), hudSprite("nav_pointer.svg"));
     (void)pointer;
 }
