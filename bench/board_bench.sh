@@ -72,7 +72,15 @@ BASE="http://127.0.0.1:$PORT"
 sleep 0.3
 RSS_EMPTY=$(rss_kb "$BOARD_PID")
 
-echo "Leaderboard benchmark ($BACKEND): $NAMES names; wrk $WRK_THREADS threads, $CONNECTIONS connections, $RUNS runs of ${DURATION} s (medians); $(nproc) cores"
+# Mean time of a 4 KiB synchronous write here: what every durable commit waits for.
+fsync_probe() {
+  local secs
+  secs=$(dd if=/dev/zero of="$WORK/probe" bs=4k count=300 oflag=dsync 2>&1 | awk '/copied/ {print $(NF-3)}')
+  rm -f "$WORK/probe"
+  awk -v s="$secs" 'BEGIN {printf "synchronous 4 KiB write %.2f ms on average", s * 1000 / 300}'
+}
+echo "Leaderboard benchmark ($BACKEND): $NAMES names; wrk $WRK_THREADS threads, $CONNECTIONS connections, $RUNS rounds of ${DURATION} s; $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "disk before: $(fsync_probe)"
 echo "loading through HTTP (register + score upload per name, 256 connections)..."
 SAMPLE_EVERY=$(( NAMES >= 100000 ? NAMES / 100000 : 1 ))
 "$BUILD/bench/bench_board_load" --port "$PORT" --names "$NAMES" --connections 256 \
@@ -127,43 +135,41 @@ wrk_once() {
 }
 median() { sort -g | awk '{a[NR]=$1} END {print (NR%2) ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2}'; }
 
-declare -A RPS P50 P99
-measure() {  # name, then wrk arguments; alternates with nginx so both see the same machine
-  local name=$1; shift
-  local runs=()
-  for r in $(seq 1 "$RUNS"); do runs+=("$(wrk_once "$@")"); done
-  RPS[$name]=$(printf '%s\n' "${runs[@]}" | awk '{print $1}' | median)
-  P50[$name]=$(printf '%s\n' "${runs[@]}" | awk '{print $2}' | median)
-  P99[$name]=$(printf '%s\n' "${runs[@]}" | awk '{print $3}' | median)
-}
-
-measure nginx "http://127.0.0.1:$NPORT/list.json"
-measure ranklist "$BASE/morvu/ranklist?limit=50"
-measure getscore -s bench/board/lookup.lua "$BASE" -- "$WORK/sample.tsv" getscore
-measure getRankingByName -s bench/board/lookup.lua "$BASE" -- "$WORK/sample.tsv" getRankingByName
-UPDATE_RUNS=()
+# Rounds go through every target in turn, so that each one meets the same machine (it is
+# shared: builds and other benchmarks come and go); each figure is the median over rounds,
+# and each ratio the median of the ratios within a round.
+declare -A RPS P50 P99 RATIO
+TARGETS=(nginx ranklist getscore getRankingByName update)
 for r in $(seq 1 "$RUNS"); do
-  UPDATE_RUNS+=("$(wrk_once -s bench/board/update.lua "$BASE" -- "$WORK/sample.tsv" "$WRK_THREADS" $(( 1000000 + r * 100000000 )))")
+  for t in "${TARGETS[@]}"; do
+    case "$t" in
+      nginx) res=$(wrk_once "http://127.0.0.1:$NPORT/list.json") ;;
+      ranklist) res=$(wrk_once "$BASE/morvu/ranklist?limit=50") ;;
+      getscore|getRankingByName) res=$(wrk_once -s bench/board/lookup.lua "$BASE" -- "$WORK/sample.tsv" "$t") ;;
+      update) res=$(wrk_once -s bench/board/update.lua "$BASE" -- "$WORK/sample.tsv" "$WRK_THREADS" $(( 1000000 + r * 100000000 ))) ;;
+    esac
+    read -r rps p50 p99 <<<"$res"
+    RPS[$t]+="$rps " P50[$t]+="$p50 " P99[$t]+="$p99 "
+    [[ "$t" == nginx ]] && round_nginx=$rps
+    RATIO[$t]+="$(awk -v a="$rps" -v b="$round_nginx" 'BEGIN {print a / b}') "
+  done
 done
-RPS[update]=$(printf '%s\n' "${UPDATE_RUNS[@]}" | awk '{print $1}' | median)
-P50[update]=$(printf '%s\n' "${UPDATE_RUNS[@]}" | awk '{print $2}' | median)
-P99[update]=$(printf '%s\n' "${UPDATE_RUNS[@]}" | awk '{print $3}' | median)
-measure nginx2 "http://127.0.0.1:$NPORT/list.json"
+med() { tr ' ' '\n' <<<"$1" | grep . | median; }
 
-# An upload really moved a sampled pilot to the top.
-FIRST=$(head -1 "$WORK/sample.tsv" | cut -f1)
-curl -s "$BASE/morvu/getscore?name=$FIRST" | grep -q '"score":[0-9]\{9,\}' \
+# An upload really reached the board: the first pilot each round's first wrk thread sent.
+PROBE=$(sed -n 5p "$WORK/sample.tsv" | cut -f1)
+curl -s "$BASE/morvu/getscore?name=$PROBE" | grep -q '"score":[0-9]\{9,\}' \
   || echo "board_bench: uploads did not reach the board" >&2
 
-NGINX_RPS=$(printf '%s\n%s\n' "${RPS[nginx]}" "${RPS[nginx2]}" | median)
 printf '\n%-28s %12s %9s %9s %9s   %s\n' route "req/s" "p50 ms" "p99 ms" "x nginx" aim
 row() {
   local key=$1 label=$2 aim=$3
-  printf '%-28s %12.0f %9.3f %9.3f %9.2f   %s\n' "$label" "${RPS[$key]}" "${P50[$key]}" "${P99[$key]}" \
-    "$(awk -v a="${RPS[$key]}" -v b="$NGINX_RPS" 'BEGIN {print a / b}')" "$aim"
+  printf '%-28s %12.0f %9.3f %9.3f %9.2f   %s\n' "$label" "$(med "${RPS[$key]}")" "$(med "${P50[$key]}")" \
+    "$(med "${P99[$key]}")" "$(med "${RATIO[$key]}")" "$aim"
 }
-printf '%-28s %12.0f %9.3f %9.3f %9.2f   %s\n' "nginx static ($LIST_BYTES B)" "$NGINX_RPS" "${P50[nginx]}" "${P99[nginx]}" 1 "(median of before and after)"
+row nginx "nginx static ($LIST_BYTES B)" ""
 row ranklist "ranklist?limit=50" ">= 0.5x nginx"
 row getscore "getscore" ">= 0.4x nginx, p99 <= 3 ms"
 row getRankingByName "getRankingByName" ">= 0.4x nginx, p99 <= 3 ms"
 row update "updateScoreByName (durable)" ">= 20000/s, p99 <= 10 ms"
+echo "disk after: $(fsync_probe)"

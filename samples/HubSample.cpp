@@ -76,20 +76,18 @@ void addLabels(Scene& s) {
     auto& h = hub.addComponent<ScreenLabel>();
     h.text = list;
     h.sizePx = 18;
-    h.anchor = {0, 1};
-    h.pivot = {0, 1};
-    h.position = {24, -20};
+    h.position = {24, 66};
     hub.addComponent<SampleSwitcher>();
 }
 
 void addTypedText(Scene& s) {
     Entity& e = s.createEntity("Typed text");
-    e.setLocalPosition({0, 3.3f, 0});
+    e.setLocalPosition({2.4f, 3.3f, 0});
     auto& text = e.addComponent<TextMesh>(
         "欢迎回来，飞行员。这里是引擎样例：<color=#3de0ff>矢量精灵</color>、逐字出现的中文、"
         "<color=#ff3dbb>粒子</color>与<color=#ffb02e>折线</color>都在这里。");
     text.setSize(0.46f);
-    text.setMaxWidth(11.0f);
+    text.setMaxWidth(10.0f);
     text.setSortingOrder(50);
     e.addComponent<TypingDemo>();
 }
@@ -175,9 +173,9 @@ void addShip(Scene& s) {
 }
 
 void addScenery(Scene& s) {
-    Entity& rock = spriteAt(s, "Asteroid", "asteroid.svg", {6.2f, 2.6f, 0}, 0.9f, 0);
+    Entity& rock = spriteAt(s, "Asteroid", "asteroid.svg", {7.3f, 1.3f, 0}, 0.8f, 0);
     rock.addComponent<Spinner>().degreesPerSecond = 12.0f;
-    Entity& rock2 = spriteAt(s, "Asteroid small", "asteroid.svg", {-6.8f, 2.9f, 0}, 0.5f, 0);
+    Entity& rock2 = spriteAt(s, "Asteroid small", "asteroid.svg", {-7.9f, -1.7f, 0}, 0.5f, 0);
     rock2.addComponent<Spinner>().degreesPerSecond = -20.0f;
 
     Entity& wave = s.createEntity("Wave line");

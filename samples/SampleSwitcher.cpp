@@ -1,13 +1,24 @@
 #include "samples/SampleSwitcher.h"
 
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/UiSystem.h"
 #include "samples/SampleRegistry.h"
 
 namespace sd::samples {
 
+namespace {
+// Digits typed into a text field are text, not a request to leave the sample.
+bool typing() {
+    Scene* s = SceneManager::active();
+    auto* ui = s ? s->findSystem<ui::UiSystem>() : nullptr;
+    return ui && ui->focusedField();
+}
+}  // namespace
+
 void SampleSwitcher::onEnable() {
     keys_ = AppEvents::subscribe([](const AppEvent& e) {
-        if (e.type != AppEventType::KeyDown) return;
+        if (e.type != AppEventType::KeyDown || typing()) return;
         if (e.key == "0" || e.key == "Escape") {
             SceneManager::load("sample");
             return;

@@ -1,6 +1,6 @@
 #pragma once
 // Opens another sample on a number key (1..9, in the hub's list order) and the hub on 0 or
-// Escape. Lives in every sample scene.
+// Escape. Lives in every sample scene. Keys do nothing while a text field has the focus.
 #include "engine/app/AppEvents.h"
 #include "engine/scene/Behaviour.h"
 

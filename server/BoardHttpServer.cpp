@@ -12,6 +12,7 @@ namespace sd::board {
 namespace {
 
 constexpr const char* kJson = "application/json; charset=utf-8";
+constexpr std::size_t kDrainBytes = 64 * 1024;
 
 // What the access-log line needs from the request's handling. httplib serves each
 // connection on one pool thread from start to end, so a thread-local is enough.
@@ -40,6 +41,17 @@ void send(httplib::Response& res, BoardReply&& reply) {
     res.set_content(std::move(reply.body), kJson);
 }
 
+// A request's own text in the log, cut short and with control bytes and spaces replaced:
+// a decoded "%0A" in a path must not start a forged log line.
+void appendField(std::string& line, std::string_view text, std::size_t max) {
+    if (text.empty()) text = "-";
+    for (std::size_t i = 0; i < text.size() && i < max; ++i) {
+        auto c = static_cast<unsigned char>(text[i]);
+        line += c <= 0x20 || c == 0x7F ? '?' : static_cast<char>(c);
+    }
+    if (text.size() > max) line += "...";
+}
+
 std::string logLine(const httplib::Request& req, const httplib::Response& res) {
     using namespace std::chrono;
     auto now = system_clock::now();
@@ -56,10 +68,10 @@ std::string logLine(const httplib::Request& req, const httplib::Response& res) {
     std::string line = buf;
     line += req.remote_addr;
     line += ' ';
-    line += req.method.empty() ? "-" : req.method;
+    appendField(line, req.method, 16);
     line += ' ';
     // The path only: queries and bodies may carry names and tokens.
-    line += req.path.empty() ? "-" : req.path;
+    appendField(line, req.path, 128);
     std::snprintf(buf, sizeof buf, " %d %d %lldus", res.status, trace.code, us);
     line += buf;
     return line;
@@ -96,7 +108,10 @@ BoardHttpServer::BoardHttpServer(BoardService& service, AccessLog& log, const Ht
     s.set_keep_alive_timeout(o.keepAliveSeconds);
     s.set_read_timeout(o.timeoutSeconds, 0);
     s.set_write_timeout(o.timeoutSeconds, 0);
-    s.set_payload_max_length(o.maxBodyBytes);
+    // httplib refuses longer bodies at once, without reading them; shorter ones that are
+    // still over our limit are read and dropped (below), so the client, still sending, is
+    // not cut off before it can read the refusal.
+    s.set_payload_max_length(std::max<std::size_t>(o.maxBodyBytes, kDrainBytes));
 
     // Everything but POST is answered here, before httplib's own routing (which would run
     // a regular expression per route). POSTs are only rate-limited here, so a client over
@@ -114,8 +129,28 @@ BoardHttpServer::BoardHttpServer(BoardService& service, AccessLog& log, const Ht
         send(res, service.handle(r));
         return httplib::Server::HandlerResponse::Handled;
     });
-    s.Post(".*", [&service](const httplib::Request& req, httplib::Response& res) {
-        send(res, service.route(toRequest(req)));
+    // The body is read here, a piece at a time: only the first maxBodyBytes are kept, and
+    // reading stops past kDrainBytes (httplib's own limit holds for bodies with a
+    // Content-Length, but not for chunked ones).
+    std::size_t maxBody = o.maxBodyBytes;
+    s.Post(".*", [&service, maxBody](const httplib::Request& req, httplib::Response& res,
+                                     const httplib::ContentReader& reader) {
+        std::string body;
+        std::size_t total = 0;
+        bool complete = reader([&](const char* data, std::size_t n) {
+            total += n;
+            if (total <= maxBody) body.append(data, n);
+            return total <= kDrainBytes;
+        });
+        if (!complete || total > maxBody) {
+            bool large = total > maxBody || res.status == 413;
+            send(res, BoardService::refusal(large ? Outcome::BodyTooLarge : Outcome::BadRequest));
+            if (!complete) res.set_header("Connection", "close");  // the rest is still unread
+            return;
+        }
+        BoardRequest r = toRequest(req);
+        r.body = body;
+        send(res, service.route(r));
     });
     // httplib's own refusals (body too large, unreadable request) get a readable answer too.
     s.set_error_handler(

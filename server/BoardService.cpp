@@ -1,6 +1,8 @@
 #include "server/BoardService.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <chrono>
 
 #include "engine/core/Log.h"
@@ -49,6 +51,8 @@ BoardService::BoardService(BoardStore& store, Options options, std::function<dou
       now_(std::move(now)),
       reads_(options.reads),
       writes_(options.writes) {
+    static std::atomic<std::uint64_t> serials{0};
+    serial_ = ++serials;
     if (!now_) {
         now_ = [] {
             using namespace std::chrono;
@@ -149,17 +153,24 @@ BoardReply BoardService::rankList(const BoardRequest& r) {
         if (!n) return readRefusal(Outcome::BadRequest);
         limit = std::clamp<std::size_t>(static_cast<std::size_t>(*n), 1, BoardStore::kTopCached);
     }
+    // Each request thread keeps its own copy of the answer: a shared cache would make every
+    // request of every thread bump the same reference count, and the threads would queue on
+    // that one cache line (it showed as a long tail of slow answers under load).
+    struct CachedTop {
+        std::uint64_t service = 0;
+        std::uint64_t version = 0;
+        std::string body;
+    };
+    thread_local std::array<CachedTop, BoardStore::kTopCached + 1> cache;
+    CachedTop& slot = cache[limit];
     std::uint64_t version = store_.topVersion();
-    std::shared_ptr<const CachedTop> cached = tops_[limit].load(std::memory_order_acquire);
-    if (!cached || cached->version != version) {
+    if (slot.service != serial_ || slot.version != version || slot.body.empty()) {
         TopList top = store_.top(limit);
-        auto fresh = std::make_shared<CachedTop>();
-        fresh->version = top.version;
-        fresh->body = AnswerJson::rankList(top.rows);
-        cached = fresh;
-        tops_[limit].store(cached, std::memory_order_release);
+        slot.service = serial_;
+        slot.version = top.version;
+        slot.body = AnswerJson::rankList(top.rows);
     }
-    return ok(cached->body);
+    return ok(slot.body);
 }
 
 BoardReply BoardService::getScore(const BoardRequest& r, bool placeOnly) {

@@ -8,9 +8,8 @@
 //   GET  /morvu/getRankingByName?name= -> Myranking
 //   GET  /healthz                  -> backend and number of names
 // Requests are limited per client address (writes and reads apart); the top list is
-// served from a body rebuilt only when the first 100 places change.
-#include <array>
-#include <atomic>
+// served from a body (one copy per request thread) rebuilt only when the first 100 places
+// change.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -59,11 +58,6 @@ public:
     static BoardReply refusal(Outcome outcome, std::string_view msg = {});
 
 private:
-    struct CachedTop {
-        std::uint64_t version = 0;
-        std::string body;
-    };
-
     BoardReply setName(const BoardRequest& r);
     BoardReply updateScore(const BoardRequest& r);
     BoardReply rankList(const BoardRequest& r);
@@ -75,7 +69,7 @@ private:
     std::function<double()> now_;
     RateLimiter reads_;
     RateLimiter writes_;
-    std::array<std::atomic<std::shared_ptr<const CachedTop>>, BoardStore::kTopCached + 1> tops_;
+    std::uint64_t serial_ = 0;  // tells this service's cached top lists from another's
 };
 
 }  // namespace sd::board

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <limits>
 #include <mutex>
 #include <semaphore>
 #include <shared_mutex>
@@ -20,6 +22,11 @@ namespace sd::board {
 namespace {
 
 using Id = RankIndex::Id;
+
+// How long the writer must have been idle before compacting on its own, and how many
+// rows a commit scans for superseded ones when they outnumber the live ones.
+constexpr std::chrono::milliseconds kQuietBeforeCompaction{20};
+constexpr int kSliceInCommit = 256;
 
 std::uint64_t randomKey() {
     std::uint64_t k;
@@ -52,13 +59,24 @@ struct SqliteBoardStore::Impl {
     void submit(WriteOp& op);
     void writeLoop();
     void applyBatch(std::vector<WriteOp*>& batch);
-    // Compaction starts once enough superseded rows have gathered and then runs, while the
-    // writer has nothing else to do, until none is left.
+    // Compaction starts once enough superseded rows have gathered and then runs until none
+    // is left: a slice at a time on its own once the writer has been idle for a moment, and
+    // while superseded rows outnumber live ones also a small slice inside every commit, so
+    // that steady load cannot grow the file without end.
     bool compactionDue() const {
+        if (std::chrono::steady_clock::now() < compactPausedUntil) return false;
         return garbage >= std::max<std::size_t>(1, options.compactFrom) ||
                (compacting && garbage > 0);
     }
+    bool compactionHeavy() const {
+        return compactionDue() && garbage > std::max(options.compactFrom, playersWithRows);
+    }
+    bool isLive(const SqliteFile::BestRow& r) const {
+        Id id = static_cast<Id>(r.id);
+        return index.contains(id) && index.seq(id) == static_cast<std::uint64_t>(r.seq);
+    }
     void compactStep();
+    void compacted(const SqliteFile::DeadRows& slice);
     bool touchesTop(Id id, std::uint64_t placeBefore) const {
         return placeBefore < kTopCached || index.place(id) < kTopCached;
     }
@@ -80,8 +98,11 @@ struct SqliteBoardStore::Impl {
     Id nextId = 1;
     std::uint64_t nextSeq = 1;
     ChunkedArray<std::uint8_t> hasBestRow;
+    std::size_t playersWithRows = 0;
     std::size_t garbage = 0;
     bool compacting = false;
+    std::chrono::steady_clock::time_point lastBatchEnd{};
+    std::chrono::steady_clock::time_point compactPausedUntil{};
     std::int64_t compactCursor = 0;
     std::size_t deletedThisPass = 0;
     std::size_t supersededThisPass = 0;
@@ -150,6 +171,7 @@ void SqliteBoardStore::Impl::rebuild() {
     for (std::size_t id = 1; id < best.size(); ++id)
         if (best[id].seq) index.set(static_cast<Id>(id), best[id].score, best[id].seq);
     garbage = rows - playersWithRows;
+    this->playersWithRows = playersWithRows;
     nextId = static_cast<Id>(maxId + 1);
     nextSeq = maxSeq + 1;
 }
@@ -168,44 +190,53 @@ void SqliteBoardStore::Impl::submit(WriteOp& op) {
 }
 
 void SqliteBoardStore::Impl::writeLoop() {
+    using Clock = std::chrono::steady_clock;
     std::vector<WriteOp*> batch;
     for (;;) {
         {
             std::unique_lock lock(queueMutex);
-            if (queue.empty() && !closing && !compactionDue())
-                queueWake.wait(lock, [this] { return closing || !queue.empty(); });
+            auto wake = [this] { return closing || !queue.empty(); };
+            while (queue.empty() && !closing) {
+                if (!compactionDue()) {
+                    queueWake.wait(lock, wake);
+                    continue;
+                }
+                // Compaction waits for a quiet moment, so that it never delays a burst.
+                auto quietFrom = lastBatchEnd + kQuietBeforeCompaction;
+                if (Clock::now() >= quietFrom) break;
+                queueWake.wait_until(lock, quietFrom, wake);
+            }
             if (queue.empty() && closing) return;  // everything submitted is done
             batch.swap(queue);
         }
         if (batch.empty()) {
-            compactStep();  // nothing queued: use the time
+            compactStep();
             continue;
         }
         applyBatch(batch);
         for (WriteOp* op : batch) op->done.release();
         batch.clear();
+        lastBatchEnd = Clock::now();
     }
 }
 
 void SqliteBoardStore::Impl::compactStep() {
     compacting = true;
-    std::size_t deleted = 0;
     try {
-        compactCursor = file.compact(
-            compactCursor, options.compactSlice,
-            [this](const SqliteFile::BestRow& r) {
-                Id id = static_cast<Id>(r.id);
-                return index.contains(id) && index.seq(id) == static_cast<std::uint64_t>(r.seq);
-            },
-            deleted);
+        auto slice = file.findDead(compactCursor, options.compactSlice,
+                                   [this](const SqliteFile::BestRow& r) { return isLive(r); });
+        if (!slice.seqs.empty()) file.commit({}, slice.seqs);
+        compacted(slice);
     } catch (const std::exception& e) {
         Log::write("排行榜整理失败：", e.what());
-        compacting = false;  // try again once more rows have been superseded
-        garbage = 0;
-        return;
+        compactPausedUntil = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     }
-    garbage -= std::min(garbage, deleted);
-    deletedThisPass += deleted;
+}
+
+void SqliteBoardStore::Impl::compacted(const SqliteFile::DeadRows& slice) {
+    garbage -= std::min(garbage, slice.seqs.size());
+    deletedThisPass += slice.seqs.size();
+    compactCursor = slice.next;
     if (compactCursor == 0) {
         // A whole pass that found nothing while nothing new was superseded behind it: the
         // count is wrong, and scanning on would find nothing either.
@@ -236,6 +267,10 @@ void SqliteBoardStore::Impl::applyBatch(std::vector<WriteOp*>& batch) {
         if (op->isRegistration) {
             if (id != 0) {
                 op->outcome = Outcome::NameTaken;
+                continue;
+            }
+            if (nextId == std::numeric_limits<Id>::max()) {  // the numbers are used up
+                op->outcome = Outcome::StorageFailed;
                 continue;
             }
             Pending p;
@@ -281,8 +316,20 @@ void SqliteBoardStore::Impl::applyBatch(std::vector<WriteOp*>& batch) {
         if (p.registration.tokenHash) changes.push_back(p.registration);
         if (p.improved) changes.push_back({p.id, p.seq, p.score, {}, nullptr});
     }
+    // Under heavy garbage a small slice of it goes into the same commit.
+    SqliteFile::DeadRows slice;
+    bool sliced = false;
+    if (compactionHeavy()) {
+        try {
+            slice = file.findDead(compactCursor, kSliceInCommit,
+                                  [this](const SqliteFile::BestRow& r) { return isLive(r); });
+            compacting = sliced = true;
+        } catch (const std::exception&) {
+            slice = {};
+        }
+    }
     try {
-        file.commit(changes);
+        file.commit(changes, slice.seqs);
     } catch (const std::exception& e) {
         Log::write("排行榜写入失败：", e.what());
         nextId = firstId;
@@ -307,6 +354,8 @@ void SqliteBoardStore::Impl::applyBatch(std::vector<WriteOp*>& batch) {
                 if (hasBestRow[c.id]) {  // its previous row is superseded
                     ++garbage;
                     ++supersededThisPass;
+                } else {
+                    ++playersWithRows;
                 }
                 hasBestRow[c.id] = 1;
             }
@@ -315,6 +364,7 @@ void SqliteBoardStore::Impl::applyBatch(std::vector<WriteOp*>& batch) {
         }
     }
     if (topChanged) topVersion.fetch_add(1, std::memory_order_release);
+    if (sliced) compacted(slice);
 }
 
 SqliteBoardStore::SqliteBoardStore(const Options& options)

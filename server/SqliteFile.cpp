@@ -144,29 +144,10 @@ void SqliteFile::forEachBest(const std::function<void(const BestRow&)>& fn) {
     if (rc != SQLITE_DONE) fail("读取 bests 表失败", db_);
 }
 
-void SqliteFile::begin() {
+void SqliteFile::commit(const std::vector<Change>& changes,
+                        const std::vector<std::int64_t>& deadBests) {
     if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
         fail("无法开始事务", db_);
-}
-
-void SqliteFile::finish(bool ok) {
-    if (ok && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) {
-        int frames;
-        {
-            std::lock_guard lock(checkpointMutex_);
-            frames = walFrames_;
-        }
-        if (frames > kWriterCheckpointPages)
-            sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-        return;
-    }
-    std::string why = sqlite3_errmsg(db_);
-    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    fail("写入失败（" + why + "）");
-}
-
-void SqliteFile::commit(const std::vector<Change>& changes) {
-    begin();
     bool ok = true;
     for (const Change& c : changes) {
         sqlite3_stmt* st = c.isRegistration() ? insertPlayer_ : insertBest_;
@@ -186,39 +167,46 @@ void SqliteFile::commit(const std::vector<Change>& changes) {
         sqlite3_clear_bindings(st);
         if (!ok) break;
     }
-    finish(ok);
+    // Superseded rows of one slice sit on neighbouring pages: a few more pages, no more syncs.
+    for (std::size_t i = 0; ok && i < deadBests.size(); ++i) {
+        sqlite3_bind_int64(deleteBest_, 1, deadBests[i]);
+        ok = sqlite3_step(deleteBest_) == SQLITE_DONE;
+        sqlite3_reset(deleteBest_);
+    }
+    if (ok && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) {
+        int frames;
+        {
+            std::lock_guard lock(checkpointMutex_);
+            frames = walFrames_;
+        }
+        if (frames > kWriterCheckpointPages)
+            sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        return;
+    }
+    std::string why = sqlite3_errmsg(db_);
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    fail("写入失败（" + why + "）");
 }
 
-std::int64_t SqliteFile::compact(std::int64_t cursor, int limit,
-                                 const std::function<bool(const BestRow&)>& isLive,
-                                 std::size_t& deleted) {
-    std::vector<std::int64_t> dead;
+SqliteFile::DeadRows SqliteFile::findDead(std::int64_t cursor, int limit,
+                                          const std::function<bool(const BestRow&)>& isLive) {
+    DeadRows out;
     int seen = 0;
     std::int64_t last = cursor;
     sqlite3_bind_int64(scanBests_, 1, cursor);
     sqlite3_bind_int(scanBests_, 2, limit);
-    while (sqlite3_step(scanBests_) == SQLITE_ROW) {
+    int rc;
+    while ((rc = sqlite3_step(scanBests_)) == SQLITE_ROW) {
         BestRow r{sqlite3_column_int64(scanBests_, 0), sqlite3_column_int64(scanBests_, 1),
                   sqlite3_column_int64(scanBests_, 2)};
         ++seen;
         last = r.seq;
-        if (!isLive(r)) dead.push_back(r.seq);
+        if (!isLive(r)) out.seqs.push_back(r.seq);
     }
     sqlite3_reset(scanBests_);
-    if (!dead.empty()) {
-        // The rows of one slice sit on neighbouring pages: a small transaction.
-        begin();
-        bool ok = true;
-        for (std::int64_t seq : dead) {
-            sqlite3_bind_int64(deleteBest_, 1, seq);
-            ok = sqlite3_step(deleteBest_) == SQLITE_DONE;
-            sqlite3_reset(deleteBest_);
-            if (!ok) break;
-        }
-        finish(ok);
-        deleted += dead.size();
-    }
-    return seen < limit ? 0 : last;
+    if (rc != SQLITE_DONE) fail("读取 bests 表失败", db_);
+    out.next = seen < limit ? 0 : last;
+    return out;
 }
 
 int SqliteFile::onWalCommit(void* self, sqlite3*, const char*, int frames) {

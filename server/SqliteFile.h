@@ -3,8 +3,8 @@
 // many writes touches a few pages at the end of the file instead of one page per player:
 //   players(id, name, token_hash, seq)  one row per registration (best 0 reached at `seq`)
 //   bests(seq, id, score)               one row per new best; a player's last row counts
-// Superseded rows in `bests` are deleted later, a slice at a time, while the writer is
-// idle (compaction), so the file stays the size of the board.
+// Superseded rows in `bests` are deleted later, a slice at a time (compaction), so the file
+// stays the size of the board.
 //
 // WAL mode with synchronous=FULL: a commit returns after the log is on disk. A background
 // thread copies the log into the database (checkpoint) now and then. One writer thread
@@ -58,22 +58,23 @@ public:
     /// Every player in id order, then every best in seq order.
     void forEachPlayer(const std::function<void(const PlayerRow&)>& fn);
     void forEachBest(const std::function<void(const BestRow&)>& fn);
-    /// Writes the changes in one transaction and waits until it is durable. Throws
-    /// std::runtime_error (after rolling back) when it cannot.
-    void commit(const std::vector<Change>& changes);
-    /// Deletes the superseded rows among the next `limit` bests after `cursor` (by seq), in
-    /// one durable transaction. Returns the cursor to continue from (0: wrapped around) and
-    /// adds the number deleted to `deleted`. Throws like commit.
-    std::int64_t compact(std::int64_t cursor, int limit,
-                         const std::function<bool(const BestRow&)>& isLive, std::size_t& deleted);
+    /// The superseded rows among the next `limit` bests after `cursor` (by seq).
+    struct DeadRows {
+        std::int64_t next = 0;  // the cursor to go on from; 0 when the end was reached
+        std::vector<std::int64_t> seqs;
+    };
+    DeadRows findDead(std::int64_t cursor, int limit,
+                      const std::function<bool(const BestRow&)>& isLive);
+    /// Writes the changes, and deletes the given superseded bests, in one transaction, and
+    /// waits until it is durable. Throws std::runtime_error (after rolling back) when it cannot.
+    void commit(const std::vector<Change>& changes,
+                const std::vector<std::int64_t>& deadBests = {});
     const std::string& path() const { return path_; }
 
 private:
     [[noreturn]] void fail(std::string_view what, sqlite3* db = nullptr) const;
     void exec(const char* sql);
     sqlite3_stmt* prepare(const char* sql);
-    void begin();
-    void finish(bool ok);
     void checkpointLoop();
     static int onWalCommit(void* self, sqlite3* db, const char* dbName, int frames);
 

@@ -121,7 +121,7 @@ void NavFollower::frameStep(float dt) {
             budget = 0.0f;
         }
     }
-    entity().setPosition({p.x, p.y, entity().position().z});
+    entity().setPositionXY(p);
     updateState(p, kExactReach);
     if (canRotate) turnTowards(heading, dt);
 }

@@ -11,6 +11,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/detail/ContactTracker.h"
 #include "engine/physics/detail/FixtureBuilder.h"
+#include "engine/physics/detail/WorldQueries.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Scene.h"
 
@@ -20,10 +21,7 @@ namespace {
 constexpr int kVelocityIterations = 8;
 constexpr int kPositionIterations = 3;
 
-int filterLayerOf(const Entity& e) {
-    const int l = e.layer();
-    return l >= 0 && l < PhysicsLayers::kCount ? l : PhysicsLayers::kDefault;
-}
+using detail::filterLayerOf;
 
 std::uint64_t mix(std::uint64_t h, std::uint64_t v) {
     h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
@@ -405,10 +403,7 @@ struct PhysicsWorld::Impl final : b2ContactFilter, detail::ContactSource {
             const bool angleChanged = b->GetAngle() != rb->stepStartAngle_;
             if (!posChanged && !angleChanged) continue;
             Entity& e = rb->entity();
-            if (posChanged) {
-                const float z = e.position().z;
-                e.setPosition({b->GetPosition().x, b->GetPosition().y, z});
-            }
+            if (posChanged) e.setPositionXY({b->GetPosition().x, b->GetPosition().y});
             if (angleChanged) {
                 Vec3 euler = e.eulerAngles();
                 euler.z = b->GetAngle() * math::kRadToDeg;
@@ -449,115 +444,6 @@ struct PhysicsWorld::Impl final : b2ContactFilter, detail::ContactSource {
             }
             stepPairs.push_back({sc.a, sc.b, sc.trigger, i, 1});
         }
-    }
-
-    // --- queries
-    struct Candidates final : b2QueryCallback {
-        std::vector<b2Fixture*> found;
-        bool ReportFixture(b2Fixture* f) override {
-            found.push_back(f);
-            return true;
-        }
-    };
-
-    static bool accepts(b2Fixture* f, std::uint32_t mask, QueryTriggers triggers) {
-        if (triggers == QueryTriggers::Ignore && f->IsSensor()) return false;
-        const Collider* c = detail::colliderOf(f);
-        return c && (mask & PhysicsLayers::maskOf(filterLayerOf(c->entity())));
-    }
-
-    static void sortBySequence(std::vector<Collider*>& v) {
-        std::sort(v.begin(), v.end(), [](const Collider* a, const Collider* b) {
-            return a->sequence() < b->sequence();
-        });
-        v.erase(std::unique(v.begin(), v.end()), v.end());
-    }
-
-    std::vector<Collider*> overlapShape(const b2Shape& shape, std::uint32_t mask,
-                                        QueryTriggers triggers) {
-        b2Transform identity;
-        identity.SetIdentity();
-        b2AABB box;
-        shape.ComputeAABB(&box, identity, 0);
-        Candidates cb;
-        world.QueryAABB(&cb, box);
-        std::vector<Collider*> out;
-        for (b2Fixture* f : cb.found) {
-            if (!accepts(f, mask, triggers)) continue;
-            if (!b2TestOverlap(&shape, 0, f->GetShape(), 0, identity, f->GetBody()->GetTransform()))
-                continue;
-            out.push_back(detail::colliderOf(f));
-        }
-        sortBySequence(out);
-        return out;
-    }
-
-    std::vector<Collider*> overlapCircle(Vec2 point, float radius, std::uint32_t mask,
-                                         QueryTriggers triggers) {
-        b2CircleShape circle;
-        circle.m_p.Set(point.x, point.y);
-        circle.m_radius = std::max(radius, 0.0f);
-        return overlapShape(circle, mask, triggers);
-    }
-
-    std::vector<Collider*> overlapPoint(Vec2 point, std::uint32_t mask, QueryTriggers triggers) {
-        const b2Vec2 p(point.x, point.y);
-        b2AABB box;
-        box.lowerBound = p;
-        box.upperBound = p;
-        Candidates cb;
-        world.QueryAABB(&cb, box);
-        std::vector<Collider*> out;
-        for (b2Fixture* f : cb.found)
-            if (accepts(f, mask, triggers) && f->TestPoint(p)) out.push_back(detail::colliderOf(f));
-        sortBySequence(out);
-        return out;
-    }
-
-    struct Rays final : b2RayCastCallback {
-        std::uint32_t mask;
-        QueryTriggers triggers;
-        struct Hit {
-            Collider* collider;
-            b2Vec2 point, normal;
-            float fraction;
-        };
-        std::vector<Hit> hits;
-        float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal,
-                            float fraction) override {
-            if (!accepts(f, mask, triggers)) return -1.0f;
-            hits.push_back({detail::colliderOf(f), point, normal, fraction});
-            return 1.0f;  // keep going: every hit is wanted, in a stable order afterwards
-        }
-    };
-
-    std::vector<RaycastHit> raycast(Vec2 origin, Vec2 direction, float distance, std::uint32_t mask,
-                                    QueryTriggers triggers) {
-        const Vec2 dir = direction.normalized();
-        const float length = std::min(distance, 1e5f);
-        if (dir.sqrLength() == 0.0f || !(length > 0.0f)) return {};
-        Rays cb;
-        cb.mask = mask;
-        cb.triggers = triggers;
-        const b2Vec2 p1(origin.x, origin.y);
-        const b2Vec2 p2(origin.x + dir.x * length, origin.y + dir.y * length);
-        world.RayCast(&cb, p1, p2);
-        std::sort(cb.hits.begin(), cb.hits.end(), [](const Rays::Hit& a, const Rays::Hit& b) {
-            if (a.fraction != b.fraction) return a.fraction < b.fraction;
-            return a.collider->sequence() < b.collider->sequence();
-        });
-        std::vector<RaycastHit> out;
-        for (const auto& h : cb.hits) {
-            bool seen = std::any_of(out.begin(), out.end(),
-                                    [&](const RaycastHit& o) { return o.collider == h.collider; });
-            if (seen) continue;  // a collider of several pieces counts once, at its nearest hit
-            out.push_back({h.collider,
-                           {h.point.x, h.point.y},
-                           {h.normal.x, h.normal.y},
-                           h.fraction * length,
-                           h.fraction});
-        }
-        return out;
     }
 
     void step(float dt) {
@@ -683,7 +569,7 @@ void PhysicsWorld::colliderChanged(Collider&) {
 Collider* PhysicsWorld::overlapCircle(Vec2 point, float radius, std::uint32_t layerMask,
                                       QueryTriggers triggers) {
     impl_->ensureSynced(autoSync_);
-    auto all = impl_->overlapCircle(point, radius, layerMask, triggers);
+    auto all = detail::overlapCircle(impl_->world, point, radius, layerMask, triggers);
     return all.empty() ? nullptr : all.front();
 }
 
@@ -691,36 +577,32 @@ std::vector<Collider*> PhysicsWorld::overlapCircleAll(Vec2 point, float radius,
                                                       std::uint32_t layerMask,
                                                       QueryTriggers triggers) {
     impl_->ensureSynced(autoSync_);
-    return impl_->overlapCircle(point, radius, layerMask, triggers);
+    return detail::overlapCircle(impl_->world, point, radius, layerMask, triggers);
 }
 
 Collider* PhysicsWorld::overlapPoint(Vec2 point, std::uint32_t layerMask, QueryTriggers triggers) {
     impl_->ensureSynced(autoSync_);
-    auto all = impl_->overlapPoint(point, layerMask, triggers);
+    auto all = detail::overlapPoint(impl_->world, point, layerMask, triggers);
     return all.empty() ? nullptr : all.front();
 }
 
 std::vector<Collider*> PhysicsWorld::overlapPointAll(Vec2 point, std::uint32_t layerMask,
                                                      QueryTriggers triggers) {
     impl_->ensureSynced(autoSync_);
-    return impl_->overlapPoint(point, layerMask, triggers);
+    return detail::overlapPoint(impl_->world, point, layerMask, triggers);
 }
 
 std::vector<Collider*> PhysicsWorld::overlapBoxAll(Vec2 center, Vec2 size, float angle,
                                                    std::uint32_t layerMask,
                                                    QueryTriggers triggers) {
     impl_->ensureSynced(autoSync_);
-    b2PolygonShape box;
-    const float hx = std::max(std::fabs(size.x) * 0.5f, b2_linearSlop);
-    const float hy = std::max(std::fabs(size.y) * 0.5f, b2_linearSlop);
-    box.SetAsBox(hx, hy, b2Vec2(center.x, center.y), angle * math::kDegToRad);
-    return impl_->overlapShape(box, layerMask, triggers);
+    return detail::overlapBox(impl_->world, center, size, angle, layerMask, triggers);
 }
 
 std::optional<RaycastHit> PhysicsWorld::raycast(Vec2 origin, Vec2 direction, float distance,
                                                 std::uint32_t layerMask, QueryTriggers triggers) {
     impl_->ensureSynced(autoSync_);
-    auto hits = impl_->raycast(origin, direction, distance, layerMask, triggers);
+    auto hits = detail::raycast(impl_->world, origin, direction, distance, layerMask, triggers);
     if (hits.empty()) return std::nullopt;
     return hits.front();
 }
@@ -728,7 +610,7 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vec2 origin, Vec2 direction, flo
 std::vector<RaycastHit> PhysicsWorld::raycastAll(Vec2 origin, Vec2 direction, float distance,
                                                  std::uint32_t layerMask, QueryTriggers triggers) {
     impl_->ensureSynced(autoSync_);
-    return impl_->raycast(origin, direction, distance, layerMask, triggers);
+    return detail::raycast(impl_->world, origin, direction, distance, layerMask, triggers);
 }
 
 }  // namespace sd

@@ -10,7 +10,9 @@
 // Transform and body: a transform written by code (the Entity's or any ancestor's) moves the
 // body there before the next physics step (velocity is kept); after the step, bodies that the
 // step moved (dynamic, or kinematic with a velocity) write their pose back into the Entity.
-// Values set while the body is off (Entity inactive) are kept and applied when it comes back.
+// Values set while the body is off (Entity inactive) are kept and applied when it comes back;
+// a body switched off keeps its velocity for then. A disabled RigidBody component takes its
+// colliders out of the world until it is enabled again; a removed one leaves them static.
 //
 // Pitfall (Box2D rule): a kinematic or static body never touches another kinematic or static
 // body, triggers included; give moving game objects dynamic bodies and drive them by velocity
@@ -77,6 +79,8 @@ public:
     /// sweep there and push what is in the way; a static body is placed there).
     void movePosition(Vec2 target);
     void moveRotation(float degrees);
+    /// Dynamic bodies only, while the body is on (ignored otherwise). A force acts over the
+    /// next step; an impulse changes the velocity at once.
     void addForce(Vec2 force, ForceMode mode = ForceMode::Force);
     void addTorque(float torque, ForceMode mode = ForceMode::Force);
 

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/MainThread.h"
 #include "engine/platform/SimulatedRewardedVideo.h"
+#include "engine/platform/SimulatedVideoOverlay.h"
 
 namespace sd {
 
@@ -106,7 +107,12 @@ std::unique_ptr<RewardedVideo>& installed() {
 
 RewardedVideo& RewardedVideo::provider() {
     auto& p = installed();
-    if (!p) p = std::make_unique<SimulatedRewardedVideo>();
+    if (!p) {
+        // The built-in provider shows its countdown panel in whatever scene is running.
+        auto simulated = std::make_unique<SimulatedRewardedVideo>();
+        simulated->setOverlay(std::make_shared<SimulatedVideoOverlay>());
+        p = std::move(simulated);
+    }
     return *p;
 }
 

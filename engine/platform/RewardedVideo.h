@@ -20,7 +20,9 @@
 //   if (!ads.isReady(id)) ads.load(id);
 //   ads.show(id);
 //
-// The built-in provider is SimulatedRewardedVideo; another SDK is plugged in with install().
+// The built-in provider is SimulatedRewardedVideo with its on-screen panel
+// (SimulatedVideoOverlay: a countdown and a close button over the running scene); another SDK
+// is plugged in with install().
 #include <map>
 #include <memory>
 #include <string>
@@ -63,7 +65,8 @@ public:
     /// Calls `handler` on the main thread for every event while the Subscription lives.
     Subscription listen(std::function<void(const RewardedVideoEvent&)> handler);
 
-    /// The installed provider; a SimulatedRewardedVideo is made on first use if none was.
+    /// The installed provider; if none was, a SimulatedRewardedVideo with a
+    /// SimulatedVideoOverlay is made on first use.
     static RewardedVideo& provider();
     static void install(std::unique_ptr<RewardedVideo> provider);
 

@@ -2,7 +2,8 @@
 // What the simulated rewarded video shows on screen while it "plays": a full-screen dimmed
 // panel with the countdown and a close button. The provider keeps the logic and the timing;
 // an overlay only draws and forwards the player's taps (SimulatedRewardedVideo::close() for
-// the close button, click() for the panel). Runs on the main thread.
+// the close button, click() for the panel). Runs on the main thread. The built-in one is
+// SimulatedVideoOverlay, which the default provider carries.
 #include <string>
 
 namespace sd {

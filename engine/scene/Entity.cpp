@@ -21,11 +21,9 @@ std::unordered_map<std::uint64_t, Entity*>& registry() {
 
 }  // namespace
 
-// 2D affine transform: [a c tx; b d ty] plus the z depth and the summed Euler angles.
+// 2D affine transform: [a c tx; b d ty] plus the z depth.
 struct Entity::Affine {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0, z = 0;
-    Vec3 euler{};
-    Vec3 scale{1, 1, 1};
 
     Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     Vec2 applyInverse(Vec2 p) const {
@@ -36,7 +34,10 @@ struct Entity::Affine {
     }
     Affine times(const Entity& local) const {
         const float rad = local.localEuler_.z * math::kDegToRad;
-        const float cs = std::cos(rad), sn = std::sin(rad);
+        // Unturned levels (pool containers, most parents) skip the trigonometry; cos(±0) is
+        // exactly 1 and sin(±0) is the zero itself, so the result is bit for bit the same.
+        const float cs = rad == 0.0f ? 1.0f : std::cos(rad);
+        const float sn = rad == 0.0f ? rad : std::sin(rad);
         const float sx = local.localScale_.x, sy = local.localScale_.y;
         // local matrix L = R * S = [cs*sx -sn*sy; sn*sx cs*sy], translation = localPosition
         const float la = cs * sx, lb = sn * sx, lc = -sn * sy, ld = cs * sy;
@@ -49,8 +50,6 @@ struct Entity::Affine {
         r.tx = t.x;
         r.ty = t.y;
         r.z = z + local.localPosition_.z;
-        r.euler = euler + local.localEuler_;
-        r.scale = Vec3::scale(scale, local.localScale_);
         return r;
     }
 };
@@ -225,8 +224,11 @@ Entity::Affine Entity::worldMatrix() const {
 
 Vec3 Entity::position() const {
     if (!parent_) return localPosition_;
-    Affine m = worldMatrix();
-    return {m.tx, m.ty, m.z};
+    // The own rotation and scale do not move the origin: only the parents' matrix is needed
+    // (the same operations as the full chain's translation, so the same result).
+    const Affine pm = parent_->worldMatrix();
+    const Vec2 t = pm.apply({localPosition_.x, localPosition_.y});
+    return {t.x, t.y, pm.z + localPosition_.z};
 }
 
 void Entity::setPosition(Vec3 p) {
@@ -237,6 +239,15 @@ void Entity::setPosition(Vec3 p) {
     Affine pm = parent_->worldMatrix();
     Vec2 l = pm.applyInverse({p.x, p.y});
     setLocalPosition({l.x, l.y, p.z - pm.z});
+}
+
+void Entity::setPositionXY(Vec2 p) {
+    if (!parent_) {
+        setLocalPosition({p.x, p.y, localPosition_.z});
+        return;
+    }
+    const Vec2 l = parent_->worldMatrix().applyInverse(p);
+    setLocalPosition({l.x, l.y, localPosition_.z});
 }
 
 Vec3 Entity::eulerAngles() const {

@@ -82,6 +82,9 @@ public:
     // --- transform (world)
     Vec3 position() const;
     void setPosition(Vec3 p);
+    /// Moves to a world x and y and keeps the local z exactly (no round trip through the
+    /// world z, which can round it a little); what per-step movers (physics, paths) use.
+    void setPositionXY(Vec2 p);
     Vec3 eulerAngles() const;
     void setEulerAngles(Vec3 e);
     /// Product of the scales up the parent chain.

@@ -101,6 +101,7 @@ TEST_P(Running, AccessLogHasALinePerRequestAndNeverATokenOrName) {
     upload("秘密 pilot", 13, "0123456789abcdef0123456789abcdef");
     get("/morvu/getscore", {{"name", "秘密 pilot"}});
     get("/morvu/ranklist", {{"limit", "5"}});
+    get("/x%0Aforged");
     ASSERT_TRUE(board_->stop());
 
     std::string log = readFile(logPath);
@@ -116,6 +117,7 @@ TEST_P(Running, AccessLogHasALinePerRequestAndNeverATokenOrName) {
     EXPECT_EQ(count(" GET /morvu/getscore 200 0 "), 1u);
     EXPECT_EQ(count(" GET /morvu/ranklist 200 0 "), 1u);
     EXPECT_EQ(count("127.0.0.1 "), count("\n"));
+    EXPECT_EQ(count(" GET /x?forged 404 "), 1u);  // the decoded newline stays on its line
     for (const std::string& text : {log, board_->stderrText(), board_->stdoutText()}) {
         EXPECT_EQ(text.find(token), std::string::npos);
         EXPECT_EQ(text.find("秘密"), std::string::npos);

@@ -25,6 +25,15 @@ namespace sd::board::test {
 
 using namespace std::chrono_literals;
 
+namespace {
+// A server that refuses a body may close while the client still writes: that must come
+// back to the test as an error, not end the test process.
+const bool kIgnoreSigpipe = [] {
+    ::signal(SIGPIPE, SIG_IGN);
+    return true;
+}();
+}  // namespace
+
 std::string findInPath(const std::string& exe) {
     const char* path = std::getenv("PATH");
     std::string dirs = path ? path : "/usr/bin:/bin";

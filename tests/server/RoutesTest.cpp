@@ -204,6 +204,25 @@ TEST_P(Routes, UnknownNamesAndProtocolErrorsAreRefused) {
     EXPECT_EQ(big.status, 413);
     EXPECT_EQ(big.code(), 1008);
     EXPECT_EQ(big.body["msg"], "请求内容过长");
+    {
+        // The same without a length: a chunked body is cut off as well.
+        auto c = board_->client();
+        auto res = c->Post(
+            "/morvu/setname",
+            [](std::size_t offset, httplib::DataSink& sink) {
+                if (offset >= 3000) {
+                    sink.done();
+                    return true;
+                }
+                std::string piece =
+                    offset == 0 ? "name=" + std::string(495, 'a') : std::string(500, 'a');
+                return sink.write(piece.data(), piece.size());
+            },
+            "application/x-www-form-urlencoded");
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->status, 413);
+        EXPECT_NE(res->body.find("1008"), std::string::npos);
+    }
     Answer unknown = get("/morvu/nothing");
     EXPECT_EQ(unknown.status, 404);
     EXPECT_EQ(unknown.code(), 1010);

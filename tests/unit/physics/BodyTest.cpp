@@ -129,6 +129,22 @@ TEST_F(BodyTest, TransformsWrittenByCodeReachBodiesAndStaticColliders) {
     EXPECT_EQ(world().overlapPoint({-8.9f, 0}), nullptr);
 }
 
+TEST_F(BodyTest, WriteBackKeepsTheLocalDepthOfAChildBody) {
+    Entity& layer = scene().createEntity("layer");
+    layer.setLocalPosition({0.3f, 0.1f, 1.7f});
+    layer.setLocalEulerAngles({0, 0, 30});
+    Entity& e = scene().createEntity("drone", &layer);
+    e.setLocalPosition({1, 1, 0.33f});
+    e.addComponent<RigidBody>().setVelocity({1.3f, -0.7f});
+    e.addComponent<CircleCollider>(0.2f);
+    for (int i = 0; i < 200; ++i) {
+        step();
+        ASSERT_EQ(e.localPosition().z, 0.33f) << "step " << i;
+    }
+    EXPECT_NEAR(e.position().x, body(e).position().x, 1e-4f);
+    EXPECT_NEAR(e.position().y, body(e).position().y, 1e-4f);
+}
+
 TEST_F(BodyTest, ChildColliderJoinsTheBodyAboveIt) {
     Entity& enemy = make("enemy", {.position = {0, 0}, .radius = 0.5f, .velocity = {2, 0}});
     Entity& ring = scene().createEntity("ring", &enemy);
@@ -148,6 +164,26 @@ TEST_F(BodyTest, ChildColliderJoinsTheBodyAboveIt) {
     EXPECT_EQ(ringCollider.attachedRigidBody(), nullptr);
     EXPECT_TRUE(ringCollider.isSimulated());
     EXPECT_EQ(world().overlapPoint({x, 2.0f}), &ringCollider);
+}
+
+TEST_F(BodyTest, DisabledBodyTakesItsCollidersOutUntilEnabled) {
+    Entity& zone =
+        make("zone", {.position = {0, 0}, .withBody = false, .radius = 2.0f, .trigger = true});
+    Entity& ship = make("ship", {.position = {0.5f, 0}, .radius = 0.5f, .velocity = {0, 1}});
+    step();
+    takeLog();
+    body(ship).setEnabled(false);
+    EXPECT_EQ(world().overlapPoint({0.5f, 0}, PhysicsLayers::kAllLayers, QueryTriggers::Ignore),
+              nullptr);
+    EXPECT_FALSE(collider(ship).isSimulated());
+    step();
+    EXPECT_EQ(takeLog(), (Events{"zone trigger- ship", "ship trigger- zone"}));
+    body(ship).setEnabled(true);
+    step();
+    EXPECT_EQ(takeLog(), (Events{"zone trigger+ ship", "ship trigger+ zone"}));
+    EXPECT_EQ(collider(ship).attachedRigidBody(), &body(ship));
+    EXPECT_NEAR(body(ship).velocity().y, 1.0f, 1e-5f);  // kept while it was off
+    (void)zone;
 }
 
 TEST_F(BodyTest, MassAndMovePosition) {

@@ -1,0 +1,61 @@
+#pragma once
+// The panel the simulated rewarded video shows while it "plays": a dimmed layer over the whole
+// screen on a canvas of its own above every other (sorting order kSortingOrder), with the
+// title "广告", the seconds left in large digits, a progress bar and a close button "关闭 ×".
+// A tap anywhere on the panel is the video's Clicked; the close button ends the video (before
+// the end with no reward). Once the video has played to its end the panel says that the
+// reward is granted and waits for the close button. The provider keeps the timing and the
+// events; this class only draws and forwards taps. Main thread only.
+//
+// Where it draws: in the running scene (SceneManager::active()), on a root canvas Entity
+// named kCanvasName ("RewardedVideoOverlay"), built when the video starts. A scene change
+// while the video plays builds it again in the new scene at the next update. With no running
+// scene there is nothing to show and nobody to press the button: the video then closes itself
+// once it has played to its end, as the bare provider does.
+//
+// Installed by default: the provider RewardedVideo::provider() makes on first use carries one,
+// so the game gets the panel without doing anything. A SimulatedRewardedVideo made by hand has
+// none until `video.setOverlay(std::make_shared<SimulatedVideoOverlay>())`.
+//
+// Layout, canvas pixels of the 960 x 540 reference (match 0.5): the close button is pinned
+// 24 px from the top-right corner, the 560 x 300 video frame is centred.
+#include <memory>
+#include <string>
+
+#include "engine/platform/RewardedVideoOverlay.h"
+
+namespace sd {
+
+class SimulatedVideoOverlay final : public RewardedVideoOverlay {
+public:
+    static constexpr int kSortingOrder = 30000;
+    static constexpr const char* kCanvasName = "RewardedVideoOverlay";
+
+    SimulatedVideoOverlay();
+    ~SimulatedVideoOverlay() override;
+
+    void open(SimulatedRewardedVideo& video, const std::string& placementId) override;
+    void update(double remainingSeconds) override;
+    void close() override;
+
+    /// True while a video is open (whether or not a scene shows the panel).
+    bool isOpen() const { return video_ != nullptr; }
+    /// True while the panel is on screen in some scene.
+    bool isShowing() const;
+
+private:
+    struct Panel;
+    class PanelOwner;
+
+    void build();
+    void show(double remainingSeconds);
+    void takeDown();
+
+    SimulatedRewardedVideo* video_ = nullptr;
+    std::string placement_;
+    std::weak_ptr<Panel> panel_;
+    // The update open()'s caller makes at once does not mean "played to the end" even at 0 s.
+    bool updatedSinceOpen_ = false;
+};
+
+}  // namespace sd
