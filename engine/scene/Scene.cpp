@@ -104,10 +104,11 @@ void Scene::registerBehaviour(Behaviour& b) {
 }
 
 void Scene::unregisterBehaviour(Behaviour& b) {
+    b.routineOwner_ = false;
+    if (unloading_) return;  // unload() drops the lists whole (one by one would be quadratic)
     std::erase(behaviours_, &b);
     std::erase(pendingStarts_, &b);
     std::erase(routineOwners_, &b);
-    b.routineOwner_ = false;
 }
 
 void Scene::sortBehavioursIfNeeded() {
@@ -250,6 +251,9 @@ void Scene::unload() {
     for (Entity* e : allEntities())
         for (auto& c : e->components_) c->destroyNow();
     for (auto& s : systems_) s->onSceneUnload();
+    behaviours_.clear();
+    pendingStarts_.clear();
+    routineOwners_.clear();
     destroyQueue_.clear();
     componentSweep_.clear();
     dormant_.clear();

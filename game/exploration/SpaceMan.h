@@ -10,5 +10,7 @@ public:
     void onDestroy() override {
         if (instance == this) instance = nullptr;
     }
+    /// Back in the ship: the astronaut goes to the origin; it and its signal item are hidden.
+    void destroy();
     sd::Entity* signalItem = nullptr;
 };

@@ -24,6 +24,7 @@
 #include "game/profile/GameData.h"
 #include "game/profile/GameSet.h"
 #include "game/profile/SaveSystem.h"
+#include "game/ship/KillButton.h"
 #include "game/ship/PlayerManger.h"
 #include "game/upgrades/BuffCard.h"
 
@@ -318,10 +319,17 @@ void UIManger::placeNavigation() {
 // ---------------------------------------------------------------- buff view
 
 void UIManger::showBufView() {
+    PlayerManger* ship = PlayerManger::instance;
+    // The level being reached (the ship counts it right after this call).
+    const int level = (ship ? ship->playerLV : 0) + 1;
     if (buffViewOpen_) {
-        ++pendingBuffViews_;  // offered when this one closes
+        pendingLevels_.push_back(level);  // offered when this one closes
         return;
     }
+    openBuffView(level);
+}
+
+void UIManger::openBuffView(int level) {
     buffViewOpen_ = true;
     PlayerManger* ship = PlayerManger::instance;
     if (ship) ship->StopEmenyTimer();
@@ -333,8 +341,7 @@ void UIManger::showBufView() {
     if (GameManger::instance) GameManger::instance->stopGame();
     if (!buffView) return;
     buffView->setActive(true);
-    if (buffViewText)
-        buffViewText->setText("等级提升 >>> " + std::to_string((ship ? ship->playerLV : 0) + 1));
+    if (buffViewText) buffViewText->setText("等级提升 >>> " + std::to_string(level));
     Vec3 sc = buffView->localScale();
     sc.x = 0;  // the view opens from a sliver
     buffView->setLocalScale(sc);
@@ -362,12 +369,13 @@ void UIManger::hideBuffView() {
     openPlayerBody();
     isClickBuffCard = false;
     buffViewOpen_ = false;
-    if (pendingBuffViews_ > 0 && !isInvoking("showBufView")) {
+    if (!pendingLevels_.empty() && !isInvoking("showBufView")) {
         // The cards call this twice while resetting; the next offer opens after they are done.
         invoke("showBufView", 0.0f, [this] {
-            if (pendingBuffViews_ <= 0 || buffViewOpen_) return;
-            --pendingBuffViews_;
-            showBufView();
+            if (pendingLevels_.empty() || buffViewOpen_) return;
+            const int level = pendingLevels_.front();
+            pendingLevels_.pop_front();
+            openBuffView(level);
         });
     }
 }
@@ -391,6 +399,9 @@ void UIManger::changePlayerAttMode(int mode) {
             img->setColor(automatic ? Color(0.5f, 0.5f, 0.5f, 1) : Color::white());
         if (auto* icon = imageOf(attButton->entity().child(0)))
             icon->setSprite(attSprites[automatic ? 1 : 0]);
+        // A disabled fire button does not fire (automatic fire needs no presses).
+        if (auto* press = attButton->entity().getComponent<KillButton>())
+            press->setEnabled(!automatic);
     }
     if (!ship) return;
     if (automatic)
@@ -607,6 +618,7 @@ void UIManger::showBanner(const std::string& content, int type) {
 }
 
 void UIManger::showDeadView() {
+    ++deadViewCount;
     if (GameManger* game = GameManger::instance) {
         game->stopGame();
         game->isDead = true;

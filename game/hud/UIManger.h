@@ -13,6 +13,7 @@
 //
 // Units: screen and canvas pixels for the HUD, world units for the world, seconds for times.
 #include <array>
+#include <deque>
 #include <string>
 
 #include "engine/app/AppEvents.h"
@@ -88,6 +89,8 @@ public:
     void resumeUnlessPaused();
     /// True from showBufView until hideBuffView.
     bool buffViewOpen() const { return buffViewOpen_; }
+    /// Level-ups waiting for the open view to close.
+    int pendingBuffViews() const { return static_cast<int>(pendingLevels_.size()); }
 
     // --- controls and scene modes
     /// 0: manual fire (the fire button works); 1: automatic fire (the fire button is off).
@@ -136,10 +139,10 @@ public:
     void showDeadView();
     /// The revival: the run is no longer over and the controls come back.
     void hideDeadView();
-    void showWaiBianKuang() {}
-    void hideWaiBianKuang() {}
-    void closeXianzhi() {}
-    void showHelpJiaocheng() {}
+    void showWaiBianKuang() { waiBianKuangShown = true; }
+    void hideWaiBianKuang() { waiBianKuangShown = false; }
+    void closeXianzhi() { ++closeXianzhiCount; }
+    void showHelpJiaocheng() { ++helpJiaochengCount; }
     void showHelpJiaocheng2() {}
     void hideHelpJiaocheng() {}
     void hideHelpJiaocheng2() {}
@@ -221,6 +224,11 @@ public:
     std::string bannerText;
     int xingQu = 0;
     BorderEffectType lastBorderEffect = BorderEffectType::Green;
+    int borderEffectCount = 0;
+    int deadViewCount = 0;
+    int closeXianzhiCount = 0;
+    int helpJiaochengCount = 0;
+    bool waiBianKuangShown = true;
 
     /// Camera sizes (half heights, world units) of the flight, the space walk and the outof view.
     static constexpr float kSkyCameraSize = 9.834635f;
@@ -229,6 +237,7 @@ public:
 
 private:
     void bindButtons();
+    void openBuffView(int level);
     void placeNavigation();
     /// The HP number's shrink, re-write and pop.
     void popHpNumber();
@@ -238,7 +247,7 @@ private:
     sd::AppEvents::Subscription appEvents_;
     sd::Tween bodyTween_, bufferTween_;
     bool buffViewOpen_ = false;
-    int pendingBuffViews_ = 0;
+    std::deque<int> pendingLevels_;  // levels whose offer waits for the open one
     // Whether closing the pause view releases the run: only when the pause itself held it.
     bool pauseReleasesRun_ = false;
 };

@@ -1,34 +1,391 @@
 #include "game/ship/PlayerManger.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
 #include "engine/core/Log.h"
+#include "engine/core/Math.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ParticleEmitter.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/scene/Entity.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Time.h"
+#include "engine/tween/Sequence.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Joystick.h"
+#include "engine/ui/Slider.h"
+#include "game/exploration/JumpSystem.h"
+#include "game/exploration/RopeManger.h"
+#include "game/exploration/SpaceMan.h"
 #include "game/flow/GameManger.h"
-#include "game/hud/NumberText.h"
+#include "game/flow/PoolManger.h"
 #include "game/hud/TipDialog.h"
 #include "game/hud/UIManger.h"
+#include "game/narrative/AiRobot.h"
+#include "game/profile/GameData.h"
+#include "game/ship/AudioManger.h"
+#include "game/ship/CameraManger.h"
+#include "game/ship/canying.h"
 #include "game/upgrades/BuffSystem.h"
 #include "game/upgrades/KillSystemManger.h"
+#include "game/waves/EnemyManger.h"
+#include "game/waves/EnemyMaveManger.h"
+#include "game/waves/RandomUtils.h"
+
+using sd::Entity;
+using sd::Log;
+using sd::Tweens;
+using sd::Vec3;
 
 PlayerManger* PlayerManger::instance = nullptr;
 
-void PlayerManger::awake() {
-    player = &entity();
-    instance = this;
+namespace {
+
+// A number as the platform writes it by default: the shortest form that reads back the same
+// ("1", "0.5", "12").
+std::string numberText(float v) {
+    char buf[32];
+    auto res = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, res.ptr);
 }
 
-void PlayerManger::start() {
-    initLocalScale = entity().localScale();
+float headingDegrees(float x, float y) {
+    return std::atan2(y, x) * sd::math::kRadToDeg - 90.0f;
+}
+
+UIManger* hud() {
+    return UIManger::instance;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- creation and first frame
+
+void PlayerManger::awake() {
+    initScale = entity().localScale();
+    createBulletPoint = entity().findChild("子弹发射点");
+    specialCreateBulletPoint = entity().findChild("特殊子弹发射点");
+    createBulletWeibuPoint = entity().findChild("子弹发射点尾部");
+    player = &entity();
+    instance = this;
+    yuanSpeed = speed;
 }
 
 void PlayerManger::onDestroy() {
     if (instance == this) instance = nullptr;
 }
 
-void PlayerManger::closeJump() {
+void PlayerManger::start() {
+    isXianzhiTimer = true;
+
+    // The tutorial's area and the main play area are two columns of the same scene.
+    const GameData& profile = GameData::Instance();
+    const float x = profile.isEndHelp ? kMainColumnX : kTutorialColumnX;
+    if (CameraManger* cam = CameraManger::instance) {
+        cam->entity().setPosition({x, 0, -4});
+        cam->camPOS = cam->entity().localPosition();  // a shake before following settles here
+    } else if (sd::Camera* cam = sd::Camera::main()) {
+        cam->entity().setPosition({x, 0, -4});
+    }
+    entity().setPosition({x, -10.87f, 0});
+
+    playerSprite = entity().getComponent<sd::SpriteRenderer>();
+    sd::SpriteRenderer* shadowSprite =
+        shadow ? shadow->getComponent<sd::SpriteRenderer>() : nullptr;
+    if (shadowSprite && playerSprite) shadowSprite->setSprite(playerSprite->sprite());
+    initLocalScale = entity().localScale();
+    aggress = 1;
+    playerBulletType = BulletType::player;
+    playerSkin = profile.useSkin;
+
+    // Installed modules, slot 1 then slot 2.
+    auto module = [&](MoudleType type, float hpFactor) {
+        if (type == MoudleType::HP) {
+            const float extra = static_cast<float>(profile.moudleHP) * hpFactor;
+            maxHP += extra;
+            HP += extra;
+        } else if (type == MoudleType::Speed) {
+            initMaxSpped += static_cast<float>(profile.moudleSpeed);
+        }
+    };
+    module(profile.useMoudleType1, 5.0f);
+    module(profile.useMoudleType2, 3.0f);
+
+    const int skin = static_cast<int>(playerSkin);
+    if (skin >= 0 && skin < static_cast<int>(skins.size()) && skins[static_cast<size_t>(skin)]) {
+        if (playerSprite) playerSprite->setSprite(skins[static_cast<size_t>(skin)]);
+        if (shadowSprite) shadowSprite->setSprite(skins[static_cast<size_t>(skin)]);
+    }
+    if (lv_needExp.empty()) Log::write("经验表为空：每一级多需要5点经验");
+}
+
+// ---------------------------------------------------------------- once per frame
+
+void PlayerManger::update() {
+    const float dt = sd::Time::deltaTime();
+    if (isAtt) {
+        attTimer += dt;
+        if (attTimer > 0.4f) {
+            attTimer = 0;
+            isAtt = false;
+        }
+    }
+    frameXianzhi(dt);
+    frameEmenyTimer(dt);
+    if (fixedJoystick) {
+        const float h = fixedJoystick->horizontal();
+        const float v = fixedJoystick->vertical();
+        if (h != 0 && v != 0) {
+            joy_x = h;
+            joy_y = v;
+        }
+    }
+    frameKeys();
+}
+
+void PlayerManger::frameXianzhi(float dt) {
+    if (isXianzhiTimer) XianZhiTimer += dt;
+    if (isDaoXianzhiTimer) {
+        setXianzhiValue(1.0f - 0.08f * XianZhiTimer);
+    } else {
+        setXianzhiValue(0.08f * XianZhiTimer);
+        if (xianzhiValue_ >= 1.0f) isXianzhiTimer = false;
+    }
+    if (xianzhiValue_ >= 1.0f) {
+        if (hud()) hud()->showXianzhiButton();
+    } else if (xianzhiValue_ == 0.0f && isDaoXianzhiTimer) {
+        // The restriction has run out: charging again, the camera follows the ship.
+        if (hud()) {
+            hud()->hideXianzhiButton();
+            hud()->showWaiBianKuang();
+        }
+        XianZhiTimer = 0;
+        isDaoXianzhiTimer = false;
+        isXianzhiTimer = true;
+        if (CameraManger::instance) CameraManger::instance->trackPlayer();
+        if (hud()) hud()->closeXianzhi();
+    }
+}
+
+void PlayerManger::setXianzhiValue(float v) {
+    xianzhiValue_ = sd::math::clamp01(v);
+    if (xianzhi_jindu) xianzhi_jindu->setValueWithoutNotify(xianzhiValue_);
+}
+
+void PlayerManger::frameEmenyTimer(float dt) {
+    if (isStopEmenyTimer || !GameData::Instance().isEndHelp) return;
+    EmenyTimer += dt;
+    if (EmenyTimer > kRefreshSeconds) {
+        if (EnemyMaveManger::instance) EnemyMaveManger::instance->ClearAndFlushMave();
+        EmenyTimer = 0;
+    }
+}
+
+void PlayerManger::frameKeys() {
+    using sd::Input;
+    using sd::Key;
+    // J and the gamepad's first button fire on press and again on release; K and the second
+    // button dash.
+    if (Input::getKeyDown(Key::J)) AttBullet();
+    if (Input::getKeyUp(Key::J)) {
+        AttBullet();
+        if (kaihuoEffect) kaihuoEffect->setActive(false);
+    }
+    const bool pad = Input::gamepadButton(0);
+    if (pad != gamepadFire_) {
+        gamepadFire_ = pad;
+        AttBullet();
+        if (!pad && kaihuoEffect) kaihuoEffect->setActive(false);
+    }
+    if (Input::getKeyDown(Key::K) || Input::gamepadButtonDown(1)) Miss();
+}
+
+// ---------------------------------------------------------------- physics step
+
+void PlayerManger::fixedUpdate() {
+    const float dt = sd::Time::deltaTime();
+    const GameManger* gm = GameManger::instance;
+    const GameSance mode = gm ? gm->nowGameSance : GameSance::SkySpace;
+    if (mode == GameSance::SkySpace) {
+        shipisMove = true;
+        spaceManisMove = false;
+        const bool warping = JumpSystem::instance && JumpSystem::instance->isJumpSystem;
+        if (!warping) shipMove(dt);
+    } else {
+        shipisMove = false;
+        spaceManisMove = true;
+        if (joy_x != 0 && joy_y != 0) spaceManMove(dt);
+    }
+}
+
+void PlayerManger::shipMove(float dt) {
+    if (!shipisMove || !isMove) return;
+    maxSpeed = initMaxSpped;
+    const float h = fixedJoystick ? fixedJoystick->horizontal() : 0.0f;
+    const float v = fixedJoystick ? fixedJoystick->vertical() : 0.0f;
+
+    // The shadow leans with the stick and spreads as the ship climbs.
+    if (shadow && shadow->localPosition().y < 1.6f) {
+        shadow->setLocalPosition({0.2f * h, -0.3f * std::fabs(v), 0});
+        shadow->setLocalScale(initScale * (1.0f + 0.3f * std::fabs(v)));
+    }
+    if (h != 0 && v != 0) entity().setEulerAngles({0, 0, headingDegrees(joy_x, joy_y)});
+
+    const float step = maxAcceleration * dt;
+    auto toward = [step](float current, float target) {
+        if (current < target) return std::min(current + step, target);
+        return std::max(current - step, target);
+    };
+    velocity.x = toward(velocity.x, h * maxSpeed);
+    velocity.y = toward(velocity.y, v * maxSpeed);
+    nowspeed = std::sqrt(velocity.x * velocity.x + velocity.y * velocity.y);
+
+    // Slow: the ship shrinks a little at rest and regains its size as it starts, over 0.5 s.
+    // A tween already on its way to the same size goes on (one per step would pile up).
+    if (nowspeed < 3.0f) {
+        const Vec3 to = nowspeed == 0.0f
+                            ? Vec3{initLocalScale.x - 0.15f, initLocalScale.y - 0.15f, 0}
+                            : Vec3{initLocalScale.x, initLocalScale.y, 0};
+        if (!restTween_.isActive() || !(restTarget_ == to)) {
+            restTween_.kill();
+            restTween_ = Tweens::scale(entity(), to, 0.5f);
+            restTarget_ = to;
+        }
+    }
+    entity().setLocalPosition(entity().localPosition() + velocity * dt);
+}
+
+void PlayerManger::spaceManMove(float dt) {
+    maxSpeed = 2.0f;
+    if (!spaceMan) return;
+    spaceMan->setPosition(spaceMan->position() + Vec3{joy_x, joy_y, 0} * (dt * speed));
+    spaceMan->setEulerAngles({0, 0, headingDegrees(joy_x, joy_y)});
+}
+
+// ---------------------------------------------------------------- damage, healing, experience
+
+bool PlayerManger::redureHP(int i) {
+    if (KillSystemManger::instance) KillSystemManger::instance->stopKill();
+    EmenyTimer = 0;
+    if (TipDialog::instance) TipDialog::instance->openPlayerHPpop();
+    if (isExistShield) {
+        closeShield();  // the shield takes this hit whole
+        return true;
+    }
+    if (hud()) hud()->ScreenBorderEffect(BorderEffectType::Red);
+    if (AudioManger::instance) AudioManger::instance->playHurt();
+    if (hitShakeSeconds > 0) CameraManger::ShakeFor(hitShakeSeconds, hitShakeQuake);
+    if (HP > 0) {
+        HP -= static_cast<float>(i);
+        if (hud()) hud()->UpdateHpShow(true, static_cast<float>(i));
+        if (HP == 1.0f && BuffSystem::instance &&
+            BuffSystem::instance->verifyPlayerExist(BuffType::DeathBlow)) {
+            Log::write("开启致命一击");
+            aggress = 30;
+        }
+    } else if (GameManger::instance && !GameManger::instance->isDead) {
+        // The hit that brings the ship to 0 leaves it flying; the next one ends the run.
+        if (hud()) hud()->showDeadView();
+    }
+    return true;
+}
+
+void PlayerManger::addHP(float i) {
+    openPoP("HP+" + numberText(i));
+    HP = std::min(HP + i, maxHP);
+    if (hud()) hud()->UpdateHpShow(HP);
+}
+
+void PlayerManger::addExp() {
+    GameManger* gm = GameManger::instance;
+    if (gm && gm->isDead) return;
+    if (isExistSuckBoold && RandomUtils::random(0, 4) >= 2) addHP(1);
+
+    const int size = static_cast<int>(lv_needExp.size());
+    // Past the table's end the threshold set at the last level-up (the one before + 5) holds.
+    if (playerLV < size) needUpExp = static_cast<float>(lv_needExp[static_cast<size_t>(playerLV)]);
+    if (gm) gm->AddPartCoin(1);
+    exp += 1;
+    if (static_cast<float>(exp) <= needUpExp) {
+        if (hud()) hud()->AddPlayerLV(1);
+        return;
+    }
+    // A level takes threshold + 1 points.
+    if (hud()) {
+        hud()->showBufView();
+        hud()->clearPlayerLVShow(1);
+    }
+    exp = 0;
+    upPlayerLv();
+    if (AudioManger::instance) AudioManger::instance->playLevelUp();
+    needUpExp = playerLV < size - 1 ? static_cast<float>(lv_needExp[static_cast<size_t>(playerLV)])
+                                    : needUpExp + 5.0f;
+}
+
+void PlayerManger::upPlayerLv() {
+    playerLV += 1;
+    if (hud()) hud()->updatePlayerLV(playerLV);
+}
+
+// ---------------------------------------------------------------- dash
+
+void PlayerManger::Miss() {
+    speed = 8;
+    initMaxSpped = 12;
+    setTrail(1.0f, 0.4f);
+    if (AudioManger::instance) AudioManger::instance->playDash();
+    startRoutine(missAfterimages());
+    startRoutine(missEnd());
+}
+
+sd::Routine PlayerManger::missAfterimages() {
+    spawnCanying(std::nullopt);
+    co_await sd::seconds(0.08f);
+    spawnCanying(2.3f);
+}
+
+sd::Routine PlayerManger::missEnd() {
+    co_await sd::seconds(0.3f);
+    // Whatever a module or a buff had set, the base top speed after a dash is 7.
+    initMaxSpped = 7;
+    speed = yuanSpeed;
+    setTrail(0.87f, 0.2f);
+}
+
+void PlayerManger::spawnCanying(std::optional<float> spd) {
+    if (!canying) return;
+    Entity* e = PoolManger::Release(canying);
+    auto* image = e ? e->getComponent<::canying>() : nullptr;
+    if (!image) return;
+    if (spd)
+        image->startThis(entity(), *spd);
+    else
+        image->startThis(entity());
+}
+
+void PlayerManger::setTrail(float duration, float lifetime) {
+    if (!particleSystem) return;
+    particleSystem->settings().duration = duration;
+    particleSystem->settings().startLifetime = lifetime;
+}
+
+// ---------------------------------------------------------------- scene switches
+
+void PlayerManger::clearJoy() {
+    joy_x = 0;
+    joy_y = 0;
+    if (fixedJoystick) fixedJoystick->resetKnob();
+    isMove = false;
+}
+
+void PlayerManger::returnToJoy() {
     isMove = true;
 }
 
@@ -38,8 +395,19 @@ void PlayerManger::OutSpaceShip() {
 }
 
 void PlayerManger::InSpaceShip() {
+    if (SpaceMan::instance) SpaceMan::instance->destroy();
+    if (RopeManger::instance) RopeManger::instance->close();
     if (spaceMan) spaceMan->setActive(false);
+    // The pilot is back: the drag sensor that stepping out hid works again.
+    if (zuliJiance) zuliJiance->setActive(true);
 }
+
+void PlayerManger::AddSpeed(float percent) {
+    initMaxSpped = percent;
+    Log::write("速度提升为：", percent);
+}
+
+// ---------------------------------------------------------------- buff switches
 
 void PlayerManger::openShield() {
     isExistShield = true;
@@ -51,49 +419,10 @@ void PlayerManger::closeShield() {
     if (shield) shield->setActive(false);
 }
 
-bool PlayerManger::redureHP(int i) {
-    if (KillSystemManger::instance) KillSystemManger::instance->stopKill();
-    EmenyTimer = 0;
-    if (TipDialog::instance) TipDialog::instance->openPlayerHPpop();
-    if (isExistShield) {
-        closeShield();
-        return true;
-    }
-    UIManger* hud = UIManger::instance;
-    if (hud) hud->ScreenBorderEffect(BorderEffectType::Red);
-    if (HP > 0) {
-        HP -= static_cast<float>(i);
-        if (hud) hud->UpdateHpShow(true, static_cast<float>(i));
-        if (HP == 1 && BuffSystem::instance &&
-            BuffSystem::instance->verifyPlayerExist(BuffType::DeathBlow)) {
-            sd::Log::write("开启致命一击");
-            aggress = 30;
-        }
-    } else if (GameManger::instance && !GameManger::instance->isDead && hud) {
-        hud->showDeadView();
-    }
-    return true;
-}
-
-void PlayerManger::addHP(float i) {
-    openPoP("HP+" + NumberText::shortest(i));
-    HP = HP + i < maxHP ? HP + i : maxHP;
-    if (UIManger::instance) UIManger::instance->UpdateHpShow(HP);
-}
-
-void PlayerManger::openPoP(const std::string& str) {
-    if (!playerPop) return;
-    if (auto* text = playerPop->getComponent<sd::TextMesh>()) text->setText(str);
-    playerPop->setActive(true);
-}
-
-void PlayerManger::AddSpeed(float percent) {
-    initMaxSpped = percent;
-    sd::Log::write("速度：", percent);
-}
-
 void PlayerManger::AddHit() {
-    if (HitSpriteRenderer) HitSpriteRenderer->entity().setActive(true);
+    if (!HitSpriteRenderer) return;
+    HitSpriteRenderer->entity().setActive(true);
+    HitSpriteRenderer->setEnabled(true);
 }
 
 void PlayerManger::openGear() {
@@ -101,19 +430,187 @@ void PlayerManger::openGear() {
 }
 
 void PlayerManger::changeBig() {
-    sd::Tweens::scale(entity(), {2.1f, 2.1f, 2.1f}, 1.0f)
-        .setEase(sd::Ease::InQuint)
-        .onComplete([this] { initLocalScale = entity().localScale(); });
+    changeScale({kBigScale, kBigScale, kBigScale});
 }
-
 void PlayerManger::changeSmall() {
-    sd::Tweens::scale(entity(), {0.5f, 0.5f, 1.6f}, 1.0f)
-        .setEase(sd::Ease::InQuint)
-        .onComplete([this] { initLocalScale = entity().localScale(); });
+    changeScale({0.5f, 0.5f, 1.6f});
 }
 
-void PlayerManger::clearJoy() {
-    joy_x = joy_y = 0;
-    if (fixedJoystick) fixedJoystick->resetKnob();
+void PlayerManger::changeScale(Vec3 to) {
+    Tweens::scale(entity(), to, 1.0f).setEase(sd::Ease::InQuint).onComplete([this, to] {
+        initLocalScale = to;
+    });
+}
+
+// ---------------------------------------------------------------- restriction gauge
+
+void PlayerManger::daoXianzhiTimer() {
+    isDaoXianzhiTimer = true;
+    isXianzhiTimer = true;
+    XianZhiTimer = 0;
+}
+
+void PlayerManger::clearXianzhiJindu() {
+    XianZhiTimer = 0;
+    setXianzhiValue(0);
+    isDaoXianzhiTimer = false;
+    isXianzhiTimer = true;
+}
+
+void PlayerManger::helpXianzhi() {
+    if (GameManger::instance) GameManger::instance->stopGame();
+    if (AiRobot::instance)
+        AiRobot::instance->Chat(
+            {ChatStr("空间限制装备已准备完毕", 1.0f), ChatStr("点击使用", 1.0f)});
+    if (hud()) hud()->showHelpJiaocheng();
+}
+
+// ---------------------------------------------------------------- contacts
+
+void PlayerManger::onTriggerEnter(sd::Collider& other) {
+    triggerEnter(other.entity());
+}
+
+void PlayerManger::onCollisionEnter(const sd::Collision& collision) {
+    collisionEnter(*collision.entity);
+}
+
+void PlayerManger::triggerEnter(Entity& other) {
+    if (other.name() == "新教程" && !suo) {
+        createOneEmeny = true;
+        EnemyManger* enemies = EnemyManger::instance;
+        for (Entity* point : other.children())
+            if (enemies) enemies->CreateOneEmemeny(3, point->position());
+        if (AiRobot::instance) AiRobot::instance->CheckEmeny();
+        if (TipDialog::instance && enemies)
+            TipDialog::instance->pop("剩余敌人：" + std::to_string(enemies->leaveEmeny), 0.8f,
+                                     TipDialogType::EnemyTip);
+        suo = true;
+    } else if (other.name() == "新教程2" && !suo2) {
+        if (AiRobot::instance) AiRobot::instance->Chat({ChatStr("更强大的敌人即将来袭", 1.0f)});
+        if (GameManger::instance) GameManger::instance->isHelpBoss = true;
+        if (EnemyManger::instance && other.childCount() > 0)
+            EnemyManger::instance->CreateHelpBoss(other.child(0)->position());
+        invoke("helpXianzhi", 1.0f, [this] { helpXianzhi(); });
+        suo2 = true;
+    }
+    if (other.compareTag("border")) wrapAround(other);
+}
+
+void PlayerManger::wrapAround(const Entity& edge) {
+    // An edge named P-Q has its partner Q-P on the opposite side; the ship reappears 5 units
+    // inside the partner. Names with a 1 are the side edges.
+    const std::string& name = edge.name();
+    const auto dash = name.find('-');
+    if (dash == std::string::npos) return;
+    const std::string p = name.substr(0, dash);
+    const std::string q = name.substr(dash + 1);
+    Entity* partner = entity().scene().findIncludingInactive(q + "-" + p);
+    if (!partner) return;
+    const float offset = p == "0" ? -5.0f : 5.0f;
+    Vec3 pos = entity().position();
+    if (name.find('1') != std::string::npos)
+        pos.x = partner->position().x + offset;
+    else
+        pos.y = partner->position().y + offset;
+    entity().setPosition(pos);
+}
+
+void PlayerManger::collisionEnter(Entity& other) {
+    if (other.compareTag("patch")) {
+        if (hud()) hud()->ScreenBorderEffect(BorderEffectType::Sharke);
+    } else if (other.compareTag("yunshi")) {
+        isBounch = true;
+        if (hud()) hud()->ScreenBorderEffect(BorderEffectType::Sharke);
+    }
+}
+
+// ---------------------------------------------------------------- texts over the ship
+
+void PlayerManger::setTipIcon(const std::string& txt, float time, bool loopFlg) {
+    if (!tipText) return;
+    sd::TextMesh* label = tipText;
+    auto set = [label](const std::string& s) { label->setText(s); };
+    if (!loopFlg) {
+        Tweens::typeText(label->entity(), set, txt, time);
+        return;
+    }
+    Tweens::sequence(label->entity())
+        .append(Tweens::typeText(label->entity(), set, txt, time))
+        .setLoops(15);
+}
+
+void PlayerManger::closeStartIcon() {
+    if (tipText) tipText->setText("");
+}
+
+void PlayerManger::Unlock() {
+    if (!playerSprite) return;
+    sd::SpriteRenderer* s = playerSprite;
+    Tweens::to(
+        entity(), [s] { return s->color().a; },
+        [s](float a) { s->setColor(s->color().withAlpha(a)); }, 1.0f, 1.0f);
+}
+
+void PlayerManger::openPoP(const std::string& str) {
+    openPoP(str, sd::Color::white());
+}
+
+void PlayerManger::openPoP(const std::string& str, sd::Color color) {
+    auto* label = playerPop ? playerPop->getComponent<sd::TextMesh>() : nullptr;
+    if (!label) return;
+    const bool white = color == sd::Color::white();
+    label->setText(str);
+    label->setColor(color);
+    playerPop->setActive(true);
+    Entity* pop = playerPop;
+    sd::Tween rise = Tweens::localMoveY(*pop, 2.0f, 0.5f).setEase(sd::Ease::OutQuint);
+    // Both forms come back to the same resting point over the ship, and the rise stops there,
+    // so the next pop-up starts from it.
+    Tweens::to(
+        *pop, [label] { return label->color(); }, [label](sd::Color c) { label->setColor(c); },
+        sd::Color::white(), white ? 0.1f : 0.6f)
+        .onComplete([pop, rise]() mutable {
+            rise.kill();
+            pop->setLocalPosition(kPopRest);
+            pop->setActive(false);
+        });
+}
+
+// ---------------------------------------------------------------- readouts and the warp
+
+Vec3 PlayerManger::getPlayerPost0ion() const {
+    return entity().position();
+}
+
+float PlayerManger::GetRightAngle() const {
+    return headingDegrees(joy_x, joy_y);
+}
+
+void PlayerManger::jump(Entity& jumpTransform) {
     isMove = false;
+    entity().setPosition(jumpTransform.position());
+    Tweens::rotateZ(entity(), 0.0f, 0.2f);
+    FrozenPlayer();
+}
+
+void PlayerManger::closeJump() {
+    isMove = true;
+    Tweens::rotateZ(entity(), 0.0f, 0.2f);
+    setFrozen(false);
+}
+
+void PlayerManger::FrozenPlayer() {
+    setFrozen(true);
+}
+
+void PlayerManger::setFrozen(bool frozen) {
+    frozen_ = frozen;
+    auto* body = entity().getComponent<sd::RigidBody>();
+    if (!body) return;
+    if (frozen)
+        body->setFreezePosition(true, true);
+    else
+        body->clearConstraints();
+    body->setVelocity({0, 0});
 }

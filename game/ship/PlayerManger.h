@@ -1,97 +1,233 @@
 #pragma once
-// The player's ship: movement, hit points, experience and level, damage and healing, dash,
-// wrap-around, the restriction gauge and the wave-refresh timer, plus the weapon state the
-// weapons fire with and the switches the buffs turn on. One per game scene; published in
-// `instance` at creation.
+// The player's ship, the one object the player steers. It moves the ship (or, on the space
+// walk, the astronaut) from the on-screen joystick with an acceleration model, keeps hit
+// points, experience and level, takes damage, heals, dashes, wraps around the play field's
+// edges, reacts to the tutorial's markers, runs the restriction gauge and the wave-refresh
+// timer, and fires the current weapon by hand or automatically. One per game scene; published
+// in `instance` at creation. Its first frame comes before the run controller's (execution
+// order -50) so the pre-run loadout lands on top of the start-of-run values.
 //
-// First version: it carries the state and operations the run flow, the HUD and the buffs call.
-// Damage, healing and the size buffs work as the ship does; movement, weapons, experience and
-// the timers come with the ship.
+// Units: world units, seconds, degrees. Per frame: update (timers, heading, keys); per
+// physics step: fixedUpdate (movement).
+#include <array>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "engine/core/Color.h"
 #include "engine/core/Vec3.h"
+#include "engine/render/Sprite.h"
+#include "engine/routine/Routine.h"
 #include "engine/scene/Behaviour.h"
+#include "engine/tween/Tween.h"
+#include "game/profile/PlayerSkin.h"
 #include "game/ship/BulletType.h"
 
 namespace sd {
+class EntityTemplate;
+class ParticleEmitter;
+class RigidBody;
 class SpriteRenderer;
-}
-namespace sd::ui {
+class TextMesh;
+namespace ui {
 class Joystick;
 class Slider;
-}  // namespace sd::ui
+}  // namespace ui
+}  // namespace sd
 
 class PlayerManger : public sd::Behaviour {
 public:
     static PlayerManger* instance;
-    /// Before the run controller: its start-of-run values must be set when the loadout applies.
-    int executionOrder() const override { return -50; }
+    static constexpr int kExecutionOrder = -50;
+    int executionOrder() const override { return kExecutionOrder; }
 
     void awake() override;
     void start() override;
+    void update() override;
+    void fixedUpdate() override;
     void onDestroy() override;
+    void onTriggerEnter(sd::Collider& other) override;
+    void onCollisionEnter(const sd::Collision& collision) override;
 
-    /// After the warp: the joystick may move the ship again, rotation back to 0.
-    void closeJump();
-    /// Shows the astronaut.
-    void OutSpaceShip();
-    void openShield();
-    void closeShield();
+    // --- contacts, by the other Entity (what the physics callbacks hand on)
+    void triggerEnter(sd::Entity& other);
+    void collisionEnter(sd::Entity& other);
 
-    /// Damage: breaks the kill combo and resets the refresh timer; a shield absorbs the hit
-    /// whole; otherwise the border flashes, HP drops by i and the gauge follows (at exactly 1
-    /// with DeathBlow held the bullets hit for 30). A hit at 0 or less opens the death view.
+    // --- hit points, experience, level
+    /// Damage; always returns true.
     bool redureHP(int i);
-    /// Heals i (never past maxHP), shows "HP+" and i over the ship, re-shows the gauge.
     void addHP(float i);
-    /// The pop-up text over the ship (this first version writes it into playerPop's text).
-    void openPoP(const std::string& str);
+    /// One experience point (and one run coin).
+    void addExp();
+    void upPlayerLv();
+
+    // --- movement and scene switches
+    /// The dash.
+    void Miss();
+    /// Locks the ship on the warp device.
+    void jump(sd::Entity& jumpTransform);
+    void closeJump();
+    void FrozenPlayer();
+    void clearJoy();
+    void returnToJoy();
+    void OutSpaceShip();
+    void InSpaceShip();
+    void slowSpeed() { maxSpeed = 2.0f; }
+    void returnSpeed() { maxSpeed = 6.8f; }
+    void enterStarRange() { maxAcceleration = 1.8f; }
+    void exitStarRange() { maxAcceleration = 7.4f; }
     /// The base top speed becomes `percent` (the value replaces the old one).
     void AddSpeed(float percent);
+
+    // --- buff switches
+    void openShield();
+    void closeShield();
     void openSuckBoold() { isExistSuckBoold = true; }
     void openIronBody() { isExistIronBody = true; }
-    /// The hat (HitSpriteRenderer) / the escort gear (Gear) is shown.
     void AddHit();
     void openGear();
-    /// Scales the ship to 2.1 / (0.5, 0.5, 1.6) over 1 s, in-quint; then initLocalScale.
     void changeBig();
     void changeSmall();
-    /// The dash (first version: nothing).
-    void Miss() {}
-    /// Fire modes (first version: the switch only; the weapons fire with the ship).
-    void openAutoBullet() { isAutoBullet = true; }
-    void closeAutoBullet() { isAutoBullet = false; }
+
+    // --- restriction gauge and refresh timer
+    void daoXianzhiTimer();
+    void clearXianzhiJindu();
     void StopEmenyTimer() { isStopEmenyTimer = true; }
     void ContinerEmenyTimer() { isStopEmenyTimer = false; }
-    /// Back in the ship after the space walk (first version: the astronaut hidden).
-    void InSpaceShip();
-    /// The joystick may move the ship / the heading cleared and the joystick blocked.
-    void returnToJoy() { isMove = true; }
-    void clearJoy();
+    void ClearEmenyTimer() { EmenyTimer = 0; }
+    /// Tutorial: the restriction is ready and explained.
+    void helpXianzhi();
 
-    float HP = 10;
-    float maxHP = 10;
+    // --- texts over the ship
+    void setTipIcon(const std::string& txt, float time, bool loopFlg);
+    void closeStartIcon();
+    void Unlock();
+    void openPoP(const std::string& str);
+    void openPoP(const std::string& str, sd::Color color);
+
+    // --- readouts
+    float getHP() const { return HP; }
+    float getMaxHP() const { return maxHP; }
+    sd::Vec3 getPlayerPost0ion() const;
+    /// The stored joystick heading in degrees, minus 90 (the ship's nose is its up axis).
+    float GetRightAngle() const;
+    /// The gauge's current reading, 0..1 (the widget's value when there is one).
+    float xianzhiValue() const { return xianzhiValue_; }
+
+    // --- weapons
+    void AttBullet();
+    void openAutoBullet();
+    void closeAutoBullet();
+    void startAutoBullet() { isAutoBullet = true; }
+    void changeBulletType(BulletType type) { playerBulletType = type; }
+    void playerBullet();
+    void playerSandanBullet();
+    void playerChongfengBullet();
+    void playerWeiDanBullet();
+    void playerRifleBullet();
+    void playerBoboBullet();
+    void playerBigBullet();
+    sd::Routine autoPlayerBullet();
+    sd::Routine AutoPlayerSandanBullet();
+    sd::Routine AutoPlayerChongfengBullet();
+    sd::Routine AutoPlayerWeiDanBullet();
+    sd::Routine StartAutoPlayerRifleBullet();
+
+    // Fields, in the order the game's documents list them. "scene" marks designer values
+    // set by the scene builder.
+    sd::Entity* kaihuoEffect = nullptr;       // muzzle flash (scene)
+    float EmenyTimer = 0;                     // seconds since the fight last changed
+    bool isAtt = false;                       // the big gun's cool-down runs
+    float attTimer = 0;                       // seconds of that cool-down
+    float XianZhiTimer = 0;                   // seconds on the restriction gauge
+    bool isDaoXianzhiTimer = false;           // the restriction is active and its gauge drains
+    bool isXianzhiTimer = false;              // the gauge's clock runs
+    sd::ui::Slider* xianzhi_jindu = nullptr;  // the restriction gauge, 0..1 (scene)
+    bool isStopEmenyTimer = false;
+    sd::Vec3 initLocalScale{1, 1, 1};                 // resting scale
+    sd::SpriteRenderer* HitSpriteRenderer = nullptr;  // the hat (scene)
+    std::array<sd::Sprite, 3> skins;                  // ship sprites by PlayerSkin (scene)
+    float joy_x = 0, joy_y = 0;                   // last joystick heading with both axes non-zero
+    sd::ui::Joystick* fixedJoystick = nullptr;    // (scene)
+    float speed = 2.5f;                           // the astronaut's walking speed (scene)
+    int aggress = 1;                              // damage of one player bullet hit
+    float nowspeed = 0;                           // the ship's current speed
+    const sd::EntityTemplate* bullet = nullptr;   // the ship's bullet (scene)
+    const sd::EntityTemplate* canying = nullptr;  // dash afterimage (scene)
+    bool bringSignal = false;
+    sd::Entity* spaceMan = nullptr;  // the astronaut (scene)
+    bool isAutoBullet = false;
+    int exp = 0;
+    float needUpExp = 0;
+    std::vector<int> lv_needExp;  // the experience table (scene)
+    int playerLV = 0;
+    sd::ParticleEmitter* particleSystem = nullptr;  // engine trail (scene)
+    sd::Entity* shadow = nullptr;                   // (scene)
+    sd::Entity* shield = nullptr;                   // (scene)
+    bool isBounch = false;
+    bool shipisMove = true;
+    bool spaceManisMove = false;
+    sd::Entity* zuliJiance = nullptr;  // hidden while the astronaut is out (scene)
+    float maxSpeed = 6.8f;
+    float initMaxSpped = 7.0f;
+    float maxAcceleration = 5.0f;  // speed change per second
+    sd::Vec3 velocity{};
+    float HP = 10, maxHP = 10;  // (scene)
     BulletType playerBulletType = BulletType::player;
     sd::Entity* player = nullptr;
-    sd::Entity* shield = nullptr;
-    sd::Entity* spaceMan = nullptr;
-    sd::Entity* zuliJiance = nullptr;
     bool isMove = true;
-    bool isExistShield = false;
-    bool isExistIronBody = false;
-    bool isExistSuckBoold = false;
-    bool isAutoBullet = false;
-    bool isStopEmenyTimer = false;
-    float EmenyTimer = 0;  // seconds since the fight last changed
-    int aggress = 1;       // damage of one bullet hit
-    float initMaxSpped = 7;
-    int playerLV = 0;
-    float needUpExp = 3;  // experience threshold of the current level
-    float joy_x = 0, joy_y = 0;
-    sd::Vec3 initLocalScale{1, 1, 1};
-    sd::ui::Joystick* fixedJoystick = nullptr;  // scene: the HUD's joystick
-    sd::ui::Slider* xianzhi_jindu = nullptr;    // scene: the restriction gauge (0..1)
-    sd::Entity* playerPop = nullptr;            // scene: pop-up text over the ship (a TextMesh)
-    sd::SpriteRenderer* HitSpriteRenderer = nullptr;  // scene: the hat
-    sd::Entity* Gear = nullptr;                       // scene: the escort gear
+    sd::TextMesh* tipText = nullptr;  // (scene)
+    PlayerSkin playerSkin = PlayerSkin::nomal;
+    float yuanSpeed = 0;
+    sd::Entity* createBulletPoint = nullptr;
+    sd::Entity* specialCreateBulletPoint = nullptr;
+    sd::Entity* createBulletWeibuPoint = nullptr;
+    bool isExistShield = false, isExistIronBody = false, isExistSuckBoold = false;
+    sd::Entity* playerPop = nullptr;  // pop-up text over the ship (scene)
+    sd::Entity* Gear = nullptr;       // escort gear (scene)
+    sd::SpriteRenderer* playerSprite = nullptr;
+    sd::RoutineHandle attRoutine;
+    int riflenum = 0;
+    sd::Vec3 initScale{1, 1, 1};
+    bool suo = false, suo2 = false;
+    bool createOneEmeny = false, createOneyunshi = false;
+
+    // Designer values of the scene beyond the documented fields.
+    float hitShakeSeconds = 0.0f;  // camera shake on each hit taken (0: none), seconds
+    float hitShakeQuake = 0.0f;    // its radius, world units
+
+    /// Columns of the main play area and of the tutorial's area (world x).
+    static constexpr float kMainColumnX = 435.0f;
+    static constexpr float kTutorialColumnX = 2.15f;
+    /// The scale the size buff grows the ship to.
+    static constexpr float kBigScale = 2.1f;
+    /// Seconds without a hit either way after which the wave is refreshed.
+    static constexpr float kRefreshSeconds = 10.0f;
+    /// Where the pop-up label rests over the ship (local units).
+    static constexpr sd::Vec3 kPopRest{1.66f, 0.8f, 0.0f};
+    /// True while the ship's body is locked in place (warp, scene bindings).
+    bool isFrozen() const { return frozen_; }
+
+private:
+    void frameXianzhi(float dt);
+    void frameEmenyTimer(float dt);
+    void frameKeys();
+    void shipMove(float dt);
+    void spaceManMove(float dt);
+    void wrapAround(const sd::Entity& edge);
+    void setTrail(float duration, float lifetime);
+    void spawnCanying(std::optional<float> spd);
+    void changeScale(sd::Vec3 to);
+    void fire(sd::Entity* muzzle, sd::Vec3 offset);
+    void startAuto(sd::Routine routine);
+    void setXianzhiValue(float v);
+    sd::Routine missAfterimages();
+    sd::Routine missEnd();
+    void setFrozen(bool frozen);
+
+    float xianzhiValue_ = 0;
+    sd::Tween restTween_;
+    sd::Vec3 restTarget_{};
+    bool gamepadFire_ = false;
+    bool frozen_ = false;
 };

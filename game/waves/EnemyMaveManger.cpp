@@ -1,5 +1,6 @@
 #include "game/waves/EnemyMaveManger.h"
 
+#include "engine/core/Log.h"
 #include "game/flow/PoolManger.h"
 #include "game/hud/UIManger.h"
 
@@ -27,4 +28,9 @@ void EnemyMaveManger::clearXingQuAllMave() {
     killEnemyNum = maveinfo.needkillEnemyNum + 1;
     isfinish = true;
     if (UIManger::instance) UIManger::instance->fluashKillNum(killEnemyNum);
+}
+
+void EnemyMaveManger::ClearAndFlushMave() {
+    sd::Log::write("清空并刷新波次");
+    clearAllMave();
 }

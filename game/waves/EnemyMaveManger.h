@@ -25,6 +25,8 @@ public:
     /// the goal counts as met (killEnemyNum = needkillEnemyNum + 1). This first version does
     /// the clearing and the counters; the robot's line and the warp come with the director.
     void clearXingQuAllMave();
+    /// After 10 s without a hit either way: the wave is cleared and refilled.
+    void ClearAndFlushMave();
 
     int nowMaveLV = 0;
     Maveinfo maveinfo;

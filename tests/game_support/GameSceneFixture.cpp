@@ -1,8 +1,12 @@
 #include "tests/game_support/GameSceneFixture.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "content/GameContent.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputSdl.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Time.h"
@@ -33,6 +37,8 @@ void GameSceneFixture::SetUp() {
 
 void GameSceneFixture::TearDown() {
     SceneManager::unloadAll();
+    Input::reset();
+    detail::beginInputFrame();
     Clock::install(nullptr);
     DataFolder::setPath({});
     Time::reset();
@@ -46,7 +52,15 @@ void GameSceneFixture::writeProfile(bool tutorialDone) {
 }
 
 Scene& GameSceneFixture::load(const std::string& name) { return SceneManager::loadNow(name); }
-void GameSceneFixture::frames(int n) { SceneManager::runFrames(n); }
-void GameSceneFixture::seconds(float s) { SceneManager::runSeconds(s); }
+// As the application loop does: the input queued so far becomes this frame's state first.
+void GameSceneFixture::frames(int n) {
+    for (int i = 0; i < n; ++i) {
+        detail::beginInputFrame();
+        SceneManager::frame();
+    }
+}
+void GameSceneFixture::seconds(float s) {
+    frames(std::max(1, static_cast<int>(std::lround(s / Time::frameDuration()))));
+}
 
 }  // namespace sd::test

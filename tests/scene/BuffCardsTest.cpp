@@ -23,10 +23,17 @@ protected:
     bool held() { return GameManger::instance->isStopGame; }
     bool closing(sd::Entity* card) { return card->getComponent<sd::Animator>()->getBool("close"); }
 
-    /// A level-up as the ship makes it, and the view's opening (cards drawn and in place).
+    /// Experience points until the ship levels up (it opens the view), then the view's
+    /// opening (cards drawn and in place).
     void levelUp() {
-        ui().showBufView();
+        gainLevel();
         seconds(0.8f);
+    }
+    void gainLevel() {
+        PlayerManger& ship = *PlayerManger::instance;
+        const int lv = ship.playerLV;
+        for (int i = 0; i < 1000 && ship.playerLV == lv; ++i) ship.addExp();
+        ASSERT_EQ(ship.playerLV, lv + 1);
     }
 };
 
@@ -34,12 +41,10 @@ TEST_F(BuffCardsTest, ALevelUpHoldsTheRunChoosesOnceAndGoesOn) {
     startRun();
     ASSERT_FALSE(held());
     PlayerManger& ship = *PlayerManger::instance;
-    ship.playerLV = 2;
-
-    ui().showBufView();
+    gainLevel();
     EXPECT_TRUE(held());
     EXPECT_TRUE(ui().buffView->activeSelf());
-    EXPECT_EQ(static_cast<sd::ui::Text*>(ui().buffViewText)->text(), "等级提升 >>> 3");
+    EXPECT_EQ(ui().buffViewText->text(), "等级提升 >>> 1");
     EXPECT_FALSE(ui().buffCard1->activeSelf());  // the cards come after the 0.25 s opening
     seconds(0.8f);
     ASSERT_TRUE(ui().buffCard1->activeSelf());
@@ -113,14 +118,17 @@ TEST_F(BuffCardsTest, TwoLevelUpsInARowOfferFreshDrawsAndInstallOneEach) {
 
 TEST_F(BuffCardsTest, ALevelUpDuringAnOfferIsOfferedAfterIt) {
     startRun();
-    ui().showBufView();
-    ui().showBufView();  // a second level-up before the first offer was taken
+    gainLevel();
+    gainLevel();  // before the first offer was taken
+    EXPECT_EQ(ui().pendingBuffViews(), 1);
     seconds(0.8f);
+    EXPECT_EQ(ui().buffViewText->text(), "等级提升 >>> 1");
     tap(*ui().buffCard1);
     seconds(1.7f);
-    // The second offer opens once the first has closed, with the run held.
+    // The second offer opens once the first has closed, with the run held, for its level.
     EXPECT_TRUE(held());
     seconds(0.8f);
+    EXPECT_EQ(ui().buffViewText->text(), "等级提升 >>> 2");
     EXPECT_TRUE(held());
     EXPECT_TRUE(ui().buffViewOpen());
     EXPECT_TRUE(ui().buffCard1->activeSelf());

@@ -9,10 +9,12 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/enemies/FSMabstract.h"
+#include "game/flow/Pool.h"
 #include "game/flow/PoolManger.h"
 #include "game/hud/UIManger.h"
 #include "game/profile/PlayerData.h"
 #include "game/profile/SaveSystem.h"
+#include "game/ship/BulletManger.h"
 #include "game/ship/PlayerManger.h"
 #include "game/upgrades/BuffSystem.h"
 #include "game/upgrades/GunMod_AutoBullt.h"
@@ -118,6 +120,29 @@ TEST_F(BuffCatalogueTest, WeaponBuffsChangeTheBulletsAndLeaveTheFireModeAlone) {
     EXPECT_EQ(ship().playerBulletType, BulletType::player_rifle);
 }
 
+TEST_F(BuffCatalogueTest, AScatterBuffDuringAutomaticFireKeepsTheStandardGunsPattern) {
+    Pool& bullets = *PoolManger::find(ship().bullet);
+    auto flights = [&bullets] {
+        int n = 0;
+        for (sd::Entity* e : bullets.queue) n += static_cast<int>(e->activationCount());
+        return n;
+    };
+    tap(UIManger::instance->att_auto_button->entity());  // the standard gun: one bullet per 0.3 s
+    seconds(0.1f);
+    const sd::RoutineHandle running = ship().attRoutine;
+    install(BuffType::Gun_sandan);
+    PoolManger::ClearAll(ship().bullet);
+    const int before = flights();
+    seconds(0.55f);  // volleys at 0.3 and 0.6 s: one bullet each, of the scatter kind
+    EXPECT_EQ(flights() - before, 2);
+    for (sd::Entity* e : bullets.queue) {
+        if (!e->activeSelf()) continue;
+        EXPECT_EQ(e->getComponent<BulletManger>()->bulletType, BulletType::player_sandan);
+    }
+    EXPECT_TRUE(ship().isRoutineRunning(running));
+    EXPECT_EQ(ship().attRoutine, running);
+}
+
 TEST_F(BuffCatalogueTest, SwitchesAndAttachments) {
     install(BuffType::Shield);
     EXPECT_TRUE(ship().isExistShield);
@@ -142,17 +167,15 @@ TEST_F(BuffCatalogueTest, DeathBlowTurnsTheLastHitPointIntoOneHitKills) {
     EXPECT_EQ(ship().aggress, 30);
 }
 
-TEST_F(BuffCatalogueTest, SizeBuffsScaleTheShipOverOneSecond) {
+TEST_F(BuffCatalogueTest, SizeBuffsGiveTheShipANewRestingScaleAfterOneSecond) {
     install(BuffType::Big);
-    seconds(1.05f);
-    EXPECT_NEAR(ship().entity().localScale().x, 2.1f, 1e-4f);
-    EXPECT_NEAR(ship().initLocalScale.x, 2.1f, 1e-4f);
+    seconds(0.5f);
+    EXPECT_EQ(ship().initLocalScale, sd::Vec3(1, 1, 1));
+    seconds(0.55f);
+    EXPECT_EQ(ship().initLocalScale, sd::Vec3(2.1f, 2.1f, 2.1f));
     install(BuffType::Small);
     seconds(1.05f);
-    const sd::Vec3 s = ship().entity().localScale();
-    EXPECT_NEAR(s.x, 0.5f, 1e-4f);
-    EXPECT_NEAR(s.z, 1.6f, 1e-4f);
-    EXPECT_NEAR(ship().initLocalScale.y, 0.5f, 1e-4f);
+    EXPECT_EQ(ship().initLocalScale, sd::Vec3(0.5f, 0.5f, 1.6f));
 }
 
 TEST_F(BuffCatalogueTest, SectorClearingBuffsPutEveryEnemyAwayAndMeetTheGoal) {

@@ -16,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "game/flow/GameManger.h"
 #include "game/hud/UIManger.h"
+#include "game/ship/KillButton.h"
 #include "game/ship/PlayerManger.h"
 #include "tests/scene/HudTestKit.h"
 
@@ -226,8 +227,14 @@ TEST_F(HudControllerTest, TheFireModeSwitchTurnsTheFireButtonOffAndOn) {
     };
     auto icon = [this] { return ui().attButton->entity().child(0)->getComponent<sd::ui::Image>(); };
 
+    KillButton& press = *ui().attButton->entity().getComponent<KillButton>();
+    tap(ui().attButton->entity());
+    EXPECT_EQ(press.pressCount, 1);  // manual: the fire button fires
+
     tap(ui().att_auto_button->entity());
     EXPECT_TRUE(ship().isAutoBullet);
+    tap(ui().attButton->entity());
+    EXPECT_EQ(press.pressCount, 1);  // disabled in automatic fire
     EXPECT_FALSE(ui().attButton->interactable());
     EXPECT_EQ(image(ui().attButton)->color(), sd::Color(0.5f, 0.5f, 0.5f, 1));
     EXPECT_EQ(icon()->sprite().texture, ui().attSprites[1].texture);
@@ -242,6 +249,8 @@ TEST_F(HudControllerTest, TheFireModeSwitchTurnsTheFireButtonOffAndOn) {
     EXPECT_EQ(image(ui().attButton)->color(), sd::Color::white());
     EXPECT_EQ(icon()->sprite().texture, ui().attSprites[0].texture);
     EXPECT_EQ(image(ui().att_dianshe_button)->color(), sd::Color::white());
+    tap(ui().attButton->entity());
+    EXPECT_EQ(press.pressCount, 2);
 }
 
 TEST_F(HudControllerTest, TheControlsGoWithTheHold) {

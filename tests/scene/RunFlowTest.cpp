@@ -39,7 +39,7 @@ TEST_F(RunFlowTest, APilotPastTheTutorialFliesInAndTheFirstSectorStarts) {
     EXPECT_EQ(EnemyMaveManger::instance->startedMave, 0);
     EXPECT_EQ(UIManger::instance->bannerText, "01");
     EXPECT_EQ(UIManger::instance->xingQu, 1);
-    EXPECT_TRUE(CameraManger::instance->isTrack);
+    EXPECT_TRUE(CameraManger::instance->istrackPlayer);
     EXPECT_NEAR(PlayerManger::instance->player->position().y, 0.0f, 1e-4f);
     EXPECT_TRUE(log.contains("当前的nowMave22:0"));
     seconds(0.5f);
@@ -70,14 +70,14 @@ TEST_F(RunFlowTest, SceneModeTable) {
         sd::LogCapture log;
         gm.ChangeSance(GameSance::SkySpace);
         EXPECT_FALSE(log.contains("当前的游戏场景在于"));
-        EXPECT_FALSE(cam.isTrack);
+        EXPECT_FALSE(cam.istrackPlayer);
         EXPECT_EQ(gm.nowGameSance, GameSance::SkySpace);
     }
     // In View: only SkySpace and the camera following.
     gm.nowGameSance = GameSance::View;
     gm.ChangeSance(GameSance::PlayerSpace);
     EXPECT_EQ(gm.nowGameSance, GameSance::SkySpace);
-    EXPECT_TRUE(cam.isTrack);
+    EXPECT_TRUE(cam.istrackPlayer);
     // Toggling twice from SkySpace comes back to SkySpace through PlayerSpace.
     sd::LogCapture log;
     gm.ChangeSance();

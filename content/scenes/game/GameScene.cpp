@@ -1,5 +1,6 @@
 #include "content/scenes/game/GameScene.h"
 
+#include "content/GameLayers.h"
 #include "content/scenes/game/GameSceneRefs.h"
 #include "content/templates/Templates.h"
 #include "engine/scene/EntityTemplate.h"
@@ -34,6 +35,7 @@ bool GameSceneRefs::hasPool(PoolType type) const {
 }
 
 void buildGameScene(sd::Scene& scene) {
+    defineGameLayers();  // project settings a test may have reset
     GameSceneRefs refs;
     refs.scene = &scene;
     buildRunSection(refs);
@@ -41,6 +43,7 @@ void buildGameScene(sd::Scene& scene) {
     buildFieldSection(refs);
     buildHudSection(refs);
     buildRemainingPools(refs);
+    buildRemainingManagers(refs);
 }
 
 void buildRemainingPools(GameSceneRefs& refs) {

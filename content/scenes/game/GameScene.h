@@ -21,5 +21,7 @@ void buildFieldSection(GameSceneRefs& refs);
 void buildHudSection(GameSceneRefs& refs);
 /// A pool for every pooled kind that no section gave one.
 void buildRemainingPools(GameSceneRefs& refs);
+/// The managers the ship calls that no section made (their first versions).
+void buildRemainingManagers(GameSceneRefs& refs);
 
 }  // namespace content

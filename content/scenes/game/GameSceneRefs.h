@@ -15,6 +15,12 @@ class PoolManger;
 class EntityConstant;
 class EnemyMaveManger;
 class PlayerManger;
+class AudioManger;
+
+namespace sd::ui {
+class Joystick;
+class Slider;
+}  // namespace sd::ui
 
 namespace content {
 
@@ -34,6 +40,14 @@ struct GameSceneRefs {
     sd::Entity* ship = nullptr;
     PlayerManger* player = nullptr;
     sd::Entity* hud = nullptr;  // the HUD canvas
+
+    // The ship's on-screen controls (the HUD shows and hides them).
+    sd::Entity* controls = nullptr;  // their canvas
+    sd::ui::Joystick* joystick = nullptr;
+    sd::Entity* fireButton = nullptr;
+    sd::Entity* missButton = nullptr;
+    sd::ui::Slider* xianzhiGauge = nullptr;  // the restriction gauge
+    AudioManger* audio = nullptr;
 
     /// Adds a pool for a template, bound to a pooled kind, to a group of the pool manager.
     void addPool(PoolGroup group, PoolType type, const sd::EntityTemplate& tpl, int size);

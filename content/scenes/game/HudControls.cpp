@@ -8,6 +8,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/hud/UIManger.h"
+#include "game/ship/KillButton.h"
 #include "game/ship/PlayerManger.h"
 
 namespace content::hud {
@@ -53,17 +54,24 @@ void buildControls(HudBuild& b) {
     sd::ui::JoystickDef jd;
     jd.rect = RectSpec::at({0, 0}, {190, 190}, {150, 135});
     jd.knobSize = 84;
+    jd.deadZone = 0.05f;
     jd.ring = sd::Color::white();
     jd.knob = sd::Color::white();
     jd.ringSprite = hudSprite("joy_ring.svg");
     jd.knobSprite = hudSprite("joy_knob.svg");
     sd::ui::Joystick& joystick = sd::ui::UiFactory::joystick(b.canvas, jd);
     if (ship) ship->fixedJoystick = &joystick;
+    b.refs.controls = &b.canvas;
+    b.refs.joystick = &joystick;
 
     ui.attSprites = {hudSprite("fire_manual.svg"), hudSprite("fire_auto.svg")};
     ui.attButton =
         &iconButton(b.canvas, "attButton", RectSpec::at(kBottomRight, {128, 128}, {-112, 108}),
                     hudSprite("btn_fire_ring.svg"), ui.attSprites[0], 26);
+    // Pressing the fire button fires (and shows the muzzle flash) as the ship's fire button does.
+    ui.attButton->entity().addComponent<KillButton>().kaihuoEffect =
+        ship ? ship->kaihuoEffect : nullptr;
+    b.refs.fireButton = &ui.attButton->entity();
     ui.missButton =
         &iconButton(b.canvas, "missButton", RectSpec::at(kBottomRight, {86, 86}, {-252, 72}),
                     hudSprite("btn_round.svg"), hudSprite("dash.svg"), 18);
@@ -97,6 +105,8 @@ void buildControls(HudBuild& b) {
     for (auto* img : gauge.entity().getComponentsInChildren<sd::ui::Image>(true))
         img->setRaycastTarget(false);
     if (ship) ship->xianzhi_jindu = &gauge;
+    b.refs.missButton = &ui.missButton->entity();
+    b.refs.xianzhiGauge = &gauge;
 }
 
 }  // namespace content::hud

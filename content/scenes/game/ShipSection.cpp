@@ -1,29 +1,110 @@
+#include "content/DrawOrder.h"
+#include "content/GameLayers.h"
 #include "content/scenes/game/FieldLayout.h"
 #include "content/scenes/game/GameScene.h"
 #include "content/scenes/game/GameSceneRefs.h"
+#include "content/scenes/game/ShipParts.h"
+#include "content/templates/ShipData.h"
+#include "content/templates/ShipTemplates.h"
+#include "content/templates/Templates.h"
+#include "engine/physics/CircleCollider.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Entity.h"
+#include "engine/scene/EntityTemplate.h"
 #include "engine/scene/Scene.h"
+#include "game/exploration/SpaceMan.h"
+#include "game/flow/EntityConstant.h"
 #include "game/ship/CameraManger.h"
 #include "game/ship/PlayerManger.h"
 
 namespace content {
 
-// The camera and the ship (its looks, weapons and attachments come with the ship).
-void buildShipSection(GameSceneRefs& refs) {
+static_assert(layout::kMainX == PlayerManger::kMainColumnX);
+static_assert(layout::kTutorialX == PlayerManger::kTutorialColumnX);
+
+namespace {
+
+void buildCamera(GameSceneRefs& refs) {
     sd::Scene& s = *refs.scene;
     refs.camera = &s.createEntity("Main Camera");
     refs.camera->setTag("MainCamera");
     refs.camera->setPosition({layout::kMainX, 0, layout::kCameraZ});
-    auto& cam = refs.camera->addComponent<sd::Camera>();
-    cam.setOrthographicSize(layout::kCameraSize);
+    refs.camera->addComponent<sd::Camera>().setOrthographicSize(layout::kCameraSize);
     refs.camera->addComponent<CameraManger>();
+}
 
-    refs.ship = &s.createEntity("飞船");
-    refs.ship->setTag("Player");
-    refs.ship->setPosition({layout::kMainX, -10.87f, 0});
-    refs.player = &refs.ship->addComponent<PlayerManger>();
-    for (const char* muzzle : {"子弹发射点", "特殊子弹发射点", "子弹发射点尾部"}) s.createEntity(muzzle, refs.ship);
+void buildShipBody(GameSceneRefs& refs, const ShipData& data) {
+    sd::Scene& s = *refs.scene;
+    sd::Entity& ship = s.createEntity("飞船");
+    refs.ship = &ship;
+    ship.setTag("Player");
+    ship.setLayer(defineGameLayers().player);
+    ship.setPosition({layout::kMainX, -10.87f, 0});
+    ship.addComponent<sd::SpriteRenderer>(sd::Sprite::load(data.skins[0]))
+        .setSortingOrder(draw::kShip);
+    // Code moves the ship; the body lets meteorites and patches push it, and the drag lets
+    // such a push die away.
+    auto& body = ship.addComponent<sd::RigidBody>();
+    body.setFreezeRotation(true);
+    body.setLinearDrag(4.0f);
+    ship.addComponent<sd::CircleCollider>(data.shipRadius);
+
+    PlayerManger& pm = ship.addComponent<PlayerManger>();
+    refs.player = &pm;
+    pm.HP = data.HP;
+    pm.maxHP = data.maxHP;
+    pm.speed = data.speed;
+    pm.maxSpeed = data.maxSpeed;
+    pm.initMaxSpped = data.initMaxSpped;
+    pm.maxAcceleration = data.maxAcceleration;
+    pm.lv_needExp = data.lv_needExp;
+    for (std::size_t i = 0; i < pm.skins.size(); ++i) pm.skins[i] = sd::Sprite::load(data.skins[i]);
+    pm.hitShakeSeconds = data.hitShakeSeconds;
+    pm.hitShakeQuake = data.hitShakeQuake;
+    refs.camera->getComponent<CameraManger>()->player = &ship;
+}
+
+// The astronaut of the space walk waits, hidden, until the pilot steps out.
+void buildSpaceMan(GameSceneRefs& refs) {
+    sd::Entity& man = refs.scene->createEntity("宇航员", refs.mainArea);
+    man.addComponent<sd::SpriteRenderer>(sd::Sprite::load("ship/spaceman.svg"))
+        .setSortingOrder(draw::kShip);
+    man.addComponent<SpaceMan>();
+    man.setActive(false);
+    refs.player->spaceMan = &man;
+    refs.constants->spaceMan = &man;
+}
+
+void buildShipPools(GameSceneRefs& refs) {
+    PlayerManger& pm = *refs.player;
+    const sd::EntityTemplate& bullet =
+        sd::TemplateRegistry::get(poolTemplateName(PoolType::Bullet));
+    refs.addPool(PoolGroup::bullet, PoolType::Bullet, bullet, 40);
+    pm.bullet = &bullet;
+    refs.addPool(PoolGroup::resou, PoolType::Coin,
+                 sd::TemplateRegistry::get(poolTemplateName(PoolType::Coin)), 12);
+    refs.addPool(PoolGroup::resou, PoolType::HPdropObject,
+                 sd::TemplateRegistry::get(poolTemplateName(PoolType::HPdropObject)), 4);
+    const sd::EntityTemplate& image = sd::TemplateRegistry::get(kCanyingTemplate);
+    refs.addPool(PoolGroup::effect, image, 4);
+    pm.canying = &image;
+}
+
+}  // namespace
+
+// The camera, the ship with its attachments and controls, the field's edges, the audio.
+void buildShipSection(GameSceneRefs& refs) {
+    const ShipData& data = shipData();
+    buildCamera(refs);
+    buildShipBody(refs, data);
+    buildShipAttachments(refs, data);
+    buildSpaceMan(refs);
+    buildShipPools(refs);
+    buildShipField(refs);
+    buildShipAudio(refs);
 }
 
 }  // namespace content

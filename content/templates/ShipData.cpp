@@ -1,0 +1,143 @@
+#include "content/templates/ShipData.h"
+
+#include <string_view>
+
+#include "content/DataFiles.h"
+#include "engine/platform/JsonReader.h"
+
+namespace content {
+
+namespace {
+
+constexpr std::string_view kBulletTypeNames[] = {
+    "player",       "emeny",        "player_sandan", "player_chongfeng", "player_weidan",
+    "emeny_paotai", "player_rifle", "player_bobo",   "player_big",
+};
+
+sd::Vec3 readVec(const sd::JsonReader& r) {
+    r.expectArray();
+    if (r.size() < 2 || r.size() > 3) r.fail("expected [x, y] or [x, y, z]");
+    return {r[0].asFloat(), r[1].asFloat(), r.size() == 3 ? r[2].asFloat() : 0.0f};
+}
+
+float positive(const sd::JsonReader& r) {
+    const float v = r.asFloat();
+    if (!(v > 0)) r.fail("expected a number above 0");
+    return v;
+}
+
+float notNegative(const sd::JsonReader& r) {
+    const float v = r.asFloat();
+    if (!(v >= 0)) r.fail("expected a number of 0 or more");
+    return v;
+}
+
+}  // namespace
+
+BulletType parseBulletType(const sd::JsonReader& value) {
+    const std::string name = value.asString();
+    for (std::size_t i = 0; i < std::size(kBulletTypeNames); ++i)
+        if (kBulletTypeNames[i] == name) return static_cast<BulletType>(i);
+    value.fail("unknown bullet kind \"" + name + "\"");
+}
+
+BulletData parseBulletData(const sd::JsonReader& root) {
+    BulletData d;
+    d.drag = notNegative(root["drag"]);
+    if (auto g = root.find("boboGrowth")) d.boboGrowth = notNegative(*g);
+    d.autoActackSprite = root["autoActackSprite"].asString();
+    const sd::JsonReader list = root["bulletTypeSprites"];
+    list.expectArray();
+    std::array<bool, 9> seen{};
+    for (const sd::JsonReader& e : list.elements()) {
+        BulletKindData k;
+        k.bulletType = parseBulletType(e["bulletType"]);
+        const auto index = static_cast<std::size_t>(k.bulletType);
+        if (seen[index]) e["bulletType"].fail("bullet kind listed twice");
+        seen[index] = true;
+        k.sprite = e["sprite"].asString();
+        if (auto o = e.find("createOffset")) k.createOffset = readVec(*o);
+        k.zoomSize = positive(e["zoomSize"]);
+        if (auto t = e.find("destoryTime")) k.destoryTime = positive(*t);
+        k.runSpeed = notNegative(e["runSpeed"]);
+        if (auto r = e.find("roteSpeed")) k.roteSpeed = r->asFloat();
+        d.kinds[index] = k;
+    }
+    for (std::size_t i = 0; i < seen.size(); ++i)
+        if (!seen[i])
+            list.fail("no settings for the bullet kind \"" + std::string(kBulletTypeNames[i]) +
+                      "\"");
+    return d;
+}
+
+ShipData parseShipData(const sd::JsonReader& root) {
+    ShipData d;
+    d.HP = positive(root["HP"]);
+    d.maxHP = positive(root["maxHP"]);
+    if (d.HP > d.maxHP) root["HP"].fail("more than maxHP");
+    d.speed = positive(root["speed"]);
+    d.maxSpeed = positive(root["maxSpeed"]);
+    d.initMaxSpped = positive(root["initMaxSpped"]);
+    d.maxAcceleration = positive(root["maxAcceleration"]);
+
+    const sd::JsonReader table = root["lv_needExp"];
+    table.expectArray();
+    if (table.size() == 0) table.fail("the experience table needs at least one level");
+    for (const sd::JsonReader& e : table.elements()) {
+        const int v = e.asInt();
+        if (v < 0) e.fail("expected an integer of 0 or more");
+        d.lv_needExp.push_back(v);
+    }
+
+    const sd::JsonReader skins = root["skins"];
+    skins.expectArray();
+    if (skins.size() != 3) skins.fail("expected the three skins nomal, skin1, skin2");
+    for (std::size_t i = 0; i < 3; ++i) d.skins[i] = skins[i].asString();
+
+    const sd::JsonReader muzzles = root["muzzles"];
+    d.muzzle = readVec(muzzles["子弹发射点"]);
+    d.specialMuzzle = readVec(muzzles["特殊子弹发射点"]);
+    d.tailMuzzle = readVec(muzzles["子弹发射点尾部"]);
+
+    if (auto shake = root.find("hitShake")) {
+        d.hitShakeSeconds = notNegative((*shake)["seconds"]);
+        d.hitShakeQuake = notNegative((*shake)["quake"]);
+    }
+
+    const sd::JsonReader t = root["triggers"];
+    d.shipRadius = positive(t["shipRadius"]);
+    d.aimRange = positive(t["aimRange"]);
+    d.bulletRadius = positive(t["bulletRadius"]);
+    d.coinRadius = positive(t["coinRadius"]);
+    d.hpDropRadius = positive(t["hpDropRadius"]);
+    d.zuliJianceRadius = positive(t["zuliJianceRadius"]);
+
+    const sd::JsonReader p = root["pickups"];
+    d.coinSpeed = positive(p["coinSpeed"]);
+    d.coinRotespeed = p["coinRotespeed"].asFloat();
+    d.hpDropSpeed = positive(p["hpDropSpeed"]);
+    d.hpDropRotespeed = p["hpDropRotespeed"].asFloat();
+
+    d.gearDistance = positive(root["gear"]["distance"]);
+    d.gearSpped = root["gear"]["spped"].asFloat();
+    d.canyingSpeed = notNegative(root["canying"]["speed"]);
+
+    const sd::JsonReader trail = root["trail"];
+    d.trailDuration = positive(trail["duration"]);
+    d.trailLifetime = positive(trail["lifetime"]);
+    d.trailRate = notNegative(trail["rate"]);
+    d.trailSize = positive(trail["size"]);
+    return d;
+}
+
+const BulletData& bulletData() {
+    static const BulletData data = parseBulletData(loadData("bullets.json"));
+    return data;
+}
+
+const ShipData& shipData() {
+    static const ShipData data = parseShipData(loadData("ship.json"));
+    return data;
+}
+
+}  // namespace content

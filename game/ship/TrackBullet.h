@@ -1,0 +1,33 @@
+#pragma once
+// A homing projectile (not pooled): it turns toward a fixed target at a limited rate and flies
+// on, and destroys itself when the target lies less than a unit ahead along its heading. In
+// this 2D game the projectile's forward axis is its up axis. Units: world units, seconds,
+// degrees.
+#include "engine/core/Vec3.h"
+#include "engine/scene/Behaviour.h"
+
+class TrackBullet : public sd::Behaviour {
+public:
+    void start() override;
+    void update() override;
+
+    /// The hit check: the target within `hitDistance` ahead along the heading and within
+    /// `hitRadius` of the line (the projectile's own ray toward it).
+    bool targetAhead() const;
+    /// One turning step of at most `s` (the frame's share of rotateSpeed).
+    void turn(float s);
+
+    sd::Entity* target = nullptr;  // (scene)
+    sd::Vec3 speed{0, 5, 0};       // given in the projectile's own axes, world units per second
+    sd::Vec3 lastSpeed{};
+    int rotateSpeed = 90;  // degrees per second
+    sd::Vec3 finalForward{};
+    float angleOffset = 0;
+    /// Designer values of the hit check, world units.
+    float hitDistance = 1.0f;
+    float hitRadius = 0.5f;
+
+private:
+    sd::Vec3 toWorld(sd::Vec3 local) const;
+    sd::Vec3 toLocal(sd::Vec3 world) const;
+};

@@ -1,0 +1,146 @@
+// The ship's and the bullets' designer data: the shipped files read, and every bad value is
+// refused with the file and the key.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "content/DataFiles.h"
+#include "content/templates/ShipData.h"
+#include "engine/platform/Json.h"
+#include "engine/platform/JsonReader.h"
+#include "engine/render/Sprite.h"
+
+namespace {
+
+using content::parseBulletData;
+using content::parseShipData;
+
+TEST(ShipDataTest, TheShippedFilesReadAndNameEveryKindOnce) {
+    const content::BulletData& b = content::bulletData();
+    for (int i = 0; i < 9; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(static_cast<int>(b.kinds[static_cast<size_t>(i)].bulletType), i);
+        EXPECT_GT(b.kinds[static_cast<size_t>(i)].runSpeed, 0.0f);
+        for (int j = 0; j < i; ++j)  // nine kinds, nine looks
+            EXPECT_NE(b.kinds[static_cast<size_t>(i)].sprite,
+                      b.kinds[static_cast<size_t>(j)].sprite);
+    }
+    const content::ShipData& s = content::shipData();
+    EXPECT_FALSE(s.lv_needExp.empty());
+    EXPECT_LE(s.HP, s.maxHP);
+}
+
+TEST(ShipDataTest, EveryPieceOfArtTheDataNamesLoads) {
+    const content::BulletData& b = content::bulletData();
+    std::vector<std::string> art = {b.autoActackSprite};
+    for (const auto& k : b.kinds) art.push_back(k.sprite);
+    for (const auto& s : content::shipData().skins) art.push_back(s);
+    for (const char* extra :
+         {"ship/coin.svg", "ship/hpdrop.svg", "ship/afterimage.svg", "ship/shield.svg",
+          "ship/hat.svg", "ship/gear.svg", "ship/muzzle_flash.svg", "ship/spaceman.svg",
+          "ship/ui_fire.svg", "ship/ui_dash.svg", "ship/ui_joystick_ring.svg",
+          "ship/ui_joystick_knob.svg"})
+        art.push_back(extra);
+    for (const std::string& path : art) {
+        SCOPED_TRACE(path);
+        const sd::Sprite sprite = sd::Sprite::load(path);
+        EXPECT_GT(sprite.worldSize().x, 0.05f);
+        EXPECT_GT(sprite.worldSize().y, 0.05f);
+    }
+}
+
+// A document with one value replaced, and the message the reader must give.
+struct BadCase {
+    const char* what;
+    std::string text;
+    const char* message;
+};
+
+std::string withKinds(const std::string& kinds, const std::string& head = R"("drag": 0.1)") {
+    return "{" + head + R"(, "autoActackSprite": "a.svg", "bulletTypeSprites": [)" + kinds + "]}";
+}
+
+std::string kind(const char* name, const std::string& extra = "") {
+    return std::string(R"({"bulletType": ")") + name +
+           R"(", "sprite": "s.svg", "zoomSize": 1, "runSpeed": 5)" + extra + "}";
+}
+
+std::string allKinds(const std::string& replaceFirst = "") {
+    std::string s;
+    const char* names[] = {"player",           "emeny",         "player_sandan",
+                           "player_chongfeng", "player_weidan", "emeny_paotai",
+                           "player_rifle",     "player_bobo",   "player_big"};
+    for (int i = 0; i < 9; ++i) {
+        if (i) s += ",";
+        s += (i == 0 && !replaceFirst.empty()) ? replaceFirst : kind(names[i]);
+    }
+    return s;
+}
+
+TEST(ShipDataTest, BadBulletDataNamesTheFileAndTheKey) {
+    const BadCase cases[] = {
+        {"unknown kind", withKinds(kind("player_laser")),
+         "bullets.json: bulletTypeSprites[0].bulletType: unknown bullet kind \"player_laser\""},
+        {"a kind twice", withKinds(kind("player") + "," + kind("player")),
+         "bullets.json: bulletTypeSprites[1].bulletType: bullet kind listed twice"},
+        {"a kind missing", withKinds(kind("player")),
+         "bullets.json: bulletTypeSprites: no settings for the bullet kind \"emeny\""},
+        {"a speed of the wrong type",
+         withKinds(allKinds(
+             R"({"bulletType": "player", "sprite": "s.svg", "zoomSize": 1, "runSpeed": "fast"})")),
+         "bullets.json: bulletTypeSprites[0].runSpeed: expected a number"},
+        {"a zero lifetime", withKinds(allKinds(kind("player", R"(, "destoryTime": 0)"))),
+         "bullets.json: bulletTypeSprites[0].destoryTime: expected a number above 0"},
+        {"a short offset", withKinds(allKinds(kind("player", R"(, "createOffset": [1])"))),
+         "bullets.json: bulletTypeSprites[0].createOffset: expected [x, y] or [x, y, z]"},
+        {"no drag", withKinds(allKinds(), R"("dreg": 0.1)"), "bullets.json: drag"},
+    };
+    for (const BadCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            parseBulletData(sd::JsonReader::parseText(c.text, "bullets.json"));
+            ADD_FAILURE() << "accepted";
+        } catch (const sd::JsonError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
+    // A lifetime left out is 1.5 s.
+    const content::BulletData d =
+        parseBulletData(sd::JsonReader::parseText(withKinds(allKinds()), "b"));
+    EXPECT_FLOAT_EQ(d.kinds[0].destoryTime, 1.5f);
+}
+
+TEST(ShipDataTest, BadShipDataNamesTheFileAndTheKey) {
+    // The shipped file with one key changed.
+    const sd::Json good = content::loadData("ship.json").json();
+    struct Edit {
+        const char* what;
+        const char* key;
+        sd::Json value;
+        const char* message;
+    };
+    const Edit edits[] = {
+        {"an empty experience table", "lv_needExp", sd::Json::array(),
+         "ship.json: lv_needExp: the experience table needs at least one level"},
+        {"a level that is not a whole number", "lv_needExp", sd::Json::array({3, 4.5}),
+         "ship.json: lv_needExp[1]: expected an integer"},
+        {"two skins", "skins", sd::Json::array({"a.svg", "b.svg"}),
+         "ship.json: skins: expected the three skins nomal, skin1, skin2"},
+        {"more hit points than the maximum", "HP", sd::Json(99), "ship.json: HP: more than maxHP"},
+        {"a negative acceleration", "maxAcceleration", sd::Json(-1),
+         "ship.json: maxAcceleration: expected a number above 0"},
+    };
+    for (const Edit& e : edits) {
+        SCOPED_TRACE(e.what);
+        sd::Json doc = good;
+        doc[e.key] = e.value;
+        try {
+            parseShipData(sd::JsonReader(doc, "ship.json"));
+            ADD_FAILURE() << "accepted";
+        } catch (const sd::JsonError& err) {
+            EXPECT_NE(std::string(err.what()).find(e.message), std::string::npos) << err.what();
+        }
+    }
+}
+
+}  // namespace
