@@ -24,6 +24,8 @@
 #include "game/profile/GameData.h"
 #include "game/profile/GameSet.h"
 #include "game/profile/SaveSystem.h"
+#include "game/ship/AudioManger.h"
+#include "game/ship/CameraManger.h"
 #include "game/ship/KillButton.h"
 #include "game/ship/PlayerManger.h"
 #include "game/upgrades/BuffCard.h"
@@ -619,6 +621,7 @@ void UIManger::showBanner(const std::string& content, int type) {
 
 void UIManger::showDeadView() {
     ++deadViewCount;
+    if (AudioManger::instance) AudioManger::instance->playOverAudio();
     if (GameManger* game = GameManger::instance) {
         game->stopGame();
         game->isDead = true;
@@ -629,6 +632,12 @@ void UIManger::showDeadView() {
 void UIManger::hideDeadView() {
     if (GameManger::instance) GameManger::instance->isDead = false;
     showHanleUI();
+}
+
+void UIManger::closeXianzhi() {
+    ++closeXianzhiCount;
+    if (CameraManger::instance) CameraManger::instance->trackPlayer();
+    if (PlayerManger::instance) PlayerManger::instance->clearXianzhiJindu();
 }
 
 void UIManger::onXianzhiButton() {

@@ -141,7 +141,8 @@ public:
     void hideDeadView();
     void showWaiBianKuang() { waiBianKuangShown = true; }
     void hideWaiBianKuang() { waiBianKuangShown = false; }
-    void closeXianzhi() { ++closeXianzhiCount; }
+    /// The restriction device ends: the camera follows the ship again, the charge restarts.
+    void closeXianzhi();
     void showHelpJiaocheng() { ++helpJiaochengCount; }
     void showHelpJiaocheng2() {}
     void hideHelpJiaocheng() {}
