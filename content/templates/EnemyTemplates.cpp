@@ -1,8 +1,164 @@
+#include <string>
+
+#include "content/DataFiles.h"
+#include "content/templates/FieldKit.h"
 #include "content/templates/Templates.h"
+#include "engine/nav/NavDestinationSetter.h"
+#include "engine/nav/NavFollower.h"
+#include "engine/nav/NavSeeker.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CircleCollider.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh.h"
+#include "engine/scene/Entity.h"
+#include "engine/scene/EntityTemplate.h"
+#include "engine/scene/Scene.h"
+#include "game/enemies/EmenyAttribute.h"
+#include "game/enemies/FSM.h"
+#include "game/enemies/HurtEffect.h"
+#include "game/ship/BulletManger.h"
 
 namespace content {
 
-// Enemies, their effects and bullets come with the enemies.
-void registerEnemyTemplates() {}
+namespace {
+
+// Draw order of the field: background pieces below zero, enemies over meteorites, bullets and
+// markers on top.
+constexpr int kEnemyOrder = 10;
+constexpr int kExplosionOrder = 12;
+constexpr int kBulletOrder = 20;
+constexpr int kMarkerOrder = 30;
+
+/// One enemy template's values (content/data/enemies.json).
+struct EnemyDef {
+    std::string name;
+    std::string sprite;
+    float width = 1;
+    int HP = 3;
+    float rangeOffset = 6;
+    float coinProbability = 0.3f;
+    int levelType = 0;
+    float scale = 1;
+    float moveSpeed = 2;
+    float turnSpeed = 200;
+    float keepDistance = 2;
+    sd::Vec2 box{1, 1};
+};
+
+struct EnemyArt {
+    std::string explosion;
+    float explosionWidth = 0.34f;
+    float explosionRest = 0.6f;
+};
+
+EnemyDef readEnemy(const sd::JsonReader& r) {
+    EnemyDef d;
+    d.name = r["name"].asString();
+    d.sprite = r["sprite"].asString();
+    d.width = r["width"].asFloat();
+    d.HP = r["HP"].asInt();
+    d.rangeOffset = r["rangeOffset"].asFloat();
+    d.coinProbability = r["coinProbability"].asFloat();
+    if (d.coinProbability < 0 || d.coinProbability > 1)
+        r["coinProbability"].fail("expected a chance from 0 to 1");
+    d.levelType = r["levelType"].asInt();
+    d.scale = r["scale"].asFloat();
+    d.moveSpeed = r["moveSpeed"].asFloat();
+    d.turnSpeed = r["turnSpeed"].asFloat();
+    d.keepDistance = r["keepDistance"].asFloat();
+    d.box = {r["box"][0].asFloat(), r["box"][1].asFloat()};
+    return d;
+}
+
+// The standard enemy: sprite, explosion (first child), launch point, body, path finding, its
+// record and its state machine.
+sd::Entity& buildEnemy(sd::Scene& s, const EnemyDef& d, const EnemyArt& art) {
+    sd::Entity& e = s.createEntity(d.name);
+    e.setTag("emeny");
+    e.setLayer(fieldLayer("Emeny"));
+    e.setLocalScale({d.scale, d.scale, 1});
+    auto& look = e.addComponent<sd::SpriteRenderer>(spriteOfWidth(d.sprite, d.width));
+    look.setSortingOrder(kEnemyOrder);
+
+    sd::Entity& boom = s.createEntity("爆炸", &e);
+    boom.addComponent<sd::SpriteRenderer>(spriteOfWidth(art.explosion, art.explosionWidth))
+        .setSortingOrder(kExplosionOrder);
+    boom.setLocalScale({art.explosionRest, art.explosionRest, 1});
+    boom.setActive(false);
+    sd::Entity& muzzle = s.createEntity("子弹发射点", &e);
+    muzzle.setLocalPosition({0, 0.7f, 0});
+
+    auto& body = e.addComponent<sd::RigidBody>();
+    body.setFreezeRotation(true);
+    body.setLinearDrag(2.0f);
+    e.addComponent<sd::BoxCollider>(d.box);
+
+    e.addComponent<sd::NavSeeker>();
+    auto& follow = e.addComponent<sd::NavFollower>();
+    follow.maxSpeed = d.moveSpeed;
+    follow.rotationSpeed = d.turnSpeed;
+    follow.endReachedDistance = d.keepDistance;
+    follow.slowdownDistance = 1.0f;
+    e.addComponent<sd::NavDestinationSetter>();
+
+    auto& a = e.addComponent<EmenyAttribute>();
+    a.bullet = &sd::TemplateRegistry::get(poolTemplateName(PoolType::Bullet));
+    a.rangeOffset = d.rangeOffset;
+    a.HP = d.HP;
+    a.initHP = d.HP;
+    a.coinProbability = d.coinProbability;
+    a.levelType = d.levelType;
+    e.addComponent<FSM>().attribute = &a;
+    return e;
+}
+
+}  // namespace
+
+void registerEnemyTemplates() {
+    const sd::JsonReader data = loadData("enemies.json");
+    EnemyArt art;
+    art.explosion = data["explosion"]["sprite"].asString();
+    art.explosionWidth = data["explosion"]["width"].asFloat();
+    art.explosionRest = data["explosion"]["restScale"].asFloat();
+
+    const EnemyDef standard = readEnemy(data["emeny"]);
+    const EnemyDef tutorial = readEnemy(data["HelpEnemy"]);
+    const EnemyDef boss = readEnemy(data["HelpBoss"]);
+    sd::TemplateRegistry::add(
+        poolTemplateName(PoolType::emeny),
+        [standard, art](sd::Scene& s) -> sd::Entity& { return buildEnemy(s, standard, art); });
+    sd::TemplateRegistry::add(
+        poolTemplateName(PoolType::HelpEnemy),
+        [tutorial, art](sd::Scene& s) -> sd::Entity& { return buildEnemy(s, tutorial, art); });
+    // The boss is known by its clone's name ("敌人(教程BOSS)(Clone)"): the template carries the
+    // boss's own name and the pool finds it under the kind's name as well.
+    sd::TemplateRegistry::add(
+        boss.name, [boss, art](sd::Scene& s) -> sd::Entity& { return buildEnemy(s, boss, art); });
+    sd::TemplateRegistry::alias(poolTemplateName(PoolType::HelpBoss), boss.name);
+
+    // The hit marker: a spark and a rising text.
+    const sd::JsonReader hurt = data["hurtEffect"];
+    const std::string hurtSprite = hurt["sprite"].asString();
+    const float hurtWidth = hurt["width"].asFloat();
+    const std::string hurtText = hurt["text"].asString();
+    const float hurtTextSize = hurt["textSize"].asFloat();
+    sd::TemplateRegistry::add(
+        poolTemplateName(PoolType::HurtEffect), [=](sd::Scene& s) -> sd::Entity& {
+            sd::Entity& e = s.createEntity("HurtEffect");
+            e.addComponent<sd::SpriteRenderer>(spriteOfWidth(hurtSprite, hurtWidth))
+                .setSortingOrder(kMarkerOrder);
+            sd::Entity& label = s.createEntity("文字", &e);
+            auto& text = label.addComponent<sd::TextMesh>(hurtText);
+            text.setSize(hurtTextSize);
+            text.setSortingOrder(kMarkerOrder + 1);
+            label.setActive(false);
+            e.addComponent<HurtEffect>();
+            return e;
+        });
+    // The enemies' bullets are the ship's bullet template (pool.Bullet) fired with an
+    // enemy kind; it is registered with the ship's templates.
+}
 
 }  // namespace content

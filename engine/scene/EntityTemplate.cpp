@@ -12,6 +12,10 @@ std::map<std::string, std::unique_ptr<EntityTemplate>, std::less<>>& templates()
     static std::map<std::string, std::unique_ptr<EntityTemplate>, std::less<>> t;
     return t;
 }
+std::map<std::string, const EntityTemplate*, std::less<>>& aliases() {
+    static std::map<std::string, const EntityTemplate*, std::less<>> a;
+    return a;
+}
 }  // namespace
 
 EntityTemplate::EntityTemplate(std::string name, Factory factory)
@@ -27,17 +31,28 @@ Entity& EntityTemplate::instantiate(Scene& scene, Entity* parent) const {
 
 const EntityTemplate& TemplateRegistry::add(std::string name, EntityTemplate::Factory factory) {
     auto& t = templates();
-    if (t.count(name)) throw std::runtime_error("template registered twice: " + name);
+    if (t.count(name) || aliases().count(name))
+        throw std::runtime_error("template registered twice: " + name);
     auto tpl = std::make_unique<EntityTemplate>(name, std::move(factory));
     const EntityTemplate& ref = *tpl;
     t.emplace(std::move(name), std::move(tpl));
     return ref;
 }
 
+const EntityTemplate& TemplateRegistry::alias(std::string aliasName, std::string_view target) {
+    if (find(aliasName)) throw std::runtime_error("template registered twice: " + aliasName);
+    const EntityTemplate* t = find(target);
+    if (!t) throw std::runtime_error("no template named " + std::string(target));
+    aliases().emplace(std::move(aliasName), t);
+    return *t;
+}
+
 const EntityTemplate* TemplateRegistry::find(std::string_view name) {
     auto& t = templates();
-    auto it = t.find(name);
-    return it == t.end() ? nullptr : it->second.get();
+    if (auto it = t.find(name); it != t.end()) return it->second.get();
+    auto& a = aliases();
+    auto it = a.find(name);
+    return it == a.end() ? nullptr : it->second;
 }
 
 const EntityTemplate& TemplateRegistry::get(std::string_view name) {
@@ -51,6 +66,9 @@ std::vector<std::string> TemplateRegistry::names() {
     return out;
 }
 
-void TemplateRegistry::clear() { templates().clear(); }
+void TemplateRegistry::clear() {
+    aliases().clear();
+    templates().clear();
+}
 
 }  // namespace sd

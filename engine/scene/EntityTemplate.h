@@ -35,6 +35,10 @@ class TemplateRegistry {
 public:
     /// Registers a template; registering a name twice is a configuration error (throws).
     static const EntityTemplate& add(std::string name, EntityTemplate::Factory factory);
+    /// Makes a second name find an already registered template (its clones keep the
+    /// template's own name). An alias that is taken, or a target that is missing, is a
+    /// configuration error (throws).
+    static const EntityTemplate& alias(std::string aliasName, std::string_view target);
     /// The template of that name, or nullptr.
     static const EntityTemplate* find(std::string_view name);
     /// The template of that name; throws std::runtime_error naming it when missing.

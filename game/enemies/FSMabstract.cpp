@@ -1,3 +1,222 @@
 #include "game/enemies/FSMabstract.h"
 
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/core/Color.h"
+#include "engine/nav/NavDestinationSetter.h"
+#include "engine/nav/NavFollower.h"
+#include "engine/nav/NavGrid.h"
+#include "engine/nav/NavSeeker.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collision.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/Entity.h"
+#include "engine/scene/Scene.h"
+#include "engine/tween/Tweens.h"
+#include "game/enemies/EmenyAttribute.h"
+#include "game/flow/GameManger.h"
+#include "game/flow/PoolManger.h"
+#include "game/hud/TipDialog.h"
+#include "game/hud/UIManger.h"
+#include "game/narrative/AiRobot.h"
+#include "game/profile/GameData.h"
+#include "game/ship/PlayerManger.h"
+#include "game/waves/EnemyManger.h"
+#include "game/waves/EnemyMaveManger.h"
+#include "game/waves/RandomUtils.h"
+
+using sd::Color;
+using sd::Entity;
+
 float FSMabstract::addBuffCoinPro = 0.0f;
+bool FSMabstract::buffXixue = false;
+
+namespace {
+constexpr float kExplosionScale = 7.4f;  // the explosion child's full size
+constexpr float kExplosionGrow = 0.4f;   // seconds to reach it
+constexpr float kDeathSeconds = 1.0f;    // from the killing hit to the kill being counted
+constexpr float kWudiSeconds = 0.5f;     // immunity to body contacts after one
+}  // namespace
+
+// ---------------------------------------------------------------- damage
+
+void FSMabstract::ReduceHP(Entity*, EmenyAttribute* a, int att) {
+    // A dying enemy has its collider off; a second bullet of the same physics step must not
+    // kill it again (that would count the kill twice).
+    if (!a || dying_) return;
+    a->HP -= att;
+    if (a->HP < 0) {
+        countDownLeaveEmeny(true);
+        Dead(a);
+        return;
+    }
+    pathMove(a, false);
+    Injurd2();
+}
+
+void FSMabstract::PlayerBodyContact() {
+    if (isWudi || dying_ || !attribute) return;
+    PlayerManger* ship = PlayerManger::instance;
+    if (ship && !ship->isExistIronBody && RandomUtils::random(0, 10) <= 5) ship->redureHP(1);
+    attribute->isBounch = true;
+    attribute->HP -= 1;
+    Injurd2();
+    if (attribute->HP >= 0) {
+        isWudi = true;
+        invoke("closeWudi", kWudiSeconds, [this] { closeWudi(); });
+        return;
+    }
+    countDownLeaveEmeny(false);
+    Dead(attribute);
+}
+
+void FSMabstract::countDownLeaveEmeny(bool chat) {
+    EnemyManger* enemies = EnemyManger::instance;
+    if (!enemies) return;
+    enemies->reduceLeaveEmeny();
+    TipDialog* tips = TipDialog::instance;
+    if (enemies->leaveEmeny > 0) {
+        if (tips)
+            tips->pop("剩余敌人：" + std::to_string(enemies->leaveEmeny), 0.8f,
+                      TipDialogType::EnemyTip);
+        return;
+    }
+    if (tips) tips->closePop(0.5f, TipDialogType::EnemyTip);
+    GameManger* gm = GameManger::instance;
+    if (GameData::Instance().isEndHelp || !gm || gm->isHelpBoss) return;
+    // The first tutorial enemies are gone: the barrier opens.
+    gm->removeHelpDangban();
+    if (chat && AiRobot::instance)
+        AiRobot::instance->Chat({ChatStr("敌人已消灭，可以继续往前走了", 1.0f)});
+}
+
+// ---------------------------------------------------------------- hurt blink
+
+void FSMabstract::Injurd2() {
+    if (!entity().activeInHierarchy()) return;
+    startRoutine(hurtBlink());
+}
+
+sd::Routine FSMabstract::hurtBlink() {
+    if (PlayerManger::instance) PlayerManger::instance->ClearEmenyTimer();
+    PoolManger::Release(PoolType::HurtEffect, entity().position());
+    co_await sd::seconds(0.1f);
+    if (attribute && attribute->spriteRenderer)
+        attribute->spriteRenderer->setColor(Color(1, 1, 1, 0));
+    co_await sd::seconds(0.02f);
+    if (attribute && attribute->spriteRenderer) attribute->spriteRenderer->setColor(Color::white());
+    // A blink that ends during the explosion leaves the wreck where it is.
+    if (!dying_) pathMove(attribute, true);
+}
+
+// ---------------------------------------------------------------- death and reuse
+
+void FSMabstract::Dead(EmenyAttribute* att) {
+    if (dying_) return;
+    GameManger* gm = GameManger::instance;
+    if (RandomUtils::random(0, 10) <= 1 && gm && gm->isEndHelp && AiRobot::instance)
+        AiRobot::instance->GameRandomChat();
+    attribute = att;
+    dying_ = true;
+    if (!startRoutine(Destroy())) {
+        // Not active: no explosion, no drop, no kill.
+        returnInit();
+        entity().setActive(false);
+    }
+}
+
+sd::Routine FSMabstract::Destroy() {
+    Entity& self = entity();
+    if (self.name() == kHelpBossClone && UIManger::instance)
+        UIManger::instance->showHelpJiaocheng2();
+    pathMove(attribute, false);
+    if (attribute && attribute->spriteRenderer) {
+        attribute->spriteRenderer->setColor(Color::red());
+        attribute->spriteRenderer->setEnabled(false);
+    }
+    if (Entity* boom = self.child(0)) {
+        // Start every explosion from its resting size (a reused enemy's is still blown up).
+        if (!explosionScaleKnown_) {
+            explosionRestScale_ = boom->localScale();
+            explosionScaleKnown_ = true;
+        }
+        boom->setLocalScale(explosionRestScale_);
+        boom->setActive(true);
+        sd::Tweens::scale(*boom, sd::Vec3{kExplosionScale, kExplosionScale, 0}, kExplosionGrow);
+    }
+    if (attribute && GameData::Instance().isEndHelp &&
+        RandomUtils::CoinProbability(attribute->coinProbability + addBuffCoinPro))
+        PoolManger::Release(PoolType::Coin, self.position());
+    if (buffXixue && RandomUtils::random(0, 10) <= 1 && PlayerManger::instance)
+        PlayerManger::instance->addHP(1);
+    setEnabled(false);
+    setBoxColliderEnabled(false);
+
+    co_await sd::seconds(kDeathSeconds);
+    if (EnemyMaveManger* waves = EnemyMaveManger::instance) {
+        waves->addKillEnemyNum(1);
+        waves->reduceNowEnemyNum(1);
+    }
+    returnInit();
+    entity().setActive(false);
+}
+
+void FSMabstract::returnInit() {
+    dying_ = false;
+    if (attribute) attribute->HP = attribute->initHP;
+    if (Entity* boom = entity().child(0)) boom->setActive(false);
+    setEnabled(true);
+    setBoxColliderEnabled(true);
+    if (attribute && attribute->spriteRenderer) {
+        attribute->spriteRenderer->setEnabled(true);
+        attribute->spriteRenderer->setColor(Color::white());
+    }
+}
+
+void FSMabstract::repairCutShortDeath() {
+    if (dying_) returnInit();
+}
+
+// ---------------------------------------------------------------- engine parts
+
+void FSMabstract::onCollisionEnter(const sd::Collision& collision) {
+    if (collision.entity && collision.entity->compareTag("Player")) PlayerBodyContact();
+}
+
+void FSMabstract::setBoxColliderEnabled(bool on) {
+    if (auto* box = entity().getComponent<sd::BoxCollider>()) box->setEnabled(on);
+}
+
+void FSMabstract::takePathParts(EmenyAttribute* a) {
+    if (!a) return;
+    a->pathQuery = a->entity().getComponent<sd::NavSeeker>();
+    a->pathFollower = a->entity().getComponent<sd::NavFollower>();
+    a->destinationSetter = a->entity().getComponent<sd::NavDestinationSetter>();
+}
+
+void FSMabstract::bindPathGraph(EmenyAttribute* a) {
+    if (!a || !a->pathQuery) return;
+    const sd::Vec2 at = entity().position().xy();
+    for (sd::NavGrid* g : scene().findComponents<sd::NavGrid>(true)) {
+        const auto& s = g->settings();
+        const sd::Vec2 c = g->entity().position().xy() + s.center;
+        if (std::abs(at.x - c.x) <= 0.5f * s.size.x && std::abs(at.y - c.y) <= 0.5f * s.size.y) {
+            a->pathQuery->setGridEntity(&g->entity());
+            return;
+        }
+    }
+}
+
+void FSMabstract::pathMove(EmenyAttribute* a, bool on) {
+    if (a && a->pathFollower) a->pathFollower->canMove = on;
+}
+
+void FSMabstract::pathTurn(EmenyAttribute* a, bool on) {
+    if (a && a->pathFollower) a->pathFollower->canRotate = on;
+}
+
+void FSMabstract::pathTarget(EmenyAttribute* a, Entity* target) {
+    if (a && a->destinationSetter) a->destinationSetter->setTarget(target);
+}

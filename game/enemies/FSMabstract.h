@@ -1,11 +1,82 @@
 #pragma once
-// The shared base of the enemy kinds. This first version carries only the drop bonus the
-// Bank buff raises; the enemies' state machines, damage and death come with the enemies.
+// The base of every enemy kind: what all enemies share. The player's bullets call ReduceHP;
+// a body contact with the ship costs both sides a hit point and knocks the enemy back; a hit
+// makes the enemy blink; a death explodes for 1 s, may drop a coin, then counts the kill with
+// the wave director and puts the enemy back in its pool, reset by returnInit. Each kind brings
+// its own creation, activation and per-frame steps; the base has no virtual operations.
+#include "engine/core/Vec3.h"
+#include "engine/routine/Routine.h"
 #include "engine/scene/Behaviour.h"
+#include "game/ship/BulletHitReceiver.h"
 
-class FSMabstract : public sd::Behaviour {
+class EmenyAttribute;
+
+namespace sd {
+struct Collision;
+}
+
+class FSMabstract : public sd::Behaviour, public BulletHitReceiver {
 public:
-    /// Added to every enemy's chance to drop a coin (0 at the start of a run; 0.1 once the
-    /// Bank buff is installed). Shared by every enemy of the scene.
+    /// A bullet of the ship hit this enemy: ReduceHP with the base record.
+    void takeBulletHit(sd::Entity& bullet, int att) override { ReduceHP(&bullet, attribute, att); }
+    /// Damage entry of the player's bullets: takes `att` hit points from `attribute`; below
+    /// zero the enemy dies (a value of exactly 0 survives), otherwise it blinks.
+    void ReduceHP(sd::Entity* bulletTransform, EmenyAttribute* attribute, int att);
+    /// Stores `att` as the record and starts the death routine.
+    void Dead(EmenyAttribute* att);
+    void setAttribute(EmenyAttribute* a) { attribute = a; }
+    /// Ends the 0.5 s of immunity to body contacts.
+    void closeWudi() { isWudi = false; }
+    /// Back to the pooled state: hit points, explosion hidden, components on, white sprite.
+    void returnInit();
+    /// The hurt blink: a hurt effect, 0.1 s visible, 0.02 s transparent, then white again.
+    void Injurd2();
+    /// A body contact with the ship (the collision handler calls it for an Entity tagged
+    /// "Player").
+    void PlayerBodyContact();
+    void onCollisionEnter(const sd::Collision& collision) override;
+
+    /// Between Dead and the end of the death routine.
+    bool isDying() const { return dying_; }
+
+    // Path-finding switches of a record (nothing happens when the record has no follower).
+    static void pathMove(EmenyAttribute* a, bool on);
+    static void pathTurn(EmenyAttribute* a, bool on);
+    static void pathTarget(EmenyAttribute* a, sd::Entity* target);
+    /// Fills the record's path-finding parts from the Entity it sits on.
+    static void takePathParts(EmenyAttribute* a);
+    /// Points the record's path query at the graph under the enemy (the main field's or the
+    /// tutorial's): a graph elsewhere in the scene would send it off across the map.
+    void bindPathGraph(EmenyAttribute* a);
+
+    EmenyAttribute* attribute = nullptr;
+    /// Body contacts are ignored while set.
+    bool isWudi = false;
+    bool suo = false;
+
+    /// Added to every enemy's coin chance at death (the bank buff sets it).
     static float addBuffCoinPro;
+    /// Each death heals the ship by 1 with a chance of 2 in 10 while set.
+    static bool buffXixue;
+
+    /// The clone name of the tutorial boss template.
+    static constexpr const char* kHelpBossClone = "敌人(教程BOSS)(Clone)";
+
+protected:
+    /// For a kind's pool hand-out: an enemy whose death routine was cut short (its Entity was
+    /// put away by a wave clear during the explosion) comes back whole instead of invisible,
+    /// untouchable and without its per-frame steps.
+    void repairCutShortDeath();
+
+private:
+    sd::Routine hurtBlink();
+    sd::Routine Destroy();
+    /// After a death: lowers the remaining-enemies counter and shows what is left; `chat` adds
+    /// the tutorial's line when the last one goes.
+    static void countDownLeaveEmeny(bool chat);
+    void setBoxColliderEnabled(bool on);
+
+    bool dying_ = false;
+    bool explosionScaleKnown_ = false;
+    sd::Vec3 explosionRestScale_{1, 1, 1};
 };

@@ -15,6 +15,8 @@ public:
     }
     void pop(const std::string& text, float seconds, TipDialogType type);
     void closePop();
+    /// Closes the strip of that kind over `seconds` (first version: forgets its text at once).
+    void closePop(float seconds, TipDialogType type);
     void openPlayerHPpop();
 
     std::string lastText;

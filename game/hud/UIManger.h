@@ -144,10 +144,13 @@ public:
     /// The restriction device ends: the camera follows the ship again, the charge restarts.
     void closeXianzhi();
     void showHelpJiaocheng() { ++helpJiaochengCount; }
-    void showHelpJiaocheng2() {}
+    void showHelpJiaocheng2() { helpJiaocheng2Shown = true; }
     void hideHelpJiaocheng() {}
-    void hideHelpJiaocheng2() {}
-    void changeBackGround(int type) { (void)type; }
+    void hideHelpJiaocheng2() { helpJiaocheng2Shown = false; }
+    void changeBackGround(int type) {
+        (void)type;
+        ++backGroundChanges;
+    }
     void StartScanLine() {}
     /// The restriction device button (first version: the device's state only).
     void onXianzhiButton();
@@ -230,6 +233,8 @@ public:
     int closeXianzhiCount = 0;
     int helpJiaochengCount = 0;
     bool waiBianKuangShown = true;
+    bool helpJiaocheng2Shown = false;
+    int backGroundChanges = 0;
 
     /// Camera sizes (half heights, world units) of the flight, the space walk and the outof view.
     static constexpr float kSkyCameraSize = 9.834635f;

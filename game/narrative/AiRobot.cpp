@@ -13,3 +13,5 @@ void AiRobot::CheckEmeny() {}
 void AiRobot::showButtomTip(const std::string& text) {
     lastButtomTip = text;
 }
+void AiRobot::finishMave() { ++finishMaveCount; }
+void AiRobot::GameRandomChat() { ++randomChatCount; }

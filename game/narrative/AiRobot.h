@@ -22,9 +22,15 @@ public:
     void CheckEmeny();
     /// The one-line tip under the robot ("技能安装成功"); this first version keeps the text.
     void showButtomTip(const std::string& text);
+    /// Announces that the sector's goal is met (first version: counts the announcements).
+    void finishMave();
+    /// A random remark (first version: counts the remarks).
+    void GameRandomChat();
 
     /// What the robot was last asked to say (the HUD shows it once the robot's view exists).
     std::vector<ChatStr> lastChat;
     int openType = 0;
     std::string lastButtomTip;
+    int finishMaveCount = 0;
+    int randomChatCount = 0;
 };

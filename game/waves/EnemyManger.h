@@ -1,9 +1,13 @@
 #pragma once
-// The remaining-enemies counter of the tutorial and the collection wave, and the tutorial's
-// spawns. This first version keeps the counter and places the tutorial's enemies and boss
-// from their pools; the rest comes with the wave director.
+// The wave director's companion: the remaining-enemies counter of the tutorial and the
+// collection wave (leaveEmeny, never below 0), the tutorial's spawns, and the split of a hit
+// meteorite into two pieces. One per game scene, published in `instance` at creation.
 #include "engine/core/Vec3.h"
 #include "engine/scene/Behaviour.h"
+
+namespace sd {
+class EntityTemplate;
+}
 
 class EnemyManger : public sd::Behaviour {
 public:
@@ -13,14 +17,18 @@ public:
         if (instance == this) instance = nullptr;
     }
 
-    /// Sets the remaining-enemies counter to num and spawns one tutorial enemy at postion.
+    /// One enemy fewer to go (while the counter is above 0).
+    void reduceLeaveEmeny();
+    /// A tutorial trigger: `num` enemies to go; one tutorial enemy at `postion`, sure to drop a
+    /// coin.
     void CreateOneEmemeny(int num, sd::Vec3 postion);
-    /// Spawns the tutorial boss at postion.
+    /// The second tutorial trigger: the tutorial boss at `postion`, sure to drop a coin.
     void CreateHelpBoss(sd::Vec3 postion);
-    /// Lowers the counter by one while it is above 0.
-    void reduceLeaveEmeny() {
-        if (leaveEmeny > 0) --leaveEmeny;
-    }
+    /// Splits a meteorite: two pieces 0.3 units above and below it, with `fenlieNum` splits
+    /// left.
+    void fenlie(sd::Entity& transform, int fenlieNum);
+    void sjSc() {}
 
+    const sd::EntityTemplate* yunshi = nullptr;
     int leaveEmeny = 0;
 };

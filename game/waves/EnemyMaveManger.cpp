@@ -1,24 +1,269 @@
 #include "game/waves/EnemyMaveManger.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/scene/Entity.h"
+#include "game/enemies/FSM.h"
+#include "game/exploration/RopeManger.h"
+#include "game/flow/EntityConstant.h"
 #include "game/flow/PoolManger.h"
+#include "game/hud/TipDialog.h"
 #include "game/hud/UIManger.h"
+#include "game/narrative/AiRobot.h"
+#include "game/profile/GameData.h"
+#include "game/ship/PlayerManger.h"
+#include "game/upgrades/KillSystemManger.h"
+#include "game/waves/EnemyManger.h"
+#include "game/waves/MapManger.h"
+#include "game/waves/RandomUtils.h"
+
+using sd::Entity;
+using sd::Log;
+using sd::Vec3;
 
 EnemyMaveManger* EnemyMaveManger::instance = nullptr;
+
+namespace {
+constexpr float kBuchongDelay = 8.0f;     // seconds after a wave's start
+constexpr int kBuchongMaxKills = 3;       // the supplement comes only with this many kills or fewer
+constexpr float kStopClearDelay = 35.0f;  // seconds after a goal
+constexpr float kYunshiLoopInterval = 4.0f;  // seconds between meteorite checks
+constexpr int kRefillBatch = 6;              // missing enemies that start a refill
+constexpr int kGuardPairs = 3;
+
+std::vector<Entity*> group(Entity* parent) {
+    return parent ? parent->descendants(true) : std::vector<Entity*>{};
+}
+}  // namespace
+
+void EnemyMaveManger::awake() {
+    instance = this;
+    createEnemyPoints = group(createEnemyPoint);
+    createEnemyNearPoints = group(createEnemyNearPoint);
+    createInitEnemyPoints = group(createInitEnemyPoint);
+    createYunShiPoints = group(createYunShiPoint);
+}
+
+void EnemyMaveManger::onDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+// ---------------------------------------------------------------- choosing and starting a wave
 
 MaveType EnemyMaveManger::getNowMaveType(int lv) {
     if (lv >= 0 && lv < static_cast<int>(maveinfoList.size()))
         maveinfo = maveinfoList[static_cast<size_t>(lv)];
+    else
+        StartInfinite();
     return maveinfo.maveType;
+}
+
+void EnemyMaveManger::StartInfinite() {
+    Log::write("开启无限波次");
+    Maveinfo next;
+    next.maveLV = maveinfo.maveLV + 1;
+    next.needkillEnemyNum = maveinfo.needkillEnemyNum + 2;
+    next.maxEnemyNum = maveinfo.maxEnemyNum >= 15 ? 15 : maveinfo.maxEnemyNum + 1;
+    next.maxYunshiNum = maveinfo.maxYunshiNum;
+    next.maveType = MaveType::Normal;
+    for (PoolType t : {PoolType::emeny, PoolType::flashEnemy, PoolType::RotateBatteryEnemy,
+                       PoolType::RayLineEnemy})
+        next.maveEnemyinfos.emplace_back(t, 0.3f);
+    maveinfo = next;
+}
+
+int EnemyMaveManger::AddMaveLV() {
+    Log::write("增强等级");
+    return ++nowMaveLV;
 }
 
 void EnemyMaveManger::startMave(int lv) {
     startedMave = lv;
+    Log::write("进入特殊关卡1111", nowMaveLV);
+    if (RopeManger::instance) RopeManger::instance->clearLine();
+    UIManger* hud = UIManger::instance;
+    if (lv % 3 == 0 && hud) hud->changeBackGround(0);
+    getNowMaveType(nowMaveLV);
+    if (hud) {
+        hud->flush_Guanqia_kill(0, maveinfo.needkillEnemyNum);
+        hud->guanQia_needKillNum = maveinfo.needkillEnemyNum;
+        hud->CloseNavigation();
+    }
+    isfinish = false;
+    AddMaveLV();
+    if (maveinfo.maveType == MaveType::Special) {
+        if (AiRobot::instance) AiRobot::instance->Chat({ChatStr("坐标已经给你标记好了", 1.5f)});
+        Log::write("进入特殊关卡");
+        bossScane();
+        return;
+    }
+    if (TipDialog* tips = TipDialog::instance) {
+        tips->closePop(0.5f, TipDialogType::EnemyTip);
+        tips->closePop(0.5f, TipDialogType::SignalTip);
+    }
+    initMave();
+    initYunshiMave();
+    // Loops of earlier normal waves keep running until a collection wave stops them all.
+    if (sd::RoutineHandle h = startRoutine(createRandomYunshiWhile())) yunshiLoops_.push_back(h);
 }
+
+// ---------------------------------------------------------------- spawning
+
+std::vector<Vec3> EnemyMaveManger::drawPlaces(const std::vector<Entity*>& points, int rangeMax,
+                                              int drawCount, int useCount) {
+    std::vector<Vec3> out;
+    if (useCount <= 0 || points.empty()) return out;
+    // Indices 1 .. top: what the draw's range allows and the group really has.
+    const int top = std::min(rangeMax, static_cast<int>(points.size())) - 1;
+    std::vector<int> picks;
+    if (top >= 1) picks = RandomUtils::rangeNums(0, top + 1, std::min(drawCount, top));
+    if (picks.empty()) picks.push_back(0);  // a group with its parent only
+    const int n = static_cast<int>(picks.size());
+    for (int k = 0; k < useCount; ++k) {
+        Vec3 at = points[static_cast<size_t>(picks[static_cast<size_t>(k % n)])]->position();
+        if (const int round = k / n; round > 0) {
+            const float a = 2.4f * static_cast<float>(round);  // about 137 degrees a round
+            at = at + Vec3{std::cos(a), std::sin(a), 0} * (kReuseRing * static_cast<float>(round));
+        }
+        out.push_back(at);
+    }
+    return out;
+}
+
+PoolType EnemyMaveManger::drawKind() const {
+    const auto& kinds = maveinfo.maveEnemyinfos;
+    try {
+        return RandomUtils::EnemyProbabilityRandom(kinds);
+    } catch (const ProbabilityError& e) {
+        float sum = 0.0f;
+        for (const auto& k : kinds) sum += std::max(0.0f, k.createProbability);
+        Log::write("敌人类型抽取失败：", e.what(), "（波次", maveinfo.maveLV, "，权重和", sum,
+                   "），按权重比例重新抽取");
+        if (sum <= 0.0f) return PoolType::emeny;
+        const float draw = sd::Random::value01() * sum;
+        float acc = 0.0f;
+        for (const auto& k : kinds) {
+            acc += std::max(0.0f, k.createProbability);
+            if (acc > draw) return k.poolType;
+        }
+        for (auto it = kinds.rbegin(); it != kinds.rend(); ++it)
+            if (it->createProbability > 0.0f) return it->poolType;
+        return PoolType::emeny;
+    }
+}
+
+Entity* EnemyMaveManger::place(PoolType kind, Vec3 at) {
+    return PoolManger::Release(kind, at);
+}
+
+void EnemyMaveManger::fillUp(const std::vector<Vec3>& places, bool logKinds) {
+    size_t next = 0;
+    while (nowEnemyNum < maveinfo.maxEnemyNum && next < places.size()) {
+        const PoolType kind = drawKind();
+        if (logKinds) Log::write("生成敌人的类型：：：", poolTypeName(kind));
+        place(kind, places[next++]);
+        ++nowEnemyNum;
+    }
+}
+
+void EnemyMaveManger::initMave() {
+    invoke("initMaveBuchong", kBuchongDelay, [this] { initMaveBuchong(); });
+    const int need = maveinfo.maxEnemyNum - nowEnemyNum;
+    fillUp(drawPlaces(createInitEnemyPoints, 12, maveinfo.maxEnemyNum + 1, need), true);
+}
+
+void EnemyMaveManger::initMaveBuchong() {
+    if (killEnemyNum > kBuchongMaxKills) return;
+    const PoolType kind = drawKind();
+    for (const Vec3& at : drawPlaces(createEnemyPoints, 10, 3, 3)) place(kind, at);
+}
+
+void EnemyMaveManger::initYunshiMave() {
+    const int need = maveinfo.maxYunshiNum - nowYunshiNum;
+    const auto places = drawPlaces(createYunShiPoints, 6, maveinfo.maxYunshiNum, need);
+    for (size_t i = 0; nowYunshiNum < maveinfo.maxYunshiNum && i < places.size(); ++i) {
+        PoolManger::Release(PoolType::newYunshi, places[i]);
+        ++nowYunshiNum;
+    }
+}
+
+void EnemyMaveManger::createRandomYunshi(int num) {
+    for (const Vec3& at : drawPlaces(createYunShiPoints, 5, num, num))
+        PoolManger::Release(PoolType::newYunshi, at);
+}
+
+sd::Routine EnemyMaveManger::createRandomYunshiWhile() {
+    for (;;) {
+        Log::write("陨石bug：当前的陨石", nowYunshiNum, "最大的陨石", maveinfo.maxYunshiNum);
+        if (nowYunshiNum < maveinfo.maxYunshiNum && !createYunShiPoints.empty()) {
+            const int top = std::min(5, static_cast<int>(createYunShiPoints.size()));
+            const int i = RandomUtils::random(0, top);
+            PoolManger::Release(PoolType::newYunshi,
+                                createYunShiPoints[static_cast<size_t>(i)]->position());
+            nowYunshiNum = maveinfo.maxYunshiNum;
+            Log::write("陨石bug  生成：", nowYunshiNum);
+        }
+        co_await sd::seconds(kYunshiLoopInterval);
+    }
+}
+
+void EnemyMaveManger::stopYunshiLoops() {
+    for (sd::RoutineHandle h : yunshiLoops_) stopRoutine(h);
+    yunshiLoops_.clear();
+}
+
+// ---------------------------------------------------------------- kills and refills
+
+void EnemyMaveManger::addKillEnemyNum(int i) {
+    if (KillSystemManger::instance) KillSystemManger::instance->addKill();
+    if (!GameData::Instance().isEndHelp) return;
+    // Tested before the count rises: the tenth kill of ten meets the goal.
+    if (killEnemyNum >= maveinfo.needkillEnemyNum - 1 && !isfinish) {
+        invoke("StopClearAndFlush", kStopClearDelay, [this] { StopClearAndFlush(); });
+        isfinish = true;
+        if (AiRobot::instance) AiRobot::instance->finishMave();
+        openJumpSystem();
+    }
+    killEnemyNum += i;
+    zongKillEnemyNum += i;
+    if (UIManger::instance) UIManger::instance->fluashKillNum(killEnemyNum);
+}
+
+void EnemyMaveManger::reduceNowEnemyNum(int i) {
+    if (maveinfo.maveType == MaveType::Special) return;
+    Log::write("减少敌人数量：", i);
+    nowEnemyNum -= i;
+    Log::write("减少后的敌人数量：", nowEnemyNum);
+    if (GameData::Instance().isEndHelp) flushMave();
+}
+
+void EnemyMaveManger::flushMave() {
+    Log::write("当前存在的敌人", nowEnemyNum);
+    Log::write("当前存在的敌人222", maveinfo.maxEnemyNum);
+    const int missing = maveinfo.maxEnemyNum - nowEnemyNum;
+    if (missing < kRefillBatch || isfinish || nowEnemyNum >= maveinfo.maxEnemyNum) return;
+    fillUp(drawPlaces(createEnemyPoints, 10, 8, missing), false);
+}
+
+void EnemyMaveManger::ClearAndFlushMave() {
+    Log::write("清空并刷新波次");
+    clearAllMave();
+    fillUp(drawPlaces(createEnemyPoints, 10, 8, maveinfo.maxEnemyNum - nowEnemyNum), false);
+}
+
+void EnemyMaveManger::StopClearAndFlush() {
+    if (PlayerManger::instance) PlayerManger::instance->isStopEmenyTimer = true;
+}
+
 void EnemyMaveManger::clearAllMave() {
+    for (PoolType t : {PoolType::emeny, PoolType::flashEnemy, PoolType::RayLineEnemy,
+                       PoolType::RotateBatteryEnemy, PoolType::Bullet})
+        PoolManger::ClearAll(t);
     nowEnemyNum = 0;
 }
-void EnemyMaveManger::openHelpJumpSystem() {}
 
 void EnemyMaveManger::clearXingQuAllMave() {
     for (PoolType t : {PoolType::emeny, PoolType::Emeny2, PoolType::flashEnemy,
@@ -27,10 +272,67 @@ void EnemyMaveManger::clearXingQuAllMave() {
     nowEnemyNum = 0;
     killEnemyNum = maveinfo.needkillEnemyNum + 1;
     isfinish = true;
+    if (AiRobot::instance) AiRobot::instance->finishMave();
+    openJumpSystem();
     if (UIManger::instance) UIManger::instance->fluashKillNum(killEnemyNum);
 }
 
-void EnemyMaveManger::ClearAndFlushMave() {
-    sd::Log::write("清空并刷新波次");
-    clearAllMave();
+void EnemyMaveManger::reduceNowYunshiNum(int i) {
+    if (nowYunshiNum > 0) nowYunshiNum -= i;
+}
+
+// ---------------------------------------------------------------- collection wave
+
+void EnemyMaveManger::bossScane() {
+    Log::write("弹窗测试1111111111");
+    stopYunshiLoops();
+    Entity* signal = nullptr;
+    if (MapManger* map = MapManger::instance) {
+        map->clearMap();
+        signal = map->createSignalMap();
+    }
+    Entity* guardRoot = signal ? signal->findChild(kGuardPoints) : nullptr;
+    const std::vector<Entity*> guards = group(guardRoot);
+    if (EnemyManger::instance) EnemyManger::instance->leaveEmeny = 6;
+    const std::vector<Vec3> at = drawPlaces(guards, 6, 4, 4);
+    size_t next = 0;
+    while (nowEnemyNum < kGuardPairs && next < at.size()) {
+        if (Entity* e = place(PoolType::emeny, at[next]))
+            if (auto* fsm = e->getComponent<FSM>()) fsm->heighten();
+        place(PoolType::flashEnemy, at[next]);
+        ++nowEnemyNum;
+        ++next;
+    }
+    if (next < at.size()) place(PoolType::emeny, at[next]);
+    Log::write("弹窗测试");
+    if (TipDialog::instance && EnemyManger::instance)
+        TipDialog::instance->pop("剩余敌人：" + std::to_string(EnemyManger::instance->leaveEmeny),
+                                 0.8f, TipDialogType::EnemyTip);
+    if (AiRobot::instance)
+        AiRobot::instance->Chat({ChatStr("请尽快消灭敌人", 1.0f), ChatStr("收集信号源", 1.5f)});
+}
+
+// ---------------------------------------------------------------- warp device
+
+void EnemyMaveManger::openJumpSystem() {
+    jumpSystemPoints = group(jumpSystemPoint);
+    EntityConstant* refs = EntityConstant::instance;
+    Entity* jump = refs ? refs->jumpSystem : nullptr;
+    if (!jump) return;
+    jump->setActive(true);
+    if (!jumpSystemPoints.empty()) {
+        const int top = std::min(2, static_cast<int>(jumpSystemPoints.size()));
+        jump->setPosition(
+            jumpSystemPoints[static_cast<size_t>(RandomUtils::random(0, top))]->position());
+    }
+    if (UIManger::instance) UIManger::instance->OpenNavigation(jump);
+}
+
+void EnemyMaveManger::openHelpJumpSystem() {
+    EntityConstant* refs = EntityConstant::instance;
+    Entity* jump = refs ? refs->jumpSystem : nullptr;
+    if (!jump) return;
+    jump->setActive(true);
+    if (refs->jumpSystemHelpPoint) jump->setPosition(refs->jumpSystemHelpPoint->position());
+    if (UIManger::instance) UIManger::instance->OpenNavigation(jump);
 }

@@ -1,39 +1,118 @@
 #pragma once
-// The wave director: the wave table, the current sector's wave, spawns, refills, kills and
-// the sector's goal. This first version carries the state and operations the run flow uses;
-// the waves themselves come with the wave director.
+// The wave director. Each star sector is one wave of the wave table (maveinfoList), or past
+// its end a wave derived from the previous one (infinite mode). A normal wave places its
+// enemies on the initial spawn points and its meteorites on the meteorite points, tops the
+// enemies up in batches as they die, replaces meteorites one at a time, counts kills and,
+// when the goal is met, places the warp device. A collection wave replaces the sector map by
+// a signal point guarded by heightened enemies. One per game scene, published in `instance`
+// at creation; the run controller calls getNowMaveType and then startMave for each sector.
+//
+// Spawn point groups are read as arrays whose index 0 is the group's parent Entity, followed
+// by its descendants depth-first; the distinct draws never use index 0.
+//
+// Two rules of our own:
+// - A kind draw whose weights add up to less than the draw ("Invalid probabilities") is made
+//   again within the weights' sum, so the kinds keep their ratios; a wave without any
+//   positive weight places the standard enemy. The spawn goes on either way (see drawKind).
+// - A wave asking for more spawns than a group has distinct points uses every point once and
+//   then goes round the points again, each new round 1.5 units further out on a turning ring,
+//   so a big infinite wave keeps its full size without stacking enemies (see drawPlaces).
+#include <string>
 #include <vector>
 
+#include "engine/core/Vec3.h"
+#include "engine/routine/Routine.h"
 #include "engine/scene/Behaviour.h"
+#include "game/flow/PoolType.h"
 #include "game/waves/MaveType.h"
 #include "game/waves/Maveinfo.h"
 
 class EnemyMaveManger : public sd::Behaviour {
 public:
     static EnemyMaveManger* instance;
-    void awake() override { instance = this; }
-    void onDestroy() override {
-        if (instance == this) instance = nullptr;
-    }
+    void awake() override;
+    void onDestroy() override;
 
-    /// Makes entry `lv` of the table the current wave and returns its type.
+    // --- sectors
+    /// Makes entry `lv` of the table (or a derived wave past its end) current; its type.
     MaveType getNowMaveType(int lv);
+    /// Starts the current sector's wave (the caller has zeroed nowEnemyNum and killEnemyNum).
     void startMave(int lv);
-    void clearAllMave();
-    void openHelpJumpSystem();
-    /// The sector-clearing buffs: every enemy and enemy bullet of the sector is put away and
-    /// the goal counts as met (killEnemyNum = needkillEnemyNum + 1). This first version does
-    /// the clearing and the counters; the robot's line and the warp come with the director.
-    void clearXingQuAllMave();
-    /// After 10 s without a hit either way: the wave is cleared and refilled.
+    int AddMaveLV();
+    void setMaveLV(int num) { nowMaveLV = num; }
+    /// Derives the next wave from the current one (infinite mode).
+    void StartInfinite();
+
+    // --- kills and refills
+    void addKillEnemyNum(int i);
+    void reduceNowEnemyNum(int i);
+    /// Fills the wave up again once six or more of its enemies are missing.
+    void flushMave();
+    /// After 10 s without a hit: the whole wave is replaced on new points.
     void ClearAndFlushMave();
+    /// 35 s after a goal: the ship's idle timer stops.
+    void StopClearAndFlush();
+    /// Puts every wave enemy and enemy bullet away.
+    void clearAllMave();
+    /// A sector-clearing buff: the sector is won at once, without kills or drops.
+    void clearXingQuAllMave();
+    void reduceNowYunshiNum(int i);
+
+    // --- the warp device
+    void openJumpSystem();
+    void openHelpJumpSystem();
+
+    // --- spawning steps of a wave
+    void initMave();
+    void initMaveBuchong();
+    void initYunshiMave();
+    void bossScane();
+    /// Places `num` uncounted meteorites on distinct meteorite points.
+    void createRandomYunshi(int num);
 
     int nowMaveLV = 0;
     Maveinfo maveinfo;
     std::vector<Maveinfo> maveinfoList;
+    sd::Entity* jumpSystem = nullptr;
     int nowEnemyNum = 0;
+    int nowYunshiNum = 0;
     int killEnemyNum = 0;
+    int zongKillEnemyNum = 0;
+    sd::Entity* createEnemyPoint = nullptr;
+    std::vector<sd::Entity*> createEnemyPoints;
+    sd::Entity* createEnemyNearPoint = nullptr;
+    std::vector<sd::Entity*> createEnemyNearPoints;
+    sd::Entity* createInitEnemyPoint = nullptr;
+    std::vector<sd::Entity*> createInitEnemyPoints;
+    sd::Entity* createYunShiPoint = nullptr;
+    std::vector<sd::Entity*> createYunShiPoints;
+    sd::Entity* jumpSystemPoint = nullptr;
+    std::vector<sd::Entity*> jumpSystemPoints;
     bool isStopFlushMave = false;
     bool isfinish = false;
+    /// The `lv` of the last startMave call (-1 before the first).
     int startedMave = -1;
+
+    /// Name of the guard point group under the signal point.
+    static constexpr const char* kGuardPoints = "守卫敌人的点位";
+    /// How far out each further round of a reused spawn point goes (world units).
+    static constexpr float kReuseRing = 1.5f;
+
+    /// Where `useCount` spawns go on a point group: `drawCount` distinct indices drawn as
+    /// rangeNums(0, rangeMax, drawCount) would (limited to the points the group has), used in
+    /// order and, when more spawns than points are asked for, again on rings further out.
+    static std::vector<sd::Vec3> drawPlaces(const std::vector<sd::Entity*>& points, int rangeMax,
+                                            int drawCount, int useCount);
+    /// A kind from the wave's weights (see the rules above).
+    PoolType drawKind() const;
+
+private:
+    sd::Routine createRandomYunshiWhile();
+    /// Releases one Entity of a kind at a place (the callers count it).
+    sd::Entity* place(PoolType kind, sd::Vec3 at);
+    /// Places enemies of drawn kinds on `places` until nowEnemyNum reaches maxEnemyNum.
+    void fillUp(const std::vector<sd::Vec3>& places, bool logKinds);
+    void stopYunshiLoops();
+
+    std::vector<sd::RoutineHandle> yunshiLoops_;
 };

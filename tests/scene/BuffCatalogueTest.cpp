@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/enemies/FSMabstract.h"
+#include "game/flow/GameManger.h"
 #include "game/flow/Pool.h"
 #include "game/flow/PoolManger.h"
 #include "game/hud/UIManger.h"
@@ -29,7 +30,7 @@ class BuffCatalogueTest : public sd::test::HudSceneFixture {
 protected:
     void SetUp() override {
         HudSceneFixture::SetUp();
-        startRun();
+        startQuietRun();
         PlayerManger& s = ship();
         if (!s.playerPop) {
             s.playerPop = &sd::SceneManager::active()->createEntity("playerPop", &s.entity());
@@ -97,6 +98,7 @@ TEST_F(BuffCatalogueTest, BankEmptiesTheProfilesWalletAndRaisesDropsForThisRunOn
 }
 
 TEST_F(BuffCatalogueTest, WeaponBuffsChangeTheBulletsAndLeaveTheFireModeAlone) {
+    GameManger::instance->continceGame();  // the controls show while the run goes on
     tap(UIManger::instance->att_auto_button->entity());
     ASSERT_TRUE(ship().isAutoBullet);
     struct Case {
@@ -127,6 +129,7 @@ TEST_F(BuffCatalogueTest, AScatterBuffDuringAutomaticFireKeepsTheStandardGunsPat
         for (sd::Entity* e : bullets.queue) n += static_cast<int>(e->activationCount());
         return n;
     };
+    GameManger::instance->continceGame();
     tap(UIManger::instance->att_auto_button->entity());  // the standard gun: one bullet per 0.3 s
     seconds(0.1f);
     const sd::RoutineHandle running = ship().attRoutine;

@@ -4,6 +4,7 @@
 #include "engine/scene/Entity.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/flow/GameManger.h"
 #include "game/ship/PlayerManger.h"
 #include "game/upgrades/KillSystemManger.h"
 #include "tests/scene/HudTestKit.h"
@@ -21,6 +22,7 @@ TEST_F(ComboTest, TheSceneStartsWithAStreakOfOneThatBreaksEightSecondsAfterItsPo
     writeProfile(true);
     load("SampleScene");
     frames(1);
+    GameManger::instance->cancelInvoke("StartNewGameScance");  // no fight: nothing hits the ship
     EXPECT_EQ(combo().nowKill, 1);
     EXPECT_EQ(number(), "1");
     EXPECT_TRUE(combo().killIcon->entity().activeSelf());
@@ -37,7 +39,7 @@ TEST_F(ComboTest, TheSceneStartsWithAStreakOfOneThatBreaksEightSecondsAfterItsPo
 }
 
 TEST_F(ComboTest, KillsFiveSecondsApartKeepGrowingAndALongerGapBreaks) {
-    startRun();
+    startQuietRun();
     combo().addKill();
     const int start = combo().nowKill;
     seconds(5.0f);
@@ -54,7 +56,7 @@ TEST_F(ComboTest, KillsFiveSecondsApartKeepGrowingAndALongerGapBreaks) {
 }
 
 TEST_F(ComboTest, AHitBreaksTheStreakAtOnceEvenWithAShieldUp) {
-    startRun();
+    startQuietRun();
     combo().addKill();
     combo().addKill();
     ASSERT_GT(combo().nowKill, 0);
@@ -70,7 +72,7 @@ TEST_F(ComboTest, AHitBreaksTheStreakAtOnceEvenWithAShieldUp) {
 }
 
 TEST_F(ComboTest, AKillRightAfterAHitShowsTheNewStreak) {
-    startRun();
+    startQuietRun();
     PlayerManger::instance->redureHP(1);  // the number starts sliding out (0.6 s)
     seconds(0.1f);
     combo().addKill();
@@ -80,7 +82,7 @@ TEST_F(ComboTest, AKillRightAfterAHitShowsTheNewStreak) {
 }
 
 TEST_F(ComboTest, AKillDuringThePopRestartsTheClock) {
-    startRun();
+    startQuietRun();
     combo().addKill();
     seconds(0.3f);  // popped: the clock runs (the settle is still playing)
     ASSERT_TRUE(combo().isTimer);
@@ -95,7 +97,7 @@ TEST_F(ComboTest, AKillDuringThePopRestartsTheClock) {
 }
 
 TEST_F(ComboTest, AfterABreakTheSlideOutRepeatsEveryEightSeconds) {
-    startRun();
+    startQuietRun();
     seconds(8.5f);  // the opening streak broke
     ASSERT_EQ(combo().nowKill, 0);
     combo().killText->entity().setLocalPosition({1, 0, 0});

@@ -111,7 +111,7 @@ TEST_F(HudControllerTest, TheArrowIsPulledInwardsUnlessItAlreadySitsOnTheTarget)
 }
 
 TEST_F(HudControllerTest, QuickHitsLowerTheBarsFromTheBodyBarsFillAtEachCall) {
-    startRun();
+    startQuietRun();
     ASSERT_EQ(ship().maxHP, 10);
     ASSERT_NEAR(ui().unitReduceHp, 0.1f, 1e-6f);
     seconds(0.5f);
@@ -132,7 +132,7 @@ TEST_F(HudControllerTest, QuickHitsLowerTheBarsFromTheBodyBarsFillAtEachCall) {
 }
 
 TEST_F(HudControllerTest, AHitLowersTheBarsOneUnitWhateverItsDamageAndTheBufferLags) {
-    startRun();
+    startQuietRun();
     ship().redureHP(3);
     seconds(0.25f);
     EXPECT_EQ(ship().HP, 7);
@@ -144,7 +144,7 @@ TEST_F(HudControllerTest, AHitLowersTheBarsOneUnitWhateverItsDamageAndTheBufferL
 }
 
 TEST_F(HudControllerTest, AHealSetsTheBarsFromTheShipsHitPoints) {
-    startRun();
+    startQuietRun();
     ship().maxHP = 20;  // a bigger maximum: one unit is still a tenth of the gauge
     ship().HP = 20;
     ship().redureHP(1);
@@ -160,7 +160,7 @@ TEST_F(HudControllerTest, AHealSetsTheBarsFromTheShipsHitPoints) {
 }
 
 TEST_F(HudControllerTest, CountersLevelAndExperience) {
-    startRun();
+    startQuietRun();
     ui().guanQia_needKillNum = 12;
     ui().fluashKillNum(5);
     EXPECT_EQ(textOf(ui().killNumText), "5");
@@ -185,7 +185,7 @@ TEST_F(HudControllerTest, CountersLevelAndExperience) {
 }
 
 TEST_F(HudControllerTest, TheCoordinateReadoutFollowsTheShip) {
-    startRun();
+    startQuietRun();
     ship().entity().setPosition({435.25f, -3.75f, 0});
     frames(1);
     EXPECT_EQ(textOf(ui().zuobiao), "x:435.2  y:-3.8");
@@ -195,7 +195,7 @@ TEST_F(HudControllerTest, TheCoordinateReadoutFollowsTheShip) {
 }
 
 TEST_F(HudControllerTest, TheTaskPlanTicksOnlyItsTaskAndCloses) {
-    startRun();
+    startQuietRun();
     auto markScale = [this](int row) {
         return ui().topTaskView->child(row)->child(0)->localScale().x;
     };

@@ -21,6 +21,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Time.h"
 #include "engine/ui/RectTransform.h"
+#include "game/flow/GameManger.h"
 #include "tests/game_support/GameSceneFixture.h"
 
 namespace sd::test {
@@ -52,6 +53,13 @@ protected:
         writeProfile(true);
         load("SampleScene");
         seconds(1.5f);
+    }
+
+    /// The same, held (as the cards or a pause would): enemies and bullets stand still, so
+    /// nothing but the test touches the ship's hit points or the kill streak.
+    void startQuietRun() {
+        startRun();
+        GameManger::instance->stopGame();
     }
 
     /// The centre of a widget on the screen (pixels).

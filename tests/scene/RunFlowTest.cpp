@@ -120,7 +120,8 @@ TEST_F(RunFlowTest, LaterSectorsFlyToTheCameraThenTakeAStartPoint) {
     EXPECT_EQ(waves.startedMave, 0);  // still flying
     seconds(0.8f);
     EXPECT_EQ(waves.startedMave, 2);
-    EXPECT_EQ(waves.nowEnemyNum, 0);
+    // The old count was cleared before the new wave placed its own enemies.
+    EXPECT_EQ(waves.nowEnemyNum, waves.maveinfo.maxEnemyNum);
     bool onStartPoint = false;
     for (sd::Entity* p : gm.playerStartGamePoints)
         if (sd::Vec3::distance(p->position(), ship.position()) < 1e-3f) onStartPoint = true;

@@ -18,6 +18,7 @@
 #include "game/ship/BulletHitReceiver.h"
 #include "game/ship/BulletManger.h"
 #include "game/ship/PlayerManger.h"
+#include "game/waves/EnemyMaveManger.h"
 #include "tests/game_support/GameSceneFixture.h"
 
 namespace sd::test {
@@ -31,11 +32,25 @@ struct HitProbe : Behaviour, BulletHitReceiver {
 
 class ShipSceneTest : public GameSceneFixture {
 protected:
-    /// A run past the tutorial, held until the fly-in is over and the first sector runs.
+    /// A run past the tutorial, held until the fly-in is over and the first sector runs. The
+    /// ship's tests then fly in a quiet field: the first wave is cleared and the wave director
+    /// stopped, so only the stand-ins a test places are there.
     void startRun(bool tutorialDone = true) {
         writeProfile(tutorialDone);
         scene_ = &load("SampleScene");
         seconds(tutorialDone ? 1.5f : 0.1f);
+        quietField();
+    }
+    void quietField() {
+        if (EnemyMaveManger* waves = EnemyMaveManger::instance) {
+            waves->cancelInvoke();
+            waves->stopAllRoutines();
+            waves->setEnabled(false);
+            waves->clearAllMave();
+        }
+        for (PoolType t : {PoolType::newYunshi, PoolType::yunshi, PoolType::Coin,
+                           PoolType::HPdropObject, PoolType::HurtEffect})
+            PoolManger::ClearAll(t);
     }
     Scene& scene() { return *scene_; }
     PlayerManger& pm() { return *PlayerManger::instance; }

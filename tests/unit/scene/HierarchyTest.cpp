@@ -105,6 +105,16 @@ TEST_F(HierarchyTest, TemplateClonesAreNamedAndIndependent) {
     EXPECT_THROW(TemplateRegistry::add("敌人", [](Scene& sc) -> Entity& { return sc.createEntity("y"); }),
                  std::runtime_error);
     EXPECT_THROW(TemplateRegistry::get("nothing"), std::runtime_error);
+
+    // A second name finds the same template; clones keep the template's own name.
+    EXPECT_EQ(&TemplateRegistry::alias("pool.敌人", "敌人"), &tpl);
+    EXPECT_EQ(TemplateRegistry::find("pool.敌人"), &tpl);
+    EXPECT_EQ(TemplateRegistry::get("pool.敌人").instantiate(s).name(), "敌人(Clone)");
+    EXPECT_THROW(TemplateRegistry::alias("pool.敌人", "敌人"), std::runtime_error);
+    EXPECT_THROW(TemplateRegistry::alias("other", "nothing"), std::runtime_error);
+    EXPECT_THROW(TemplateRegistry::add("pool.敌人",
+                                       [](Scene& sc) -> Entity& { return sc.createEntity("y"); }),
+                 std::runtime_error);
 }
 
 }  // namespace

@@ -1,0 +1,144 @@
+#include "game/enemies/FSM.h"
+
+#include "engine/core/Color.h"
+#include "engine/core/Log.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/Entity.h"
+#include "engine/scene/Time.h"
+#include "engine/tween/Tweens.h"
+#include "game/enemies/Att.h"
+#include "game/enemies/EmenyAttribute.h"
+#include "game/enemies/Search.h"
+#include "game/enemies/Track.h"
+#include "game/flow/GameManger.h"
+#include "game/flow/PoolManger.h"
+#include "game/profile/GameData.h"
+#include "game/ship/BulletManger.h"
+#include "game/ship/PlayerManger.h"
+
+using sd::Entity;
+using sd::Vec3;
+
+namespace {
+constexpr float kTutorialDrift = 0.5f;  // world units per second of fixed step, toward the ship
+constexpr float kBounchSpeed = 8.5f;    // knock-back, world units per second
+constexpr float kBounchSeconds = 0.3f;
+constexpr float kSingleInterval = 1.0f;  // seconds between single shots
+constexpr float kVolleyInterval = 1.2f;  // seconds between three-bullet volleys
+constexpr sd::Color kHeightTint{1.0f, 0.92156863f, 0.015686275f, 1.0f};
+}  // namespace
+
+Entity* FSM::ship() {
+    return PlayerManger::instance ? PlayerManger::instance->player : nullptr;
+}
+
+bool FSM::shipInRange() const {
+    Entity* target = ship();
+    if (!target || !attribute) return false;
+    return Vec3::distance(target->position(), entity().position()) < attribute->rangeOffset;
+}
+
+// ---------------------------------------------------------------- lifecycle
+
+void FSM::awake() {
+    createBulletPoint = entity().findChild("子弹发射点");
+    takePathParts(attribute);
+    states[StateType::Track] = std::make_unique<::Track>(*this);
+    states[StateType::Search] = std::make_unique<::Search>(*this);
+    states[StateType::Att] = std::make_unique<::Att>(*this);
+}
+
+void FSM::onEnable() {
+    TransitionState(StateType::Search);
+    if (activatedOnce_) return;
+    activatedOnce_ = true;
+    isHeight = false;
+    if (attribute) attribute->spriteRenderer = entity().getComponent<sd::SpriteRenderer>();
+    FSMabstract::attribute = attribute;
+    if (attribute) attribute->initHP = attribute->HP;
+}
+
+void FSM::OnEnter() {
+    repairCutShortDeath();
+    bindPathGraph(attribute);
+    sd::Log::write("敌人出场：", entity().name());
+}
+
+void FSM::update() {
+    Entity* target = ship();
+    GameManger* gm = GameManger::instance;
+    const bool held = gm && gm->isStopGame;
+    if (!GameData::Instance().isEndHelp && !held && target) {
+        Vec3 toShip = target->position() - entity().position();
+        const float d = toShip.length();
+        toShip = d < 0.00001f ? Vec3{} : toShip / d;
+        entity().translate(toShip * (kTutorialDrift * sd::Time::fixedDeltaTime()), sd::Space::Self);
+    }
+    if (held) {
+        pathMove(attribute, false);
+        return;
+    }
+    pathMove(attribute, true);
+    if (attribute && attribute->isBounch) {
+        pathMove(attribute, false);
+        entity().translate({0, -kBounchSpeed * sd::Time::deltaTime(), 0}, sd::Space::Self);
+        // One pending end at a time: the push lasts 0.3 s from its first frame.
+        if (!isInvoking("endBounch")) invoke("endBounch", kBounchSeconds, [this] { endBounch(); });
+    }
+    if (currentState) currentState->OnUpdate();
+}
+
+// ---------------------------------------------------------------- states and actions
+
+void FSM::TransitionState(StateType type) {
+    if (currentState) currentState->OnExit();
+    auto it = states.find(type);
+    currentState = it == states.end() ? nullptr : it->second.get();
+    nowStateType = type;
+    if (currentState) currentState->OnEnter();
+}
+
+void FSM::Att() {
+    if (!GameData::Instance().isEndHelp) return;
+    stopFire();
+    fireRoutine_ = startRoutine(StartBullet());
+}
+
+void FSM::stopFire() {
+    if (fireRoutine_) stopRoutine(fireRoutine_);
+    fireRoutine_ = {};
+}
+
+void FSM::endBounch() {
+    if (attribute) attribute->isBounch = false;
+    pathMove(attribute, true);
+}
+
+void FSM::heighten() {
+    isHeight = true;
+    if (attribute) {
+        attribute->HP = 8;
+        if (attribute->spriteRenderer) attribute->spriteRenderer->setColor(kHeightTint);
+    }
+    sd::Tweens::scale(entity(), Vec3{1, 1, 1}, 0.3f);
+}
+
+sd::Routine FSM::StartBullet() {
+    for (;;) {
+        if (attribute && attribute->levelType == 2) {
+            for (const auto& o : kVolleyOffsets) fireOne({o[0], o[1], 0});
+            co_await sd::seconds(kVolleyInterval);
+        } else {
+            fireOne({});
+            co_await sd::seconds(kSingleInterval);
+        }
+    }
+}
+
+void FSM::fireOne(Vec3 offset) {
+    if (!attribute || !attribute->bullet || !createBulletPoint) return;
+    Entity* b = PoolManger::Release(attribute->bullet);
+    if (!b) return;
+    if (auto* bm = b->getComponent<BulletManger>())
+        bm->startThis(*createBulletPoint, offset, BulletType::emeny);
+}

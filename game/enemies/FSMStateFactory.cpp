@@ -1,0 +1,6 @@
+#include "game/enemies/FSMStateFactory.h"
+
+FSMStateFactory& FSMStateFactory::Instance() {
+    static FSMStateFactory factory;
+    return factory;
+}

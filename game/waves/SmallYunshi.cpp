@@ -1,0 +1,30 @@
+#include "game/waves/SmallYunshi.h"
+
+#include "engine/physics/Collision.h"
+#include "engine/scene/Entity.h"
+#include "engine/scene/Time.h"
+#include "game/flow/GameManger.h"
+
+void SmallYunshi::update() {
+    const float dt = sd::Time::deltaTime();
+    entity().rotate(speed * dt);
+    entity().translate(initRotateAngle * (dt * runSpeed), sd::Space::World);
+}
+
+void SmallYunshi::TouchInnerBoundary() {
+    // One replacement per meteorite: further bumps in the same second add nothing, and a
+    // meteorite put away meanwhile (the walk ended) places none.
+    if (isInvoking("InvokeCreaSmallYunshi")) return;
+    invoke(
+        "InvokeCreaSmallYunshi", 1.0f, [this] { InvokeCreaSmallYunshi(); },
+        sd::InvokeScope::Activation);
+}
+
+void SmallYunshi::InvokeCreaSmallYunshi() {
+    entity().setActive(false);
+    if (GameManger::instance) GameManger::instance->SpaceSance_CreateSmallYunshi(1);
+}
+
+void SmallYunshi::onCollisionEnter(const sd::Collision& collision) {
+    if (collision.entity && collision.entity->name() == kInnerBoundary) TouchInnerBoundary();
+}

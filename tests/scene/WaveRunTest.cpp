@@ -1,0 +1,410 @@
+// A few minutes of the real game scene, headless, with a scripted pilot: the ship flies to the
+// nearest enemy, keeps its distance and fires; when the warp device opens it jumps on, as the
+// warp would. Sectors are fought, enemies die and come back, and no pool grows without bound.
+// Set SD_SHOT_DIR to a folder to get screenshots of the busy moments.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/Math.h"
+#include "engine/physics/CircleCollider.h"
+#include "engine/physics/PhysicsLayers.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/render/AssetPaths.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Image.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/Entity.h"
+#include "engine/scene/EntityTemplate.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Time.h"
+#include "game/enemies/EmenyAttribute.h"
+#include "game/enemies/FSM.h"
+#include "game/enemies/FSMabstract.h"
+#include "game/flow/EntityConstant.h"
+#include "game/flow/GameManger.h"
+#include "game/flow/PoolManger.h"
+#include "game/ship/BulletManger.h"
+#include "game/ship/PlayerManger.h"
+#include "game/waves/EnemyManger.h"
+#include "game/waves/EnemyMaveManger.h"
+#include "game/waves/YunshiManger.h"
+#include "tests/game_support/GameSceneFixture.h"
+
+namespace {
+
+using sd::Entity;
+using sd::Vec3;
+
+// The pilot's ship bullet: a cyan bolt flown by the bullets' behaviour.
+const sd::EntityTemplate& shipBulletTemplate() {
+    if (const auto* t = sd::TemplateRegistry::find("test.shipBullet")) return *t;
+    return sd::TemplateRegistry::add("test.shipBullet", [](sd::Scene& s) -> Entity& {
+        Entity& e = s.createEntity("飞船子弹");
+        e.setTag("bullet");
+        e.setLayer(sd::PhysicsLayers::define("PlayerBullet"));
+        e.addComponent<sd::SpriteRenderer>(
+             sd::Sprite::fromImage(sd::Image(8, 22, sd::Color::rgb8(0x3d, 0xe0, 0xff)), 100))
+            .setSortingOrder(20);
+        auto& body = e.addComponent<sd::RigidBody>();
+        body.setFreezeRotation(true);
+        e.addComponent<sd::CircleCollider>(0.08f).setIsTrigger(true);
+        auto& bm = e.addComponent<BulletManger>();
+        BulletTypeSprite kind;
+        kind.bulletType = BulletType::player;
+        kind.runSpeed = 12.0f;
+        kind.destoryTime = 1.2f;
+        bm.bulletTypeSprites = {kind};
+        bm.drag = 0.0f;
+        return e;
+    });
+}
+
+// Flies the ship by hand and fires; what a player with quick thumbs would do.
+class Pilot {
+public:
+    explicit Pilot(sd::Scene& scene) : scene_(scene) {
+        PlayerManger& pm = *PlayerManger::instance;
+        ship_ = pm.player;
+        ship_->setLayer(sd::PhysicsLayers::define("Player"));
+        if (!ship_->getComponent<sd::SpriteRenderer>())
+            ship_
+                ->addComponent<sd::SpriteRenderer>(
+                    sd::Sprite::loadFile(sd::AssetPaths::underRoot("samples/art/ship.svg")))
+                .setSortingOrder(15);
+        if (!ship_->getComponent<sd::RigidBody>()) {
+            auto& body = ship_->addComponent<sd::RigidBody>();
+            body.setFreezeRotation(true);
+            ship_->addComponent<sd::CircleCollider>(0.45f);
+        }
+        muzzle_ = ship_->findChild("子弹发射点");
+        if (muzzle_) muzzle_->setLocalPosition({0, 0.6f, 0});
+        bulletHolder_ = &scene.createEntity("试飞子弹");
+    }
+
+    /// One frame of flying and shooting.
+    void step() {
+        const float dt = sd::Time::deltaTime();
+        PlayerManger& pm = *PlayerManger::instance;
+        pm.HP = pm.maxHP;  // the pilot is here to fight sectors, not to die
+        GameManger& gm = *GameManger::instance;
+        EnemyMaveManger& waves = *EnemyMaveManger::instance;
+        followCamera();
+        // The ship's refresh timer (its own per-frame step comes with the ship): 10 s without a
+        // hit on either side, and the wave is cleared and placed again. The timer is held 35 s
+        // after a goal until the level-up cards let it run again; this run collects no coins,
+        // so the pilot lets it run while a sector's goal is still open. It is what clears the
+        // stand-ins of the kinds not built yet (they never die).
+        if (!waves.isfinish && (pm.EmenyTimer += dt) > 10.0f) {
+            pm.EmenyTimer = 0;
+            waves.ClearAndFlushMave();
+            ++refreshes;
+        }
+        if (gm.isStopGame || warping_ > 0) {
+            warping_ -= dt;
+            return;
+        }
+        // The warp device is open: jump on after a moment, as flying into it would.
+        Entity* jump = EntityConstant::instance->jumpSystem;
+        if (jump->activeSelf()) {
+            if ((jumpWait_ += dt) > 1.5f) {
+                jumpWait_ = 0;
+                jump->setActive(false);
+                waves.clearAllMave();
+                ++jumps;
+                gm.StartNewGameScance();
+                warping_ = 1.6f;
+            }
+            return;
+        }
+        Entity* target = nearestEnemy();
+        if (!target) {
+            // A collection sector whose gunners are all down: bring the signal back.
+            if (waves.maveinfo.maveType == MaveType::Special && (idle_ += dt) > 2.0f) {
+                idle_ = 0;
+                // The astronaut's delivery: the signal points go and the warp opens.
+                PoolManger::ClearAll(PoolType::SignalPoint);
+                waves.openJumpSystem();
+                ++signals;
+            }
+            return;
+        }
+        idle_ = 0;
+        const Vec3 to = target->position() - ship_->position();
+        const float d = to.length();
+        const Vec3 dir = d > 1e-4f ? to / d : Vec3{0, 1, 0};
+        ship_->setEulerAngles({0, 0, sd::math::angleOf({dir.x, dir.y}) - 90.0f});
+        const float want = d - 4.0f;
+        const float move = std::clamp(want, -5.0f * dt, 5.0f * dt);
+        ship_->setPosition(ship_->position() + dir * move);
+        if ((cooldown_ -= dt) <= 0 && d < 9.0f) {
+            cooldown_ = 0.22f;
+            fire();
+        }
+    }
+
+    void followCamera() {
+        if (Entity* cam = scene_.find("Main Camera")) {
+            const Vec3 p = ship_->position();
+            cam->setPosition({p.x, p.y, cam->position().z});
+        }
+    }
+
+    int shots = 0;
+    int jumps = 0;
+    int signals = 0;
+    int refreshes = 0;
+
+private:
+    Entity* nearestEnemy() const {
+        Entity* best = nullptr;
+        float bestD = 1e9f;
+        for (Entity* e : scene_.findWithTag("emeny")) {
+            auto* fsm = e->getComponent<FSMabstract>();
+            if (!fsm || fsm->isDying()) continue;
+            const float d = Vec3::distance(e->position(), ship_->position());
+            if (d < bestD) bestD = d, best = e;
+        }
+        return best;
+    }
+
+    void fire() {
+        Entity* b = nullptr;
+        for (Entity* c : bulletHolder_->children())
+            if (!c->activeSelf()) b = c;
+        if (!b) b = &shipBulletTemplate().instantiate(scene_, bulletHolder_);
+        b->setActive(true);
+        b->getComponent<BulletManger>()->startThis(muzzle_ ? *muzzle_ : *ship_, {},
+                                                   BulletType::player);
+        ++shots;
+    }
+
+    sd::Scene& scene_;
+    Entity* ship_ = nullptr;
+    Entity* muzzle_ = nullptr;
+    Entity* bulletHolder_ = nullptr;
+    float cooldown_ = 0;
+    float jumpWait_ = 0;
+    float warping_ = 0;
+    float idle_ = 0;
+};
+
+// Screenshots of the scene through a software renderer, when SD_SHOT_DIR names a folder.
+class Shots {
+public:
+    Shots() {
+        if (const char* dir = std::getenv("SD_SHOT_DIR")) {
+            dir_ = dir;
+            sd::SdlRendererConfig c;
+            c.target = sd::SdlRendererConfig::Target::Surface;
+            renderer_ = sd::createSdlRenderer(c);
+        }
+    }
+    void take(const std::string& name) {
+        if (!renderer_) return;
+        renderer_->beginFrame(sd::Color::black());
+        sd::RenderSystem::drawScene(nullptr, *renderer_);
+        sd::Image img;
+        if (renderer_->readPixels(img)) img.savePng(dir_ / (name + ".png"));
+        renderer_->endFrame();
+    }
+
+private:
+    std::filesystem::path dir_;
+    std::unique_ptr<sd::Renderer> renderer_;
+};
+
+std::vector<Entity*> activeOf(PoolType type) {
+    std::vector<Entity*> out;
+    if (Pool* p = PoolManger::find(PoolManger::templateOf(type)))
+        for (Entity* e : p->queue)
+            if (e->activeSelf()) out.push_back(e);
+    return out;
+}
+
+// Active objects and sizes of the pools the waves and the field use.
+std::map<std::string, std::pair<int, int>> poolReport() {
+    std::map<std::string, std::pair<int, int>> out;
+    for (PoolType t : {PoolType::emeny, PoolType::Bullet, PoolType::HurtEffect, PoolType::newYunshi,
+                       PoolType::Coin, PoolType::HPdropObject, PoolType::flashEnemy,
+                       PoolType::RotateBatteryEnemy, PoolType::RayLineEnemy, PoolType::Star,
+                       PoolType::SignalPoint}) {
+        const auto* tpl = PoolManger::templateOf(t);
+        Pool* p = tpl ? PoolManger::find(tpl) : nullptr;
+        if (p) out[poolTypeName(t)] = {p->GetAcailableSize(), p->GetCount()};
+    }
+    return out;
+}
+
+class WaveRunTest : public sd::test::GameSceneFixture {};
+
+TEST_F(WaveRunTest, MinutesOfSectorsWithScriptedFire) {
+    writeProfile(true);
+    sd::Scene& scene = load("SampleScene");
+    frames(1);
+    Pilot pilot(scene);
+    Shots shots;
+    if (auto* cam = sd::Camera::main()) {
+        // The whole field once, from far out.
+        const float size = cam->orthographicSize();
+        cam->setOrthographicSize(27.0f);
+        cam->entity().setPosition({435, 0, cam->entity().position().z});
+        shots.take("field_overview");
+        cam->setOrthographicSize(size);
+    }
+    sd::Log::setConsoleEnabled(false);
+    EnemyMaveManger& waves = *EnemyMaveManger::instance;
+
+    int refills = 0;
+    int lastNow = 0;
+    std::map<std::string, std::pair<int, int>> atTwoMinutes;
+    int bestCrowd = 0;
+    bool collectionShot = false;
+    float collectionWait = 0;
+    // Five minutes of play; SD_RUN_MINUTES asks for a longer run.
+    const char* minutes = std::getenv("SD_RUN_MINUTES");
+    const int totalFrames = (minutes ? std::atoi(minutes) : 5) * 60 * 60;
+    for (int f = 0; f < totalFrames; ++f) {
+        pilot.step();
+        frames(1);
+        if (waves.nowEnemyNum > lastNow + 3) ++refills;  // a batch came in
+        lastNow = waves.nowEnemyNum;
+        int onScreen = 0;
+        const Vec3 at = PlayerManger::instance->player->position();
+        for (Entity* e : scene.findWithTag("emeny"))
+            if (std::abs(e->position().x - at.x) < 9 && std::abs(e->position().y - at.y) < 5)
+                ++onScreen;
+        if (onScreen > bestCrowd && f > 120) {
+            bestCrowd = onScreen;
+            shots.take("busy_sector");
+        }
+        if (f == 120 * 60) atTwoMinutes = poolReport();
+        if (f == 20 * 60) shots.take("sector_20s");
+        // The first collection sector, a second in: the guarded signal point.
+        if (waves.maveinfo.maveType == MaveType::Special && waves.startedMave >= 0 &&
+            !collectionShot && !activeOf(PoolType::SignalPoint).empty()) {
+            if ((collectionWait += sd::Time::deltaTime()) > 1.0f) {
+                collectionShot = true;
+                Entity* signal = activeOf(PoolType::SignalPoint).front();
+                if (auto* cam = sd::Camera::main()) {
+                    const Vec3 keep = cam->entity().position();
+                    cam->entity().setPosition({signal->position().x, signal->position().y, keep.z});
+                    shots.take("collection_guards");
+                    cam->entity().setPosition(keep);
+                }
+            }
+        }
+        if (f == 95 * 60) shots.take("sector_95s");
+        if (f == 40 * 60) {
+            // The meteorites drifting in from the left edge of the field.
+            auto rocks = activeOf(PoolType::newYunshi);
+            auto* cam = sd::Camera::main();
+            if (!rocks.empty() && cam) {
+                const Vec3 keep = cam->entity().position();
+                cam->entity().setPosition(
+                    {rocks.front()->position().x + 3, rocks.front()->position().y, keep.z});
+                shots.take("meteorites");
+                cam->entity().setPosition(keep);
+            }
+        }
+    }
+    sd::Log::setConsoleEnabled(true);
+
+    const auto atEnd = poolReport();
+    std::string report = "池（活动/大小）：";
+    for (const auto& [name, v] : atEnd)
+        report += name + " " + std::to_string(v.first) + "/" + std::to_string(v.second) + "，";
+    report += "击杀 " + std::to_string(waves.zongKillEnemyNum) + "，星区 " +
+              std::to_string(waves.nowMaveLV) + "，射击 " + std::to_string(pilot.shots) +
+              "，补充批次 " + std::to_string(refills) + "，刷新 " +
+              std::to_string(pilot.refreshes) + "，信号 " + std::to_string(pilot.signals);
+    std::cout << report << "\n";
+    RecordProperty("pools", report);
+
+    EXPECT_GE(waves.nowMaveLV, 3) << "sectors were fought";
+    EXPECT_GE(pilot.jumps, 2);
+    EXPECT_GE(waves.zongKillEnemyNum, 25);
+    EXPECT_GE(refills, 2) << "dead enemies came back in batches";
+    // Between minute two and the end no pool grew past what a busy sector needs. The coin and
+    // the health drop are left out: their stand-ins stay where they fall until the ship's
+    // pickups (which fly to the ship) replace them.
+    for (const auto& [name, v] : atEnd) {
+        if (name == "Coin" || name == "HPdropObject") continue;
+        EXPECT_LE(v.second, 40) << name;
+        if (atTwoMinutes.count(name)) {
+            EXPECT_LE(v.second, atTwoMinutes[name].second + 12) << name;
+        }
+    }
+}
+
+TEST_F(WaveRunTest, EveryPieceOfTheFieldIsDrawnAndTellsItselfApart) {
+    // One of each kind side by side in the view: each has a sprite of a sensible size (and a
+    // screenshot, with SD_SHOT_DIR, to look at them together).
+    writeProfile(true);
+    sd::Scene& scene = load("SampleScene");
+    frames(1);
+    GameManger::instance->stopGame();
+    auto* cam = sd::Camera::main();
+    ASSERT_NE(cam, nullptr);
+    const Vec3 c{435, 60, cam->entity().position().z};
+    cam->entity().setPosition(c);
+    struct Piece {
+        PoolType type;
+        Vec3 at;
+        float minWidth, maxWidth;  // world units
+    } pieces[] = {
+        {PoolType::emeny, {-7, 3, 0}, 0.8f, 1.3f},
+        {PoolType::emeny, {-5, 3, 0}, 0.8f, 1.3f},
+        {PoolType::HelpEnemy, {-3, 3, 0}, 0.8f, 1.3f},
+        {PoolType::HelpBoss, {0, 3, 0}, 1.8f, 3.0f},
+        {PoolType::emeny, {3, 3, 0}, 0.8f, 1.3f},
+        {PoolType::HurtEffect, {5, 3, 0}, 0.3f, 0.8f},
+        {PoolType::Bullet, {6.5f, 3, 0}, 0, 0},  // the bullet takes its look when it is fired
+        {PoolType::newYunshi, {-7, 0, 0}, 1.2f, 1.8f},
+        {PoolType::newYunshi, {-4.5f, 0, 0}, 1.2f, 1.8f},
+        {PoolType::newYunshi, {-2, 0, 0}, 1.2f, 1.8f},
+        {PoolType::smallYunshi, {0, 0, 0}, 0.3f, 0.6f},
+        {PoolType::SignalPoint, {2, 0, 0}, 0, 0},
+        {PoolType::Patch1, {-6.5f, -3.5f, 0}, 2, 3.2f},
+        {PoolType::Patch2, {-3, -3.5f, 0}, 1.5f, 2.5f},
+        {PoolType::Patch3, {0.5f, -3.5f, 0}, 2.5f, 3.5f},
+        {PoolType::Patch4, {4, -3.5f, 0}, 1.8f, 2.6f},
+        {PoolType::Star, {7, -1, 0}, 1.4f, 2.6f},
+        {PoolType::StarBack, {7, 3.5f, 0}, 2.5f, 3.5f},
+    };
+    std::vector<Entity*> made;
+    for (const auto& p : pieces) {
+        Entity* e = PoolManger::Release(p.type, c + p.at);
+        ASSERT_NE(e, nullptr) << poolTypeName(p.type);
+        made.push_back(e);
+        if (p.maxWidth <= 0) continue;
+        auto* look = e->getComponent<sd::SpriteRenderer>();
+        ASSERT_NE(look, nullptr) << poolTypeName(p.type);
+        ASSERT_TRUE(look->sprite().valid()) << poolTypeName(p.type);
+        EXPECT_GE(look->size().x, p.minWidth) << poolTypeName(p.type);
+        EXPECT_LE(look->size().x, p.maxWidth) << poolTypeName(p.type);
+    }
+    made[1]->getComponent<FSM>()->heighten();
+    made[4]->getComponent<FSMabstract>()->Dead(made[4]->getComponent<EmenyAttribute>());
+    made[8]->getComponent<YunshiManger>()->fl(1, 1);
+    made[9]->getComponent<YunshiManger>()->fl(2, 0);
+    frames(20);
+    Shots shots;
+    shots.take("gallery");
+    (void)scene;
+}
+
+}  // namespace
