@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene/Entity.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/flow/GameManger.h"
@@ -23,6 +24,9 @@ TEST_F(ComboTest, TheSceneStartsWithAStreakOfOneThatBreaksEightSecondsAfterItsPo
     load("SampleScene");
     frames(1);
     GameManger::instance->cancelInvoke("StartNewGameScance");  // no fight: nothing hits the ship
+    // One combo in the scene, and it is the one with the HUD's number and icon.
+    EXPECT_EQ(sd::SceneManager::active()->findComponents<KillSystemManger>(true).size(), 1u);
+    ASSERT_NE(combo().killText, nullptr);
     EXPECT_EQ(combo().nowKill, 1);
     EXPECT_EQ(number(), "1");
     EXPECT_TRUE(combo().killIcon->entity().activeSelf());

@@ -4,6 +4,7 @@
 #include "content/scenes/game/HudParts.h"
 #include "engine/animator/Animator.h"
 #include "engine/scene/Entity.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -128,7 +129,9 @@ void buildRightColumn(HudBuild& b) {
     ui.rightIcon = &column;
 
     sd::Entity& combo = rect(column, "连杀", RectSpec::at({0.5f, 0.5f}, {0, 0}, {-40, 0})).entity();
-    auto& kills = combo.addComponent<KillSystemManger>();
+    // One combo per scene: an earlier section may have placed it already; it gets its widgets.
+    KillSystemManger* found = b.refs.scene->findComponent<KillSystemManger>(true);
+    KillSystemManger& kills = found ? *found : combo.addComponent<KillSystemManger>();
     auto& icon = image(combo, "killIcon", RectSpec::at({0.5f, 0.5f}, {40, 40}, {18, 46}),
                        sd::Color::white(), hudSprite("kill_icon.svg"));
     icon.setAlpha(0);
