@@ -156,10 +156,13 @@ for r in $(seq 1 "$RUNS"); do
 done
 med() { tr ' ' '\n' <<<"$1" | grep . | median; }
 
-# An upload really reached the board: the first pilot each round's first wrk thread sent.
-PROBE=$(sed -n 5p "$WORK/sample.tsv" | cut -f1)
-curl -s "$BASE/morvu/getscore?name=$PROBE" | grep -q '"score":[0-9]\{9,\}' \
-  || echo "board_bench: uploads did not reach the board" >&2
+# The uploads really reached the board: among the first sampled pilots (the first each wrk
+# thread sent to) some now hold a score from the update rounds.
+REACHED=0
+for NAME in $(head -16 "$WORK/sample.tsv" | cut -f1); do
+  curl -s "$BASE/morvu/getscore?name=$NAME" | grep -q '"score":[0-9]\{9,\}' && REACHED=$((REACHED + 1))
+done
+[[ "$REACHED" -gt 0 ]] || echo "board_bench: uploads did not reach the board" >&2
 
 printf '\n%-28s %12s %9s %9s %9s   %s\n' route "req/s" "p50 ms" "p99 ms" "x nginx" aim
 row() {

@@ -67,7 +67,8 @@ int main(int argc, char** argv) {
     app.add_option("--port-file", portFile, "write the port listened on to this file");
     auto* dbOpt = app.add_option("--db", db, "SQLite file of the board")->capture_default_str();
     app.add_option("--redis", redisUrl,
-                   "use a shared Redis instead: redis://[:password@]host[:port][/db]")
+                   "use a shared Redis instead: redis://[:password@]host[:port][/db] "
+                   "(or set SD_BOARD_REDIS, which keeps a password out of the process list)")
         ->excludes(dbOpt);
     app.add_option("--redis-prefix", redisPrefix, "key prefix in Redis")->capture_default_str();
     app.add_option("--threads", http.threads,
@@ -107,6 +108,9 @@ int main(int argc, char** argv) {
 
     try {
         std::unique_ptr<BoardStore> store;
+        if (redisUrl.empty()) {
+            if (const char* env = std::getenv("SD_BOARD_REDIS")) redisUrl = env;
+        }
         if (!redisUrl.empty()) {
             RedisBoardStore::Options o;
             o.url = redisUrl;
