@@ -67,6 +67,9 @@ public:
             }
         }
         SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+        SDL_RendererInfo info{};
+        software_ =
+            SDL_GetRendererInfo(r_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
         alive_ = std::make_shared<bool>(true);
     }
 
@@ -140,7 +143,7 @@ public:
                            {pt(x0, y1), col, {u0, v1}}};
         static const int idx[6] = {0, 1, 2, 0, 2, 3};
         setBlend(tex, q.blend);
-        SDL_RenderGeometry(r_, tex, v, 4, idx, 6);
+        geometry(tex, v, 4, idx, 6);
     }
 
     void fillRect(const Rect& rect, Color color, BlendMode blend) override {
@@ -177,10 +180,63 @@ public:
             scratch_[i] = {{v.position.x, v.position.y}, toSdl(v.color), {v.uv.x, v.uv.y}};
         }
         setBlend(tex, blend);
-        SDL_RenderGeometry(r_, tex, scratch_.data(), static_cast<int>(scratch_.size()),
-                           indices.empty() ? nullptr : indices.data(),
-                           static_cast<int>(indices.size()));
+        geometry(tex, scratch_.data(), static_cast<int>(scratch_.size()),
+                 indices.empty() ? nullptr : indices.data(), static_cast<int>(indices.size()));
     }
+
+    // SDL's software rasteriser samples textured triangles about 2000 pixels across or more
+    // outside their texture (garbage over a full-screen image on a wide screen). There such
+    // triangles are cut into smaller ones; the mapping is affine, so the picture is the same.
+    void geometry(SDL_Texture* tex, const SDL_Vertex* v, int n, const int* idx, int ni) {
+        auto big = [](const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) {
+            const float x0 = std::min({a.position.x, b.position.x, c.position.x});
+            const float x1 = std::max({a.position.x, b.position.x, c.position.x});
+            const float y0 = std::min({a.position.y, b.position.y, c.position.y});
+            const float y1 = std::max({a.position.y, b.position.y, c.position.y});
+            return x1 - x0 > kSoftwareSpan || y1 - y0 > kSoftwareSpan;
+        };
+        const int count = idx ? ni : n;
+        bool split = false;
+        if (software_ && tex)
+            for (int t = 0; t + 2 < count && !split; t += 3) {
+                const int a = idx ? idx[t] : t, b = idx ? idx[t + 1] : t + 1,
+                          c = idx ? idx[t + 2] : t + 2;
+                split = big(v[a], v[b], v[c]);
+            }
+        if (!split) {
+            SDL_RenderGeometry(r_, tex, v, n, idx, ni);
+            return;
+        }
+        split_.clear();
+        for (int t = 0; t + 2 < count; t += 3) {
+            const int a = idx ? idx[t] : t, b = idx ? idx[t + 1] : t + 1,
+                      c = idx ? idx[t + 2] : t + 2;
+            cut(v[a], v[b], v[c], 0, big);
+        }
+        SDL_RenderGeometry(r_, tex, split_.data(), static_cast<int>(split_.size()), nullptr, 0);
+    }
+
+    template <class Big>
+    void cut(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, int depth, Big& big) {
+        if (depth >= 6 || !big(a, b, c)) {
+            split_.insert(split_.end(), {a, b, c});
+            return;
+        }
+        auto mid = [](const SDL_Vertex& p, const SDL_Vertex& q) {
+            auto avg = [](Uint8 x, Uint8 y) { return static_cast<Uint8>((x + y + 1) / 2); };
+            return SDL_Vertex{
+                {(p.position.x + q.position.x) * 0.5f, (p.position.y + q.position.y) * 0.5f},
+                {avg(p.color.r, q.color.r), avg(p.color.g, q.color.g), avg(p.color.b, q.color.b),
+                 avg(p.color.a, q.color.a)},
+                {(p.tex_coord.x + q.tex_coord.x) * 0.5f, (p.tex_coord.y + q.tex_coord.y) * 0.5f}};
+        };
+        const SDL_Vertex ab = mid(a, b), bc = mid(b, c), ca = mid(c, a);
+        cut(a, ab, ca, depth + 1, big);
+        cut(ab, b, bc, depth + 1, big);
+        cut(ca, bc, c, depth + 1, big);
+        cut(ab, bc, ca, depth + 1, big);
+    }
+    static constexpr float kSoftwareSpan = 1024.0f;  // screen pixels
 
     void beginPostEffect() override {
         const int w = width(), h = height();
@@ -302,6 +358,8 @@ private:
     std::shared_ptr<bool> alive_;
     std::uint64_t id_ = nextRendererId++;
     std::vector<SDL_Vertex> scratch_;
+    std::vector<SDL_Vertex> split_;
+    bool software_ = false;
     SDL_Texture* capture_ = nullptr;
     int captureW_ = 0, captureH_ = 0;
     bool capturing_ = false;

@@ -1,91 +1,637 @@
 #include "game/hud/UIManger.h"
 
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/animator/Animator.h"
+#include "engine/core/Color.h"
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "engine/scene/Entity.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/Scrollbar.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "game/flow/GameManger.h"
+#include "game/hud/NumberText.h"
+#include "game/narrative/AiRobot.h"
+#include "game/profile/GameData.h"
+#include "game/profile/GameSet.h"
+#include "game/profile/SaveSystem.h"
 #include "game/ship/AudioManger.h"
 #include "game/ship/CameraManger.h"
+#include "game/ship/KillButton.h"
 #include "game/ship/PlayerManger.h"
+#include "game/upgrades/BuffCard.h"
+
+using sd::Color;
+using sd::Ease;
+using sd::Entity;
+using sd::Tweens;
+using sd::Vec2;
+using sd::Vec3;
 
 UIManger* UIManger::instance = nullptr;
 
 namespace {
-void setShown(sd::Entity* e, bool on) {
+
+sd::ui::Image* imageOf(Entity* e) {
+    return e ? e->getComponent<sd::ui::Image>() : nullptr;
+}
+
+sd::Tween fade(sd::ui::Graphic& g, float alpha, float seconds) {
+    return Tweens::to(
+        g.entity(), [&g] { return g.color().a; }, [&g](float a) { g.setAlpha(a); }, alpha, seconds);
+}
+
+sd::Tween fill(sd::ui::Image& img, float to, float seconds) {
+    return Tweens::to(
+        img.entity(), [&img] { return img.fillAmount(); },
+        [&img](float f) { img.setFillAmount(f); }, to, seconds);
+}
+
+void setActive(Entity* e, bool on) {
     if (e) e->setActive(on);
 }
+
+void setActive(sd::Component* c, bool on) {
+    if (c) c->entity().setActive(on);
+}
+
+// Button look: its own image and the text of its child 0.
+void paintButton(sd::ui::Button* b, Color image, Color text) {
+    if (!b) return;
+    if (auto* img = b->entity().getComponent<sd::ui::Image>()) img->setColor(image);
+    if (Entity* label = b->entity().child(0))
+        if (auto* t = label->getComponent<sd::ui::Text>()) t->setColor(text);
+}
+
 }  // namespace
 
-void UIManger::hideHandleUI() {
-    handleShown = false;
-    for (sd::Entity* e : {xianzhiButton, fixedJoystick, attButton, missButton}) setShown(e, false);
-    if (PlayerManger::instance) PlayerManger::instance->clearJoy();
+// ---------------------------------------------------------------- creation and frames
+
+void UIManger::awake() {
+    canvasScaler = entity().getComponent<sd::ui::CanvasScaler>();
+    setActive(bianKuang, true);
+
+    if (buffView) {
+        buffCard1 = buffView->child(0);
+        buffCard2 = buffView->child(1);
+    }
+    buffCardA = buffCard1 ? buffCard1->getComponent<BuffCard>() : nullptr;
+    buffCardB = buffCard2 ? buffCard2->getComponent<BuffCard>() : nullptr;
+    navigationSignImage = imageOf(navigationSign);
+    stopViewAnim = stopView ? stopView->getComponent<sd::Animator>() : nullptr;
+    if (HPshow) {
+        HpshowHuanChong = HPshow->child(1);
+        HpshowBody = HPshow->child(2);
+    }
+    if (HpshowBody && HpshowBody->child(0))
+        HpText = HpshowBody->child(0)->getComponent<sd::ui::Text>();
+    PlayerManger* ship = PlayerManger::instance;
+    if (ship && ship->fixedJoystick) fixedJoystick = &ship->fixedJoystick->entity();
+
+    instance = this;
+    chatBodyAnimator = chatBody ? chatBody->getComponent<sd::Animator>() : nullptr;
+    if (ship) ship->HP = ship->maxHP;
+    bindButtons();
+
+    appEvents_ = sd::AppEvents::subscribe([this](const sd::AppEvent& e) {
+        if (e.type == sd::AppEventType::FocusLost ||
+            e.type == sd::AppEventType::WillEnterBackground)
+            pauseForFocusLoss();
+    });
+}
+
+void UIManger::bindButtons() {
+    if (xianzhiButton) xianzhiButton->onClick().addListener([this] { onXianzhiButton(); });
+    if (skipHelpButton) {
+        skipHelpButton->onClick().addListener([] {
+            if (GameManger::instance) GameManger::instance->endHelp();
+            GameData::Instance().boxNum += 1;
+            SaveSystem::Instance().Save_Game_Data(GameData::Instance());
+        });
+    }
+    if (att_dianshe_button) {
+        att_dianshe_button->onClick().addListener([this] {
+            paintButton(att_dianshe_button, Color::white(), Color::black());
+            paintButton(att_auto_button, Color::black(), Color::white());
+            changePlayerAttMode(0);
+        });
+    }
+    if (att_auto_button) {
+        att_auto_button->onClick().addListener([this] {
+            paintButton(att_auto_button, Color::white(), Color::black());
+            paintButton(att_dianshe_button, Color::black(), Color::white());
+            changePlayerAttMode(1);
+        });
+    }
+    if (missButton) {
+        missButton->onClick().addListener([] {
+            if (PlayerManger::instance) PlayerManger::instance->Miss();
+        });
+    }
+    if (skipHelpButton) {
+        skipHelpButton->onClick().addListener([] {
+            if (GameManger::instance) GameManger::instance->skipHelp();
+        });
+    }
+    if (menuButton) menuButton->onClick().addListener([this] { onMenuButton(); });
+    if (layoutFinishButton) layoutFinishButton->onClick().addListener([this] { onLayoutFinish(); });
+}
+
+void UIManger::onDestroy() {
+    appEvents_.reset();
+    if (instance == this) instance = nullptr;
+}
+
+void UIManger::start() {
+    if (GameData::Instance().isEndHelp) setActive(skipHelpButton, false);
+    loadLayout();
+    if (PlayerManger* ship = PlayerManger::instance) {
+        UpdateHpShow(ship->HP);
+        unitReduceHp = ship->maxHP != 0 ? 1.0f / ship->maxHP : 0.0f;
+    }
+}
+
+void UIManger::update() {
+    // While the pause view is open the run stays held, even when something else released it
+    // meanwhile; closing the pause then lets it go on.
+    GameManger* game = GameManger::instance;
+    if (isStopView && game && !game->isStopGame) {
+        pauseReleasesRun_ = true;
+        game->stopGame();
+    }
+    if (zuobiao && player) {
+        const Vec3 p = player->position();
+        zuobiao->setText("x:" + NumberText::oneDecimal(p.x) + "  y:" + NumberText::oneDecimal(p.y));
+    }
+    if (isNav) placeNavigation();
+    // The pointer fades with the sign.
+    if (navigationSign && navigationSignImage)
+        if (auto* pointer = imageOf(navigationSign->child(0)))
+            pointer->setAlpha(navigationSignImage->color().a);
+}
+
+// ---------------------------------------------------------------- hit points and level
+
+void UIManger::popHpNumber() {
+    if (!HpText) return;
+    Entity& number = HpText->entity();
+    sd::ui::Text* text = HpText;
+    Tweens::killAll(number);
+    sd::Sequence s = Tweens::sequence(number);
+    s.append(Tweens::scale(number, 0.0f, 0.2f));
+    s.appendCallback([text] {
+        const float hp = PlayerManger::instance ? PlayerManger::instance->HP : 0.0f;
+        text->setText(NumberText::shortest(hp));
+    });
+    s.append(fade(*text, 1.0f, 0.1f));
+    s.join(Tweens::scale(number, 0.375f, 0.1f));
+    s.append(Tweens::scale(number, 0.365f, 0.05f));
+}
+
+void UIManger::tweenBars(float to) {
+    bodyTween_.kill();
+    bufferTween_.kill();
+    if (auto* body = imageOf(HpshowBody)) bodyTween_ = fill(*body, to, 0.23f);
+    // The buffer lags behind the body.
+    if (auto* buffer = imageOf(HpshowHuanChong)) bufferTween_ = fill(*buffer, to, 0.4f);
+}
+
+void UIManger::UpdateHpShow(float hp) {
+    popHpNumber();
+    const float maxHP = PlayerManger::instance ? PlayerManger::instance->maxHP : 0.0f;
+    tweenBars(maxHP != 0 ? hp / maxHP : 0.0f);
+}
+
+void UIManger::UpdateHpShow(bool, float) {
+    popHpNumber();
+    // From where the body bar is now, not from where a running tween would leave it.
+    auto* body = imageOf(HpshowBody);
+    const float now = body ? body->fillAmount() : 0.0f;
+    tweenBars(now - unitReduceHp);
+}
+
+void UIManger::AddPlayerLV(float) {
+    PlayerManger* ship = PlayerManger::instance;
+    if (!LvbarView || !ship || ship->needUpExp == 0) return;
+    LvbarView->setSize(LvbarView->size() + 1.0f / ship->needUpExp);
+}
+
+void UIManger::clearPlayerLVShow(float) {
+    if (LvbarView) LvbarView->setSize(0);
+}
+
+void UIManger::updatePlayerLV(int playerLV) {
+    if (playerLvText) playerLvText->setText(std::to_string(playerLV));
+}
+
+void UIManger::fluashKillNum(int num) {
+    if (killNumText) killNumText->setText(std::to_string(num));
+    flush_Guanqia_kill(num, guanQia_needKillNum);
+}
+
+void UIManger::flush_Guanqia_kill(int killed, int needKill) {
+    if (guanQia_kill) guanQia_kill->setText(std::to_string(killed));
+    if (guanQia_needKill) guanQia_needKill->setText(std::to_string(needKill));
+}
+
+void UIManger::updateXingQuView(int num) {
+    xingQu = num;
+    if (xingquText) xingquText->setText(std::to_string(num));
+}
+
+// ---------------------------------------------------------------- task plan and navigation
+
+void UIManger::UpdateTaskPlan(int i) {
+    if (!topTaskView) return;
+    auto mark = [this](int k) -> Entity* {
+        Entity* row = topTaskView->child(k);
+        return row ? row->child(0) : nullptr;
+    };
+    task1 = mark(0);
+    task2 = mark(1);
+    task3 = mark(2);
+    Tweens::scale(*topTaskView, {13, 13, 0}, 0.6f).setEase(Ease::OutFlash).onComplete([this, i] {
+        Entity* tick = i == 1 ? task1 : i == 2 ? task2 : i == 3 ? task3 : nullptr;
+        if (tick) Tweens::scale(*tick, {0.4438767f, 0.4438767f, 0}, 0.5f).setEase(Ease::InOutBack);
+        invoke("CloseTaskPlan", 1.0f, [this] { CloseTaskPlan(); });
+    });
+}
+
+void UIManger::CloseTaskPlan() {
+    if (topTaskView) Tweens::scale(*topTaskView, 0.0f, 0.1f).setEase(Ease::OutFlash);
+}
+
+void UIManger::OpenNavigation(Entity* target) {
+    targetNav = target;
+    if (target) targetNavPosion = target->position();
+    isNav = true;
+    if (navigationSignImage) fade(*navigationSignImage, 1.0f, 0.03f);
+    sd::Log::write("开启导航");
+    sd::Log::write("当前的导航点为：", target ? target->name() : std::string());
+}
+
+void UIManger::CloseNavigation() {
+    isNav = false;
+    targetNav = nullptr;
+    if (navigationSignImage) navigationSignImage->setColor(Color(1, 1, 1, 0));
+    sd::Log::write("取消导航");
+}
+
+Vec2 UIManger::CalculateIntersection(float x, float y, float w, float h) {
+    const float cx = w * 0.5f, cy = h * 0.5f;
+    if (y >= 0 && y <= h) {
+        if (x < 0) return {0, cy + cx * (y - cy) / (cx - x)};
+        if (x > w) return {w, cy + cx * (y - cy) / (x - cx)};
+        return {x, y};
+    }
+    if (x < 0 || x > w) return {x < 0 ? 0.0f : w, y < 0 ? 0.0f : h};
+    if (y < 0) return {cx + (x - cx) * cy / (cy - y), 0};
+    return {cx + (x - cx) * cy / (y - cy), h};
+}
+
+void UIManger::placeNavigation() {
+    sd::Camera* cam = sd::Camera::main();
+    if (!navigationSign || !targetNav || !cam) return;
+    targetNavPosion = cam->worldToScreen(targetNav->position());
+    Vec2 ab = CalculateIntersection(targetNavPosion.x, targetNavPosion.y,
+                                    static_cast<float>(sd::Screen::width()),
+                                    static_cast<float>(sd::Screen::height()));
+    if (Vec3::distance(navigationSign->position(), targetNavPosion) > 10.0f) {
+        ab.x += ab.x > 0 ? -103.5f : 103.5f;
+        ab.y += ab.y > 0 ? -54.0f : 54.0f;
+    }
+    navigationSign->setPosition({ab.x, ab.y, 0});
+    // The pointer (child 0) turns towards the target. Canvas space is y up, the screen y down.
+    if (Entity* pointer = navigationSign->child(0)) {
+        const float dx = targetNavPosion.x - ab.x, dy = ab.y - targetNavPosion.y;
+        const float deg = std::atan2(dy, dx) * 57.29578f - 90.0f;
+        pointer->setLocalEulerAngles({0, 0, deg});
+    }
+}
+
+// ---------------------------------------------------------------- buff view
+
+void UIManger::showBufView() {
+    PlayerManger* ship = PlayerManger::instance;
+    // The level being reached (the ship counts it right after this call).
+    const int level = (ship ? ship->playerLV : 0) + 1;
+    if (buffViewOpen_) {
+        pendingLevels_.push_back(level);  // offered when this one closes
+        return;
+    }
+    openBuffView(level);
+}
+
+void UIManger::openBuffView(int level) {
+    buffViewOpen_ = true;
+    PlayerManger* ship = PlayerManger::instance;
+    if (ship) ship->StopEmenyTimer();
+    showOutofView();
+    closePlayerBody();
+    if (!GameData::Instance().isEndHelp && AiRobot::instance)
+        AiRobot::instance->Chat(
+            {ChatStr("现在你可以选择一个技能", 1.5f, 1.0f), ChatStr("进行提升", 0.78f, 1.0f)});
+    if (GameManger::instance) GameManger::instance->stopGame();
+    if (!buffView) return;
+    buffView->setActive(true);
+    if (buffViewText) buffViewText->setText("等级提升 >>> " + std::to_string(level));
+    Vec3 sc = buffView->localScale();
+    sc.x = 0;  // the view opens from a sliver
+    buffView->setLocalScale(sc);
+    Tweens::scaleX(*buffView, 1.3801f, 0.25f).setEase(Ease::InOutExpo).onComplete([this] {
+        if (auto* anim = buffView->getComponent<sd::Animator>()) anim->setEnabled(true);
+        setActive(buffCard1, true);
+        if (buffCardA) buffCardA->startGetCard();
+        setActive(buffCard2, true);
+        if (buffCardB) buffCardB->startGetCard();
+    });
+}
+
+void UIManger::clikBuffView(Entity* card) {
+    isClickBuffCard = true;
+    Entity* other = card == buffCard1 ? buffCard2 : buffCard1;
+    if (other)
+        if (auto* anim = other->getComponent<sd::Animator>()) anim->setBool("close", true);
+}
+
+void UIManger::hideBuffView() {
+    if (PlayerManger::instance) PlayerManger::instance->ContinerEmenyTimer();
+    resumeUnlessPaused();
+    if (!isStopView) hideOutofView();
+    setActive(buffView, false);
+    openPlayerBody();
+    isClickBuffCard = false;
+    buffViewOpen_ = false;
+    if (!pendingLevels_.empty() && !isInvoking("showBufView")) {
+        // The cards call this twice while resetting; the next offer opens after they are done.
+        invoke("showBufView", 0.0f, [this] {
+            if (pendingLevels_.empty() || buffViewOpen_) return;
+            const int level = pendingLevels_.front();
+            pendingLevels_.pop_front();
+            openBuffView(level);
+        });
+    }
+}
+
+void UIManger::resumeUnlessPaused() {
+    if (isStopView) {
+        pauseReleasesRun_ = true;  // the pause now holds the run alone
+        return;
+    }
+    if (GameManger::instance) GameManger::instance->continceGame();
+}
+
+// ---------------------------------------------------------------- controls and scene modes
+
+void UIManger::changePlayerAttMode(int mode) {
+    PlayerManger* ship = PlayerManger::instance;
+    const bool automatic = mode == 1;
+    if (attButton) {
+        attButton->setInteractable(!automatic);
+        if (auto* img = attButton->entity().getComponent<sd::ui::Image>())
+            img->setColor(automatic ? Color(0.5f, 0.5f, 0.5f, 1) : Color::white());
+        if (auto* icon = imageOf(attButton->entity().child(0)))
+            icon->setSprite(attSprites[automatic ? 1 : 0]);
+        // A disabled fire button does not fire (automatic fire needs no presses).
+        if (auto* press = attButton->entity().getComponent<KillButton>())
+            press->setEnabled(!automatic);
+    }
+    if (!ship) return;
+    if (automatic)
+        ship->openAutoBullet();
+    else
+        ship->closeAutoBullet();
+}
+
+void UIManger::tweenCamera(float size, float seconds) {
+    sd::Camera* cam = sd::Camera::main();
+    if (!cam) return;
+    Tweens::to(
+        cam->entity(), [cam] { return cam->orthographicSize(); },
+        [cam](float s) { cam->setOrthographicSize(s); }, size, seconds);
+}
+
+void UIManger::ChangeSance(GameSance s) {
+    sance = s;
+    PlayerManger* ship = PlayerManger::instance;
+    auto* sky = imageOf(skySanceUI);
+    switch (s) {
+        case GameSance::SkySpace:
+            if (playerSanceUI) Tweens::scale(*playerSanceUI, {5.798602f, 5.798602f, 0}, 0.8f);
+            if (sky) fade(*sky, 1.0f, 0.3f);
+            tweenCamera(kSkyCameraSize, 0.6f);
+            if (ship) {
+                ship->InSpaceShip();
+                ship->returnToJoy();
+            }
+            return;
+        case GameSance::PlayerSpace:
+            if (playerSanceUI) {
+                const bool endHelp = GameManger::instance && GameManger::instance->isEndHelp;
+                setActive(playerSanceUI->child(0), !endHelp);
+                Tweens::scale(*playerSanceUI, {1.77f, 1.77f, 0}, 0.8f);
+            }
+            if (sky) fade(*sky, 0.0f, 0.3f);
+            tweenCamera(kSpaceCameraSize, 0.6f);
+            if (ship) ship->clearJoy();
+            return;
+        case GameSance::View:
+            return;
+    }
+}
+
+void UIManger::changeSpaceManScane() {
+    if (!spaceManScanceCollder) return;
+    if (PlayerManger* ship = PlayerManger::instance)
+        spaceManScanceCollder->setPosition(ship->entity().position());
+    spaceManScanceCollder->setActive(true);
+}
+
+void UIManger::changeSkyScane() {
+    setActive(spaceManScanceCollder, false);
 }
 
 void UIManger::showHanleUI() {
     handleShown = true;
-    setShown(xianzhiButton, true);
-    setShown(fixedJoystick, true);
+    setActive(xianzhiButton, true);
+    setActive(fixedJoystick, true);
     if (PlayerManger::instance) PlayerManger::instance->returnToJoy();
-    setShown(attButton, true);
-    setShown(missButton, true);
+    setActive(attButton, true);
+    setActive(missButton, true);
 }
 
-void UIManger::showLayoutPanel() {}
-void UIManger::hideClear() {}
-void UIManger::changeSkyScane() {}
-void UIManger::changeSpaceManScane() {}
-void UIManger::ChangeSance(GameSance s) {
-    sance = s;
+void UIManger::hideHandleUI() {
+    handleShown = false;
+    setActive(xianzhiButton, false);
+    setActive(fixedJoystick, false);
+    setActive(attButton, false);
+    setActive(missButton, false);
+    if (PlayerManger::instance) PlayerManger::instance->clearJoy();
 }
+
+void UIManger::onMenuButton() {
+    if (GameManger::instance && GameManger::instance->isDead) return;
+    if (isStopView)
+        hideStopView();
+    else
+        showStopView();
+    isStopView = !isStopView;
+}
+
+void UIManger::pauseForFocusLoss() {
+    if (isStopView) return;
+    sd::Log::write("失去焦点，暂停");
+    onMenuButton();
+}
+
+// ---------------------------------------------------------------- pause view and outof view
+
+void UIManger::showStopView() {
+    // A pause reopened during the last one's closing animation must stay open.
+    cancelInvoke("hideStopViewActive");
+    GameManger* game = GameManger::instance;
+    pauseReleasesRun_ = !(game && game->isStopGame);
+    if (stopViewAnim) stopViewAnim->setBool("close", false);
+    setActive(stopView, true);
+    if (game) game->stopGame();
+    hideHandleUI();
+    showOutofView();
+}
+
+void UIManger::hideStopView() {
+    if (stopViewAnim) stopViewAnim->setBool("close", true);
+    // Only what the pause held is released: cards or a death behind it keep the run held.
+    if (pauseReleasesRun_) {
+        if (GameManger::instance) GameManger::instance->continceGame();
+        showHanleUI();
+    }
+    pauseReleasesRun_ = false;
+    invoke("hideStopViewActive", 1.0f, [this] { hideStopViewActive(); });
+}
+
+void UIManger::hideStopViewActive() {
+    setActive(stopView, false);
+    if (!buffViewOpen_) hideOutofView();
+}
+
+void UIManger::showOutofView() {
+    tweenCamera(kOutofCameraSize, 0.5f);
+    showScreenBackgroundBreak(2);
+}
+
+void UIManger::hideOutofView() {
+    tweenCamera(kSkyCameraSize, 0.3f);
+    hideScreenBackgroundBreak();
+}
+
+void UIManger::showScreenBackgroundBreak(int type) {
+    if (!screenBackground_break) return;
+    if (auto* img = imageOf(screenBackground_break)) {
+        if (type == 1) img->setColor(Color(0, 0, 0, 1));
+        if (type == 2) img->setColor(Color(0, 0, 0, 0.28235295f));
+    }
+    screenBackground_break->setActive(true);
+}
+
+void UIManger::hideScreenBackgroundBreak() {
+    setActive(screenBackground_break, false);
+}
+
+// ---------------------------------------------------------------- player body, clear view, layout
+
+void UIManger::closePlayerBody() {
+    if (playerBody) playerBody->setBool("close", true);
+    if (rightIcon) Tweens::localMoveX(*rightIcon, 555.0f, 0.4f);
+}
+
+void UIManger::openPlayerBody() {
+    if (rightIcon) Tweens::localMoveX(*rightIcon, 459.2f, 0.4f);
+    if (playerBody) playerBody->setBool("close", false);
+}
+
+void UIManger::showClear() {
+    setActive(menuButton, true);
+    setActive(rightIcon, true);
+    setActive(playerBody, true);
+}
+
+void UIManger::hideClear() {
+    setActive(menuButton, false);
+    setActive(rightIcon, false);
+    setActive(playerBody, false);
+}
+
+void UIManger::showLayoutPanel() {
+    setActive(layoutPanel, true);
+}
+void UIManger::hideLayoutPanel() {
+    setActive(layoutPanel, false);
+}
+void UIManger::showSkipHelpButton() {
+    setActive(skipHelpButton, true);
+}
+
+void UIManger::loadLayout() {
+    SaveSystem::Instance().Load_Game_Set();
+    const float value = static_cast<float>(GameSet::Instance().ScreenSize);
+    if (layoutSlider) layoutSlider->setValue(value);
+    sd::Log::write("读取屏幕大小：", GameSet::Instance().ScreenSize);
+    if (canvasScaler) canvasScaler->setMatchWidthOrHeight(value);
+}
+
+void UIManger::layoutXiaoZhun() {
+    if (canvasScaler && layoutSlider) canvasScaler->setMatchWidthOrHeight(layoutSlider->value());
+}
+
+void UIManger::onLayoutFinish() {
+    showClear();
+    if (layoutSlider) GameSet::Instance().ScreenSize = layoutSlider->value();
+    SaveSystem::Instance().Save_Game_Set(GameSet::Instance());
+    hideLayoutPanel();
+    if (!GameData::Instance().isEndHelp && GameManger::instance) {
+        GameManger::instance->continceGame();
+        GameManger::instance->StartHelp();
+    }
+}
+
+void UIManger::showXianzhiButton() {
+    if (xianzhiButtonImage) xianzhiButtonImage->setSprite(xianzhiSprites[1]);
+    if (xianzhiButton) xianzhiButton->setInteractable(true);
+}
+
+void UIManger::hideXianzhiButton() {
+    if (xianzhiButtonImage) xianzhiButtonImage->setSprite(xianzhiSprites[0]);
+    if (xianzhiButton) xianzhiButton->setInteractable(false);
+}
+
+// ---------------------------------------------------------------- first versions of the overlays
+
 void UIManger::showBanner(const std::string& content, int type) {
     bannerText = type == 1 ? "采集区" : content;
-}
-void UIManger::updateXingQuView(int sector) {
-    xingQu = sector;
-}
-
-void UIManger::UpdateHpShow(float hp) {
-    shownHp = hp;
-}
-void UIManger::UpdateHpShow(bool, float) {
-    ++hpReduceCount;
-    if (PlayerManger::instance) shownHp = PlayerManger::instance->HP;
-}
-
-void UIManger::ScreenBorderEffect(BorderEffectType type) {
-    lastBorderEffect = type;
-    ++borderEffectCount;
 }
 
 void UIManger::showDeadView() {
     ++deadViewCount;
     if (AudioManger::instance) AudioManger::instance->playOverAudio();
-    if (GameManger::instance) {
-        GameManger::instance->stopGame();
-        GameManger::instance->isDead = true;
+    if (GameManger* game = GameManger::instance) {
+        game->stopGame();
+        game->isDead = true;
     }
+    closePlayerBody();
 }
 
-void UIManger::AddPlayerLV(float f) {
-    levelBar += f;
-}
-void UIManger::clearPlayerLVShow(float) {
-    levelBar = 0;
-}
-void UIManger::updatePlayerLV(int level) {
-    shownLevel = level;
-}
-void UIManger::showBufView() {
-    ++bufViewCount;
-}
-
-void UIManger::showXianzhiButton() {
-    xianzhiButtonUsable = true;
-}
-void UIManger::hideXianzhiButton() {
-    xianzhiButtonUsable = false;
-}
-void UIManger::showWaiBianKuang() {
-    waiBianKuangShown = true;
+void UIManger::hideDeadView() {
+    if (GameManger::instance) GameManger::instance->isDead = false;
+    showHanleUI();
 }
 
 void UIManger::closeXianzhi() {
@@ -94,15 +640,7 @@ void UIManger::closeXianzhi() {
     if (PlayerManger::instance) PlayerManger::instance->clearXianzhiJindu();
 }
 
-void UIManger::showHelpJiaocheng() {
-    ++helpJiaochengCount;
+void UIManger::onXianzhiButton() {
+    if (PlayerManger::instance) PlayerManger::instance->StopEmenyTimer();
+    isXianzhi = !isXianzhi;
 }
-void UIManger::fluashKillNum(int num) { shownKillNum = num; }
-void UIManger::flush_Guanqia_kill(int killed, int needKill) {
-    shownGuanqiaKilled = killed;
-    shownGuanqiaNeed = needKill;
-}
-void UIManger::OpenNavigation(sd::Entity* target) { navigationTarget = target; }
-void UIManger::CloseNavigation() { navigationTarget = nullptr; }
-void UIManger::changeBackGround(int) { ++backGroundChanges; }
-void UIManger::showHelpJiaocheng2() { helpJiaocheng2Shown = true; }

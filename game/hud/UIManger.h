@@ -1,97 +1,259 @@
 #pragma once
-// The HUD controller of the game scene. This first version carries the operations the run
-// flow and the ship call: the control widgets are switched on and off for real (the ship's
-// on-screen controls exist), the rest keeps simple state that the HUD's widgets will show.
+// The HUD controller of the game scene: the one behaviour that draws the run's state on the
+// screen (hit points, experience and level, kills against the sector's goal, sector number,
+// coordinates, task plan, navigation arrow, the level-up buff cards) and owns the touch
+// controls (joystick, fire and dash, fire-mode switch, restriction device, menu, skip
+// tutorial). It lives on the HUD canvas; everything else reaches it through `instance`.
+//
+// When it runs: creation finds its parts and binds the buttons (the ship must already be
+// created); the first frame loads the layout setting and shows the ship's hit points; every
+// frame it writes the coordinate readout and places the navigation arrow. Everything else
+// happens when another part of the game calls it. When the window loses focus or the app goes
+// to the background, the run pauses as the menu button would.
+//
+// Units: screen and canvas pixels for the HUD, world units for the world, seconds for times.
+#include <array>
+#include <deque>
 #include <string>
 
+#include "engine/app/AppEvents.h"
+#include "engine/core/Vec2.h"
+#include "engine/core/Vec3.h"
+#include "engine/render/Sprite.h"
 #include "engine/scene/Behaviour.h"
+#include "engine/tween/Tween.h"
 #include "game/flow/GameSance.h"
 #include "game/hud/BorderEffectType.h"
+
+namespace sd {
+class Animator;
+}
+namespace sd::ui {
+class Button;
+class CanvasScaler;
+class Image;
+class Scrollbar;
+class Slider;
+class Text;
+}  // namespace sd::ui
+class BuffCard;
 
 class UIManger : public sd::Behaviour {
 public:
     static UIManger* instance;
-    void awake() override { instance = this; }
-    void onDestroy() override {
-        if (instance == this) instance = nullptr;
-    }
 
-    // --- run flow
-    /// Hides the joystick, the fire and dash buttons and the restriction control; the ship
-    /// stops taking the joystick.
-    void hideHandleUI();
-    /// Shows them again and gives the joystick back to the ship.
-    void showHanleUI();
-    void showLayoutPanel();
-    void hideClear();
-    void changeSkyScane();
-    void changeSpaceManScane();
-    void ChangeSance(GameSance s);
-    void showBanner(const std::string& content, int type);
-    void updateXingQuView(int sector);
+    void awake() override;
+    void start() override;
+    void update() override;
+    void onDestroy() override;
 
-    // --- the ship
+    // --- hit points, experience, level, kills, sector
+    /// Both bars to hp / maxHP (body over 0.23 s, buffer over 0.4 s) and the number re-shown.
     void UpdateHpShow(float hp);
-    void UpdateHpShow(bool reduce, float amount);
-    void ScreenBorderEffect(BorderEffectType type);
-    /// Death: the game-over sound, the run held and marked dead (the views come with the HUD).
-    void showDeadView();
-    /// Level bar: one more point / back to empty; the level number.
+    /// Both bars one unit (1 / the first frame's maxHP) below the body bar's fill at the call,
+    /// whatever `f` is; the number re-shown.
+    void UpdateHpShow(bool isReduce, float f);
+    /// The experience bar grows by 1 / the ship's needUpExp (kept within 0..1).
     void AddPlayerLV(float f);
     void clearPlayerLVShow(float f);
-    void updatePlayerLV(int level);
-    /// Level-up cards (they come with the HUD; this version counts the requests).
-    void showBufView();
-    /// The restriction control: usable / not usable; the outer frame; the device's end.
-    void showXianzhiButton();
-    void hideXianzhiButton();
-    void showWaiBianKuang();
-    void closeXianzhi();
-    void showHelpJiaocheng();
-
-    // --- wave readouts, navigation and backdrop (the wave director calls them). This first
-    // version keeps the values the HUD will show: the kill count, the sector goal, the Entity
-    // the navigation sign points at, and how many times a new backdrop was asked for.
-    /// Shows a kill count.
+    void updatePlayerLV(int playerLV);
+    /// Writes the kills and refreshes the sector counters (num of guanQia_needKillNum).
     void fluashKillNum(int num);
-    /// Shows `killed` of `needKill` kills for the sector's goal.
+    /// Does nothing.
+    void fluashKillNum() {}
     void flush_Guanqia_kill(int killed, int needKill);
-    /// Points the navigation sign at an Entity (the warp device, the signal point).
+    void updateXingQuView(int num);
+
+    // --- task plan and navigation
+    /// Pops the task plan open, ticks task i (1..3; other values tick nothing), and closes it
+    /// 1 s later.
+    void UpdateTaskPlan(int i);
+    void CloseTaskPlan();
+    /// Points the arrow at `target` until CloseNavigation; a new target replaces the old one.
     void OpenNavigation(sd::Entity* target);
     void CloseNavigation();
-    /// Picks a new backdrop for the sector (the index is not used).
-    void changeBackGround(int index);
-    /// The second tutorial page, shown when the tutorial boss dies.
-    void showHelpJiaocheng2();
+    /// A screen point clamped to the screen's edge along the line from the centre: points on
+    /// the screen come back unchanged, points beyond a corner come back as that corner.
+    static sd::Vec2 CalculateIntersection(float x, float y, float width, float height);
 
-    // Designer fields: the control widgets shown by showHanleUI.
+    // --- buff view (the level-up cards)
+    /// Holds the run and offers two freshly drawn cards. A call while the view is open is
+    /// offered as soon as that view has closed.
+    void showBufView();
+    /// A card was chosen: further taps are ignored and the other card closes.
+    void clikBuffView(sd::Entity* card);
+    /// The view closes and the run goes on (unless the pause view holds it).
+    void hideBuffView();
+    /// The run goes on (continceGame), unless the pause view is open: then closing the pause
+    /// resumes it. What the cards and the buff view call to resume.
+    void resumeUnlessPaused();
+    /// True from showBufView until hideBuffView.
+    bool buffViewOpen() const { return buffViewOpen_; }
+    /// Level-ups waiting for the open view to close.
+    int pendingBuffViews() const { return static_cast<int>(pendingLevels_.size()); }
+
+    // --- controls and scene modes
+    /// 0: manual fire (the fire button works); 1: automatic fire (the fire button is off).
+    void changePlayerAttMode(int playerAttMode);
+    void ChangeSance(GameSance gameSance);
+    void changeSpaceManScane();
+    void changeSkyScane();
+    void showHanleUI();
+    void hideHandleUI();
+    /// The menu button: pause, or resume when paused (nothing once the run is over).
+    void onMenuButton();
+    /// Focus lost / app in the background: pauses like the menu button unless the run is over
+    /// or already paused. Regaining focus leaves the pause to the player.
+    void pauseForFocusLoss();
+
+    // --- overlays used by the controller (pause view, outof view, player body, layout)
+    void showStopView();
+    void hideStopView();
+    void hideStopViewActive();
+    void nowHideStopView() {}
+    void showOutofView();
+    void hideOutofView();
+    void showScreenBackgroundBreak(int type);
+    void hideScreenBackgroundBreak();
+    void closePlayerBody();
+    void openPlayerBody();
+    void showClear();
+    void hideClear();
+    void showLayoutPanel();
+    void hideLayoutPanel();
+    void loadLayout();
+    void layoutXiaoZhun();
+    void onLayoutFinish();
+    void showSkipHelpButton();
+    void showXianzhiButton();
+    void hideXianzhiButton();
+
+    // --- overlays of the HUD's second half: first versions (they keep their state; their
+    // looks come with the overlays)
+    void showBanner(const std::string& content, int type);
+    void hideBanner() {}
+    void ScreenBorderEffect(BorderEffectType borderEffectType) {
+        lastBorderEffect = borderEffectType;
+    }
+    /// The ship is dead: the run is held and over, the controls go away.
+    void showDeadView();
+    /// The revival: the run is no longer over and the controls come back.
+    void hideDeadView();
+    void showWaiBianKuang() { waiBianKuangShown = true; }
+    void hideWaiBianKuang() { waiBianKuangShown = false; }
+    /// The restriction device ends: the camera follows the ship again, the charge restarts.
+    void closeXianzhi();
+    void showHelpJiaocheng() { ++helpJiaochengCount; }
+    void showHelpJiaocheng2() { helpJiaocheng2Shown = true; }
+    void hideHelpJiaocheng() {}
+    void hideHelpJiaocheng2() { helpJiaocheng2Shown = false; }
+    void changeBackGround(int type) {
+        (void)type;
+        ++backGroundChanges;
+    }
+    void StartScanLine() {}
+    /// The restriction device button (first version: the device's state only).
+    void onXianzhiButton();
+
+    // --- references set by the scene builder
+    sd::Entity* player = nullptr;
+    sd::ui::Text* zuobiao = nullptr;
+    sd::Entity* HPshow = nullptr;
+    sd::ui::Text* killNumText = nullptr;
+    sd::ui::Text* guanQia_kill = nullptr;
+    sd::ui::Text* guanQia_needKill = nullptr;
+    sd::ui::Text* playerLvText = nullptr;
+    sd::ui::Scrollbar* LvbarView = nullptr;
+    sd::ui::Text* xingquText = nullptr;
+    sd::Entity* topTaskView = nullptr;
+    sd::Entity* navigationSign = nullptr;
+    sd::Entity* buffView = nullptr;
+    sd::ui::Text* buffViewText = nullptr;
+    sd::ui::Button* attButton = nullptr;
+    sd::ui::Button* missButton = nullptr;
+    sd::ui::Button* att_dianshe_button = nullptr;
+    sd::ui::Button* att_auto_button = nullptr;
+    std::array<sd::Sprite, 2> attSprites;  // fire button icon: [0] manual, [1] automatic
+    sd::ui::Button* xianzhiButton = nullptr;
+    sd::ui::Image* xianzhiButtonImage = nullptr;
+    std::array<sd::Sprite, 2> xianzhiSprites;  // [0] not ready, [1] ready
+    sd::ui::Button* skipHelpButton = nullptr;
+    sd::ui::Button* menuButton = nullptr;
+    sd::ui::Button* layoutFinishButton = nullptr;
+    sd::ui::Slider* layoutSlider = nullptr;
+    sd::Entity* layoutPanel = nullptr;
+    sd::Entity* playerSanceUI = nullptr;
+    sd::Entity* skySanceUI = nullptr;
+    sd::Entity* spaceManScanceCollder = nullptr;
+    sd::Entity* bianKuang = nullptr;
+    sd::Entity* chatBody = nullptr;
+    sd::Entity* stopView = nullptr;
+    sd::Entity* screenBackground_break = nullptr;
+    sd::Animator* playerBody = nullptr;
+    sd::Entity* rightIcon = nullptr;
+    sd::ui::Text* jiaocheng_button1 = nullptr;
+    sd::ui::Text* jiaocheng_button2 = nullptr;
+    sd::ui::Text* jiaocheng_button3 = nullptr;
+
+    // --- found at creation
+    sd::ui::CanvasScaler* canvasScaler = nullptr;
+    sd::Entity* buffCard1 = nullptr;
+    sd::Entity* buffCard2 = nullptr;
+    BuffCard* buffCardA = nullptr;
+    BuffCard* buffCardB = nullptr;
+    sd::ui::Image* navigationSignImage = nullptr;
+    sd::Animator* stopViewAnim = nullptr;
+    sd::Entity* HpshowHuanChong = nullptr;  // buffer bar
+    sd::Entity* HpshowBody = nullptr;       // body bar
+    sd::ui::Text* HpText = nullptr;
     sd::Entity* fixedJoystick = nullptr;
-    sd::Entity* attButton = nullptr;
-    sd::Entity* missButton = nullptr;
-    sd::Entity* xianzhiButton = nullptr;
+    sd::Animator* chatBodyAnimator = nullptr;
 
-    // State the HUD's widgets will show.
-    bool handleShown = true;
+    // --- run state
+    int guanQia_needKillNum = 0;
+    float unitReduceHp = 0.1f;
+    bool isNav = false;
+    sd::Entity* targetNav = nullptr;
+    sd::Vec3 targetNavPosion{};  // the target's last screen position (pixels, depth)
+    sd::Entity* task1 = nullptr;
+    sd::Entity* task2 = nullptr;
+    sd::Entity* task3 = nullptr;
+    bool isClickBuffCard = false;
+    bool isStopView = false;
+    bool isXianzhi = false;
+
+    // --- what the first versions of the overlays keep
+    bool handleShown = true;  // the touch controls are shown
     GameSance sance = GameSance::SkySpace;
     std::string bannerText;
     int xingQu = 0;
-    float shownHp = 0;
-    int hpReduceCount = 0;
-    BorderEffectType lastBorderEffect = BorderEffectType::Red;
+    BorderEffectType lastBorderEffect = BorderEffectType::Green;
     int borderEffectCount = 0;
     int deadViewCount = 0;
-    float levelBar = 0;  // experience points shown on the level bar
-    int shownLevel = 0;
-    int bufViewCount = 0;
-    bool xianzhiButtonUsable = false;
-    bool waiBianKuangShown = true;
     int closeXianzhiCount = 0;
     int helpJiaochengCount = 0;
-    int guanQia_needKillNum = 0;
-    int shownKillNum = 0;
-    int shownGuanqiaKilled = 0;
-    int shownGuanqiaNeed = 0;
-    sd::Entity* navigationTarget = nullptr;
-    int backGroundChanges = 0;
+    bool waiBianKuangShown = true;
     bool helpJiaocheng2Shown = false;
+    int backGroundChanges = 0;
+
+    /// Camera sizes (half heights, world units) of the flight, the space walk and the outof view.
+    static constexpr float kSkyCameraSize = 9.834635f;
+    static constexpr float kSpaceCameraSize = 6.56f;
+    static constexpr float kOutofCameraSize = 10.8f;
+
+private:
+    void bindButtons();
+    void openBuffView(int level);
+    void placeNavigation();
+    /// The HP number's shrink, re-write and pop.
+    void popHpNumber();
+    void tweenBars(float fill);
+    void tweenCamera(float size, float seconds);
+
+    sd::AppEvents::Subscription appEvents_;
+    sd::Tween bodyTween_, bufferTween_;
+    bool buffViewOpen_ = false;
+    std::deque<int> pendingLevels_;  // levels whose offer waits for the open one
+    // Whether closing the pause view releases the run: only when the pause itself held it.
+    bool pauseReleasesRun_ = false;
 };

@@ -1,25 +1,48 @@
 #pragma once
-// The run's buffs: the catalogue, the card draws and the buffs installed in this run. This
-// first version keeps only the kinds installed, which is what the ship asks about
-// (verifyPlayerExist); the catalogue, the draws and the entry actions come with the buffs.
+// The buff catalogue of a run. Built at creation (one instance of each of the twenty catalogue
+// buffs keyed by kind, and a second set as the draw list), it draws a random buff for a
+// level-up card, installs buffs and answers whether the ship holds a kind. One per game
+// scene, published in `instance`; a new run (a new scene) starts with nothing installed.
+#include <map>
+#include <memory>
 #include <vector>
 
+#include "engine/render/Sprite.h"
 #include "engine/scene/Behaviour.h"
-#include "game/upgrades/BuffType.h"
+#include "game/upgrades/Buff.h"
 
 class BuffSystem : public sd::Behaviour {
 public:
     static BuffSystem* instance;
-    void awake() override { instance = this; }
-    void onDestroy() override {
-        if (instance == this) instance = nullptr;
-    }
 
-    /// Installs a buff of that kind for the rest of the run (repeats allowed).
-    void addBuff(BuffType type) { havaBuffs.push_back(type); }
-    /// True when some installed buff is of that kind.
+    void awake() override;
+    void onDestroy() override;
+
+    /// A random entry of the draw list: uniform over all but the last one, so the last
+    /// (Gun_WeaponBig) is never offered. Installed buffs and the other card's buff are not
+    /// excluded. nullptr only for an empty list.
+    Buff* getCard();
+    /// Appends the buff to havaBuffs, then runs its entry action (a card installs the draw
+    /// list's instance). nullptr is ignored.
+    void addBuff(Buff* buff);
+    /// The same with the catalogue's instance of that kind.
+    void addBuff(BuffType type);
+    /// Takes the catalogue's instance of that kind out of havaBuffs (when there), then runs its
+    /// OnExit. Entry actions are never undone.
+    void reduceBuff(BuffType type);
+    /// True when some installed buff reports that kind.
     bool verifyPlayerExist(BuffType type) const;
 
-    /// Installed kinds, in the order installed.
-    std::vector<BuffType> havaBuffs;
+    /// The icon for a card (`iconSprites[index]`), or nullptr when there is none.
+    const sd::Sprite* icon(int index) const;
+
+    std::map<BuffType, std::unique_ptr<Buff>> buffDic;
+    /// Installed this run, in order, repeats allowed (pointers into buffDic / buffsList).
+    std::vector<Buff*> havaBuffs;
+    std::vector<std::unique_ptr<Buff>> buffsList;
+    /// Scene: buff icons by icon_idx (at least 17, indices 0-16).
+    std::vector<sd::Sprite> iconSprites;
+
+    /// One new instance of each catalogue buff, in the catalogue's order (Small before Big).
+    static std::vector<std::unique_ptr<Buff>> makeCatalogue();
 };

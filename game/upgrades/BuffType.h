@@ -1,5 +1,6 @@
 #pragma once
-// The catalogue buffs; the numbers are fixed.
+// The kinds of buff a level-up card can offer. The values are fixed: saved nowhere, but
+// every buff class reports its own kind and the catalogue is keyed by it.
 enum class BuffType {
     BloodReturn = 0,
     AddSpeed = 1,
@@ -22,3 +23,6 @@ enum class BuffType {
     Gun_bobo = 18,
     Gun_Weapon_big = 19,
 };
+
+/// Number of catalogue kinds (values 0 .. kBuffTypeCount - 1).
+inline constexpr int kBuffTypeCount = 20;

@@ -1,3 +1,90 @@
 #include "game/upgrades/KillSystemManger.h"
 
+#include <string>
+
+#include "engine/scene/Time.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+using sd::Ease;
+using sd::Tweens;
+
 KillSystemManger* KillSystemManger::instance = nullptr;
+
+namespace {
+
+sd::Tween fadeIcon(sd::ui::Image& icon, float alpha, float seconds) {
+    return Tweens::to(
+        icon.entity(), [&icon] { return icon.color().a; }, [&icon](float a) { icon.setAlpha(a); },
+        alpha, seconds);
+}
+
+}  // namespace
+
+void KillSystemManger::awake() {
+    instance = this;
+}
+
+void KillSystemManger::onDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void KillSystemManger::start() {
+    addKill();
+}
+
+void KillSystemManger::update() {
+    if (!isTimer) return;
+    killTime += sd::Time::deltaTime();
+    // The clock keeps running after a break: the slide-out repeats every 8 s until a kill.
+    if (killTime > kBreakSeconds) {
+        stopKill();
+        killTime = 0;
+    }
+}
+
+void KillSystemManger::addKill() {
+    isTimer = false;
+    killTime = 0;
+    if (killText) slide(1.0f, 0.3f);
+    if (killIcon) {
+        // An earlier kill's 1.8 s fade would hide the icon in the middle of this one's.
+        Tweens::killAll(killIcon->entity());
+        killIcon->entity().setActive(true);
+        fadeIcon(*killIcon, 1.0f, 0.1f);
+    }
+    ++nowKill;
+    if (!killText) {
+        isTimer = true;
+        return;
+    }
+    killText->setText(std::to_string(nowKill));
+    sd::Entity& number = killText->entity();
+    Tweens::scale(number, 5.0f, 0.22f).setEase(Ease::InOutSine).onComplete([this, &number] {
+        Tweens::scale(number, {3.5f, 3.5f, 3.2f}, 0.35f).setEase(Ease::InOutSine);
+        isTimer = true;
+        if (killIcon) {
+            sd::ui::Image* icon = killIcon;
+            fadeIcon(*icon, 1.0f, 1.8f).setEase(Ease::OutExpo).onComplete([icon] {
+                icon->entity().setActive(false);
+            });
+        }
+    });
+}
+
+void KillSystemManger::stopKill() {
+    nowKill = 0;
+    if (killText) slide(83.7f, 0.6f);
+}
+
+void KillSystemManger::slide(float x, float seconds) {
+    // One slide at a time: a kill just after a hit must not be slid out by the hit's slower slide.
+    slide_.kill();
+    slide_ = Tweens::localMoveX(killText->entity(), x, seconds).setEase(Ease::InOutSine);
+}
+
+void KillSystemManger::clearKillTime() {
+    isTimer = false;
+    killTime = 0;
+}

@@ -103,6 +103,7 @@ TEST_F(EnemyDamageTest, CoinsDropOnlyOncePastTheTutorial) {
         startRun(tutorialDone);
         hold(true);
         const int before = static_cast<int>(activeOf(PoolType::Coin).size());
+        const int streak = KillSystemManger::instance->nowKill;  // the scene opens on a streak of 1
         Entity& e = releaseEnemyFar();
         frames(1);
         attr(e).coinProbability = 1.0f;
@@ -113,7 +114,7 @@ TEST_F(EnemyDamageTest, CoinsDropOnlyOncePastTheTutorial) {
         seconds(1.1f);
         // The tutorial counts no kills but feeds the combo.
         EXPECT_EQ(EnemyMaveManger::instance->killEnemyNum, tutorialDone ? 1 : 0);
-        EXPECT_EQ(KillSystemManger::instance->nowKill, 1);
+        EXPECT_EQ(KillSystemManger::instance->nowKill, streak + 1);
     }
 }
 

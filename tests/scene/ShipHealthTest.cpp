@@ -7,7 +7,10 @@
 #include "engine/core/Log.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "game/hud/NumberText.h"
 #include "game/hud/UIManger.h"
 #include "game/profile/GameData.h"
 #include "game/profile/SaveSystem.h"
@@ -28,12 +31,12 @@ TEST_F(ShipHealthTest, AShieldTakesAWholeHitButTheStreakStopsAndTheRefreshTimerR
     pm().openShield();
     pm().EmenyTimer = 7;
     const float hp = pm().HP;
-    const int stops = KillSystemManger::instance->stopCount;
+    KillSystemManger::instance->addKill();
     EXPECT_TRUE(pm().redureHP(3));
     EXPECT_EQ(pm().HP, hp);
     EXPECT_FALSE(pm().isExistShield);
     EXPECT_FALSE(pm().shield->activeSelf());
-    EXPECT_EQ(KillSystemManger::instance->stopCount, stops + 1);
+    EXPECT_EQ(KillSystemManger::instance->nowKill, 0);  // the streak stopped
     EXPECT_EQ(pm().EmenyTimer, 0);
     EXPECT_EQ(hud().borderEffectCount, 0);  // no red flash: nothing got through
 
@@ -80,7 +83,6 @@ TEST_F(ShipHealthTest, HealingStopsAtTheMaximumAndPopsTheAmount) {
     pm().HP = pm().maxHP - 1;
     pm().addHP(3);
     EXPECT_EQ(pm().HP, pm().maxHP);
-    EXPECT_EQ(hud().shownHp, pm().maxHP);
     auto* pop = pm().playerPop->getComponent<sd::TextMesh>();
     EXPECT_TRUE(pm().playerPop->activeSelf());
     EXPECT_EQ(pop->text(), "HP+3");
@@ -89,6 +91,8 @@ TEST_F(ShipHealthTest, HealingStopsAtTheMaximumAndPopsTheAmount) {
     seconds(0.2f);  // the pop-up goes back to its resting point, hidden
     EXPECT_FALSE(pm().playerPop->activeSelf());
     EXPECT_EQ(pm().playerPop->localPosition(), PlayerManger::kPopRest);
+    seconds(0.3f);  // the gauge shows the ship's hit points
+    EXPECT_EQ(hud().HpText->text(), NumberText::shortest(pm().maxHP));
 }
 
 TEST_F(ShipHealthTest, TheExperienceTableNeedsThresholdPlusOneAndFiveMoreBeyondIt) {
@@ -107,8 +111,9 @@ TEST_F(ShipHealthTest, TheExperienceTableNeedsThresholdPlusOneAndFiveMoreBeyondI
     }
     EXPECT_EQ(pointsPerLevel, (std::vector<int>{4, 6, 11, 16, 21, 26}));
     EXPECT_EQ(gm().partCoin, 4 + 6 + 11 + 16 + 21 + 26);  // every point is a run coin
-    EXPECT_EQ(hud().bufViewCount, 6);                     // a card choice per level
-    EXPECT_EQ(hud().shownLevel, 6);
+    EXPECT_TRUE(hud().buffViewOpen());  // a card choice per level: one open, five waiting
+    EXPECT_EQ(hud().pendingBuffViews(), 5);
+    EXPECT_EQ(hud().playerLvText->text(), "6");
     EXPECT_EQ(pm().exp, 0);
 
     // Dead pilots collect nothing.
@@ -123,11 +128,11 @@ TEST_F(ShipHealthTest, TheRestrictionGaugeChargesDrainsAndEnds) {
     sd::ui::Slider& gauge = *pm().xianzhi_jindu;
     seconds(5.0f);
     EXPECT_NEAR(gauge.value(), 0.08f * (5.0f + 1.5f), 0.01f);
-    EXPECT_FALSE(hud().xianzhiButtonUsable);
+    EXPECT_FALSE(hud().xianzhiButton->interactable());
     seconds(6.5f);  // 13 s: full, the clock stops, the control is usable
     EXPECT_FLOAT_EQ(gauge.value(), 1.0f);
     EXPECT_FALSE(pm().isXianzhiTimer);
-    EXPECT_TRUE(hud().xianzhiButtonUsable);
+    EXPECT_TRUE(hud().xianzhiButton->interactable());
     const float held = pm().XianZhiTimer;
     seconds(1.0f);
     EXPECT_EQ(pm().XianZhiTimer, held);
@@ -141,7 +146,7 @@ TEST_F(ShipHealthTest, TheRestrictionGaugeChargesDrainsAndEnds) {
     seconds(7.6f);  // empty: it ends and charges again
     EXPECT_FALSE(pm().isDaoXianzhiTimer);
     EXPECT_TRUE(pm().isXianzhiTimer);
-    EXPECT_FALSE(hud().xianzhiButtonUsable);
+    EXPECT_FALSE(hud().xianzhiButton->interactable());
     EXPECT_TRUE(hud().waiBianKuangShown);
     EXPECT_EQ(hud().closeXianzhiCount, 1);
     EXPECT_TRUE(CameraManger::instance->istrackPlayer);

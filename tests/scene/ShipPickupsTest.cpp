@@ -7,6 +7,8 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Text.h"
+#include "game/hud/NumberText.h"
 #include "game/hud/UIManger.h"
 #include "game/ship/DropObject.h"
 #include "game/ship/HPdropEntity.h"
@@ -58,7 +60,7 @@ TEST_F(ShipPickupsTest, AHitPointDropWaitsToBeTouchedAndHealsOneHalfASecondLater
     seconds(0.3f);  // 0.5 s after the touch: consumed, healing stops at the maximum
     EXPECT_FALSE(drop->activeSelf());
     EXPECT_EQ(pm().HP, full);
-    EXPECT_EQ(UIManger::instance->shownHp, full);
+    EXPECT_EQ(UIManger::instance->HpText->text(), NumberText::shortest(full));
 
     // Handed out again, it waits again.
     ship().setPosition(at + Vec3{0, -8, 0});

@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/Entity.h"
+#include "engine/ui/Text.h"
 #include "game/enemies/EmenyAttribute.h"
 #include "game/enemies/FSM.h"
 #include "game/flow/EntityConstant.h"
@@ -71,7 +72,7 @@ TEST_F(WaveDirectorTest, TheGoalIsMetOnTheTenthKillOfTenAndLaterKillsStillCount)
     w.addKillEnemyNum(1);
     EXPECT_TRUE(w.isfinish);
     EXPECT_TRUE(jump->activeSelf());
-    EXPECT_EQ(UIManger::instance->navigationTarget, jump);
+    EXPECT_EQ(UIManger::instance->targetNav, jump);
     EXPECT_EQ(AiRobot::instance->finishMaveCount, 1);
     // The warp stands on one of the first two warp places (the group's parent or its child).
     const auto places = w.jumpSystemPoint->descendants(true);
@@ -79,7 +80,7 @@ TEST_F(WaveDirectorTest, TheGoalIsMetOnTheTenthKillOfTenAndLaterKillsStillCount)
                 Vec3::distance(jump->position(), places[1]->position()) < 1e-3f);
     w.addKillEnemyNum(1);
     EXPECT_EQ(w.killEnemyNum, 11);
-    EXPECT_EQ(UIManger::instance->shownKillNum, 11);
+    EXPECT_EQ(UIManger::instance->killNumText->text(), "11");
     EXPECT_EQ(AiRobot::instance->finishMaveCount, 1);
     // 35 s after the goal the ship's idle timer is stopped.
     EXPECT_FALSE(PlayerManger::instance->isStopEmenyTimer);
@@ -187,7 +188,7 @@ TEST_F(WaveDirectorTest, ASectorClearingCallWinsTheSectorWithoutKills) {
     EXPECT_TRUE(activeOf(PoolType::emeny).empty());
     EXPECT_EQ(waves().nowEnemyNum, 0);
     EXPECT_EQ(waves().killEnemyNum, 13);
-    EXPECT_EQ(UIManger::instance->shownKillNum, 13);
+    EXPECT_EQ(UIManger::instance->killNumText->text(), "13");
     EXPECT_EQ(waves().zongKillEnemyNum, 5);
     EXPECT_TRUE(waves().isfinish);
     EXPECT_TRUE(EntityConstant::instance->jumpSystem->activeSelf());
@@ -227,7 +228,7 @@ TEST_F(WaveDirectorTest, TheCollectionWaveGuardsTheSignalWithHeightenedPairs) {
     EXPECT_EQ(static_cast<int>(activeOf(PoolType::StarBack).size()), backStars);
     auto signal = activeOf(PoolType::SignalPoint);
     ASSERT_EQ(signal.size(), 1u);
-    EXPECT_EQ(UIManger::instance->navigationTarget, signal[0]);
+    EXPECT_EQ(UIManger::instance->targetNav, signal[0]);
     (void)map;
     EXPECT_EQ(TipDialog::instance->lastText, "剩余敌人：6");
     ASSERT_GE(AiRobot::instance->lastChat.size(), 2u);

@@ -1,20 +1,95 @@
+#include <string>
+
 #include "content/scenes/game/GameScene.h"
 #include "content/scenes/game/GameSceneRefs.h"
+#include "content/scenes/game/HudParts.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Scene.h"
-#include "engine/ui/Joystick.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/hud/UIManger.h"
+#include "game/upgrades/BuffSystem.h"
 
 namespace content {
 
-// The HUD (its widgets come with the HUD).
+namespace hud {
+
+sd::ui::RectTransform& rect(sd::Entity& parent, const std::string& name,
+                            const sd::ui::RectSpec& r) {
+    return sd::ui::UiFactory::rect(parent, name, r);
+}
+
+sd::ui::Image& image(sd::Entity& parent, const std::string& name, const sd::ui::RectSpec& r,
+                     sd::Color color, const sd::Sprite& sprite, bool raycast) {
+    sd::ui::ImageDef d;
+    d.name = name;
+    d.rect = r;
+    d.color = color;
+    d.sprite = sprite;
+    d.raycastTarget = raycast;
+    return sd::ui::UiFactory::image(parent, d);
+}
+
+sd::ui::Text& text(sd::Entity& parent, const std::string& name, const sd::ui::RectSpec& r,
+                   const std::string& content, float size, sd::Color color,
+                   sd::ui::Alignment align) {
+    sd::ui::TextDef d;
+    d.name = name;
+    d.rect = r;
+    d.text = content;
+    d.fontSize = size;
+    d.color = color;
+    d.alignment = align;
+    return sd::ui::UiFactory::text(parent, d);
+}
+
+sd::Sprite hudSprite(const std::string& file) {
+    return sd::Sprite::load("hud/" + file);
+}
+
+}  // namespace hud
+
+namespace {
+
+// The seventeen buff icons, in icon_idx order.
+const char* const kBuffIcons[] = {
+    "00_full_heal.svg",     "01_small_heal.svg", "02_thruster.svg",   "03_scatter.svg",
+    "04_assault.svg",       "05_shield.svg",     "06_death_blow.svg", "07_dracula.svg",
+    "08_life_for_life.svg", "09_bank.svg",       "10_big.svg",        "11_small.svg",
+    "12_iron_body.svg",     "13_tail_gun.svg",   "14_hat.svg",        "15_medium_heal.svg",
+    "16_module.svg",
+};
+
+void buildBuffSystem(GameSceneRefs& refs) {
+    auto& buffs = refs.scene->createEntity("BuffSystem", refs.managers).addComponent<BuffSystem>();
+    for (const char* file : kBuffIcons)
+        buffs.iconSprites.push_back(sd::Sprite::load(std::string("buffs/") + file));
+}
+
+}  // namespace
+
+// The HUD canvas, its controller and its widgets; the buff catalogue and its icons.
 void buildHudSection(GameSceneRefs& refs) {
-    refs.hud = &refs.scene->createEntity("HUD");
-    auto& ui = refs.hud->addComponent<UIManger>();
-    // The ship's on-screen controls are the widgets the HUD shows and hides.
-    if (refs.joystick) ui.fixedJoystick = &refs.joystick->entity();
-    ui.attButton = refs.fireButton;
-    ui.missButton = refs.missButton;
+    buildBuffSystem(refs);
+
+    sd::ui::CanvasDef cd;
+    cd.name = "HUD";
+    cd.sortingOrder = 10;
+    refs.hud = &sd::ui::UiFactory::canvas(*refs.scene, cd);
+    UIManger& ui = refs.hud->addComponent<UIManger>();
+    ui.player = refs.ship;
+
+    hud::HudBuild b{refs, *refs.hud, ui};
+    hud::buildFrames(b);
+    hud::buildStatus(b);
+    hud::buildControls(b);
+    hud::buildModalViews(b);
+    hud::buildTopButtons(b);
+
+    // The space walk's area marker (a world point; signal points are placed around it).
+    ui.spaceManScanceCollder = &refs.scene->createEntity("太空行走区域");
+    ui.spaceManScanceCollder->setActive(false);
 }
 
 }  // namespace content

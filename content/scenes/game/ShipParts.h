@@ -8,8 +8,6 @@ struct ShipData;
 /// The ship's children: muzzles, shadow, trail, shield, hat, escort gear, flash, texts,
 /// sensors (ShipAttachments.cpp).
 void buildShipAttachments(GameSceneRefs& refs, const ShipData& data);
-/// The on-screen joystick, fire and dash buttons and the restriction gauge (ShipControls.cpp).
-void buildShipControls(GameSceneRefs& refs);
 /// The play field's wrapping edges and the tutorial's markers (ShipField.cpp).
 void buildShipField(GameSceneRefs& refs);
 /// The audio manager and its sources (ShipAudio.cpp).

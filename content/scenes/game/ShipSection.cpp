@@ -103,7 +103,6 @@ void buildShipSection(GameSceneRefs& refs) {
     buildShipAttachments(refs, data);
     buildSpaceMan(refs);
     buildShipPools(refs);
-    buildShipControls(refs);
     buildShipField(refs);
     buildShipAudio(refs);
 }

@@ -1,0 +1,76 @@
+#include "content/scenes/game/GameSceneRefs.h"
+#include "content/scenes/game/HudParts.h"
+#include "engine/scene/Entity.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "game/hud/UIManger.h"
+
+namespace content::hud {
+
+using sd::ui::RectSpec;
+
+namespace {
+
+const sd::Vec2 kTopRight{1, 1};
+
+// The screen-layout panel: the slider sets the canvas's width-or-height match while it moves;
+// the button keeps the value (and, in the tutorial, starts it).
+void buildLayoutPanel(HudBuild& b) {
+    UIManger& ui = b.ui;
+    auto& panel = image(b.canvas, "layoutPanel", RectSpec::at({0.5f, 0.5f}, {440, 220}),
+                        colors::kPanel, {}, true);
+    sd::Entity& p = panel.entity();
+    p.setActive(false);
+    ui.layoutPanel = &p;
+    image(p, "上边", {{0, 1}, {1, 1}, {0.5f, 1}, {0, 3}, {0, 0}}, colors::kCyan);
+    text(p, "标题", RectSpec::at({0.5f, 1}, {400, 40}, {0, -34}), "屏幕布局", 28, colors::kCyan);
+    text(p, "说明", RectSpec::at({0.5f, 1}, {400, 26}, {0, -72}), "拖动滑块，让界面适合你的屏幕",
+         16, colors::kDim);
+
+    sd::ui::SliderDef sd;
+    sd.name = "layoutSlider";
+    sd.rect = RectSpec::at({0.5f, 0.5f}, {320, 22}, {0, -6});
+    sd.track = colors::kTrack;
+    sd.fill = colors::kCyan;
+    ui.layoutSlider = &sd::ui::UiFactory::slider(p, sd);
+    ui.layoutSlider->onValueChanged().addListener([&ui](float) { ui.layoutXiaoZhun(); });
+    text(p, "宽", RectSpec::at({0.5f, 0.5f}, {80, 20}, {-160, -32}), "匹配宽度", 13, colors::kDim);
+    text(p, "高", RectSpec::at({0.5f, 0.5f}, {80, 20}, {160, -32}), "匹配高度", 13, colors::kDim);
+
+    sd::ui::ButtonDef bd;
+    bd.name = "layoutFinishButton";
+    bd.rect = RectSpec::at({0.5f, 0}, {140, 40}, {0, 34});
+    bd.label = "确定";
+    bd.fontSize = 20;
+    bd.color = colors::kCyan;
+    bd.labelColor = sd::Color::black();
+    ui.layoutFinishButton = &sd::ui::UiFactory::button(p, bd);
+}
+
+}  // namespace
+
+// Above the modal views so the menu button also closes the pause.
+void buildTopButtons(HudBuild& b) {
+    UIManger& ui = b.ui;
+    auto& menu = image(b.canvas, "menuButton", RectSpec::at(kTopRight, {54, 54}, {-44, -40}),
+                       sd::Color::white(), hudSprite("btn_round.svg"), true);
+    image(menu.entity(), "icon", RectSpec::fill({14, 14}, {14, 14}), sd::Color::white(),
+          hudSprite("menu.svg"));
+    ui.menuButton = &menu.entity().addComponent<sd::ui::Button>();
+
+    sd::ui::ButtonDef skip;
+    skip.name = "skipHelpButton";
+    skip.rect = RectSpec::at(kTopRight, {116, 38}, {-150, -40});
+    skip.label = "跳过教程";
+    skip.fontSize = 17;
+    skip.color = colors::kPanel;
+    skip.labelColor = colors::kAmber;
+    ui.skipHelpButton = &sd::ui::UiFactory::button(b.canvas, skip);
+
+    buildLayoutPanel(b);
+}
+
+}  // namespace content::hud

@@ -1,0 +1,7 @@
+#include "game/upgrades/Gun_WeaponBig.h"
+
+#include "game/ship/PlayerManger.h"
+
+void Gun_WeaponBig::OnEnter() {
+    if (PlayerManger::instance) PlayerManger::instance->playerBulletType = BulletType::player_big;
+}

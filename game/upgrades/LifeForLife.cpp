@@ -1,0 +1,10 @@
+#include "game/upgrades/LifeForLife.h"
+
+#include "game/ship/PlayerManger.h"
+
+void LifeForLife::OnEnter() {
+    PlayerManger* ship = PlayerManger::instance;
+    if (!ship) return;
+    ship->redureHP(1);
+    ship->maxHP += 3;
+}
