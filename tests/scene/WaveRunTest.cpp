@@ -37,6 +37,8 @@
 #include "game/flow/EntityConstant.h"
 #include "game/flow/GameManger.h"
 #include "game/flow/PoolManger.h"
+#include "game/hud/UIManger.h"
+#include "game/upgrades/BuffCard.h"
 #include "game/ship/BulletManger.h"
 #include "game/ship/PlayerManger.h"
 #include "game/waves/EnemyManger.h"
@@ -113,6 +115,16 @@ public:
             waves.ClearAndFlushMave();
             ++refreshes;
         }
+        // A level-up holds the run with two cards: the pilot takes the first once it is in place.
+        if (UIManger* hud = UIManger::instance; hud && hud->buffCard1 &&
+                                                hud->buffCard1->activeInHierarchy() &&
+                                                !hud->isClickBuffCard) {
+            if (auto* card = hud->buffCard1->getComponent<BuffCard>(); card && (cardWait_ += dt) > 0.8f) {
+                cardWait_ = 0;
+                card->onPointerClick({});
+                ++cards;
+            }
+        }
         if (gm.isStopGame || warping_ > 0) {
             warping_ -= dt;
             return;
@@ -155,6 +167,9 @@ public:
             fire();
         }
     }
+
+    int cards = 0;
+    float cardWait_ = 0;
 
     void followCamera() {
         if (Entity* cam = scene_.find("Main Camera")) {
