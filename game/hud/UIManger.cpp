@@ -1,5 +1,9 @@
 #include "game/hud/UIManger.h"
 
+#include "game/hud/DeadPanel.h"
+#include "game/waves/EnemyMaveManger.h"
+#include "game/hud/GameOverViewEffect.h"
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -627,6 +631,14 @@ void UIManger::showDeadView() {
         game->isDead = true;
     }
     closePlayerBody();
+    // Until the game-over view exists, the run is recorded at once and a panel offers the
+    // way home (never a run the player cannot leave).
+    GameOverViewEffect::recordRun();
+    int score = 0;
+    if (GameManger::instance && EnemyMaveManger::instance)
+        score = GameOverViewEffect::score(EnemyMaveManger::instance->zongKillEnemyNum,
+                                          GameManger::instance->partCoin);
+    DeadPanel::open(entity(), score);
 }
 
 void UIManger::hideDeadView() {
