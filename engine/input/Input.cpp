@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 
-#include "engine/input/Utf8.h"
+#include "engine/core/Utf8.h"
 
 namespace sd {
 

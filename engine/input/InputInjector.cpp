@@ -1,7 +1,7 @@
 #include "engine/input/InputInjector.h"
 
 #include "engine/input/Input.h"
-#include "engine/input/Utf8.h"
+#include "engine/core/Utf8.h"
 
 namespace sd {
 namespace {
@@ -76,7 +76,7 @@ void InputInjector::compose(std::string_view text, int cursor) {
     InputEvent e;
     e.type = InputEventType::TextComposition;
     e.text = std::string(text);
-    e.cursor = cursor < 0 ? utf8text::length(text) : cursor;
+    e.cursor = cursor < 0 ? utf8::length(text) : cursor;
     Input::enqueue(std::move(e));
 }
 

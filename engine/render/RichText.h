@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/core/Color.h"
+#include "engine/core/Utf8.h"
 
 namespace sd {
 
@@ -77,13 +78,5 @@ private:
 };
 
 /// UTF-8 helpers used by text code.
-namespace utf8 {
-/// Decodes to code points; invalid bytes become U+FFFD.
-std::u32string decode(std::string_view s);
-std::string encode(std::u32string_view s);
-void append(std::string& out, char32_t c);
-/// Code points in s.
-int length(std::string_view s);
-}  // namespace utf8
 
 }  // namespace sd

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/input/Input.h"
-#include "engine/input/Utf8.h"
+#include "engine/core/Utf8.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Image.h"
@@ -33,11 +33,11 @@ void InputField::setPlaceholder(Graphic* g) {
 }
 
 void InputField::setTextWithoutNotify(std::string_view s) {
-    std::string clean = utf8text::sanitize(s, true);
-    if (limit_ > 0 && utf8text::length(clean) > limit_)
-        clean = std::string(utf8text::prefix(clean, limit_));
+    std::string clean = utf8::sanitize(s, true);
+    if (limit_ > 0 && utf8::length(clean) > limit_)
+        clean = std::string(utf8::prefix(clean, limit_));
     text_ = std::move(clean);
-    caret_ = utf8text::length(text_);
+    caret_ = utf8::length(text_);
     refreshShown();
 }
 
@@ -49,11 +49,11 @@ void InputField::setText(std::string_view s) {
 
 void InputField::setCharacterLimit(int n) {
     limit_ = std::max(0, n);
-    if (limit_ > 0 && utf8text::length(text_) > limit_) setText(utf8text::prefix(text_, limit_));
+    if (limit_ > 0 && utf8::length(text_) > limit_) setText(utf8::prefix(text_, limit_));
 }
 
 void InputField::setCaretPosition(int cp) {
-    caret_ = std::clamp(cp, 0, utf8text::length(text_));
+    caret_ = std::clamp(cp, 0, utf8::length(text_));
 }
 
 bool InputField::isFocused() const {
@@ -94,12 +94,12 @@ void InputField::onFocusLost() {
 
 std::string InputField::displayText() const {
     if (composition_.empty()) return text_;
-    const std::size_t at = utf8text::byteOffset(text_, caret_);
+    const std::size_t at = utf8::byteOffset(text_, caret_);
     return text_.substr(0, at) + composition_ + text_.substr(at);
 }
 
 int InputField::displayCaret() const {
-    return caret_ + utf8text::length(composition_);
+    return caret_ + utf8::length(composition_);
 }
 
 bool InputField::caretVisible() const {
@@ -109,16 +109,16 @@ bool InputField::caretVisible() const {
 }
 
 void InputField::insert(std::string_view s) {
-    std::string clean = utf8text::sanitize(s, true);
+    std::string clean = utf8::sanitize(s, true);
     if (limit_ > 0) {
-        const int room = limit_ - utf8text::length(text_);
+        const int room = limit_ - utf8::length(text_);
         if (room <= 0) return;
-        clean = std::string(utf8text::prefix(clean, room));
+        clean = std::string(utf8::prefix(clean, room));
     }
     if (clean.empty()) return;
-    const std::size_t at = utf8text::byteOffset(text_, caret_);
+    const std::size_t at = utf8::byteOffset(text_, caret_);
     text_.insert(at, clean);
-    caret_ += utf8text::length(clean);
+    caret_ += utf8::length(clean);
     changed();
 }
 
@@ -137,19 +137,19 @@ void InputField::processEvents(std::span<const InputEvent> events) {
                 insert(e.text);
                 break;
             case InputEventType::TextComposition:
-                composition_ = utf8text::sanitize(e.text, true);
+                composition_ = utf8::sanitize(e.text, true);
                 blink_ = 0;
                 refreshShown();
                 break;
             case InputEventType::KeyDown: {
                 // While the IME composes, editing keys belong to it.
                 if (!composition_.empty()) break;
-                const int len = utf8text::length(text_);
+                const int len = utf8::length(text_);
                 switch (e.key) {
                     case Key::Backspace:
                         if (caret_ > 0) {
-                            const std::size_t a = utf8text::byteOffset(text_, caret_ - 1);
-                            const std::size_t b = utf8text::byteOffset(text_, caret_);
+                            const std::size_t a = utf8::byteOffset(text_, caret_ - 1);
+                            const std::size_t b = utf8::byteOffset(text_, caret_);
                             text_.erase(a, b - a);
                             --caret_;
                             changed();
@@ -157,8 +157,8 @@ void InputField::processEvents(std::span<const InputEvent> events) {
                         break;
                     case Key::Delete:
                         if (caret_ < len) {
-                            const std::size_t a = utf8text::byteOffset(text_, caret_);
-                            const std::size_t b = utf8text::byteOffset(text_, caret_ + 1);
+                            const std::size_t a = utf8::byteOffset(text_, caret_);
+                            const std::size_t b = utf8::byteOffset(text_, caret_ + 1);
                             text_.erase(a, b - a);
                             changed();
                         }

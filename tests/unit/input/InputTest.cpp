@@ -10,7 +10,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputInjector.h"
 #include "engine/input/InputSdl.h"
-#include "engine/input/Utf8.h"
+#include "engine/core/Utf8.h"
 #include "engine/render/Screen.h"
 
 using namespace sd;
@@ -183,12 +183,12 @@ TEST_F(InputTest, SdlEventsTakeTheSamePath) {
 
 TEST(Utf8Text, CountsSlicesAndCleansCodePoints) {
     const std::string s = "名A😀字";
-    EXPECT_EQ(utf8text::length(s), 4);
-    EXPECT_EQ(utf8text::byteOffset(s, 1), 3u);
-    EXPECT_EQ(utf8text::byteOffset(s, 3), 8u);
-    EXPECT_EQ(utf8text::byteOffset(s, 99), s.size());
-    EXPECT_EQ(utf8text::prefix(s, 2), "名A");
-    EXPECT_EQ(utf8text::slice(s, 2, 2), "😀字");
+    EXPECT_EQ(utf8::length(s), 4);
+    EXPECT_EQ(utf8::byteOffset(s, 1), 3u);
+    EXPECT_EQ(utf8::byteOffset(s, 3), 8u);
+    EXPECT_EQ(utf8::byteOffset(s, 99), s.size());
+    EXPECT_EQ(utf8::prefix(s, 2), "名A");
+    EXPECT_EQ(utf8::slice(s, 2, 2), "😀字");
     struct Case {
         std::string in;
         bool singleLine;
@@ -201,7 +201,7 @@ TEST(Utf8Text, CountsSlicesAndCleansCodePoints) {
         {std::string("\xc0\xaf!"), true, "!"},      // overlong encoding
         {std::string("\xed\xa0\x80z"), true, "z"},  // a lone surrogate
     };
-    for (const Case& c : cases) EXPECT_EQ(utf8text::sanitize(c.in, c.singleLine), c.out);
+    for (const Case& c : cases) EXPECT_EQ(utf8::sanitize(c.in, c.singleLine), c.out);
 }
 
 }  // namespace

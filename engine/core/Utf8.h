@@ -1,11 +1,12 @@
 #pragma once
-// UTF-8 helpers for text entry: the input field counts, limits and deletes in code points, so
-// a Chinese character (three bytes) is one character.
+// UTF-8 helpers: text is counted, limited, cut and drawn in code points, so a Chinese
+// character (three bytes) is one character. Malformed sequences (bad bytes, overlong forms,
+// surrogates, values past U+10FFFF) decode as U+FFFD, one byte at a time.
 #include <cstddef>
 #include <string>
 #include <string_view>
 
-namespace sd::utf8text {
+namespace sd::utf8 {
 
 /// Number of code points (invalid bytes count as one each).
 int length(std::string_view s);
@@ -20,5 +21,10 @@ std::string sanitize(std::string_view s, bool singleLine);
 /// Decodes the code point starting at byte `i` and advances `i`; malformed bytes give U+FFFD.
 char32_t decode(std::string_view s, std::size_t& i);
 void append(std::string& out, char32_t cp);
+/// Every code point of s.
+std::u32string decode(std::string_view s);
+std::string encode(std::u32string_view s);
+/// True when s is well-formed UTF-8 throughout.
+bool isValid(std::string_view s);
 
-}  // namespace sd::utf8text
+}  // namespace sd::utf8

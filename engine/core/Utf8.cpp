@@ -1,6 +1,6 @@
-#include "engine/input/Utf8.h"
+#include "engine/core/Utf8.h"
 
-namespace sd::utf8text {
+namespace sd::utf8 {
 namespace {
 
 // Length of a well-formed sequence starting at i, or 0 when it is malformed.
@@ -108,4 +108,27 @@ void append(std::string& out, char32_t cp) {
     }
 }
 
-}  // namespace sd::utf8text
+std::u32string decode(std::string_view s) {
+    std::u32string out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size();) out.push_back(decode(s, i));
+    return out;
+}
+
+std::string encode(std::u32string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (char32_t c : s) append(out, c);
+    return out;
+}
+
+bool isValid(std::string_view s) {
+    for (std::size_t i = 0; i < s.size();) {
+        const std::size_t n = sequenceLength(s, i);
+        if (n == 0) return false;
+        i += n;
+    }
+    return true;
+}
+
+}  // namespace sd::utf8
