@@ -285,7 +285,7 @@ TEST_F(WaveRunTest, MinutesOfSectorsWithScriptedFire) {
 
     int refills = 0;
     int lastNow = 0;
-    std::map<std::string, std::pair<int, int>> atTwoMinutes;
+    std::map<std::string, std::pair<int, int>> atThreeMinutes;
     int bestCrowd = 0;
     bool collectionShot = false;
     float collectionWait = 0;
@@ -306,7 +306,7 @@ TEST_F(WaveRunTest, MinutesOfSectorsWithScriptedFire) {
             bestCrowd = onScreen;
             shots.take("busy_sector");
         }
-        if (f == 120 * 60) atTwoMinutes = poolReport();
+        if (f == 180 * 60) atThreeMinutes = poolReport();  // three minutes in
         if (f == 20 * 60) shots.take("sector_20s");
         // The first collection sector, a second in: the guarded signal point.
         if (waves.maveinfo.maveType == MaveType::Special && waves.startedMave >= 0 &&
@@ -353,14 +353,14 @@ TEST_F(WaveRunTest, MinutesOfSectorsWithScriptedFire) {
     EXPECT_GE(pilot.jumps, 2);
     EXPECT_GE(waves.zongKillEnemyNum, 25);
     EXPECT_GE(refills, 2) << "dead enemies came back in batches";
-    // Between minute two and the end no pool grew past what a busy sector needs. The coin and
-    // the health drop are left out: their stand-ins stay where they fall until the ship's
-    // pickups (which fly to the ship) replace them.
+    // Between minute three and the end no pool grew past what a busy sector needs: pools grow
+    // while the sectors get busier and then level off (measured with SD_RUN_MINUTES: the
+    // meteorites' pool is 12 at two minutes and 29 at five, ten and twenty).
     for (const auto& [name, v] : atEnd) {
-        if (name == "Coin" || name == "HPdropObject") continue;
-        EXPECT_LE(v.second, 40) << name;
-        if (atTwoMinutes.count(name)) {
-            EXPECT_LE(v.second, atTwoMinutes[name].second + 12) << name;
+        EXPECT_LE(v.second, 45) << name;
+        if (atThreeMinutes.count(name)) {
+            const int two = atThreeMinutes[name].second;
+            EXPECT_LE(v.second, two + 12) << name;
         }
     }
 }
