@@ -1,5 +1,7 @@
 #include "server/AnswerJson.h"
 
+#include "engine/core/TextEscape.h"
+
 namespace sd::board {
 namespace {
 
@@ -24,37 +26,7 @@ constexpr std::string_view kOk = "成功";
 }  // namespace
 
 void AnswerJson::appendString(std::string& out, std::string_view s) {
-    static const char* hex = "0123456789abcdef";
-    out += '"';
-    for (char ch : s) {
-        auto c = static_cast<unsigned char>(ch);
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default:
-                if (c < 0x20) {
-                    out += "\\u00";
-                    out += hex[c >> 4];
-                    out += hex[c & 15];
-                } else {
-                    out += ch;
-                }
-        }
-    }
-    out += '"';
+    sd::escape::appendJsonString(out, s);
 }
 
 std::string AnswerJson::ajax(Outcome outcome, std::string_view msg, std::string_view id,

@@ -1,5 +1,7 @@
 #include "server/FormFields.h"
 
+#include "engine/core/TextEscape.h"
+
 namespace sd::board {
 namespace {
 
@@ -52,22 +54,7 @@ std::optional<FormFields> FormFields::parse(std::string_view text) {
     return f;
 }
 
-std::string FormFields::encode(std::string_view value) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : value) {
-        bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                     c == '-' || c == '_' || c == '.' || c == '~';
-        if (plain) {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
+std::string FormFields::encode(std::string_view value) { return sd::escape::percentEncode(value); }
 
 std::optional<std::string_view> FormFields::get(std::string_view key) const {
     for (const auto& [k, v] : fields_)

@@ -9,6 +9,7 @@
 #include <optional>
 #include <thread>
 
+#include "engine/core/TextEscape.h"
 #include "engine/platform/MainThread.h"
 
 namespace sd {
@@ -267,23 +268,7 @@ HttpRequest HttpClient::getAsync(std::string url, std::function<void(const HttpR
     return HttpRequest(std::move(state));
 }
 
-std::string HttpClient::percentEncode(std::string_view text) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(text.size() * 3);
-    for (unsigned char c : text) {
-        bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                    c == '-' || c == '.' || c == '_' || c == '~';
-        if (keep) {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
+std::string HttpClient::percentEncode(std::string_view text) { return escape::percentEncode(text); }
 
 std::string HttpClient::formEncode(const FormFields& fields) {
     std::string out;
