@@ -16,15 +16,10 @@
 #include "engine/scene/Scene.h"
 #include "engine/tween/Tweens.h"
 #include "game/enemies/EmenyAttribute.h"
-#include "game/run/GameManger.h"
 #include "game/flow/PoolManger.h"
-#include "game/hud/TipDialog.h"
-#include "game/hud/UIManger.h"
-#include "game/narrative/AiRobot.h"
+#include "game/flow/RunState.h"
 #include "game/profile/GameData.h"
 #include "game/ship/PlayerManger.h"
-#include "game/waves/EnemyManger.h"
-#include "game/waves/EnemyMaveManger.h"
 #include "game/flow/RandomUtils.h"
 
 using sd::Color;
@@ -73,23 +68,8 @@ void FSMabstract::PlayerBodyContact() {
 }
 
 void FSMabstract::countDownLeaveEmeny(bool chat) {
-    EnemyManger* enemies = EnemyManger::instance;
-    if (!enemies) return;
-    enemies->reduceLeaveEmeny();
-    TipDialog* tips = TipDialog::instance;
-    if (enemies->leaveEmeny > 0) {
-        if (tips)
-            tips->pop("剩余敌人：" + std::to_string(enemies->leaveEmeny), 0.8f,
-                      TipDialogType::EnemyTip);
-        return;
-    }
-    if (tips) tips->closePop(0.5f, TipDialogType::EnemyTip);
-    GameManger* gm = GameManger::instance;
-    if (GameData::Instance().isEndHelp || !gm || gm->isHelpBoss) return;
-    // The first tutorial enemies are gone: the barrier opens.
-    gm->removeHelpDangban();
-    if (chat && AiRobot::instance)
-        AiRobot::instance->Chat({ChatStr("敌人已消灭，可以继续往前走了", 1.0f)});
+    // The counter lives with the wave director's EnemyManger; the tips and the tutorial read it.
+    RunState::events().publish(EnemyDown{chat});
 }
 
 // ---------------------------------------------------------------- hurt blink
@@ -115,11 +95,11 @@ sd::Routine FSMabstract::hurtBlink() {
 
 void FSMabstract::Dead(EmenyAttribute* att) {
     if (dying_) return;
-    GameManger* gm = GameManger::instance;
-    if (RandomUtils::random(0, 10) <= 1 && gm && gm->isEndHelp && AiRobot::instance)
-        AiRobot::instance->GameRandomChat();
+    const bool remark = RandomUtils::random(0, 10) <= 1;
     attribute = att;
     dying_ = true;
+    RunState::events().publish(EnemyDying{&entity(), entity().position(), remark,
+                                          entity().name() == kHelpBossClone});
     if (!startRoutine(Destroy())) {
         // Not active: no explosion, no drop, no kill.
         returnInit();
@@ -129,8 +109,6 @@ void FSMabstract::Dead(EmenyAttribute* att) {
 
 sd::Routine FSMabstract::Destroy() {
     Entity& self = entity();
-    if (self.name() == kHelpBossClone && UIManger::instance)
-        UIManger::instance->showHelpJiaocheng2();
     pathMove(attribute, false);
     if (attribute && attribute->spriteRenderer) {
         attribute->spriteRenderer->setColor(Color::red());
@@ -155,10 +133,8 @@ sd::Routine FSMabstract::Destroy() {
     setBoxColliderEnabled(false);
 
     co_await sd::seconds(kDeathSeconds);
-    if (EnemyMaveManger* waves = EnemyMaveManger::instance) {
-        waves->addKillEnemyNum(1);
-        waves->reduceNowEnemyNum(1);
-    }
+    // The combo, then the wave director (kills, goal, refill) hear it.
+    RunState::events().publish(EnemyDestroyed{&self, self.position()});
     returnInit();
     entity().setActive(false);
 }

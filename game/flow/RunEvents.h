@@ -5,16 +5,25 @@
 // EntityRef (it may be gone by the time a handler keeps it).
 //
 // Who publishes what, and who listens (in rank order):
-//   ShipHurt, ShipHealed, ExperienceGained, LevelReached, ShipDestroyed   ship
-//       -> combos, HUD, tips, robot
-//   FightIdle             ship (10 s in which neither side was hit)      -> wave director
-//   MarkerReached         ship (it flew into a named tutorial marker)   -> run controller
-//   EnemyDestroyed        enemies (the kill counts, after the explosion)
-//       -> combos, wave director, upgrades, robot
-//   EnemiesLeft           enemies (the counted guards / tutorial enemies) -> tips, run controller
-//   SectorStarted, KillsCounted, SectorCleared   waves                   -> HUD, tips, robot
-//   SignalCollected       exploration                                    -> HUD, robot
-//   RunHeld, RunReleased  flow (stopGame / continceGame)                 -> HUD
+//   ShipHurt              ship          -> combos (streak breaks), HUD (bars, red border), tips
+//   ShipHealed, ExperienceGained, LevelReached   ship   -> HUD (status; a level opens the cards)
+//   ShipDestroyed         ship          -> HUD (the dead view)
+//   ShipBumped, RestrictionCharged, RestrictionEnded   ship   -> HUD
+//   FightIdle             ship (10 s in which neither side was hit)   -> wave director
+//   MarkerReached         ship (a tutorial marker)                    -> run controller
+//   EnemyDying            enemies (the killing hit)                   -> HUD, robot
+//   EnemyDestroyed        enemies (the kill counts)                   -> combos, wave director
+//   EnemyDown             enemies                                     -> EnemyManger (waves)
+//   EnemiesLeft           EnemyManger (counted guards / tutorial ones) -> tips, run controller
+//   SectorStarted         waves         -> exploration (tether), HUD, tips, robot
+//   GuardsPlaced          waves         -> tips, robot
+//   KillsCounted          waves         -> HUD
+//   SectorCleared         waves         -> robot
+//   WaypointSet           waves         -> HUD (navigation arrow)
+//   SmallYunshiGone       waves         -> run controller
+//   SignalCollected       exploration   -> HUD, robot
+//   SkipTutorialPressed, LayoutConfirmed, TutorialLeft   HUD   -> run controller
+//   RunHeld, RunReleased  flow (stopGame / continceGame)          -> HUD
 #include <string>
 
 #include "engine/core/Vec3.h"
@@ -72,18 +81,38 @@ struct LevelReached {
 };
 /// Seconds passed with neither an enemy nor the ship hit: the wave is replaced.
 struct FightIdle {};
-/// The ship flew into a named marker of the tutorial.
+/// The ship flew into a named marker of the tutorial (once per marker).
 struct MarkerReached {
     std::string name;
     sd::EntityRef marker;
 };
+/// The ship bumped into a meteorite or a patch (no damage).
+struct ShipBumped {};
+/// The restriction gauge is full (published each frame while it is).
+struct RestrictionCharged {};
+/// The restriction has run out: the gauge charges again, the camera follows the ship.
+struct RestrictionEnded {};
 
 // --- enemies
 
+/// The killing hit: the enemy starts to explode. `remark`: the death's draw for a remark of
+/// the robot came up (drawn here, so the run's random sequence does not depend on who
+/// listens); `helpBoss`: the tutorial's boss.
+struct EnemyDying {
+    sd::EntityRef enemy;
+    sd::Vec3 position{};
+    bool remark = false;
+    bool helpBoss = false;
+};
 /// An enemy died and its kill counts (published at the end of its explosion).
 struct EnemyDestroyed {
     sd::EntityRef enemy;
     sd::Vec3 position{};
+};
+/// An enemy went down by a bullet (`chat`) or a body contact: the counter of the enemies
+/// left (a collection sector's guards, the tutorial's enemies) counts it.
+struct EnemyDown {
+    bool chat = true;
 };
 /// The counted enemies (a collection sector's guards, the tutorial's enemies) went down to
 /// `left`; `chat` is false for a death by body contact.
@@ -99,6 +128,10 @@ struct SectorStarted {
     bool collection = false;
     int needKill = 0;
 };
+/// A collection sector's guards are placed; `left` of them count.
+struct GuardsPlaced {
+    int left = 0;
+};
 /// The sector's kill counter changed.
 struct KillsCounted {
     int killed = 0;
@@ -111,11 +144,27 @@ struct SectorCleared {
     sd::EntityRef warp;
 };
 
+/// Something the pilot must fly to (the warp device, a signal point): the HUD points at it.
+struct WaypointSet {
+    sd::EntityRef target;
+};
+/// A small meteorite of the space walk is gone (another one is placed).
+struct SmallYunshiGone {};
+
 // --- exploration
 
 struct SignalCollected {
     sd::EntityRef signal;
 };
+
+// --- the HUD's controls that the run controller answers
+
+/// The "skip tutorial" button.
+struct SkipTutorialPressed {};
+/// The layout panel was confirmed.
+struct LayoutConfirmed {};
+/// The way home was taken from the death panel during the tutorial (the tutorial ends).
+struct TutorialLeft {};
 
 // --- the run's hold flag
 

@@ -1,6 +1,34 @@
 #include "game/hud/TipDialog.h"
 
+#include "game/flow/RunState.h"
+
 TipDialog* TipDialog::instance = nullptr;
+
+namespace {
+std::string enemiesLeftText(int left) {
+    return "剩余敌人：" + std::to_string(left);
+}
+}  // namespace
+
+void TipDialog::awake() {
+    instance = this;
+    RunEventChannel& run = RunState::events();
+    news_.push_back(run.subscribe<EnemiesLeft>(RunListener::Tips, [this](const EnemiesLeft& e) {
+        if (e.left > 0)
+            pop(enemiesLeftText(e.left), 0.8f, TipDialogType::EnemyTip);
+        else
+            closePop(0.5f, TipDialogType::EnemyTip);
+    }));
+    news_.push_back(run.subscribe<GuardsPlaced>(RunListener::Tips, [this](const GuardsPlaced& e) {
+        pop(enemiesLeftText(e.left), 0.8f, TipDialogType::EnemyTip);
+    }));
+    news_.push_back(run.subscribe<ShipHurt>(RunListener::Tips, [this](const ShipHurt&) { openPlayerHPpop(); }));
+    news_.push_back(run.subscribe<SectorStarted>(RunListener::Tips, [this](const SectorStarted& e) {
+        if (e.collection) return;
+        closePop(0.5f, TipDialogType::EnemyTip);
+        closePop(0.5f, TipDialogType::SignalTip);
+    }));
+}
 
 void TipDialog::pop(const std::string& text, float, TipDialogType type) {
     lastText = text;

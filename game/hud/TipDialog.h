@@ -3,13 +3,17 @@
 // calls; the strips' looks come with the HUD overlays.
 #include <string>
 
+#include <vector>
+
 #include "engine/scene/Behaviour.h"
+#include "game/flow/RunEventChannel.h"
 #include "game/hud/TipDialogType.h"
 
 class TipDialog : public sd::Behaviour {
 public:
     static TipDialog* instance;
-    void awake() override { instance = this; }
+    /// Publishes itself and listens to the run: the enemies left, the ship's hits, a new sector.
+    void awake() override;
     void onDestroy() override {
         if (instance == this) instance = nullptr;
     }
@@ -21,4 +25,7 @@ public:
 
     std::string lastText;
     TipDialogType lastType = TipDialogType::EnemyTip;
+
+private:
+    std::vector<RunEventChannel::Subscription> news_;
 };

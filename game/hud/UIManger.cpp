@@ -23,7 +23,6 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/flow/RunState.h"
-#include "game/run/GameManger.h"
 #include "game/hud/NumberText.h"
 #include "game/narrative/AiRobot.h"
 #include "game/profile/GameData.h"
@@ -69,6 +68,13 @@ void setActive(sd::Component* c, bool on) {
     if (c) c->entity().setActive(on);
 }
 
+// The HUD's subscriptions, all at the HUD's rank.
+template <class E, class F>
+void listen(std::vector<RunEventChannel::Subscription>& subs, F handler) {
+    subs.push_back(RunState::events().subscribe<E>(RunListener::Hud,
+                                                   std::function<void(const E&)>(std::move(handler))));
+}
+
 // Button look: its own image and the text of its child 0.
 void paintButton(sd::ui::Button* b, Color image, Color text) {
     if (!b) return;
@@ -91,6 +97,8 @@ void UIManger::awake() {
     }
     buffCardA = buffCard1 ? buffCard1->getComponent<BuffCard>() : nullptr;
     buffCardB = buffCard2 ? buffCard2->getComponent<BuffCard>() : nullptr;
+    if (buffCardA) buffCardA->host = this;
+    if (buffCardB) buffCardB->host = this;
     navigationSignImage = imageOf(navigationSign);
     stopViewAnim = stopView ? stopView->getComponent<sd::Animator>() : nullptr;
     if (HPshow) {
@@ -107,11 +115,8 @@ void UIManger::awake() {
     if (ship) ship->HP = ship->maxHP;
     bindButtons();
 
-    // The run's hold hides the touch controls, its release brings them back.
-    heldSub_ = RunState::events().subscribe<RunHeld>(RunListener::Hud,
-                                                      [this](const RunHeld&) { hideHandleUI(); });
-    releasedSub_ = RunState::events().subscribe<RunReleased>(
-        RunListener::Hud, [this](const RunReleased&) { showHanleUI(); });
+    if (ship) shipStatus_ = ship->status();
+    subscribeRunNews();
 
     appEvents_ = sd::AppEvents::subscribe([this](const sd::AppEvent& e) {
         if (e.type == sd::AppEventType::FocusLost ||
@@ -120,13 +125,70 @@ void UIManger::awake() {
     });
 }
 
+void UIManger::subscribeRunNews() {
+    // The run's hold hides the touch controls, its release brings them back.
+    listen<RunHeld>(news_, [this](const RunHeld&) { hideHandleUI(); });
+    listen<RunReleased>(news_, [this](const RunReleased&) { showHanleUI(); });
+    // The ship.
+    listen<ShipHurt>(news_, [this](const ShipHurt& e) {
+        if (e.shielded) return;
+        ScreenBorderEffect(BorderEffectType::Red);
+        showShipStatus(e.status);
+    });
+    listen<ShipHealed>(news_, [this](const ShipHealed& e) { showShipStatus(e.status); });
+    listen<ShipDestroyed>(news_, [this](const ShipDestroyed&) { showDeadView(); });
+    listen<ExperienceGained>(news_, [this](const ExperienceGained& e) {
+        shipStatus_ = e.status;
+        if (LvbarView && e.status.needUpExp > 0)
+            LvbarView->setSize(static_cast<float>(e.status.exp) / e.status.needUpExp);
+    });
+    listen<LevelReached>(news_, [this](const LevelReached& e) {
+        shipStatus_ = e.status;
+        showBufView(e.level);
+        clearPlayerLVShow(1);
+        updatePlayerLV(e.level);
+    });
+    listen<ShipBumped>(news_, [this](const ShipBumped&) { ScreenBorderEffect(BorderEffectType::Sharke); });
+    listen<RestrictionCharged>(news_, [this](const RestrictionCharged&) { showXianzhiButton(); });
+    listen<RestrictionEnded>(news_, [this](const RestrictionEnded&) {
+        hideXianzhiButton();
+        showWaiBianKuang();
+        closeXianzhi();
+    });
+    // The enemies and the waves.
+    listen<EnemyDying>(news_, [this](const EnemyDying& e) {
+        if (e.helpBoss) showHelpJiaocheng2();
+    });
+    listen<SectorStarted>(news_, [this](const SectorStarted& e) {
+        if (e.lv % 3 == 0) changeBackGround(0);
+        flush_Guanqia_kill(0, e.needKill);
+        guanQia_needKillNum = e.needKill;
+        CloseNavigation();
+    });
+    listen<KillsCounted>(news_, [this](const KillsCounted& e) {
+        guanQia_needKillNum = e.needKill;
+        fluashKillNum(e.killed);
+    });
+    listen<WaypointSet>(news_, [this](const WaypointSet& e) {
+        if (Entity* target = e.target.get()) OpenNavigation(target);
+    });
+}
+
+void UIManger::showShipStatus(const ShipStatus& status) {
+    // The bars and the number show the record, whatever hits came in the same frame.
+    shipStatus_ = status;
+    popHpNumber();
+    tweenBars(status.maxHP != 0 ? status.hp / status.maxHP : 0.0f);
+}
+
 void UIManger::bindButtons() {
     if (xianzhiButton) xianzhiButton->onClick().addListener([this] { onXianzhiButton(); });
     if (skipHelpButton) {
         skipHelpButton->onClick().addListener([] {
-            if (GameManger::instance) GameManger::instance->endHelp();
+            // A box for the skipped tutorial; the run controller ends the tutorial.
             GameData::Instance().boxNum += 1;
             SaveSystem::Instance().Save_Game_Data(GameData::Instance());
+            RunState::events().publish(SkipTutorialPressed{});
         });
     }
     if (att_dianshe_button) {
@@ -148,17 +210,13 @@ void UIManger::bindButtons() {
             if (PlayerManger::instance) PlayerManger::instance->Miss();
         });
     }
-    if (skipHelpButton) {
-        skipHelpButton->onClick().addListener([] {
-            if (GameManger::instance) GameManger::instance->skipHelp();
-        });
-    }
     if (menuButton) menuButton->onClick().addListener([this] { onMenuButton(); });
     if (layoutFinishButton) layoutFinishButton->onClick().addListener([this] { onLayoutFinish(); });
 }
 
 void UIManger::onDestroy() {
     appEvents_.reset();
+    news_.clear();
     if (instance == this) instance = nullptr;
 }
 
@@ -174,7 +232,7 @@ void UIManger::start() {
 void UIManger::update() {
     // While the pause view is open the run stays held, even when something else released it
     // meanwhile; closing the pause then lets it go on.
-    GameManger* game = GameManger::instance;
+    RunState* game = RunState::current();
     if (isStopView && game && !game->isStopGame) {
         pauseReleasesRun_ = true;
         game->stopGame();
@@ -199,10 +257,7 @@ void UIManger::popHpNumber() {
     Tweens::killAll(number);
     sd::Sequence s = Tweens::sequence(number);
     s.append(Tweens::scale(number, 0.0f, 0.2f));
-    s.appendCallback([text] {
-        const float hp = PlayerManger::instance ? PlayerManger::instance->HP : 0.0f;
-        text->setText(NumberText::shortest(hp));
-    });
+    s.appendCallback([this, text] { text->setText(NumberText::shortest(shipStatus_.hp)); });
     s.append(fade(*text, 1.0f, 0.1f));
     s.join(Tweens::scale(number, 0.375f, 0.1f));
     s.append(Tweens::scale(number, 0.365f, 0.05f));
@@ -217,17 +272,14 @@ void UIManger::tweenBars(float to) {
 }
 
 void UIManger::UpdateHpShow(float hp) {
-    popHpNumber();
-    const float maxHP = PlayerManger::instance ? PlayerManger::instance->maxHP : 0.0f;
-    tweenBars(maxHP != 0 ? hp / maxHP : 0.0f);
+    ShipStatus s = PlayerManger::instance ? PlayerManger::instance->status() : shipStatus_;
+    s.hp = hp;
+    showShipStatus(s);
 }
 
 void UIManger::UpdateHpShow(bool, float) {
-    popHpNumber();
-    // From where the body bar is now, not from where a running tween would leave it.
-    auto* body = imageOf(HpshowBody);
-    const float now = body ? body->fillAmount() : 0.0f;
-    tweenBars(now - unitReduceHp);
+    // The ship's record, not one unit below the bar: two hits in one frame lower it twice.
+    if (PlayerManger::instance) showShipStatus(PlayerManger::instance->status());
 }
 
 void UIManger::AddPlayerLV(float) {
@@ -333,8 +385,11 @@ void UIManger::placeNavigation() {
 
 void UIManger::showBufView() {
     PlayerManger* ship = PlayerManger::instance;
-    // The level being reached (the ship counts it right after this call).
-    const int level = (ship ? ship->playerLV : 0) + 1;
+    // The level after the ship's current one.
+    showBufView((ship ? ship->playerLV : 0) + 1);
+}
+
+void UIManger::showBufView(int level) {
     if (buffViewOpen_) {
         pendingLevels_.push_back(level);  // offered when this one closes
         return;
@@ -351,7 +406,7 @@ void UIManger::openBuffView(int level) {
     if (!GameData::Instance().isEndHelp && AiRobot::instance)
         AiRobot::instance->Chat(
             {ChatStr("现在你可以选择一个技能", 1.5f, 1.0f), ChatStr("进行提升", 0.78f, 1.0f)});
-    if (GameManger::instance) GameManger::instance->stopGame();
+    if (RunState::current()) RunState::current()->stopGame();
     if (!buffView) return;
     buffView->setActive(true);
     if (buffViewText) buffViewText->setText("等级提升 >>> " + std::to_string(level));
@@ -393,12 +448,21 @@ void UIManger::hideBuffView() {
     }
 }
 
+void UIManger::cardInstalled() {
+    resumeUnlessPaused();
+    if (AiRobot::instance) AiRobot::instance->showButtomTip("技能安装成功");
+}
+
+void UIManger::cardRefused() {
+    if (AiRobot::instance) AiRobot::instance->Chat({ChatStr("游戏已经结束啦", 1.0f)});
+}
+
 void UIManger::resumeUnlessPaused() {
     if (isStopView) {
         pauseReleasesRun_ = true;  // the pause now holds the run alone
         return;
     }
-    if (GameManger::instance) GameManger::instance->continceGame();
+    if (RunState::current()) RunState::current()->continceGame();
 }
 
 // ---------------------------------------------------------------- controls and scene modes
@@ -447,7 +511,7 @@ void UIManger::ChangeSance(GameSance s) {
             return;
         case GameSance::PlayerSpace:
             if (playerSanceUI) {
-                const bool endHelp = GameManger::instance && GameManger::instance->isEndHelp;
+                const bool endHelp = RunState::current() && RunState::current()->isEndHelp;
                 setActive(playerSanceUI->child(0), !endHelp);
                 Tweens::scale(*playerSanceUI, {1.77f, 1.77f, 0}, 0.8f);
             }
@@ -490,7 +554,7 @@ void UIManger::hideHandleUI() {
 }
 
 void UIManger::onMenuButton() {
-    if (GameManger::instance && GameManger::instance->isDead) return;
+    if (RunState::current() && RunState::current()->isDead) return;
     if (isStopView)
         hideStopView();
     else
@@ -509,7 +573,7 @@ void UIManger::pauseForFocusLoss() {
 void UIManger::showStopView() {
     // A pause reopened during the last one's closing animation must stay open.
     cancelInvoke("hideStopViewActive");
-    GameManger* game = GameManger::instance;
+    RunState* game = RunState::current();
     pauseReleasesRun_ = !(game && game->isStopGame);
     if (stopViewAnim) stopViewAnim->setBool("close", false);
     setActive(stopView, true);
@@ -522,7 +586,7 @@ void UIManger::hideStopView() {
     if (stopViewAnim) stopViewAnim->setBool("close", true);
     // Only what the pause held is released: cards or a death behind it keep the run held.
     if (pauseReleasesRun_) {
-        if (GameManger::instance) GameManger::instance->continceGame();
+        if (RunState::current()) RunState::current()->continceGame();
         showHanleUI();
     }
     pauseReleasesRun_ = false;
@@ -608,10 +672,7 @@ void UIManger::onLayoutFinish() {
     if (layoutSlider) GameSet::Instance().ScreenSize = layoutSlider->value();
     SaveSystem::Instance().Save_Game_Set(GameSet::Instance());
     hideLayoutPanel();
-    if (!GameData::Instance().isEndHelp && GameManger::instance) {
-        GameManger::instance->continceGame();
-        GameManger::instance->StartHelp();
-    }
+    if (!GameData::Instance().isEndHelp) RunState::events().publish(LayoutConfirmed{});
 }
 
 void UIManger::showXianzhiButton() {
@@ -631,9 +692,8 @@ void UIManger::showBanner(const std::string& content, int type) {
 }
 
 void UIManger::showDeadView() {
-    ++deadViewCount;
     if (AudioManger::instance) AudioManger::instance->playOverAudio();
-    if (GameManger* game = GameManger::instance) {
+    if (RunState* game = RunState::current()) {
         game->stopGame();
         game->isDead = true;
     }
@@ -642,14 +702,14 @@ void UIManger::showDeadView() {
     // way home (never a run the player cannot leave).
     GameOverViewEffect::recordRun();
     int score = 0;
-    if (GameManger::instance && EnemyMaveManger::instance)
+    if (RunState::current() && EnemyMaveManger::instance)
         score = GameOverViewEffect::score(EnemyMaveManger::instance->zongKillEnemyNum,
-                                          GameManger::instance->partCoin);
+                                          RunState::current()->partCoin);
     DeadPanel::open(entity(), score);
 }
 
 void UIManger::hideDeadView() {
-    if (GameManger::instance) GameManger::instance->isDead = false;
+    if (RunState::current()) RunState::current()->isDead = false;
     showHanleUI();
 }
 

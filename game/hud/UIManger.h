@@ -15,6 +15,7 @@
 #include <array>
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "engine/app/AppEvents.h"
 #include "engine/core/Vec2.h"
@@ -24,7 +25,9 @@
 #include "engine/tween/Tween.h"
 #include "game/flow/GameSance.h"
 #include "game/flow/RunEventChannel.h"
+#include "game/flow/RunEvents.h"
 #include "game/hud/BorderEffectType.h"
+#include "game/upgrades/BuffCardHost.h"
 
 namespace sd {
 class Animator;
@@ -39,7 +42,7 @@ class Text;
 }  // namespace sd::ui
 class BuffCard;
 
-class UIManger : public sd::Behaviour {
+class UIManger : public sd::Behaviour, public BuffCardHost {
 public:
     static UIManger* instance;
 
@@ -81,6 +84,8 @@ public:
     /// Holds the run and offers two freshly drawn cards. A call while the view is open is
     /// offered as soon as that view has closed.
     void showBufView();
+    /// The same for a level the caller names (the ship's LevelReached).
+    void showBufView(int level);
     /// A card was chosen: further taps are ignored and the other card closes.
     void clikBuffView(sd::Entity* card);
     /// The view closes and the run goes on (unless the pause view holds it).
@@ -88,6 +93,13 @@ public:
     /// The run goes on (continceGame), unless the pause view is open: then closing the pause
     /// resumes it. What the cards and the buff view call to resume.
     void resumeUnlessPaused();
+    // What the cards tell their view.
+    bool cardChoiceTaken() const override { return isClickBuffCard; }
+    void cardChosen(sd::Entity& card) override { clikBuffView(&card); }
+    /// The install's end: the run goes on (unless paused) and the robot confirms it.
+    void cardInstalled() override;
+    void cardsReset() override { hideBuffView(); }
+    void cardRefused() override;
     /// True from showBufView until hideBuffView.
     bool buffViewOpen() const { return buffViewOpen_; }
     /// Level-ups waiting for the open view to close.
@@ -230,7 +242,6 @@ public:
     int xingQu = 0;
     BorderEffectType lastBorderEffect = BorderEffectType::Green;
     int borderEffectCount = 0;
-    int deadViewCount = 0;
     int closeXianzhiCount = 0;
     int helpJiaochengCount = 0;
     bool waiBianKuangShown = true;
@@ -252,7 +263,12 @@ private:
     void tweenCamera(float size, float seconds);
 
     sd::AppEvents::Subscription appEvents_;
-    RunEventChannel::Subscription heldSub_, releasedSub_;
+    /// The HUD listens to the run: it draws the status records the events carry.
+    void subscribeRunNews();
+    void showShipStatus(const ShipStatus& s);
+
+    std::vector<RunEventChannel::Subscription> news_;
+    ShipStatus shipStatus_;
     sd::Tween bodyTween_, bufferTween_;
     bool buffViewOpen_ = false;
     std::deque<int> pendingLevels_;  // levels whose offer waits for the open one

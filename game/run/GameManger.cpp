@@ -20,6 +20,7 @@
 #include "game/ship/CameraManger.h"
 #include "game/ship/PlayerManger.h"
 #include "game/flow/CommonUtils.h"
+#include "game/waves/EnemyManger.h"
 #include "game/waves/EnemyMaveManger.h"
 #include "game/flow/RandomUtils.h"
 #include "game/waves/SmallYunshi.h"
@@ -37,12 +38,14 @@ float GameManger::HP = 0;
 void GameManger::awake() {
     RunState::awake();
     instance = this;
+    subscribeRunNews();
     nowGameSance = GameSance::SkySpace;
     SaveSystem::Instance().Load_Player_Data();
     SaveSystem::Instance().Load_Game_Data();
 }
 
 void GameManger::onDestroy() {
+    news_.clear();
     RunState::onDestroy();
     if (instance == this) instance = nullptr;
 }
@@ -72,6 +75,55 @@ void GameManger::start() {
 
 void GameManger::update() {
     if (isPartTimer) partTimer += sd::Time::deltaTime();
+}
+
+// ---------------------------------------------------------------- what the run hears
+
+void GameManger::subscribeRunNews() {
+    RunEventChannel& run = RunState::events();
+    const RunListener me = RunListener::RunController;
+    news_.push_back(run.subscribe<MarkerReached>(me, [this](const MarkerReached& e) { markerReached(e); }));
+    news_.push_back(run.subscribe<EnemiesLeft>(me, [this](const EnemiesLeft& e) {
+        if (e.left > 0 || GameData::Instance().isEndHelp || isHelpBoss) return;
+        // The first tutorial enemies are gone: the barrier opens.
+        removeHelpDangban();
+        if (e.chat && AiRobot::instance)
+            AiRobot::instance->Chat({ChatStr("敌人已消灭，可以继续往前走了", 1.0f)});
+    }));
+    news_.push_back(run.subscribe<SmallYunshiGone>(
+        me, [this](const SmallYunshiGone&) { SpaceSance_CreateSmallYunshi(1); }));
+    news_.push_back(run.subscribe<SkipTutorialPressed>(me, [this](const SkipTutorialPressed&) { skipHelp(); }));
+    news_.push_back(run.subscribe<TutorialLeft>(me, [this](const TutorialLeft&) { endHelp(); }));
+    news_.push_back(run.subscribe<LayoutConfirmed>(me, [this](const LayoutConfirmed&) {
+        continceGame();
+        StartHelp();
+    }));
+}
+
+void GameManger::markerReached(const MarkerReached& e) {
+    Entity* marker = e.marker.get();
+    if (!marker) return;
+    EnemyManger* enemies = EnemyManger::instance;
+    if (e.name == "新教程") {
+        for (Entity* point : marker->children())
+            if (enemies) enemies->CreateOneEmemeny(3, point->position());
+        if (AiRobot::instance) AiRobot::instance->CheckEmeny();
+        if (TipDialog::instance && enemies)
+            TipDialog::instance->pop("剩余敌人：" + std::to_string(enemies->leaveEmeny), 0.8f,
+                                     TipDialogType::EnemyTip);
+    } else if (e.name == "新教程2") {
+        if (AiRobot::instance) AiRobot::instance->Chat({ChatStr("更强大的敌人即将来袭", 1.0f)});
+        isHelpBoss = true;
+        if (enemies && marker->childCount() > 0) enemies->CreateHelpBoss(marker->child(0)->position());
+        invoke("helpXianzhi", 1.0f, [this] { helpXianzhi(); });
+    }
+}
+
+void GameManger::helpXianzhi() {
+    stopGame();
+    if (AiRobot::instance)
+        AiRobot::instance->Chat({ChatStr("空间限制装备已准备完毕", 1.0f), ChatStr("点击使用", 1.0f)});
+    if (UIManger::instance) UIManger::instance->showHelpJiaocheng();
 }
 
 // ---------------------------------------------------------------- run flow
@@ -163,12 +215,14 @@ void GameManger::ChangeSance(GameSance) {
     switch (nowGameSance) {
         case GameSance::SkySpace:
             if (EnemyMaveManger::instance) EnemyMaveManger::instance->isStopFlushMave = false;
+            boardShip();
             if (UIManger::instance) UIManger::instance->ChangeSance(GameSance::SkySpace);
             SkySpaceScance();
             return;
         case GameSance::PlayerSpace:
             nowGameSance = GameSance::SkySpace;
             Log::write("当前的游戏场景在于：", gameSanceName(nowGameSance));
+            boardShip();
             if (UIManger::instance) UIManger::instance->ChangeSance(GameSance::SkySpace);
             SkySpaceScance();
             return;
@@ -190,6 +244,12 @@ void GameManger::ChangeSance() {
         return;
     }
     ChangeSance(nowGameSance);
+}
+
+void GameManger::boardShip() {
+    // The astronaut and the tether are put away before the HUD brings the pilot back in.
+    if (SpaceMan::instance) SpaceMan::instance->destroy();
+    if (RopeManger::instance) RopeManger::instance->close();
 }
 
 void GameManger::SkySpaceScance() {

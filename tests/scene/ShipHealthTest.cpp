@@ -17,6 +17,7 @@
 #include "game/ship/CameraManger.h"
 #include "game/upgrades/BuffSystem.h"
 #include "game/upgrades/KillSystemManger.h"
+#include "game/flow/RunState.h"
 #include "tests/scene/ShipSceneTest.h"
 
 namespace {
@@ -56,15 +57,23 @@ TEST_F(ShipHealthTest, TheLastDropBuffAndTheHitThatOpensTheDeathView) {
     EXPECT_EQ(pm().aggress, 30);
     EXPECT_TRUE(log.contains("开启致命一击"));
 
+    int deaths = 0;
+    auto sub = RunState::events().subscribe<ShipDestroyed>(RunListener::Tests,
+                                                           [&](const ShipDestroyed&) { ++deaths; });
+    auto deadPanelShown = [&] {
+        sd::Entity* panel = hud().entity().findPath("DeadPanel");
+        return panel && panel->activeSelf();
+    };
     pm().redureHP(1);  // down to 0: play goes on
     EXPECT_EQ(pm().HP, 0);
-    EXPECT_EQ(hud().deadViewCount, 0);
+    EXPECT_FALSE(deadPanelShown());
     EXPECT_FALSE(gm().isDead);
 
     pm().redureHP(1);  // the next hit ends the run, once
     pm().redureHP(1);
     EXPECT_EQ(pm().HP, 0);
-    EXPECT_EQ(hud().deadViewCount, 1);
+    EXPECT_EQ(deaths, 1);
+    EXPECT_TRUE(deadPanelShown());
     EXPECT_TRUE(gm().isDead);
     EXPECT_TRUE(gm().isStopGame);
     EXPECT_EQ(pm().aggress, 30);  // for the rest of the run

@@ -12,6 +12,7 @@
 #include "game/flow/PoolManger.h"
 #include "game/hud/TipDialog.h"
 #include "game/narrative/AiRobot.h"
+#include "game/narrative/RobotNews.h"
 #include "game/waves/EnemyMaveManger.h"
 
 namespace content {
@@ -26,7 +27,9 @@ void buildRunSection(GameSceneRefs& refs) {
     refs.gameManger = &s.createEntity("GameManger", refs.managers).addComponent<GameManger>();
     refs.constants = &s.createEntity("EntityConstant", refs.managers).addComponent<EntityConstant>();
     refs.waves = &s.createEntity("EnemyMaveManger", refs.managers).addComponent<EnemyMaveManger>();
-    s.createEntity("AiRobot", refs.managers).addComponent<AiRobot>();
+    sd::Entity& robot = s.createEntity("AiRobot", refs.managers);
+    robot.addComponent<AiRobot>();
+    robot.addComponent<RobotNews>();
     s.createEntity("TipDialog", refs.managers).addComponent<TipDialog>();
     s.createEntity("RopeManger", refs.managers).addComponent<RopeManger>();
 
