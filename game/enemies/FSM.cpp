@@ -10,7 +10,7 @@
 #include "game/enemies/EmenyAttribute.h"
 #include "game/enemies/Search.h"
 #include "game/enemies/Track.h"
-#include "game/flow/GameManger.h"
+#include "game/flow/RunState.h"
 #include "game/flow/PoolManger.h"
 #include "game/profile/GameData.h"
 #include "game/ship/BulletManger.h"
@@ -66,8 +66,7 @@ void FSM::OnEnter() {
 
 void FSM::update() {
     Entity* target = ship();
-    GameManger* gm = GameManger::instance;
-    const bool held = gm && gm->isStopGame;
+    const bool held = RunState::held();
     if (!GameData::Instance().isEndHelp && !held && target) {
         Vec3 toShip = target->position() - entity().position();
         const float d = toShip.length();

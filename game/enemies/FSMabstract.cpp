@@ -16,7 +16,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/tween/Tweens.h"
 #include "game/enemies/EmenyAttribute.h"
-#include "game/flow/GameManger.h"
+#include "game/run/GameManger.h"
 #include "game/flow/PoolManger.h"
 #include "game/hud/TipDialog.h"
 #include "game/hud/UIManger.h"
@@ -25,7 +25,7 @@
 #include "game/ship/PlayerManger.h"
 #include "game/waves/EnemyManger.h"
 #include "game/waves/EnemyMaveManger.h"
-#include "game/waves/RandomUtils.h"
+#include "game/flow/RandomUtils.h"
 
 using sd::Color;
 using sd::Entity;

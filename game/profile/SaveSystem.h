@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/meta/MoudleList.h"
+#include "game/profile/MoudleList.h"
 #include "game/profile/SaveFileStore.h"
 
 class PlayerData;
