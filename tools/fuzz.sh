@@ -40,7 +40,7 @@ run() {
   local t="$1" runs="${2:-20000}"
   local bin="$OUT/fuzz_$t"
   [[ -x "$bin" ]] || { echo "fuzz: $bin is not built (tools/fuzz.sh build)" >&2; exit 2; }
-  local work="$OUT/work/$t" found="$OUT/findings/$t" log="$OUT/logs/$t.log"
+  local work="$OUT/work/$t.$$" found="$OUT/findings/$t" log="$OUT/logs/$t.$$.log"
   rm -rf "$work"
   mkdir -p "$work" "$found" "$(dirname "$log")"
   cp "$CORPUS/$t"/* "$work"/ 2>/dev/null || true
@@ -58,6 +58,7 @@ run() {
   execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   speed=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)
   units=$(ls "$work" | wc -l)
+  rm -rf "$work"
   echo "fuzz $t: ${execs:-?} executions, ${speed:-?} exec/s, $units corpus units"
 }
 
