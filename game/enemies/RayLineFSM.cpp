@@ -84,7 +84,7 @@ void RayLineFSM::beamOn() {
 
 void RayLineFSM::beamOff() {
     if (attribute) attribute->isNotMove = false;
-    if (isActiveAndEnabled() && !isDying()) pathMove(attribute, true);
+    if (isActiveAndEnabled() && !isDying() && !runHeld()) pathMove(attribute, true);
     pathTurn(attribute, true);
     if (shexian) {
         sd::Tweens::killAll(*shexian);
