@@ -10,7 +10,7 @@
 #include "game/enemies/EmenyAttribute.h"
 #include "game/enemies/Search.h"
 #include "game/enemies/Track.h"
-#include "game/flow/GameManger.h"
+#include "game/flow/RunState.h"
 #include "game/flow/PoolManger.h"
 #include "game/profile/GameData.h"
 #include "game/ship/BulletManger.h"

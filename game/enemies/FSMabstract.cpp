@@ -17,8 +17,9 @@
 #include "engine/scene/Time.h"
 #include "engine/tween/Tweens.h"
 #include "game/enemies/EmenyAttribute.h"
-#include "game/flow/GameManger.h"
+#include "game/run/GameManger.h"
 #include "game/flow/PoolManger.h"
+#include "game/flow/RunState.h"
 #include "game/hud/TipDialog.h"
 #include "game/hud/UIManger.h"
 #include "game/narrative/AiRobot.h"
@@ -27,7 +28,7 @@
 #include "game/ship/PlayerManger.h"
 #include "game/waves/EnemyManger.h"
 #include "game/waves/EnemyMaveManger.h"
-#include "game/waves/RandomUtils.h"
+#include "game/flow/RandomUtils.h"
 
 using sd::Color;
 using sd::Entity;
@@ -51,7 +52,7 @@ Entity* FSMabstract::ship() {
 }
 
 bool FSMabstract::runHeld() {
-    return GameManger::instance && GameManger::instance->isStopGame;
+    return RunState::held();
 }
 
 bool FSMabstract::shipCloserThan(float range) const {
@@ -88,6 +89,10 @@ sd::Routine FSMabstract::pushBlink() {
     co_await sd::seconds(0.02f);
     if (attribute && attribute->spriteRenderer) attribute->spriteRenderer->setColor(Color::white());
     if (!dying_) pathMove(attribute, true);
+}
+
+void FSMabstract::lowerLeaveEmeny() {
+    if (EnemyManger::instance) EnemyManger::instance->reduceLeaveEmeny();
 }
 
 void FSMabstract::leaveWithoutKill() {

@@ -94,6 +94,8 @@ protected:
     /// The enemy leaves the field without dying (the bomber's blast): no explosion, no kill,
     /// no drop, but its place in the wave is free again.
     void leaveWithoutKill();
+    /// Lowers the remaining-enemies counter by one (the flash enemy's death by contact).
+    static void lowerLeaveEmeny();
     /// A short sound effect, when the sound is on.
     static void playSound(const std::shared_ptr<const sd::AudioClip>& clip);
 

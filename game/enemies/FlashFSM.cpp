@@ -15,7 +15,6 @@
 #include "game/enemies/FlashSearch.h"
 #include "game/enemies/FlashTrack.h"
 #include "game/ship/PlayerManger.h"
-#include "game/waves/EnemyManger.h"
 
 namespace {
 constexpr float kWindUpFrom = 1.7f;  // the ring's scale when the wind-up starts
@@ -69,7 +68,7 @@ void FlashFSM::onTriggerEnter(sd::Collider& other) {
     sd::Log::write("测试一下测试");
     if (PlayerManger::instance) PlayerManger::instance->redureHP(1);
     Dead(attribute);
-    if (EnemyManger::instance) EnemyManger::instance->reduceLeaveEmeny();
+    lowerLeaveEmeny();
 }
 
 void FlashFSM::TransitionState(StateType type) {

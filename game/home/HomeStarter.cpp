@@ -3,7 +3,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/ScreenLabel.h"
 #include "engine/scene/SceneManager.h"
-#include "game/flow/GameManger.h"
+#include "game/flow/RunState.h"
 #include "game/profile/CountData.h"
 #include "game/profile/GameData.h"
 #include "game/profile/PlayerData.h"
@@ -36,5 +36,5 @@ void HomeStarter::update() {
 void HomeStarter::startRun() {
     if (starting_) return;
     starting_ = true;
-    sd::SceneManager::load(GameManger::kGameScene);
+    sd::SceneManager::load(RunState::kGameScene);
 }

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/meta/MoudleList.h"
+#include "game/profile/MoudleList.h"
 
 class PlayerData;
 class GameData;

@@ -18,7 +18,7 @@
 #include "game/upgrades/KillSystemManger.h"
 #include "game/waves/EnemyManger.h"
 #include "game/waves/MapManger.h"
-#include "game/waves/RandomUtils.h"
+#include "game/flow/RandomUtils.h"
 
 using sd::Entity;
 using sd::Log;
