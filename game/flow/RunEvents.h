@@ -13,6 +13,7 @@
 //   MarkerReached         ship (a tutorial marker)                    -> run controller
 //   EnemyDying            enemies (the killing hit)                   -> HUD, robot
 //   EnemyDestroyed        enemies (the kill counts)                   -> combos, wave director
+//   EnemyGone             enemies (left without dying)                -> wave director
 //   EnemyDown             enemies                                     -> EnemyManger (waves)
 //   EnemiesLeft           EnemyManger (counted guards / tutorial ones) -> tips, run controller
 //   SectorStarted         waves         -> exploration (tether), HUD, tips, robot
@@ -113,6 +114,11 @@ struct EnemyDestroyed {
 /// left (a collection sector's guards, the tutorial's enemies) counts it.
 struct EnemyDown {
     bool chat = true;
+    bool quiet = false;  // counted only: no tip, no tutorial step (the flash enemy's contact death)
+};
+/// An enemy left the field without dying (the bomber's blast): its place in the wave is free.
+struct EnemyGone {
+    sd::EntityRef enemy;
 };
 /// The counted enemies (a collection sector's guards, the tutorial's enemies) went down to
 /// `left`; `chat` is false for a death by body contact.

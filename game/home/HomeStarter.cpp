@@ -12,16 +12,16 @@
 void HomeStarter::awake() {
     // The wallet first: the item-list load writes it back (see SaveSystem).
     SaveSystem& save = SaveSystem::Instance();
-    save.Load_Player_Data();
-    save.Load_Game_Data();
-    save.Load_Count_Data();
-    save.Load_HaveInitItemList_Data2();
+    save.loadProfile();
+    // A damaged or unwritable save is told once, here.
+    const std::string notice = save.takeSaveNotice();
     if (!statusLabel) return;
     const PlayerData& p = PlayerData::Instance();
     const CountData& c = CountData::Instance();
     statusLabel->text = "金币 " + std::to_string(p.coin) + "    信号币 " + std::to_string(p.signalCoin) +
                         "\n最远星区 " + std::to_string(c.part) + "    最高分 " + std::to_string(c.score) +
                         "\n\n" + (GameData::Instance().isEndHelp ? "按 Enter 或轻触屏幕开始" : "按 Enter 或轻触屏幕开始教程");
+    if (!notice.empty()) statusLabel->text = notice + "\n\n" + statusLabel->text;
 }
 
 void HomeStarter::update() {

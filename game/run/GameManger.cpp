@@ -40,8 +40,9 @@ void GameManger::awake() {
     instance = this;
     subscribeRunNews();
     nowGameSance = GameSance::SkySpace;
-    SaveSystem::Instance().Load_Player_Data();
-    SaveSystem::Instance().Load_Game_Data();
+    // The whole profile, not only the wallet and progress: a run started straight in this
+    // scene must not save a best result or a wallet it never read.
+    SaveSystem::Instance().loadProfile();
 }
 
 void GameManger::onDestroy() {

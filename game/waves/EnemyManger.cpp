@@ -22,7 +22,8 @@ void EnemyManger::awake() {
     downSub_ = RunState::events().subscribe<EnemyDown>(RunListener::WaveDirector,
                                                       [this](const EnemyDown& e) {
                                                           reduceLeaveEmeny();
-                                                          RunState::events().publish(EnemiesLeft{leaveEmeny, e.chat});
+                                                          if (!e.quiet)
+                                                              RunState::events().publish(EnemiesLeft{leaveEmeny, e.chat});
                                                       });
 }
 

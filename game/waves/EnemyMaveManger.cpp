@@ -44,6 +44,8 @@ void EnemyMaveManger::awake() {
                                                                addKillEnemyNum(1);
                                                                reduceNowEnemyNum(1);
                                                            });
+    goneSub_ = RunState::events().subscribe<EnemyGone>(RunListener::WaveDirector,
+                                                      [this](const EnemyGone&) { reduceNowEnemyNum(1); });
     idleSub_ = RunState::events().subscribe<FightIdle>(RunListener::WaveDirector,
                                                       [this](const FightIdle&) { ClearAndFlushMave(); });
     createEnemyPoints = group(createEnemyPoint);
@@ -263,15 +265,19 @@ void EnemyMaveManger::StopClearAndFlush() {
 }
 
 void EnemyMaveManger::clearAllMave() {
-    for (PoolType t : {PoolType::emeny, PoolType::flashEnemy, PoolType::RayLineEnemy,
-                       PoolType::RotateBatteryEnemy, PoolType::Bullet})
+    // The bombers (Emeny2) and spread-shot gunners of the later sectors go with the wave too:
+    // left behind they would fight on into the next sector.
+    for (PoolType t : {PoolType::emeny, PoolType::Emeny2, PoolType::SanDanEnemy,
+                       PoolType::flashEnemy, PoolType::RayLineEnemy, PoolType::RotateBatteryEnemy,
+                       PoolType::Bullet})
         PoolManger::ClearAll(t);
     nowEnemyNum = 0;
 }
 
 void EnemyMaveManger::clearXingQuAllMave() {
-    for (PoolType t : {PoolType::emeny, PoolType::Emeny2, PoolType::flashEnemy,
-                       PoolType::RayLineEnemy, PoolType::RotateBatteryEnemy, PoolType::Bullet})
+    for (PoolType t : {PoolType::emeny, PoolType::Emeny2, PoolType::SanDanEnemy,
+                       PoolType::flashEnemy, PoolType::RayLineEnemy, PoolType::RotateBatteryEnemy,
+                       PoolType::Bullet})
         PoolManger::ClearAll(t);
     nowEnemyNum = 0;
     killEnemyNum = maveinfo.needkillEnemyNum + 1;

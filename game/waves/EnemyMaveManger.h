@@ -120,5 +120,5 @@ private:
     void publishKills();
 
     std::vector<sd::RoutineHandle> yunshiLoops_;
-    RunEventChannel::Subscription killSub_, idleSub_;
+    RunEventChannel::Subscription killSub_, goneSub_, idleSub_;
 };
