@@ -12,6 +12,7 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -170,6 +171,7 @@ int main(int argc, char** argv) {
     cli.add_option("--seed", seed, "Seed of the random generator");
     cli.add_option("--data-dir", dataDir, "Scratch folder for the run's save files");
     CLI11_PARSE(cli, argc, argv);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);  // no sound device wanted
 
     sd::Log::setConsoleEnabled(false);
     sd::FrameProfiler::setEnabled(true);

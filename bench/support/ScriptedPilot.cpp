@@ -16,7 +16,7 @@
 #include "engine/scene/Time.h"
 #include "game/enemies/FSMabstract.h"
 #include "game/flow/EntityConstant.h"
-#include "game/flow/GameManger.h"
+#include "game/run/GameManger.h"
 #include "game/flow/PoolManger.h"
 #include "game/hud/UIManger.h"
 #include "game/ship/BulletManger.h"
