@@ -1,7 +1,7 @@
 #include "game/home/HomeStarter.h"
 
 #include "engine/input/Input.h"
-#include "engine/render/ScreenLabel.h"
+#include "engine/ui/Text.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/SceneManager.h"
 #include "game/flow/GameManger.h"
@@ -22,10 +22,10 @@ void HomeStarter::awake() {
     if (!statusLabel) return;
     const PlayerData& p = PlayerData::Instance();
     const CountData& c = CountData::Instance();
-    statusLabel->text = "金币 " + std::to_string(p.coin) + "    信号币 " + std::to_string(p.signalCoin) +
+    statusLabel->setText("金币 " + std::to_string(p.coin) + "    信号币 " + std::to_string(p.signalCoin) +
                         "\n最远星区 " + std::to_string(c.part) + "    最高分 " + std::to_string(c.score) +
                         "\n\n" + (GameData::Instance().isEndHelp ? "按 Enter 开始" : "按 Enter 开始教程") +
-                        "    按 L 查看排行榜";
+                        "    按 L 查看排行榜");
 }
 
 void HomeStarter::start() {

@@ -5,8 +5,8 @@
 // loading the game scene "SampleScene". Keys go to the leaderboard while it is open.
 #include "engine/scene/Behaviour.h"
 
-namespace sd {
-class ScreenLabel;
+namespace sd::ui {
+class Text;
 }
 class RankUI;
 
@@ -21,7 +21,7 @@ public:
     /// Opens the world leaderboard with what the home screen fetched.
     void openRank();
 
-    sd::ScreenLabel* statusLabel = nullptr;  // designer fields
+    sd::ui::Text* statusLabel = nullptr;  // designer fields
     RankUI* rankUI = nullptr;
 
 private:

@@ -17,7 +17,7 @@ namespace {
 const sd::Color kGreen = sd::Color::rgb8(0x33, 0xff, 0x66);
 const sd::Color kDimGreen = sd::Color::rgb8(0x33, 0xff, 0x66, 90);
 const sd::Color kAmber = sd::Color::rgb8(0xff, 0xc8, 0x57);
-const sd::Color kPanel = sd::Color::rgb8(0x02, 0x08, 0x04, 235);
+const sd::Color kPanel = sd::Color::rgb8(0x02, 0x08, 0x04);
 
 constexpr float kRowWidth = 640;
 constexpr float kRowHeight = 40;
