@@ -1,10 +1,10 @@
 #include "game/home/HomeStarter.h"
 
 #include "engine/input/Input.h"
-#include "engine/ui/Text.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/SceneManager.h"
-#include "game/flow/GameManger.h"
+#include "engine/ui/Text.h"
+#include "game/flow/RunState.h"
 #include "game/leaderboard/RankManager.h"
 #include "game/leaderboard/RankUI.h"
 #include "game/profile/CountData.h"
@@ -15,17 +15,18 @@
 void HomeStarter::awake() {
     // The wallet first: the item-list load writes it back (see SaveSystem).
     SaveSystem& save = SaveSystem::Instance();
-    save.Load_Player_Data();
-    save.Load_Game_Data();
-    save.Load_Count_Data();
-    save.Load_HaveInitItemList_Data2();
+    save.loadProfile();
+    // A damaged or unwritable save is told once, here.
+    const std::string notice = save.takeSaveNotice();
     if (!statusLabel) return;
     const PlayerData& p = PlayerData::Instance();
     const CountData& c = CountData::Instance();
-    statusLabel->setText("金币 " + std::to_string(p.coin) + "    信号币 " + std::to_string(p.signalCoin) +
-                        "\n最远星区 " + std::to_string(c.part) + "    最高分 " + std::to_string(c.score) +
-                        "\n\n" + (GameData::Instance().isEndHelp ? "按 Enter 开始" : "按 Enter 开始教程") +
-                        "    按 L 查看排行榜");
+    std::string text = "金币 " + std::to_string(p.coin) + "    信号币 " + std::to_string(p.signalCoin) +
+                       "\n最远星区 " + std::to_string(c.part) + "    最高分 " + std::to_string(c.score) +
+                       "\n\n" + (GameData::Instance().isEndHelp ? "按 Enter 开始" : "按 Enter 开始教程") +
+                       "    按 L 查看排行榜";
+    if (!notice.empty()) text = notice + "\n\n" + text;
+    statusLabel->setText(text);
 }
 
 void HomeStarter::start() {
@@ -52,5 +53,5 @@ void HomeStarter::openRank() {
 void HomeStarter::startRun() {
     if (starting_) return;
     starting_ = true;
-    sd::SceneManager::load(GameManger::kGameScene);
+    sd::SceneManager::load(RunState::kGameScene);
 }

@@ -32,6 +32,7 @@ void GameSceneFixture::SetUp() {
     GameData::resetShared();
     GameSet::resetShared();
     CountData::resetShared();
+    SaveSystem::Instance().forgetReads();
     AwakeBoxItemManger::Instance().boxItems.clear();
     content::registerGameContent();
 }

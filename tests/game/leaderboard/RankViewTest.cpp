@@ -11,7 +11,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Ui.h"
-#include "game/flow/GameManger.h"
+#include "game/flow/RunState.h"
 #include "game/home/HomeStarter.h"
 #include "game/leaderboard/MyrankItem.h"
 #include "game/leaderboard/RankItem.h"
@@ -160,7 +160,7 @@ TEST_F(RankViewTest, ServerDownOrHangingLeavesTheHomeScreenWorking) {
         InputInjector::keyDown(Key::Enter);
         frames(2);
         InputInjector::keyUp(Key::Enter);
-        EXPECT_EQ(SceneManager::active()->name(), GameManger::kGameScene);
+        EXPECT_EQ(SceneManager::active()->name(), RunState::kGameScene);
         board = std::make_unique<board::test::BoardProcess>(
             *boardDir, std::vector<std::string>{"--write-rate", "0", "--read-rate", "0", "--access-log", "off"});
         useBoard(boardUrl());
