@@ -180,13 +180,13 @@ sd::Entity& buildLaser(sd::Scene& s, const EnemyDef& d, const EnemyArt& art) {
     sd::Entity& beam = s.createEntity("射线", &e);
     beam.setLayer(triggerLayer());
     beam.setLocalPosition(muzzle);
-    // At the beam's full x scale the glow is about half a unit wide; the part that hurts is
-    // its bright middle.
+    // At the beam's full x scale the glow is 0.8 units wide; the part that hurts is its bright
+    // middle, half as wide.
     sd::Sprite look = sd::Sprite::load("enemies/laser_beam.svg");
     look.pixelsPerUnit = static_cast<float>(look.pixelRect().h) / inv;  // one world unit tall
     look.pivot = {0.5f, 0.0f};
     beam.addComponent<sd::SpriteRenderer>(look).setSortingOrder(kEnemyOrder - 1);
-    auto& hit = beam.addComponent<sd::BoxCollider>(sd::Vec2{0.3f * inv, inv});
+    auto& hit = beam.addComponent<sd::BoxCollider>(sd::Vec2{0.5f * inv, inv});
     hit.setOffset({0, 0.5f * inv});
     hit.setIsTrigger(true);
     beam.addComponent<LineRayFSMclick>();

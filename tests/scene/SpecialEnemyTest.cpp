@@ -20,7 +20,7 @@
 #include "game/enemies/FlashFSM.h"
 #include "game/enemies/RayLineFSM.h"
 #include "game/enemies/RotateBatteryFSM.h"
-#include "game/flow/GameManger.h"
+#include "game/run/GameManger.h"
 #include "game/flow/Pool.h"
 #include "game/flow/PoolManger.h"
 #include "game/ship/PlayerManger.h"
