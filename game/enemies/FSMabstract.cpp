@@ -214,8 +214,18 @@ void FSMabstract::returnInit() {
     }
 }
 
-void FSMabstract::repairCutShortDeath() {
-    if (dying_) returnInit();
+void FSMabstract::resetForFlight() {
+    // Whatever the last flight left (a death cut short by a wave clear, hits taken, a guard's
+    // heightening, a scale tween on its way), a pooled enemy comes back as its template made it.
+    Entity& self = entity();
+    if (!restScaleKnown_) {
+        restScale_ = self.localScale();
+        restScaleKnown_ = true;
+    }
+    sd::Tweens::killAll(self);
+    self.setLocalScale(restScale_);
+    isWudi = false;
+    returnInit();
 }
 
 // ---------------------------------------------------------------- engine parts

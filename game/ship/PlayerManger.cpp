@@ -22,7 +22,6 @@
 #include "engine/ui/Joystick.h"
 #include "engine/ui/Slider.h"
 #include "game/flow/RunState.h"
-#include "game/exploration/JumpSystem.h"
 #include "game/flow/PoolManger.h"
 #include "game/profile/GameData.h"
 #include "game/ship/AudioManger.h"
@@ -168,7 +167,8 @@ void PlayerManger::setXianzhiValue(float v) {
 }
 
 void PlayerManger::frameEmenyTimer(float dt) {
-    if (isStopEmenyTimer || !GameData::Instance().isEndHelp) return;
+    // A held run (cards, pause, death) is not a quiet fight: the clock waits with it.
+    if (isStopEmenyTimer || !GameData::Instance().isEndHelp || RunState::held()) return;
     EmenyTimer += dt;
     if (EmenyTimer > kRefreshSeconds) {
         EmenyTimer = 0;
@@ -179,6 +179,12 @@ void PlayerManger::frameEmenyTimer(float dt) {
 void PlayerManger::frameKeys() {
     using sd::Input;
     using sd::Key;
+    // While the run is held the keys do nothing (the touch controls are hidden then too);
+    // a fire key still down at the hold counts as released.
+    if (RunState::held()) {
+        gamepadFire_ = Input::gamepadButton(0);
+        return;
+    }
     // J and the gamepad's first button fire on press and again on release; K and the second
     // button dash.
     if (Input::getKeyDown(Key::J)) AttBullet();
@@ -204,8 +210,7 @@ void PlayerManger::fixedUpdate() {
     if (mode == GameSance::SkySpace) {
         shipisMove = true;
         spaceManisMove = false;
-        const bool warping = JumpSystem::instance && JumpSystem::instance->isJumpSystem;
-        if (!warping) shipMove(dt);
+        shipMove(dt);  // a warp stops the steering through jump() (isMove)
     } else {
         shipisMove = false;
         spaceManisMove = true;
@@ -324,6 +329,9 @@ void PlayerManger::upPlayerLv() {
 // ---------------------------------------------------------------- dash
 
 void PlayerManger::Miss() {
+    // The top speed before the dash (modules and buffs included) comes back after it.
+    if (!dashing_) speedBeforeDash_ = initMaxSpped;
+    dashing_ = true;
     speed = 8;
     initMaxSpped = 12;
     setTrail(1.0f, 0.4f);
@@ -340,8 +348,8 @@ sd::Routine PlayerManger::missAfterimages() {
 
 sd::Routine PlayerManger::missEnd() {
     co_await sd::seconds(0.3f);
-    // Whatever a module or a buff had set, the base top speed after a dash is 7.
-    initMaxSpped = 7;
+    initMaxSpped = speedBeforeDash_;
+    dashing_ = false;
     speed = yuanSpeed;
     setTrail(0.87f, 0.2f);
 }
@@ -389,7 +397,11 @@ void PlayerManger::InSpaceShip() {
 }
 
 void PlayerManger::AddSpeed(float percent) {
-    initMaxSpped = percent;
+    // During a dash the new base waits for the dash's end.
+    if (dashing_)
+        speedBeforeDash_ = percent;
+    else
+        initMaxSpped = percent;
     Log::write("速度提升为：", percent);
 }
 

@@ -233,5 +233,7 @@ private:
     sd::Tween restTween_;
     sd::Vec3 restTarget_{};
     bool gamepadFire_ = false;
+    bool dashing_ = false;
+    float speedBeforeDash_ = 0;
     bool frozen_ = false;
 };
