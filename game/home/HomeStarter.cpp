@@ -1,13 +1,14 @@
 #include "game/home/HomeStarter.h"
 
 #include "engine/input/Input.h"
-#include "engine/render/ScreenLabel.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/flow/RunState.h"
+#include "game/leaderboard/RankManager.h"
+#include "game/leaderboard/RankUI.h"
 #include "game/meta/BoxManger.h"
 #include "game/profile/CountData.h"
 #include "game/profile/GameData.h"
@@ -29,7 +30,7 @@ void HomeStarter::onDestroy() {
 }
 
 void HomeStarter::start() {
-    if (startButton) startButton->onClick().addListener([this] { startRun(); });
+    if (RankManager::Instance) RankManager::Instance->getRank(GameData::Instance().playerName);
     if (mainMenu_openBox)
         mainMenu_openBox->onClick().addListener([this] {
             if (box) box->showBoxPanel();
@@ -45,10 +46,12 @@ void HomeStarter::writeStatus() {
     if (!statusLabel) return;
     const PlayerData& p = PlayerData::Instance();
     const CountData& c = CountData::Instance();
-    statusLabel->text = "金币 " + std::to_string(p.coin) + "    信号币 " + std::to_string(p.signalCoin) +
-                        "\n最远星区 " + std::to_string(c.part) + "    最高分 " + std::to_string(c.score) +
-                        "\n\n" + (GameData::Instance().isEndHelp ? "按 Enter 或点“开始游戏”出发" : "按 Enter 或点“开始游戏”开始教程");
-    if (!notice_.empty()) statusLabel->text = notice_ + "\n\n" + statusLabel->text;
+    std::string text = "金币 " + std::to_string(p.coin) + "    信号币 " + std::to_string(p.signalCoin) +
+                       "\n最远星区 " + std::to_string(c.part) + "    最高分 " + std::to_string(c.score) +
+                       "\n\n" + (GameData::Instance().isEndHelp ? "按 Enter 开始" : "按 Enter 开始教程") +
+                       "    按 L 查看排行榜";
+    if (!notice_.empty()) text = notice_ + "\n\n" + text;
+    statusLabel->setText(text);
 }
 
 bool HomeStarter::panelOpen() const {
@@ -64,11 +67,12 @@ void HomeStarter::update() {
         showAddPanel(false);
         return;
     }
-    // The screen's labels are drawn over the canvas: they step aside while a panel is open.
-    const bool open = panelOpen();
-    if (statusLabel) statusLabel->setEnabled(!open);
-    if (titleLabel) titleLabel->setEnabled(!open);
-    if (open) return;  // the panel has the keys
+    if (rankUI && rankUI->isOpen()) return;  // the leaderboard has the keys
+    if (panelOpen()) return;                  // so has an open panel
+    if (Input::getKeyDown(Key::L)) {
+        openRank();
+        return;
+    }
     if (Input::getKeyDown(Key::Enter) || Input::getKeyDown(Key::Space) || Input::getKeyDown(Key::J) ||
         Input::gamepadButtonDown(0))
         startRun();
@@ -76,6 +80,10 @@ void HomeStarter::update() {
         box->showBoxPanel();
     else if (Input::getKeyDown(Key::M))
         showAddPanel(true);
+}
+
+void HomeStarter::openRank() {
+    if (rankUI && !starting_ && !panelOpen()) rankUI->Init();
 }
 
 void HomeStarter::startRun() {

@@ -1,7 +1,9 @@
 #pragma once
 // The first plain home screen: loads the profile, shows the pilot's wallet and best results,
-// opens the box panel and the module screen, and starts a run (the start button, or Enter,
-// Space, J, gamepad A while no panel is open) by loading the game scene "SampleScene".
+// asks the leaderboard for the pilot's standing on its first frame, opens the world
+// leaderboard (its button, or L), the box panel (its button, or B) and the module screen (its
+// button, or M), and starts a run (its button, Enter, Space, J or gamepad A) by loading the
+// game scene "SampleScene". Keys go to the leaderboard or the panel while one is open.
 // It is the panels' home screen (HomeScreenPort): their pop-up, the box counter, the desk
 // icons and the start buttons.
 #include <string>
@@ -11,13 +13,13 @@
 
 namespace sd {
 class Entity;
-class ScreenLabel;
 }  // namespace sd
 namespace sd::ui {
 class Button;
 class Text;
 }  // namespace sd::ui
 class BoxManger;
+class RankUI;
 
 class HomeStarter : public sd::Behaviour, public HomeScreenPort {
 public:
@@ -28,6 +30,8 @@ public:
 
     /// Loads the game scene (every run is a fresh load).
     void startRun();
+    /// Opens the world leaderboard with what the home screen fetched.
+    void openRank();
     /// Shows the module screen ("强化机体") or hides it.
     void showAddPanel(bool shown);
     /// True while the box panel or the module screen is open.
@@ -43,8 +47,8 @@ public:
     void updateCoinAndSinalShow(int coin, int signalCoin) override;
 
     // --- designer fields
-    sd::ScreenLabel* statusLabel = nullptr;
-    sd::ScreenLabel* titleLabel = nullptr;
+    sd::ui::Text* statusLabel = nullptr;
+    RankUI* rankUI = nullptr;
     sd::ui::Button* startButton = nullptr;
     sd::ui::Button* mainMenu_openBox = nullptr;
     sd::ui::Button* addJitiButton = nullptr;
