@@ -3,7 +3,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/ScreenLabel.h"
 #include "engine/scene/SceneManager.h"
-#include "game/flow/GameManger.h"
+#include "game/flow/RunState.h"
 #include "game/profile/CountData.h"
 #include "game/profile/GameData.h"
 #include "game/profile/PlayerData.h"
@@ -12,16 +12,16 @@
 void HomeStarter::awake() {
     // The wallet first: the item-list load writes it back (see SaveSystem).
     SaveSystem& save = SaveSystem::Instance();
-    save.Load_Player_Data();
-    save.Load_Game_Data();
-    save.Load_Count_Data();
-    save.Load_HaveInitItemList_Data2();
+    save.loadProfile();
+    // A damaged or unwritable save is told once, here.
+    const std::string notice = save.takeSaveNotice();
     if (!statusLabel) return;
     const PlayerData& p = PlayerData::Instance();
     const CountData& c = CountData::Instance();
     statusLabel->text = "金币 " + std::to_string(p.coin) + "    信号币 " + std::to_string(p.signalCoin) +
                         "\n最远星区 " + std::to_string(c.part) + "    最高分 " + std::to_string(c.score) +
                         "\n\n" + (GameData::Instance().isEndHelp ? "按 Enter 或轻触屏幕开始" : "按 Enter 或轻触屏幕开始教程");
+    if (!notice.empty()) statusLabel->text = notice + "\n\n" + statusLabel->text;
 }
 
 void HomeStarter::update() {
@@ -36,5 +36,5 @@ void HomeStarter::update() {
 void HomeStarter::startRun() {
     if (starting_) return;
     starting_ = true;
-    sd::SceneManager::load(GameManger::kGameScene);
+    sd::SceneManager::load(RunState::kGameScene);
 }

@@ -31,6 +31,7 @@ void GameSceneFixture::SetUp() {
     GameData::resetShared();
     GameSet::resetShared();
     CountData::resetShared();
+    SaveSystem::Instance().forgetReads();
     AwakeBoxItemManger::Instance().boxItems.clear();
     content::registerGameContent();
 }

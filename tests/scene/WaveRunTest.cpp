@@ -35,7 +35,7 @@
 #include "game/enemies/FSM.h"
 #include "game/enemies/FSMabstract.h"
 #include "game/flow/EntityConstant.h"
-#include "game/flow/GameManger.h"
+#include "game/run/GameManger.h"
 #include "game/flow/PoolManger.h"
 #include "game/hud/UIManger.h"
 #include "game/upgrades/BuffCard.h"

@@ -1,4 +1,4 @@
-#include "game/flow/GameManger.h"
+#include "game/run/GameManger.h"
 
 #include "engine/core/Log.h"
 #include "engine/physics/RigidBody.h"
@@ -19,9 +19,9 @@
 #include "game/profile/SaveSystem.h"
 #include "game/ship/CameraManger.h"
 #include "game/ship/PlayerManger.h"
-#include "game/waves/CommonUtils.h"
+#include "game/flow/CommonUtils.h"
 #include "game/waves/EnemyMaveManger.h"
-#include "game/waves/RandomUtils.h"
+#include "game/flow/RandomUtils.h"
 #include "game/waves/SmallYunshi.h"
 
 using sd::Entity;
@@ -35,13 +35,16 @@ float GameManger::HP = 0;
 // ---------------------------------------------------------------- creation and first frame
 
 void GameManger::awake() {
+    RunState::awake();
     instance = this;
     nowGameSance = GameSance::SkySpace;
-    SaveSystem::Instance().Load_Player_Data();
-    SaveSystem::Instance().Load_Game_Data();
+    // The whole profile, not only the wallet and progress: a run started straight in this
+    // scene must not save a best result or a wallet it never read.
+    SaveSystem::Instance().loadProfile();
 }
 
 void GameManger::onDestroy() {
+    RunState::onDestroy();
     if (instance == this) instance = nullptr;
 }
 
@@ -74,17 +77,8 @@ void GameManger::update() {
 
 // ---------------------------------------------------------------- run flow
 
-void GameManger::stopGame() {
-    isStopGame = true;
-    if (UIManger::instance) UIManger::instance->hideHandleUI();
-}
-
-void GameManger::continceGame() {
-    isStopGame = false;
-    if (UIManger::instance) UIManger::instance->showHanleUI();
-}
-
 void GameManger::continceGameAD() {
+    isDead = false;
     continceGame();
     if (PlayerManger::instance) PlayerManger::instance->HP = PlayerManger::instance->maxHP;
     if (EnemyMaveManger::instance) EnemyMaveManger::instance->clearAllMave();

@@ -1,15 +1,15 @@
 #pragma once
 // The game scene's run controller. At creation it loads the profile; on its first frame it
 // applies the pre-run loadout and either flies the ship in and starts the current sector, or
-// holds the game for the tutorial. During the run it owns the hold flag every moving thing
-// reads (isStopGame), the scene mode, the run timer and the run's coin counters. Every way
-// out of a run loads the home scene "新主界面".
+// holds the game for the tutorial. It is the run's RunState (the hold flag every moving thing
+// reads, the scene mode, the run timer and coins, the event channel): lower subsystems read
+// that through RunState; this class sits at the top of game/ and orchestrates downward.
+// Every way out of a run loads the home scene "新主界面".
 #include <string>
 #include <vector>
 
 #include "engine/core/Vec3.h"
-#include "engine/scene/Behaviour.h"
-#include "game/flow/GameSance.h"
+#include "game/flow/RunState.h"
 
 namespace sd {
 class EntityTemplate;
@@ -34,7 +34,7 @@ struct ChangeSpaceManSance {
     std::vector<sd::Entity*> zhangaiwuPoint;
 };
 
-class GameManger : public sd::Behaviour {
+class GameManger : public RunState {
 public:
     /// Groups of pools (the order pools are set up in).
     enum class Obj_Type { emeny = 0, bullet = 1, resou = 2, effect = 3, patch = 4 };
@@ -51,21 +51,11 @@ public:
     // --- run flow
     void StartGame();
     void StartNewGameScance();
-    void stopGame();
-    void continceGame();
+    /// The revival: the run is no longer over, goes on, full hit points, the waves cleared.
     void continceGameAD();
     void reStartGame();
     void ChangeSance(GameSance ignored);
     void ChangeSance();
-
-    // --- counters
-    void StartTimer() { isPartTimer = true; }
-    void StopTimer() { isPartTimer = false; }
-    void ClearTimer() { partTimer = 0; }
-    void AddPartCoin(int n) { partCoin += n; }
-    void AddPartSignalCoin(int n) { partSignalCoin += n; }
-    void ClearPartCoin() { partCoin = 0; }
-    void ClearPartSignalCoin() { partSignalCoin = 0; }
 
     // --- tutorial
     void StartHelp();
@@ -93,32 +83,19 @@ public:
     bool AddHp() { return true; }
 
     // Fields (scene-set ones are filled by the scene builder).
-    float partTimer = 0;
-    bool isPartTimer = false;
     sd::Entity* HelpPanel1 = nullptr;
     sd::Entity* HelpPanel2 = nullptr;
     sd::Entity* jiChang = nullptr;
-    bool isHelpBoss = false;
     sd::Entity* playerStartGamePoint = nullptr;
     std::vector<sd::Entity*> playerStartGamePoints;
-    int partCoin = 0;
-    int partSignalCoin = 0;
-    bool isStopGame = false;
-    bool isEndHelp = false;
     HelpScance helpScance;
     ChangeSpaceManSance changeSpaceManSance;
-    GameSance nowGameSance = GameSance::SkySpace;
     bool insertSpaceStaion = false;
     bool isSaoMiaoFinish = false;
-    bool isDead = false;
     sd::Entity* helpDangban = nullptr;
     sd::Entity* helpDangban2 = nullptr;
     sd::Entity* helpJiantou = nullptr;
     sd::Entity* helpJiantou2 = nullptr;
-
-    /// Name of the home scene every way out of a run loads, and of this scene.
-    static constexpr const char* kHomeScene = "新主界面";
-    static constexpr const char* kGameScene = "SampleScene";
 
 private:
     void setShipBodyDynamic(bool dynamic);

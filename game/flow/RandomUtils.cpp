@@ -1,11 +1,11 @@
-#include "game/waves/RandomUtils.h"
+#include "game/flow/RandomUtils.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "engine/core/Random.h"
-#include "game/waves/MaveEnemyInfo.h"
+#include "game/flow/MaveEnemyInfo.h"
 
 std::vector<int> RandomUtils::rangeNums(int min, int max, int num) {
     if (num <= 0) return {};

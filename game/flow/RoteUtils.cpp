@@ -1,4 +1,4 @@
-#include "game/waves/RoteUtils.h"
+#include "game/flow/RoteUtils.h"
 
 #include "engine/scene/Entity.h"
 

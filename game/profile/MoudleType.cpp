@@ -1,4 +1,4 @@
-#include "game/meta/MoudleType.h"
+#include "game/profile/MoudleType.h"
 
 const char* moudleTypeName(MoudleType t) {
     switch (t) {
