@@ -13,7 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/flow/GameManger.h"
+#include "game/flow/RunState.h"
 #include "game/narrative/RobotLines.h"
 #include "game/ship/AudioManger.h"
 #include "game/waves/RandomUtils.h"
@@ -27,9 +27,45 @@ AiRobot::AiRobot() : randomChats(robotlines::randomChats()), deadStr(robotlines:
 void AiRobot::awake() {
     instance = this;
     animator = entity().getComponent<sd::Animator>();
+    listen();
+}
+
+void AiRobot::listen() {
+    RunEventChannel& ch = RunState::events();
+    const RunListener me = RunListener::Robot;
+    subs_.push_back(ch.subscribe<EnemyDying>(me, [this](const EnemyDying& e) {
+        if (e.remark) GameRandomChat();
+    }));
+    subs_.push_back(ch.subscribe<EnemiesLeft>(me, [this](const EnemiesLeft& e) {
+        // The tutorial's first enemies are down (not the boss's fight).
+        const RunState* run = RunState::current();
+        if (e.left <= 0 && e.chat && inTutorial() && run && !run->isHelpBoss)
+            Chat({ChatStr("敌人已消灭，可以继续往前走了", 1.0f)});
+    }));
+    subs_.push_back(ch.subscribe<MarkerReached>(me, [this](const MarkerReached& e) {
+        if (e.name == "新教程") CheckEmeny();
+        else if (e.name == "新教程2") Chat({ChatStr("更强大的敌人即将来袭", 1.0f)});
+    }));
+    subs_.push_back(ch.subscribe<XianzhiHelpReady>(me, [this](const XianzhiHelpReady&) {
+        Chat({ChatStr("空间限制装备已准备完毕", 1.0f), ChatStr("点击使用", 1.0f)});
+    }));
+    subs_.push_back(ch.subscribe<SectorStarted>(me, [this](const SectorStarted& e) {
+        if (e.collection) Chat({ChatStr("坐标已经给你标记好了", 1.5f)});
+    }));
+    subs_.push_back(ch.subscribe<SignalGuarded>(me, [this](const SignalGuarded&) {
+        Chat({ChatStr("请尽快消灭敌人", 1.0f), ChatStr("收集信号源", 1.5f)});
+    }));
+    subs_.push_back(ch.subscribe<SectorCleared>(me, [this](const SectorCleared&) { finishMave(); }));
+    subs_.push_back(ch.subscribe<BuffInstalled>(me, [this](const BuffInstalled&) {
+        showButtomTip("技能安装成功");
+    }));
+    subs_.push_back(ch.subscribe<LateCardTouch>(me, [this](const LateCardTouch&) {
+        Chat({ChatStr("游戏已经结束啦", 1.0f)});
+    }));
 }
 
 void AiRobot::onDestroy() {
+    subs_.clear();
     if (instance == this) instance = nullptr;
 }
 
@@ -202,5 +238,5 @@ void AiRobot::updateBubble() {
 }
 
 bool AiRobot::inTutorial() const {
-    return GameManger::instance && !GameManger::instance->isEndHelp;
+    return RunState::current() && !RunState::current()->isEndHelp;
 }

@@ -9,6 +9,11 @@
 // parameters ("isopen", "emjoy", "startScan", ...). The animations call back the entry
 // points listed under "animation events" when they reach their ends.
 //
+// What it hears: the run's events (game/flow/RunEvents.h) bring the kill chatter, the tutorial's
+// warnings, the sector's notices and the cards' outcomes; the run controller, the HUD and the
+// exploration call its operations directly. What it tells: the collection's end, docking and
+// the tutorial run's end go out as events for the HUD, the tips and the run controller.
+//
 // Timing: every chat is one tween sequence bound to the robot, and every later step is a call
 // by name (CloseOpen, signCaiJiFinish, ...), so nothing is polled across frames except the
 // caret and the tether, which follow the line and the ship every frame. Chats started close
@@ -23,6 +28,7 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Entity.h"
 #include "engine/tween/Tween.h"
+#include "game/flow/RunEventChannel.h"
 #include "game/narrative/ChatStr.h"
 
 namespace sd {
@@ -54,6 +60,8 @@ public:
 
     AiRobot();
 
+    /// Publishes the robot and subscribes it to the run's news (kills, tutorial moments,
+    /// sectors, the level-up cards).
     void awake() override;
     void update() override;
     void onDestroy() override;
@@ -144,6 +152,7 @@ public:
     static constexpr float kChirpGap = 0.06f;
 
 private:
+    void listen();
     void setLine(const std::string& s);
     void typeLine(const std::string& s, float seconds);
     void chirp();
@@ -158,6 +167,7 @@ private:
     void finishDocking();
     bool inTutorial() const;
 
+    std::vector<RunEventChannel::Subscription> subs_;
     sd::Tween pulse_;
     sd::Tween dockFill_;
     int typedLength_ = 0;

@@ -11,9 +11,7 @@
 #include "engine/ui/Text.h"
 #include "game/exploration/RopeManger.h"
 #include "game/flow/EntityConstant.h"
-#include "game/flow/GameManger.h"
-#include "game/hud/TipDialog.h"
-#include "game/hud/UIManger.h"
+#include "game/flow/RunState.h"
 #include "game/narrative/AiRobot.h"
 #include "game/narrative/ConsoleManger.h"
 #include "game/ship/PlayerManger.h"
@@ -26,14 +24,16 @@ namespace {
 
 sd::Entity* ship() { return PlayerManger::instance ? PlayerManger::instance->player : nullptr; }
 
-bool shipInStation() { return GameManger::instance && GameManger::instance->insertSpaceStaion; }
+RunState* run() { return RunState::current(); }
+
+bool shipInStation() { return run() && run()->insertSpaceStaion; }
 
 }  // namespace
 
 // --------------------------------------------------------------------------- warnings
 
 void AiRobot::CheckEmeny() {
-    if (GameManger::instance) GameManger::instance->stopGame();
+    if (run()) run()->stopGame();
     clearText();
     Chat({ChatStr("注意空间中的敌人。", 1.0f, 0.0f), ChatStr("敌人正在源源不断的袭来。", 1.0f, 0.0f)});
     param("insertSpaceStation", false);
@@ -41,7 +41,7 @@ void AiRobot::CheckEmeny() {
 }
 
 void AiRobot::ContineCheckEmeny() {
-    if (GameManger::instance) GameManger::instance->continceGame();
+    if (run()) run()->continceGame();
 }
 
 void AiRobot::CheckYunshi() {
@@ -63,7 +63,7 @@ void AiRobot::finishMave() {
 void AiRobot::StartScan() {
     param("StartScan", true);
     Chat({ChatStr("开始扫描", 1.5f, 0.0f)});
-    if (inTutorial() && GameManger::instance) GameManger::instance->stopGame();
+    if (inTutorial() && run()) run()->stopGame();
 }
 
 void AiRobot::CheckSignal_LeavelEmeny() {
@@ -79,7 +79,7 @@ void AiRobot::CheckSignal() {
 }
 
 void AiRobot::PickUpSingal() {
-    if (GameManger::instance) GameManger::instance->isSaoMiaoFinish = true;
+    if (run()) run()->isSaoMiaoFinish = true;
     param("pickUpSignal", true);
     Chat({ChatStr("扫描完毕，可以进行采集 信号源", 1.5f, 0.0f)});
     CheckSignalAfter();
@@ -89,7 +89,7 @@ void AiRobot::CheckSignalAfter() {
     param("startScan", true);
     isSignPointLine = true;
     Chat({ChatStr("扫描完成，开始采集.....", 2.5f, 6.0f)});
-    if (inTutorial() && GameManger::instance) GameManger::instance->continceGame();
+    if (inTutorial() && run()) run()->continceGame();
     invoke("signCaiJiFinish", 4.0f, [this] { signCaiJiFinish(); });
 }
 
@@ -97,16 +97,13 @@ void AiRobot::signCaiJiFinish() {
     const bool tutorial = inTutorial();
     if (tutorial) Chat({ChatStr("采集完成", 2.5f, 1.0f), ChatStr("前往坐标点", 2.5f, 1.0f)});
     if (PlayerManger::instance) PlayerManger::instance->bringSignal = true;
-    if (GameManger::instance) GameManger::instance->AddPartSignalCoin(1);
+    if (run()) run()->AddPartSignalCoin(1);
     clearRope();
     isSignPointLine = false;
-    if (!tutorial) return;
-    if (EnemyMaveManger::instance) EnemyMaveManger::instance->openHelpJumpSystem();
-    if (TipDialog::instance) {
-        TipDialog::instance->pop("前往坐标点", 1.0f, TipDialogType::SignalTip);
-        TipDialog::instance->pop("前往坐标点", 0.8f, TipDialogType::SignalTip);
-    }
-    if (GameManger::instance) GameManger::instance->removeHelpDangban2();
+    // In the tutorial the warp opens; the tips point to it ("前往坐标点") and the run
+    // controller takes the second barrier away.
+    if (tutorial && EnemyMaveManger::instance) EnemyMaveManger::instance->openHelpJumpSystem();
+    RunState::events().publish(SignalGathered{tutorial});
 }
 
 // The sign's sprite and scale: it blinks in after the pick-up animation, and once dismissed it
@@ -140,7 +137,7 @@ void AiRobot::closeSingalButton() {
 }
 
 void AiRobot::aaa() {
-    if (GameManger::instance) GameManger::instance->AddPartSignalCoin(1);
+    if (run()) run()->AddPartSignalCoin(1);
 }
 
 // --------------------------------------------------------------------------- docking
@@ -174,7 +171,7 @@ void AiRobot::InsertSpaceStationAfter() {
 
 void AiRobot::finishDocking() {
     if (!shipInStation()) return;
-    if (UIManger::instance) UIManger::instance->hideHandleUI();
+    RunState::events().publish(DockingFinished{});  // the HUD puts the controls away
     if (PlayerManger::instance) PlayerManger::instance->clearJoy();
     if (!insertProgressBar || !insertProgressBar->entity().activeSelf()) return;
     sd::Entity* f = fill();
@@ -182,7 +179,7 @@ void AiRobot::finishDocking() {
     Tweens::scaleX(*f, 0.0f, 0.01f).onComplete([this] {
         if (insertProgressBar) insertProgressBar->entity().setActive(false);
         if (ConsoleManger::instance) ConsoleManger::instance->ShowSpaceStationView();
-        if (UIManger::instance) UIManger::instance->UpdateTaskPlan(1);
+        RunState::events().publish(StationOpened{});  // the HUD ticks task 1
         writeLine = false;
         clearRope();
     });
@@ -222,7 +219,7 @@ void AiRobot::yanshiEndHelp() {
 
 void AiRobot::newEndHelp() {
     param("startScan", false);
-    if (UIManger::instance) UIManger::instance->showDeadView();
+    RunState::events().publish(TutorialRunOver{});  // the HUD shows the run's end
 }
 
 // --------------------------------------------------------------------------- tethers

@@ -16,7 +16,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/flow/EntityConstant.h"
-#include "game/flow/GameManger.h"
+#include "game/run/GameManger.h"
 #include "game/hud/UIManger.h"
 #include "game/narrative/AiRobot.h"
 #include "game/narrative/ConsoleManger.h"
