@@ -158,7 +158,8 @@ sd::Routine FSMabstract::hurtBlink() {
 
 void FSMabstract::Dead(EmenyAttribute* att) {
     if (dying_) return;
-    const bool remark = RandomUtils::random(0, 10) <= 1;
+    const RunState* run = RunState::current();
+    const bool remark = RandomUtils::random(0, 10) <= 1 && run && run->isEndHelp;
     attribute = att;
     dying_ = true;
     RunState::events().publish(EnemyDying{&entity(), entity().position(), remark,

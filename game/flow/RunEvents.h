@@ -10,19 +10,25 @@
 //   ShipDestroyed         ship          -> HUD (the dead view)
 //   ShipBumped, RestrictionCharged, RestrictionEnded   ship   -> HUD
 //   FightIdle             ship (10 s in which neither side was hit)   -> wave director
-//   MarkerReached         ship (a tutorial marker)                    -> run controller
-//   EnemyDying            enemies (the killing hit)                   -> HUD, robot
+//   MarkerReached         ship (a tutorial marker)   -> run controller (spawns first), robot
+//   XianzhiHelpReady      run controller (the tutorial's restriction) -> robot
+//   EnemyDying            enemies (the killing hit)                   -> HUD, robot (a remark)
 //   EnemyDestroyed        enemies (the kill counts)                   -> combos, wave director
 //   EnemyGone             enemies (left without dying)                -> wave director
 //   EnemyDown             enemies                                     -> EnemyManger (waves)
-//   EnemiesLeft           EnemyManger (counted guards / tutorial ones) -> tips, run controller
+//   EnemiesLeft           EnemyManger (counted guards / tutorial ones) -> tips, robot,
+//                                                                        run controller
 //   SectorStarted         waves         -> exploration (tether), HUD, tips, robot
-//   GuardsPlaced          waves         -> tips, robot
+//   SignalGuarded         waves (a collection sector's guards placed)  -> tips, robot
 //   KillsCounted          waves         -> HUD
 //   SectorCleared         waves         -> robot
 //   WaypointSet           waves         -> HUD (navigation arrow)
 //   SmallYunshiGone       waves         -> run controller
 //   SignalCollected       exploration   -> HUD, robot
+//   BuffInstalled, LateCardTouch   upgrades (the level-up cards)       -> robot
+//   SignalGathered        robot (the collection is done)   -> tips, run controller
+//   DockingFinished, StationOpened   robot (docking with the station)    -> HUD
+//   TutorialRunOver       robot (2.3 s after the tutorial's warp)        -> HUD
 //   SkipTutorialPressed, LayoutConfirmed, TutorialLeft   HUD   -> run controller
 //   RunHeld, RunReleased  flow (stopGame / continceGame)          -> HUD
 #include <string>
@@ -96,9 +102,9 @@ struct RestrictionEnded {};
 
 // --- enemies
 
-/// The killing hit: the enemy starts to explode. `remark`: the death's draw for a remark of
-/// the robot came up (drawn here, so the run's random sequence does not depend on who
-/// listens); `helpBoss`: the tutorial's boss.
+/// The killing hit: the enemy's hit points ran out and its explosion begins. `remark`: the
+/// kill chatter's two chances in eleven came up, in a finished tutorial only (drawn here, so
+/// the run's random sequence does not depend on who listens); `helpBoss`: the tutorial's boss.
 struct EnemyDying {
     sd::EntityRef enemy;
     sd::Vec3 position{};
@@ -134,15 +140,16 @@ struct SectorStarted {
     bool collection = false;
     int needKill = 0;
 };
-/// A collection sector's guards are placed; `left` of them count.
-struct GuardsPlaced {
-    int left = 0;
-};
 /// The sector's kill counter changed.
 struct KillsCounted {
     int killed = 0;
     int needKill = 0;
     int total = 0;  // kills of the whole run
+};
+/// A collection sector placed its signal point and the guards round it.
+struct SignalGuarded {
+    sd::EntityRef signal;
+    int guards = 0;
 };
 /// The kill goal is met (or a sector-clearing buff fired): the warp device is out.
 struct SectorCleared {
@@ -162,6 +169,32 @@ struct SmallYunshiGone {};
 struct SignalCollected {
     sd::EntityRef signal;
 };
+
+/// The tutorial's restriction device is ready (1 s after the second marker): the run holds
+/// while it is explained.
+struct XianzhiHelpReady {};
+
+// --- the level-up cards
+
+/// A card's buff was installed and the run goes on.
+struct BuffInstalled {
+    int buffType = 0;
+};
+/// A card was touched after the run had ended: nothing is installed.
+struct LateCardTouch {};
+
+// --- the robot
+
+/// The signal's collection is done: the ship carries it. `tutorial`: in the tutorial run.
+struct SignalGathered {
+    bool tutorial = false;
+};
+/// The docking bar is full with the ship inside: the controls go while the station opens.
+struct DockingFinished {};
+/// The station's view opened after docking (task 1 is done).
+struct StationOpened {};
+/// The tutorial run ends (after its warp): the run's end is shown.
+struct TutorialRunOver {};
 
 // --- the HUD's controls that the run controller answers
 

@@ -19,8 +19,14 @@ void TipDialog::awake() {
         else
             closePop(0.5f, TipDialogType::EnemyTip);
     }));
-    news_.push_back(run.subscribe<GuardsPlaced>(RunListener::Tips, [this](const GuardsPlaced& e) {
-        pop(enemiesLeftText(e.left), 0.8f, TipDialogType::EnemyTip);
+    news_.push_back(run.subscribe<SignalGuarded>(RunListener::Tips, [this](const SignalGuarded& e) {
+        pop(enemiesLeftText(e.guards), 0.8f, TipDialogType::EnemyTip);
+    }));
+    // The tutorial's collection points to the warp.
+    news_.push_back(run.subscribe<SignalGathered>(RunListener::Tips, [this](const SignalGathered& e) {
+        if (!e.tutorial) return;
+        pop("前往坐标点", 1.0f, TipDialogType::SignalTip);
+        pop("前往坐标点", 0.8f, TipDialogType::SignalTip);
     }));
     news_.push_back(run.subscribe<ShipHurt>(RunListener::Tips, [this](const ShipHurt&) { openPlayerHPpop(); }));
     news_.push_back(run.subscribe<SectorStarted>(RunListener::Tips, [this](const SectorStarted& e) {

@@ -1,6 +1,7 @@
 #include "game/hud/UIManger.h"
 
 #include "game/hud/DeadPanel.h"
+#include "game/hud/TipDialog.h"
 #include "game/waves/EnemyMaveManger.h"
 #include "game/hud/GameOverViewEffect.h"
 
@@ -172,6 +173,11 @@ void UIManger::subscribeRunNews() {
     listen<WaypointSet>(news_, [this](const WaypointSet& e) {
         if (Entity* target = e.target.get()) OpenNavigation(target);
     });
+    // What the robot reports: docking puts the controls away and ticks task 1, the tutorial's
+    // warp ends the run.
+    listen<DockingFinished>(news_, [this](const DockingFinished&) { hideHandleUI(); });
+    listen<StationOpened>(news_, [this](const StationOpened&) { UpdateTaskPlan(1); });
+    listen<TutorialRunOver>(news_, [this](const TutorialRunOver&) { showDeadView(); });
 }
 
 void UIManger::showShipStatus(const ShipStatus& status) {
@@ -446,15 +452,6 @@ void UIManger::hideBuffView() {
             openBuffView(level);
         });
     }
-}
-
-void UIManger::cardInstalled() {
-    resumeUnlessPaused();
-    if (AiRobot::instance) AiRobot::instance->showButtomTip("技能安装成功");
-}
-
-void UIManger::cardRefused() {
-    if (AiRobot::instance) AiRobot::instance->Chat({ChatStr("游戏已经结束啦", 1.0f)});
 }
 
 void UIManger::resumeUnlessPaused() {

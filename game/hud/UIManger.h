@@ -96,10 +96,9 @@ public:
     // What the cards tell their view.
     bool cardChoiceTaken() const override { return isClickBuffCard; }
     void cardChosen(sd::Entity& card) override { clikBuffView(&card); }
-    /// The install's end: the run goes on (unless paused) and the robot confirms it.
-    void cardInstalled() override;
+    /// The install's end: the run goes on (unless paused).
+    void cardInstalled() override { resumeUnlessPaused(); }
     void cardsReset() override { hideBuffView(); }
-    void cardRefused() override;
     /// True from showBufView until hideBuffView.
     bool buffViewOpen() const { return buffViewOpen_; }
     /// Level-ups waiting for the open view to close.

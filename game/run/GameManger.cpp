@@ -83,13 +83,17 @@ void GameManger::update() {
 void GameManger::subscribeRunNews() {
     RunEventChannel& run = RunState::events();
     const RunListener me = RunListener::RunController;
-    news_.push_back(run.subscribe<MarkerReached>(me, [this](const MarkerReached& e) { markerReached(e); }));
+    // A tutorial marker's enemies are placed before anyone else hears of it.
+    news_.push_back(run.subscribe<MarkerReached>(RunListener::Enemies,
+                                                 [this](const MarkerReached& e) { markerReached(e); }));
     news_.push_back(run.subscribe<EnemiesLeft>(me, [this](const EnemiesLeft& e) {
         if (e.left > 0 || GameData::Instance().isEndHelp || isHelpBoss) return;
         // The first tutorial enemies are gone: the barrier opens.
         removeHelpDangban();
-        if (e.chat && AiRobot::instance)
-            AiRobot::instance->Chat({ChatStr("敌人已消灭，可以继续往前走了", 1.0f)});
+    }));
+    // The tutorial's signal is collected: the second barrier goes.
+    news_.push_back(run.subscribe<SignalGathered>(me, [this](const SignalGathered& e) {
+        if (e.tutorial) removeHelpDangban2();
     }));
     news_.push_back(run.subscribe<SmallYunshiGone>(
         me, [this](const SmallYunshiGone&) { SpaceSance_CreateSmallYunshi(1); }));
@@ -108,12 +112,11 @@ void GameManger::markerReached(const MarkerReached& e) {
     if (e.name == "新教程") {
         for (Entity* point : marker->children())
             if (enemies) enemies->CreateOneEmemeny(3, point->position());
-        if (AiRobot::instance) AiRobot::instance->CheckEmeny();
+        // (The robot points the enemies out.)
         if (TipDialog::instance && enemies)
             TipDialog::instance->pop("剩余敌人：" + std::to_string(enemies->leaveEmeny), 0.8f,
                                      TipDialogType::EnemyTip);
     } else if (e.name == "新教程2") {
-        if (AiRobot::instance) AiRobot::instance->Chat({ChatStr("更强大的敌人即将来袭", 1.0f)});
         isHelpBoss = true;
         if (enemies && marker->childCount() > 0) enemies->CreateHelpBoss(marker->child(0)->position());
         invoke("helpXianzhi", 1.0f, [this] { helpXianzhi(); });
@@ -122,8 +125,7 @@ void GameManger::markerReached(const MarkerReached& e) {
 
 void GameManger::helpXianzhi() {
     stopGame();
-    if (AiRobot::instance)
-        AiRobot::instance->Chat({ChatStr("空间限制装备已准备完毕", 1.0f), ChatStr("点击使用", 1.0f)});
+    events().publish(XianzhiHelpReady{});  // the robot explains it
     if (UIManger::instance) UIManger::instance->showHelpJiaocheng();
 }
 

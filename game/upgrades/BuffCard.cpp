@@ -54,7 +54,7 @@ void BuffCard::startGetCard() {
 void BuffCard::onPointerClick(const sd::ui::PointerEvent&) {
     RunState* game = RunState::current();
     if (game && game->isDead) {
-        if (host) host->cardRefused();
+        RunState::events().publish(LateCardTouch{});  // the robot says so
         return;
     }
     if (host && host->cardChoiceTaken()) return;  // one choice per offer
@@ -74,9 +74,11 @@ void BuffCard::onPointerClick(const sd::ui::PointerEvent&) {
     sd::Sequence s = Tweens::sequence(entity());
     s.append(Tweens::scale(*f, {0.9f, 0.9f, 1.0f}, 0.35f));
     if (processImage) s.append(Tweens::scaleX(*processImage, 1.0f, 1.2f));
-    s.appendCallback([this] {
+    const int installed = buff ? static_cast<int>(buff->type()) : 0;
+    s.appendCallback([this, installed] {
         entity().setActive(false);
         if (host) host->cardInstalled();
+        RunState::events().publish(BuffInstalled{installed});
         returnInitCard(0);
     });
 }

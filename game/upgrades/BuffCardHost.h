@@ -1,6 +1,6 @@
 #pragma once
 // The view a BuffCard sits in (the HUD's buff view): the card tells it what the player did,
-// so the card never reaches up to the HUD or the robot.
+// so the card never reaches up to the HUD. (The robot hears BuffInstalled and LateCardTouch.)
 namespace sd {
 class Entity;
 }
@@ -16,6 +16,4 @@ public:
     virtual void cardInstalled() = 0;
     /// The cards are back at rest: the view closes.
     virtual void cardsReset() = 0;
-    /// A tap after the run ended.
-    virtual void cardRefused() = 0;
 };

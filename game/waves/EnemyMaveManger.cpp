@@ -314,7 +314,8 @@ void EnemyMaveManger::bossScane() {
     }
     if (next < at.size()) place(PoolType::emeny, at[next]);
     Log::write("弹窗测试");
-    RunState::events().publish(GuardsPlaced{EnemyManger::instance ? EnemyManger::instance->leaveEmeny : 0});
+    RunState::events().publish(
+        SignalGuarded{signal, EnemyManger::instance ? EnemyManger::instance->leaveEmeny : 0});
 }
 
 // ---------------------------------------------------------------- warp device

@@ -11,8 +11,7 @@
 #include "game/run/GameManger.h"
 #include "game/flow/PoolManger.h"
 #include "game/hud/TipDialog.h"
-#include "game/narrative/AiRobot.h"
-#include "game/narrative/RobotNews.h"
+#include "game/narrative/ConsoleManger.h"
 #include "game/waves/EnemyMaveManger.h"
 
 namespace content {
@@ -27,9 +26,7 @@ void buildRunSection(GameSceneRefs& refs) {
     refs.gameManger = &s.createEntity("GameManger", refs.managers).addComponent<GameManger>();
     refs.constants = &s.createEntity("EntityConstant", refs.managers).addComponent<EntityConstant>();
     refs.waves = &s.createEntity("EnemyMaveManger", refs.managers).addComponent<EnemyMaveManger>();
-    sd::Entity& robot = s.createEntity("AiRobot", refs.managers);
-    robot.addComponent<AiRobot>();
-    robot.addComponent<RobotNews>();
+    s.createEntity("ConsoleManger", refs.managers).addComponent<ConsoleManger>();
     s.createEntity("TipDialog", refs.managers).addComponent<TipDialog>();
     s.createEntity("RopeManger", refs.managers).addComponent<RopeManger>();
 
