@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/render/ScreenLabel.h"
+#include "engine/ui/Text.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Scene.h"
 #include "game/hud/GameOverViewEffect.h"
@@ -25,7 +25,8 @@ protected:
     }
     std::string homeText(sd::Scene& scene) {
         sd::Entity* menu = scene.find("主菜单");
-        return menu ? menu->getComponent<sd::ScreenLabel>()->text : "";
+        auto* label = menu ? menu->getComponent<sd::ui::Text>() : nullptr;
+        return label ? label->text() : "";
     }
 };
 
