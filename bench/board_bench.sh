@@ -63,7 +63,8 @@ fi
 
 THREADS=$(( CONNECTIONS + 300 ))
 "$BUILD/app/board/sectordrift-board" "${STORE[@]}" --port 0 --port-file "$WORK/port" \
-  --threads "$THREADS" --read-rate 0 --write-rate 0 --access-log "$WORK/board-access.log" \
+  --threads "$THREADS" --read-rate 0 --write-rate 0 --max-connections-per-address 0 \
+  --access-log "$WORK/board-access.log" \
   2>"$WORK/board.err" &
 BOARD_PID=$!
 wait_file "$WORK/port" || { cat "$WORK/board.err"; exit 1; }

@@ -77,6 +77,19 @@ int main(int argc, char** argv) {
                    "(or set SD_BOARD_REDIS, which keeps a password out of the process list)")
         ->excludes(dbOpt);
     app.add_option("--redis-prefix", redisPrefix, "key prefix in Redis")->capture_default_str();
+    RedisBoardStore::Options redisOptions;
+    app.add_option("--redis-connections", redisOptions.maxConnections,
+                   "pipelined connections to Redis")
+        ->check(CLI::Range(1, 256))
+        ->capture_default_str();
+    app.add_option("--redis-timeout-ms", redisOptions.timeoutMs,
+                   "milliseconds a Redis reply may take before the connection counts as lost")
+        ->check(CLI::Range(50, 60000))
+        ->capture_default_str();
+    app.add_option("--redis-load-wait", redisOptions.loadWaitSeconds,
+                   "seconds to wait at start for a Redis still loading its data")
+        ->check(CLI::Range(0, 3600))
+        ->capture_default_str();
     app.add_option("--threads", http.threads,
                    "threads for requests that wait on storage (writes; every request on Redis)")
         ->check(CLI::Range(1, 4096))
@@ -141,7 +154,7 @@ int main(int argc, char** argv) {
             if (const char* env = std::getenv("SD_BOARD_REDIS")) redisUrl = env;
         }
         if (!redisUrl.empty()) {
-            RedisBoardStore::Options o;
+            RedisBoardStore::Options o = redisOptions;
             o.url = redisUrl;
             o.keyPrefix = redisPrefix;
             store = std::make_unique<RedisBoardStore>(o);
