@@ -241,7 +241,12 @@ public:
           buffer_(kDrainBytes),
           peer_(std::move(address)),
           client_(peer_) {}
-    ~Session() override { impl_.release(peer_); }
+    ~Session() override {
+        impl_.release(peer_);
+        std::lock_guard lock(impl_.sessionsMutex);
+        impl_.sessions.erase(registered_);
+    }
+    void registered(std::weak_ptr<SessionBase> self) { registered_ = std::move(self); }
 
     void start() {
         if constexpr (std::is_same_v<Stream, beast::tcp_stream>) {
@@ -421,6 +426,7 @@ private:
     bool admitted_ = false;  // the request passed the rate limit at its header
     Clock::time_point start_ = Clock::now();
     bool idle_ = false;
+    std::weak_ptr<SessionBase> registered_;  // its entry among the live sessions
 };
 
 template <class Stream>
@@ -428,9 +434,9 @@ void ServerState::startSession(Stream&& stream, std::string address) {
     auto session = std::make_shared<Session<Stream>>(*this, std::move(stream), std::move(address));
     {
         std::lock_guard lock(sessionsMutex);
-        for (auto it = sessions.begin(); it != sessions.end();)
-            it = it->expired() ? sessions.erase(it) : std::next(it);
-        sessions.insert(session);
+        std::weak_ptr<SessionBase> entry = session;
+        sessions.insert(entry);
+        session->registered(std::move(entry));
     }
     session->start();
 }
@@ -542,9 +548,14 @@ void BoardHttpServer::stop() {
         beast::error_code ignored;
         impl->acceptor.close(ignored);
     });
-    std::lock_guard lock(impl_->sessionsMutex);
-    for (auto& w : impl_->sessions)
-        if (auto s = w.lock()) s->stopIfIdle();
+    // Held outside the lock: a session let go here removes itself from the set.
+    std::vector<std::shared_ptr<ServerState::SessionBase>> live;
+    {
+        std::lock_guard lock(impl_->sessionsMutex);
+        for (auto& w : impl_->sessions)
+            if (auto s = w.lock()) live.push_back(std::move(s));
+    }
+    for (auto& s : live) s->stopIfIdle();
 }
 
 }  // namespace sd::board
