@@ -8,7 +8,7 @@
 #include "game/exploration/JumpSystem.h"
 #include "game/exploration/RopeManger.h"
 #include "game/flow/EntityConstant.h"
-#include "game/flow/GameManger.h"
+#include "game/run/GameManger.h"
 #include "game/flow/PoolManger.h"
 #include "game/hud/TipDialog.h"
 #include "game/narrative/AiRobot.h"
