@@ -85,6 +85,7 @@ void buildHudSection(GameSceneRefs& refs) {
     hud::buildStatus(b);
     hud::buildControls(b);
     hud::buildModalViews(b);
+    hud::buildRobot(b);
     hud::buildTopButtons(b);
 
     // The space walk's area marker (a world point; signal points are placed around it).
