@@ -31,6 +31,8 @@
 //   TutorialRunOver       robot (2.3 s after the tutorial's warp)        -> HUD
 //   SkipTutorialPressed, LayoutConfirmed, TutorialLeft   HUD   -> run controller
 //   RunHeld, RunReleased  flow (stopGame / continceGame)          -> HUD
+//   ScanStarted, ScanSwept, ScanFinished   HUD (the scan line of a signal point)
+//       -> exploration (the signal point stops), narrative (callouts, the collection line)
 #include <string>
 
 #include "engine/core/Vec3.h"
@@ -211,3 +213,12 @@ struct TutorialLeft {};
 struct RunHeld {};
 /// continceGame: the run goes on.
 struct RunReleased {};
+
+// --- the HUD's scan line
+
+/// A signal point's scan began (the ship flies slowly until it ends).
+struct ScanStarted {};
+/// The scan line's curtain has covered the field: the scanned callouts start writing.
+struct ScanSwept {};
+/// The scan is over: the collection starts.
+struct ScanFinished {};

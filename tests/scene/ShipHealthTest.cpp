@@ -12,6 +12,9 @@
 #include "engine/ui/Text.h"
 #include "game/hud/NumberText.h"
 #include "game/hud/UIManger.h"
+#include "game/hud/XianzhiDevice.h"
+#include "game/hud/ScreenBorder.h"
+#include "game/hud/DeadView.h"
 #include "game/profile/GameData.h"
 #include "game/profile/SaveSystem.h"
 #include "game/ship/CameraManger.h"
@@ -39,12 +42,12 @@ TEST_F(ShipHealthTest, AShieldTakesAWholeHitButTheStreakStopsAndTheRefreshTimerR
     EXPECT_FALSE(pm().shield->activeSelf());
     EXPECT_EQ(KillSystemManger::instance->nowKill, 0);  // the streak stopped
     EXPECT_EQ(pm().EmenyTimer, 0);
-    EXPECT_EQ(hud().borderEffectCount, 0);  // no red flash: nothing got through
+    EXPECT_EQ(hud().screenBorder->effects[0], 0);  // no red flash: nothing got through
 
     // The next hit gets through.
     pm().redureHP(1);
     EXPECT_EQ(pm().HP, hp - 1);
-    EXPECT_EQ(hud().lastBorderEffect, BorderEffectType::Red);
+    EXPECT_EQ(hud().screenBorder->effects[static_cast<int>(BorderEffectType::Red)], 1);
 }
 
 TEST_F(ShipHealthTest, TheLastDropBuffAndTheHitThatOpensTheDeathView) {
@@ -60,20 +63,16 @@ TEST_F(ShipHealthTest, TheLastDropBuffAndTheHitThatOpensTheDeathView) {
     int deaths = 0;
     auto sub = RunState::events().subscribe<ShipDestroyed>(RunListener::Tests,
                                                            [&](const ShipDestroyed&) { ++deaths; });
-    auto deadPanelShown = [&] {
-        sd::Entity* panel = hud().entity().findPath("DeadPanel");
-        return panel && panel->activeSelf();
-    };
     pm().redureHP(1);  // down to 0: play goes on
     EXPECT_EQ(pm().HP, 0);
-    EXPECT_FALSE(deadPanelShown());
+    EXPECT_FALSE(hud().deadView->jamEffectView->activeSelf());
     EXPECT_FALSE(gm().isDead);
 
     pm().redureHP(1);  // the next hit ends the run, once
     pm().redureHP(1);
     EXPECT_EQ(pm().HP, 0);
     EXPECT_EQ(deaths, 1);
-    EXPECT_TRUE(deadPanelShown());
+    EXPECT_TRUE(hud().deadView->jamEffectView->activeSelf()) << "the death's jam";
     EXPECT_TRUE(gm().isDead);
     EXPECT_TRUE(gm().isStopGame);
     EXPECT_EQ(pm().aggress, 30);  // for the rest of the run
@@ -156,8 +155,8 @@ TEST_F(ShipHealthTest, TheRestrictionGaugeChargesDrainsAndEnds) {
     EXPECT_FALSE(pm().isDaoXianzhiTimer);
     EXPECT_TRUE(pm().isXianzhiTimer);
     EXPECT_FALSE(hud().xianzhiButton->interactable());
-    EXPECT_TRUE(hud().waiBianKuangShown);
-    EXPECT_EQ(hud().closeXianzhiCount, 1);
+    EXPECT_TRUE(hud().screenBorder->waiBiankuang->activeSelf());
+    EXPECT_FALSE(hud().xianzhiDevice->xianzhi->activeSelf());
     EXPECT_TRUE(CameraManger::instance->istrackPlayer);
     EXPECT_LT(gauge.value(), 0.05f);
 
