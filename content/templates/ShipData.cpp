@@ -44,7 +44,6 @@ BulletType parseBulletType(const sd::JsonReader& value) {
 BulletData parseBulletData(const sd::JsonReader& root) {
     BulletData d;
     d.drag = notNegative(root["drag"]);
-    if (auto g = root.find("boboGrowth")) d.boboGrowth = notNegative(*g);
     d.autoActackSprite = root["autoActackSprite"].asString();
     const sd::JsonReader list = root["bulletTypeSprites"];
     list.expectArray();

@@ -29,7 +29,6 @@ struct BulletKindData {
 
 struct BulletData {
     float drag = 0.1f;
-    float boboGrowth = 0.0f;
     std::string autoActackSprite;
     /// Indexed by BulletType: every kind appears exactly once in the file.
     std::array<BulletKindData, 9> kinds;

@@ -47,7 +47,6 @@ sd::Entity& buildBullet(sd::Scene& s) {
 
     auto& b = e.addComponent<BulletManger>();
     b.drag = data.drag;
-    b.boboGrowth = data.boboGrowth;
     b.autoActackSprite = sd::Sprite::load(data.autoActackSprite);
     b.shadowSprite = &shadeLook;
     b.playerBulletLayer = layers.playerBullet;

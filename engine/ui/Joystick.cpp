@@ -31,6 +31,10 @@ Vec2 Joystick::direction() const {
     return keys.sqrLength() > 0 ? keys : input_;
 }
 
+bool Joystick::fromKeys() const {
+    return !isHeld() && keyboardFallback && Input::moveAxis().sqrLength() > 0;
+}
+
 void Joystick::follow(Vec2 screen) {
     const RectTransform* ring = RectTransform::of(entity());
     if (!ring) return;

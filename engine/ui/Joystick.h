@@ -44,6 +44,8 @@ public:
     /// again with its next movement.
     void resetKnob();
     bool isHeld() const { return pointer_ >= 0; }
+    /// The axes come from the keys / the gamepad (keyboardFallback), not from a finger.
+    bool fromKeys() const;
 
     void onPointerDown(const PointerEvent& e) override;
     void onPointerUp(const PointerEvent& e) override;

@@ -145,9 +145,6 @@ void BulletManger::update() {
         isCloseActack = true;  // flies straight for the rest of this flight
     }
     entity().setPosition(entity().position() + velocity * dt);
-
-    if (bulletType == BulletType::player_bobo && boboGrowth > 0)
-        entity().setLocalScale(entity().localScale() * (1.0f + boboGrowth * dt));
 }
 
 // ---------------------------------------------------------------- contacts

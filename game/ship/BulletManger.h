@@ -63,8 +63,6 @@ public:
     std::map<BulletType, BulletTypeSprite> statesDic;
     std::map<BulletType, sd::Sprite> bullTypeDic;
     std::map<BulletType, sd::Vec3> bullOffSetDic;
-    /// The wave gun's bullet grows while it flies: scale factor gained per second (template).
-    float boboGrowth = 0.0f;
     /// Physics layers of the two sides' bullets (template; -1 keeps the Entity's layer).
     int playerBulletLayer = -1;
     int emenyBulletLayer = -1;

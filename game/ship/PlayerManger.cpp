@@ -133,7 +133,10 @@ void PlayerManger::update() {
     if (fixedJoystick) {
         const float h = fixedJoystick->horizontal();
         const float v = fixedJoystick->vertical();
-        if (h != 0 && v != 0) {
+        // A finger on the stick sets the heading only with both axes off centre (a phone
+        // stick's rule against a jittery thumb); keys and a gamepad's pad turn the nose to the
+        // direction held, W alone pointing up.
+        if (fixedJoystick->fromKeys() ? (h != 0 || v != 0) : (h != 0 && v != 0)) {
             joy_x = h;
             joy_y = v;
         }
@@ -214,7 +217,7 @@ void PlayerManger::fixedUpdate() {
     } else {
         shipisMove = false;
         spaceManisMove = true;
-        if (joy_x != 0 && joy_y != 0) spaceManMove(dt);
+        if (joy_x != 0 || joy_y != 0) spaceManMove(dt);
     }
 }
 
@@ -229,7 +232,9 @@ void PlayerManger::shipMove(float dt) {
         shadow->setLocalPosition({0.2f * h, -0.3f * std::fabs(v), 0});
         shadow->setLocalScale(initScale * (1.0f + 0.3f * std::fabs(v)));
     }
-    if (h != 0 && v != 0) entity().setEulerAngles({0, 0, headingDegrees(joy_x, joy_y)});
+    const bool keys = fixedJoystick && fixedJoystick->fromKeys();
+    if (keys ? (h != 0 || v != 0) : (h != 0 && v != 0))
+        entity().setEulerAngles({0, 0, headingDegrees(joy_x, joy_y)});
 
     const float step = maxAcceleration * dt;
     auto toward = [step](float current, float target) {

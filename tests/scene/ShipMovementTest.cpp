@@ -2,9 +2,11 @@
 // and the rest-shrink, the dash, the wrap-around at the field's edges, the astronaut's drift,
 // and the camera.
 #include <cmath>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/input/InputInjector.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/input/Key.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/scene/Time.h"
@@ -37,8 +39,8 @@ TEST_F(ShipMovementTest, TheStickAcceleratesAtFivePerSecondUpToTheBaseTopSpeed) 
     EXPECT_FLOAT_EQ(pm().velocity.y, 0.0f);
     EXPECT_FLOAT_EQ(pm().nowspeed, pm().velocity.x);
     EXPECT_GT(ship().position().x, x0 + 0.5f);
-    // A stick held flat never turns the nose: both axes must be off centre.
-    EXPECT_FLOAT_EQ(ship().eulerAngles().z, 0.0f);
+    // Keys turn the nose to the direction held (right: -90 degrees).
+    EXPECT_NEAR(ship().eulerAngles().z, -90.0f, 1e-3f);
 
     seconds(1.5f);
     EXPECT_FLOAT_EQ(pm().velocity.x, 7.0f);  // the base top speed, never passed
@@ -65,6 +67,50 @@ TEST_F(ShipMovementTest, TheStickAcceleratesAtFivePerSecondUpToTheBaseTopSpeed) 
     seconds(1.2f);
     EXPECT_FLOAT_EQ(pm().nowspeed, 0.0f);
     EXPECT_NEAR(pm().joy_x, std::sqrt(0.5f), 1e-5f);
+}
+
+// Found in play: with keys or a gamepad's pad the nose only followed diagonals (the phone
+// stick's "both axes off centre" rule). Keys turn it to the direction held; a finger still
+// needs both axes.
+TEST_F(ShipMovementTest, KeysTurnTheNoseToTheDirectionHeldAFingerNeedsADiagonal) {
+    struct Case {
+        const char* name;
+        std::vector<Key> keys;
+        float nose;  // degrees about z; 0 is up
+    };
+    const Case cases[] = {
+        {"W alone points up", {Key::W}, 0.0f},       {"D alone", {Key::D}, -90.0f},
+        {"A alone", {Key::A}, 90.0f},                {"S alone", {Key::S}, 180.0f},
+        {"W and D", {Key::W, Key::D}, -45.0f},       {"the up arrow", {Key::Up}, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        startRun();
+        ship().setEulerAngles({0, 0, 33.0f});  // some other heading first
+        for (Key k : c.keys) hold(k);
+        seconds(0.3f);
+        const float z = ship().eulerAngles().z;
+        const float diff = std::fmod(std::fabs(z - c.nose) + 360.0f, 360.0f);
+        EXPECT_TRUE(diff < 1e-2f || diff > 360.0f - 1e-2f) << z;
+        for (Key k : c.keys) release(k);
+        frames(1);
+    }
+
+    // A finger pushing the stick straight right keeps the old heading.
+    startRun();
+    ship().setEulerAngles({0, 0, 33.0f});
+    sd::Entity& stick = pm().fixedJoystick->entity();
+    const auto corners = sd::ui::RectTransform::of(stick)->worldCorners();
+    const sd::Vec2 centre = (corners[0] + corners[2]) * 0.5f;
+    const float radius = (corners[2].x - corners[0].x) * 0.5f;
+    InputInjector::touchDown(1, centre);
+    frames(1);
+    InputInjector::touchMove(1, centre + sd::Vec2{radius * 0.8f, 0});
+    seconds(0.3f);
+    EXPECT_GT(pm().velocity.x, 0.5f);
+    EXPECT_NEAR(ship().eulerAngles().z, 33.0f, 1e-3f);
+    InputInjector::touchUp(1, centre);
+    frames(1);
 }
 
 TEST_F(ShipMovementTest, AGamepadStickSteersLikeTheKeys) {
@@ -190,20 +236,22 @@ TEST_F(ShipMovementTest, TouchingAnEdgeWrapsTheShipFiveUnitsInsideTheOppositeOne
     }
 }
 
-TEST_F(ShipMovementTest, TheAstronautDriftsAlongTheStoredHeadingOnly) {
+TEST_F(ShipMovementTest, TheAstronautDriftsAlongTheStoredHeading) {
     startRun();
     sd::Entity& man = *pm().spaceMan;
     man.setActive(true);
     man.setPosition({435, 2, 0});
     gm().nowGameSance = GameSance::PlayerSpace;
 
-    // A heading with a zero component keeps the astronaut where it is.
+    // A heading straight along one axis (keys can give one) moves it along that axis.
     pm().joy_x = 1;
     pm().joy_y = 0;
     seconds(0.5f);
     EXPECT_FALSE(pm().shipisMove);
     EXPECT_TRUE(pm().spaceManisMove);
-    EXPECT_FLOAT_EQ(man.position().x, 435.0f);
+    EXPECT_NEAR(man.position().x, 435.0f + pm().speed * 0.5f, pm().speed * 0.05f);
+    EXPECT_FLOAT_EQ(man.position().y, 2.0f);
+    man.setPosition({435, 2, 0});
 
     // A released stick leaves the last heading: it keeps drifting at `speed`.
     const float shipX = ship().position().x;
