@@ -40,9 +40,25 @@ Generator& gen() {
     return g;
 }
 
+Generator& cosmeticGen() {
+    static Generator g = [] {
+        Generator c;
+        c.seed(0x5EC70D21F7ull ^ 0xC05E71Cull);
+        return c;
+    }();
+    return g;
+}
+
+float unit(Generator& g) {
+    return static_cast<float>(g.next() >> 40) / static_cast<float>((1u << 24) - 1);
+}
+
 }  // namespace
 
-void Random::seed(std::uint64_t seed) { gen().seed(seed); }
+void Random::seed(std::uint64_t seed) {
+    gen().seed(seed);
+    cosmeticGen().seed(seed ^ 0xC05E71Cull);
+}
 std::uint64_t Random::currentSeed() { return gen().seedValue; }
 std::uint64_t Random::bits() { return gen().next(); }
 
@@ -78,6 +94,27 @@ Vec3 Random::insideUnitSphere() {
 Vec2 Random::insideUnitCircle() {
     for (;;) {
         Vec2 p{value() * 2 - 1, value() * 2 - 1};
+        if (p.sqrLength() <= 1.0f) return p;
+    }
+}
+
+float Random::Cosmetic::range(float min, float max) { return min + (max - min) * unit(cosmeticGen()); }
+
+int Random::Cosmetic::range(int min, int maxExclusive) {
+    if (maxExclusive <= min) return min;
+    const auto span = static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - min);
+    const std::uint64_t limit = UINT64_MAX - UINT64_MAX % span;
+    std::uint64_t r;
+    do {
+        r = cosmeticGen().next();
+    } while (r >= limit);
+    return static_cast<int>(static_cast<std::int64_t>(min) + static_cast<std::int64_t>(r % span));
+}
+
+Vec3 Random::Cosmetic::insideUnitSphere() {
+    Generator& g = cosmeticGen();
+    for (;;) {
+        Vec3 p{unit(g) * 2 - 1, unit(g) * 2 - 1, unit(g) * 2 - 1};
         if (p.sqrLength() <= 1.0f) return p;
     }
 }

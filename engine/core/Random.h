@@ -28,6 +28,17 @@ public:
     static Vec2 insideUnitCircle();
     /// Raw 64 random bits.
     static std::uint64_t bits();
+
+    /// A second stream for what only shows (camera shake, shake tweens, a backdrop's pick):
+    /// its draws never move the gameplay sequence above, so a cosmetic effect (or its absence
+    /// on a headless run) can never change a run. Restarted with the gameplay seed.
+    struct Cosmetic {
+        /// Uniform float in [min, max].
+        static float range(float min, float max);
+        /// Uniform integer in [min, max); min when max <= min.
+        static int range(int min, int maxExclusive);
+        static Vec3 insideUnitSphere();
+    };
 };
 
 }  // namespace sd

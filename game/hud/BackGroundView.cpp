@@ -2,18 +2,18 @@
 
 #include <algorithm>
 
+#include "engine/core/Random.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Entity.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/Tweens.h"
-#include "game/flow/RandomUtils.h"
 
 void BackGroundView::changeBackGround(int) {
     ++changes;
     const int n = std::min<int>(4, static_cast<int>(backGrounds.size()));
     if (!backGroundSprite || n == 0) return;
-    shown = RandomUtils::random(0, n);
+    shown = sd::Random::Cosmetic::range(0, n);  // a backdrop only shows
     backGroundSprite->setSprite(backGrounds[static_cast<std::size_t>(shown)]);
 }
 

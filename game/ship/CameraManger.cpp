@@ -41,7 +41,7 @@ void CameraManger::lateUpdate() {
         entity().setPosition({ship.x, ship.y, entity().position().z});
         camPOS = entity().localPosition();
     }
-    if (startShake) entity().setLocalPosition(camPOS + sd::Random::insideUnitSphere() * quake);
+    if (startShake) entity().setLocalPosition(camPOS + sd::Random::Cosmetic::insideUnitSphere() * quake);
     if (started) {
         startRoutine(endShake(seconds));
         started = false;

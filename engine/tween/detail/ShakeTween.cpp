@@ -35,12 +35,13 @@ void ShakeTween::buildShake(float duration) {
     path_.assign(1, Vec3{});
     // Two directions: one in the x/y plane and one for z, each turning roughly back at every
     // extreme so that the value vibrates instead of drifting.
-    float a = Random::range(0.0f, 360.0f);
-    float b = Random::range(0.0f, 360.0f);
+    // (A shake only shows: it draws from the cosmetic stream.)
+    float a = Random::Cosmetic::range(0.0f, 360.0f);
+    float b = Random::Cosmetic::range(0.0f, 360.0f);
     for (int i = 0; i < n; ++i) {
         if (i > 0) {
-            a += 180.0f + Random::range(-spread, spread);
-            b += 180.0f + Random::range(-spread, spread);
+            a += 180.0f + Random::Cosmetic::range(-spread, spread);
+            b += 180.0f + Random::Cosmetic::range(-spread, spread);
         }
         const float amp = shake_.fadeOut ? 1.0f - static_cast<float>(i) / n : 1.0f;
         path_.push_back(Vec3{shake_.strength.x * std::cos(a * math::kDegToRad),

@@ -125,3 +125,31 @@ TEST_F(ShakeTest, IncrementalShakeLoopsPlayTwiceAroundTheSameStart) {
 }
 
 }  // namespace
+
+namespace {
+
+// A shake only shows: it draws from the cosmetic stream, so the run's sequence goes on as if
+// it had not been there (a camera shake can never change what spawns next).
+TEST_F(ShakeTest, AShakeLeavesTheGameplaySequenceAlone) {
+    const ShakeDef def{.duration = 0.4f, .strength = {1, 1, 0}, .vibrato = 20, .randomness = 90};
+    std::vector<std::uint64_t> withShake, without;
+    for (bool shake : {true, false}) {
+        Random::seed(99);
+        if (shake) record([&] { return Tweens::shakePosition(*e, def); }, def.duration);
+        auto& out = shake ? withShake : without;
+        for (int i = 0; i < 4; ++i) out.push_back(Random::bits());
+    }
+    EXPECT_EQ(withShake, without);
+
+    // The cosmetic stream restarts with the seed too, and never moves the gameplay one.
+    Random::seed(5);
+    const float c1 = Random::Cosmetic::range(0.0f, 1.0f);
+    const std::uint64_t g1 = Random::bits();
+    Random::seed(5);
+    for (int i = 0; i < 100; ++i) (void)Random::Cosmetic::insideUnitSphere();
+    EXPECT_EQ(Random::bits(), g1);
+    Random::seed(5);
+    EXPECT_EQ(Random::Cosmetic::range(0.0f, 1.0f), c1);
+}
+
+}  // namespace
