@@ -60,7 +60,9 @@ void DeadPanel::build() {
 void DeadPanel::update() {
     using sd::Input;
     using sd::Key;
-    if (Input::getKeyDown(Key::Enter) || Input::getKeyDown(Key::J) || Input::gamepadButtonDown(0))
+    // Enter or Space confirms the panel's one button (J and the gamepad's first button too).
+    if (Input::getKeyDown(Key::Enter) || Input::getKeyDown(Key::Space) || Input::getKeyDown(Key::J) ||
+        Input::gamepadButtonDown(0))
         goHome();
 }
 

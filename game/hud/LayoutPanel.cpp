@@ -63,7 +63,9 @@ void LayoutPanel::update() {
         layoutSlider->setValue(v - 1);
     if ((Input::getKeyDown(Key::Right) || Input::getKeyDown(Key::D)) && v < kSmall)
         layoutSlider->setValue(v + 1);
-    if (Input::getKeyDown(Key::Enter) || Input::gamepadButtonDown(0)) onLayoutFinish();
+    // Enter or Space confirms, as the panel's button does.
+    if (Input::getKeyDown(Key::Enter) || Input::getKeyDown(Key::Space) || Input::gamepadButtonDown(0))
+        onLayoutFinish();
 }
 
 void LayoutPanel::onLayoutFinish() {

@@ -17,6 +17,7 @@
 #include "engine/animator/Animator.h"
 #include "engine/core/Color.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/Entity.h"
@@ -248,6 +249,11 @@ void UIManger::update() {
         pauseReleasesRun_ = true;
         game->stopGame();
     }
+    // Esc is the menu button on a desktop: it opens and closes
+    // the pause view wherever the menu button is shown.
+    if (sd::Input::getKeyDown(sd::Key::Escape) && menuButton &&
+        menuButton->entity().activeInHierarchy())
+        onMenuButton();
     if (zuobiao && player) {
         const Vec3 p = player->position();
         zuobiao->setText("x:" + NumberText::oneDecimal(p.x) + "  y:" + NumberText::oneDecimal(p.y));
