@@ -20,8 +20,11 @@
 #include "game/hud/UIManger.h"
 #include "game/narrative/AiRobot.h"
 #include "game/narrative/ConsoleManger.h"
+#include "game/narrative/Lable.h"
 #include "game/narrative/RobotLines.h"
+#include "game/flow/PoolManger.h"
 #include "game/ship/AudioManger.h"
+#include "engine/render/LineRenderer.h"
 #include "game/ship/PlayerManger.h"
 #include "game/waves/EnemyMaveManger.h"
 #include "tests/scene/HudTestKit.h"
@@ -382,6 +385,25 @@ TEST_F(RobotTest, TheTutorialsEndComesTwoPointThreeSecondsAfterTheWarp) {
     EXPECT_FALSE(GameManger::instance->isDead);
     seconds(0.2f);
     EXPECT_TRUE(GameManger::instance->isDead);
+}
+
+TEST_F(RobotTest, AScannedSignalSourceGetsItsCaptionForOnePointEightSeconds) {
+    quietRobot();
+    const sd::Vec3 at = PlayerManger::instance->entity().position() + sd::Vec3{3, 2, 0};
+    sd::Entity* point = PoolManger::Release(PoolType::SignalPoint, at);
+    ASSERT_NE(point, nullptr);
+    Lable* label = point->getComponentInChildren<Lable>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(label->entity().compareTag("lable"));
+    EXPECT_GE(Lable::StartAll(*sd::SceneManager::active()), 1);
+    seconds(1.1f);
+    EXPECT_EQ(label->text->text(), "信号源");
+    EXPECT_EQ(label->lineRenderer->positionCount(), 3);
+    const sd::Vec3 from = label->lineRenderer->getPosition(0);
+    EXPECT_NEAR(from.x, label->createPostiion->position().x, 1e-3f);
+    seconds(0.8f);
+    EXPECT_EQ(label->text->text(), "");
+    EXPECT_EQ(label->lineRenderer->positionCount(), 0);
 }
 
 }  // namespace
