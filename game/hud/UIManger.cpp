@@ -1,5 +1,6 @@
 #include "game/hud/UIManger.h"
 
+#include "game/flow/EntityConstant.h"
 #include "game/hud/DeadPanel.h"
 #include "game/hud/TipDialog.h"
 #include "game/waves/EnemyMaveManger.h"
@@ -122,6 +123,15 @@ void UIManger::awake() {
         RunListener::Hud, [this](const StationOpened&) { UpdateTaskPlan(1); }));
     robotNews_.push_back(ch.subscribe<TutorialRunOver>(
         RunListener::Hud, [this](const TutorialRunOver&) { showDeadView(); }));
+    robotNews_.push_back(ch.subscribe<ConsoleOpened>(
+        RunListener::Hud, [this](const ConsoleOpened&) { hideHandleUI(); }));
+    robotNews_.push_back(ch.subscribe<ConsoleClosed>(
+        RunListener::Hud, [this](const ConsoleClosed&) { showHanleUI(); }));
+    robotNews_.push_back(ch.subscribe<StartButtonPressed>(
+        RunListener::Hud, [this](const StartButtonPressed&) { showSkipHelpButton(); }));
+    robotNews_.push_back(ch.subscribe<StationLeft>(RunListener::Hud, [this](const StationLeft&) {
+        if (EntityConstant::instance) OpenNavigation(EntityConstant::instance->signalPoint1);
+    }));
     robotNews_.push_back(ch.subscribe<SignalGathered>(RunListener::Tips, [](const SignalGathered& e) {
         if (!e.tutorial || !TipDialog::instance) return;
         TipDialog::instance->pop("前往坐标点", 1.0f, TipDialogType::SignalTip);

@@ -15,6 +15,7 @@
 #include "game/hud/UIManger.h"
 #include "game/meta/AwakeBoxItemManger.h"
 #include "game/narrative/AiRobot.h"
+#include "game/narrative/ConsoleManger.h"
 #include "game/profile/GameData.h"
 #include "game/profile/SaveSystem.h"
 #include "game/ship/CameraManger.h"
@@ -46,6 +47,11 @@ void GameManger::awake() {
                                                       [this](const SignalGathered& e) {
                                                           if (e.tutorial) removeHelpDangban2();
                                                       });
+    // The ship's terminal ends in the fly-in; the station's armed warp start in the next sector.
+    terminalSub_ = events().subscribe<TerminalFinished>(RunListener::RunController,
+                                                        [this](const TerminalFinished&) { StartGame(); });
+    warpSub_ = events().subscribe<StationWarpStarted>(
+        RunListener::RunController, [this](const StationWarpStarted&) { StartNewGameScance(); });
 }
 
 void GameManger::onDestroy() {
@@ -284,6 +290,8 @@ void GameManger::returnPlayerAnim() {
 void GameManger::StartHelp() {
     if (HelpPanel1) HelpPanel1->setActive(true);
     if (HelpPanel2) HelpPanel2->setActive(true);
+    // The ship's terminal boots now, after the screen layout was confirmed.
+    if (ConsoleManger::instance) ConsoleManger::instance->boot();
 }
 
 void GameManger::removeHelpDangban() {

@@ -97,5 +97,5 @@ public:
 
 private:
     void setShipBodyDynamic(bool dynamic);
-    RunEventChannel::Subscription gatheredSub_;
+    RunEventChannel::Subscription gatheredSub_, terminalSub_, warpSub_;
 };
