@@ -24,6 +24,8 @@
 //   ConsoleOpened, ConsoleClosed, StartButtonPressed, StationLeft   consoles   -> HUD
 //   TerminalFinished, StationWarpStarted   consoles                    -> run controller
 //   RunHeld, RunReleased  flow (stopGame / continceGame)                 -> HUD
+//   ScanStarted, ScanSwept, ScanFinished   HUD (the scan line of a signal point)
+//       -> exploration (the signal point stops), narrative (callouts, the collection line)
 #include <string>
 
 #include "engine/core/Vec3.h"
@@ -184,3 +186,12 @@ struct StationWarpStarted {};
 struct RunHeld {};
 /// continceGame: the run goes on.
 struct RunReleased {};
+
+// --- the HUD's scan line
+
+/// A signal point's scan began (the ship flies slowly until it ends).
+struct ScanStarted {};
+/// The scan line's curtain has covered the field: the scanned callouts start writing.
+struct ScanSwept {};
+/// The scan is over: the collection starts.
+struct ScanFinished {};
