@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
+#include "game/flow/EntityConstant.h"
 #include "game/flow/RunState.h"
 #include "game/leaderboard/NameRegistration.h"
 #include "game/narrative/AiRobot.h"
@@ -268,5 +269,7 @@ void ConsoleManger::HideSpaceStationView() {
     closeTop();
     RunState::events().publish(ConsoleClosed{});
     if (spaceStationView) Tweens::scaleY(*spaceStationView, 0.0f, 0.8f);
-    RunState::events().publish(StationLeft{});  // the HUD points at the first signal point
+    // The pilot is pointed at the first signal point.
+    RunState::events().publish(
+        WaypointSet{EntityConstant::instance ? EntityConstant::instance->signalPoint1 : nullptr});
 }
