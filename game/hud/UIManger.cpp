@@ -22,6 +22,7 @@
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/exploration/SigalPoint.h"
 #include "game/flow/GameManger.h"
 #include "game/hud/NumberText.h"
 #include "game/narrative/AiRobot.h"
@@ -655,4 +656,34 @@ void UIManger::closeXianzhi() {
 void UIManger::onXianzhiButton() {
     if (PlayerManger::instance) PlayerManger::instance->StopEmenyTimer();
     isXianzhi = !isXianzhi;
+}
+
+// ---------------------------------------------------------------- scan line
+
+void UIManger::StartScanLine() {
+    if (PlayerManger::instance) PlayerManger::instance->slowSpeed();
+    if (SigalPoint::instance) SigalPoint::instance->stopMove();
+    isScanLineing = true;
+    if (scanLine) {
+        scanLine->setActive(true);
+        sd::Entity* line = scanLine;
+        Tweens::localMoveY(*line, 248.0f, 1.3f).onComplete([this, line] {
+            Tweens::localMoveY(*line, -245.0f, 1.2f).onComplete([this] {
+                invoke("ReturnLineMubu", 1.8f, [this] { ReturnLineMubu(); });
+            });
+        });
+        return;
+    }
+    invoke("ReturnLineMubu", 1.3f + 1.2f + 1.8f, [this] { ReturnLineMubu(); });
+}
+
+void UIManger::ReturnLineMubu() {
+    if (scanLine) scanLine->setActive(false);
+    ScanLineScanceAfter();
+}
+
+void UIManger::ScanLineScanceAfter() {
+    isScanLineing = false;
+    if (AiRobot::instance) AiRobot::instance->PickUpSingal();
+    if (PlayerManger::instance) PlayerManger::instance->returnSpeed();
 }

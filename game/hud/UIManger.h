@@ -151,7 +151,12 @@ public:
         (void)type;
         ++backGroundChanges;
     }
-    void StartScanLine() {}
+    /// The scan line sweeps the screen (up 1.3 s, down 1.2 s, 1.8 s of callouts, then the
+    /// curtain returns): the ship slows meanwhile and the signal point stops drifting; at the
+    /// end the robot reports the scan done (PickUpSingal).
+    void StartScanLine();
+    void ReturnLineMubu();
+    void ScanLineScanceAfter();
     /// The restriction device button (first version: the device's state only).
     void onXianzhiButton();
 
@@ -221,6 +226,10 @@ public:
     bool isClickBuffCard = false;
     bool isStopView = false;
     bool isXianzhi = false;
+    /// A scan line runs (signal points ignore the ship meanwhile).
+    bool isScanLineing = false;
+    /// The scan line (scene; a canvas-wide line on the HUD).
+    sd::Entity* scanLine = nullptr;
 
     // --- what the first versions of the overlays keep
     bool handleShown = true;  // the touch controls are shown

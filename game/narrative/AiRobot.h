@@ -27,6 +27,27 @@ public:
     /// A random remark (first version: counts the remarks).
     void GameRandomChat();
 
+    // --- the scan, docking and warp steps told through the robot (first versions: the run
+    // logic only; the lines are spoken through Chat)
+    void StartScan();
+    void CheckSignal_LeavelEmeny();
+    /// The scan line finished: the scan is done, collecting starts.
+    void PickUpSingal();
+    /// Collecting: 4 s later the ship carries the signal (signCaiJiFinish).
+    void CheckSignalAfter();
+    void signCaiJiFinish();
+    void closeSingalButton() { sigalSuo = true; }
+    void InsertSpaceStation();
+    void InsertSpaceStation_ClearProgress();
+    void JumpSystem();
+    void yanshiEndHelp();
+
+    sd::Entity* lockSignPoint = nullptr;
+    bool isSignPointLine = false;
+    bool sigalSuo = false;
+    /// The last line typed straight into the speech line (no chat).
+    std::string lastLine;
+
     /// What the robot was last asked to say (the HUD shows it once the robot's view exists).
     std::vector<ChatStr> lastChat;
     int openType = 0;

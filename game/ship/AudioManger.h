@@ -53,6 +53,8 @@ public:
     void playPickup();
     void playDash();
     void playLevelUp();
+    /// Any other short effect (the sector loop's sounds), under the same switch and volume.
+    void playEffect(const std::shared_ptr<const sd::AudioClip>& clip) { effect(clip); }
 
     // Designer fields (scene).
     sd::AudioSource* backGroupAudio = nullptr;

@@ -86,10 +86,6 @@ void buildHudSection(GameSceneRefs& refs) {
     hud::buildControls(b);
     hud::buildModalViews(b);
     hud::buildTopButtons(b);
-
-    // The space walk's area marker (a world point; signal points are placed around it).
-    ui.spaceManScanceCollder = &refs.scene->createEntity("太空行走区域");
-    ui.spaceManScanceCollder->setActive(false);
 }
 
 }  // namespace content
