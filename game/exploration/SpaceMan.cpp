@@ -163,3 +163,4 @@ void SpaceMan::setHatch(bool open) {
     if (Entity* s = ship())
         if (Entity* hatch = s->findChild(kHatch)) hatch->setActive(open);
 }
+

@@ -96,6 +96,8 @@ void buildAstronaut(GameSceneRefs& refs, const JsonReader& data) {
     man.setLocalScale({0.7f, 0.7f, 1});
     auto& body = man.addComponent<sd::RigidBody>();
     body.setFreezeRotation(true);
+    // The stick moves the astronaut; a bump stops it rather than sending it spinning off.
+    body.setLinearDrag(60.0f);
     man.addComponent<sd::CircleCollider>(a["radius"].asFloat());
     auto& sm = man.addComponent<SpaceMan>();
     sm.kTetherLength = data["walkArea"]["tetherLength"].asFloat();
