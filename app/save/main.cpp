@@ -1,5 +1,6 @@
 // sectordrift-save: reads and writes the game's enciphered save files, for support and tests.
-//   sectordrift-save decode FILE            prints the JSON text
+//   sectordrift-save decode FILE            prints the JSON text (checked: exits 1, saying what is
+//                                           wrong, when the file does not read back as its record)
 //   sectordrift-save encode FILE < json     writes FILE from the JSON text on standard input
 // The key is the save_key setting (defaults, --config file, SD_SAVE_KEY) unless --key is given.
 #include <CLI/CLI.hpp>
@@ -54,9 +55,20 @@ int main(int argc, char** argv) {
             return 1;
         }
         std::string error;
-        auto json = save.decodeFile(*content, listFile, error);
+        auto json = save.decodeFile(*content, listFile || save.isListFile(file), error);
         if (!json) {
             std::cerr << "sectordrift-save: " << file << ": " << error << "\n";
+            return 1;
+        }
+        // The padding can check out on a damaged file: the JSON says whether it really reads.
+        if (auto parsed = sd::Json::tryParse(*json); !parsed) {
+            std::cerr << "sectordrift-save: " << file << ": damaged: the deciphered text is not JSON ("
+                      << parsed.error() << ")\n";
+            return 1;
+        }
+        if (auto why = save.checkText(file, *json); why && !why->empty()) {
+            std::cerr << "sectordrift-save: " << file << ": damaged: the JSON does not fit the record ("
+                      << *why << ")\n";
             return 1;
         }
         std::cout << *json << "\n";

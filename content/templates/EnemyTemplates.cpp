@@ -1,6 +1,7 @@
 #include <string>
 
 #include "content/DataFiles.h"
+#include "content/templates/EnemyKit.h"
 #include "content/templates/FieldKit.h"
 #include "content/templates/Templates.h"
 #include "engine/nav/NavDestinationSetter.h"
@@ -22,37 +23,6 @@
 
 namespace content {
 
-namespace {
-
-// Draw order of the field: background pieces below zero, enemies over meteorites, bullets and
-// markers on top.
-constexpr int kEnemyOrder = 10;
-constexpr int kExplosionOrder = 12;
-constexpr int kBulletOrder = 20;
-constexpr int kMarkerOrder = 30;
-
-/// One enemy template's values (content/data/enemies.json).
-struct EnemyDef {
-    std::string name;
-    std::string sprite;
-    float width = 1;
-    int HP = 3;
-    float rangeOffset = 6;
-    float coinProbability = 0.3f;
-    int levelType = 0;
-    float scale = 1;
-    float moveSpeed = 2;
-    float turnSpeed = 200;
-    float keepDistance = 2;
-    sd::Vec2 box{1, 1};
-};
-
-struct EnemyArt {
-    std::string explosion;
-    float explosionWidth = 0.34f;
-    float explosionRest = 0.6f;
-};
-
 EnemyDef readEnemy(const sd::JsonReader& r) {
     EnemyDef d;
     d.name = r["name"].asString();
@@ -72,9 +42,16 @@ EnemyDef readEnemy(const sd::JsonReader& r) {
     return d;
 }
 
-// The standard enemy: sprite, explosion (first child), launch point, body, path finding, its
-// record and its state machine.
-sd::Entity& buildEnemy(sd::Scene& s, const EnemyDef& d, const EnemyArt& art) {
+EnemyArt readEnemyArt(const sd::JsonReader& data) {
+    EnemyArt art;
+    art.explosion = data["explosion"]["sprite"].asString();
+    art.explosionWidth = data["explosion"]["width"].asFloat();
+    art.explosionRest = data["explosion"]["restScale"].asFloat();
+    return art;
+}
+
+sd::Entity& buildEnemyBody(sd::Scene& s, const EnemyDef& d, const EnemyArt& art,
+                           EmenyAttribute*& record) {
     sd::Entity& e = s.createEntity(d.name);
     e.setTag("emeny");
     e.setLayer(fieldLayer("Emeny"));
@@ -110,7 +87,17 @@ sd::Entity& buildEnemy(sd::Scene& s, const EnemyDef& d, const EnemyArt& art) {
     a.initHP = d.HP;
     a.coinProbability = d.coinProbability;
     a.levelType = d.levelType;
-    e.addComponent<FSM>().attribute = &a;
+    record = &a;
+    return e;
+}
+
+namespace {
+
+// The standard enemy: the shared body and its state machine.
+sd::Entity& buildEnemy(sd::Scene& s, const EnemyDef& d, const EnemyArt& art) {
+    EmenyAttribute* a = nullptr;
+    sd::Entity& e = buildEnemyBody(s, d, art, a);
+    e.addComponent<FSM>().attribute = a;
     return e;
 }
 
@@ -118,10 +105,7 @@ sd::Entity& buildEnemy(sd::Scene& s, const EnemyDef& d, const EnemyArt& art) {
 
 void registerEnemyTemplates() {
     const sd::JsonReader data = loadData("enemies.json");
-    EnemyArt art;
-    art.explosion = data["explosion"]["sprite"].asString();
-    art.explosionWidth = data["explosion"]["width"].asFloat();
-    art.explosionRest = data["explosion"]["restScale"].asFloat();
+    const EnemyArt art = readEnemyArt(data);
 
     const EnemyDef standard = readEnemy(data["emeny"]);
     const EnemyDef tutorial = readEnemy(data["HelpEnemy"]);
@@ -157,6 +141,7 @@ void registerEnemyTemplates() {
             e.addComponent<HurtEffect>();
             return e;
         });
+    registerSpecialEnemyTemplates(data, art);
     // The enemies' bullets are the ship's bullet template (pool.Bullet) fired with an
     // enemy kind; it is registered with the ship's templates.
 }

@@ -24,6 +24,10 @@ void applyFieldCollisionRules() {
     const int enemyBullet = fieldLayer("EmenyBullet");
     sd::PhysicsLayers::setCollision(enemyBullet, fieldLayer("Emeny"), false);
     sd::PhysicsLayers::setCollision(enemyBullet, enemyBullet, false);
+    // The enemies' sensing parts (the bomber's circle, the laser's beam, the bombs) meet the
+    // ship only.
+    sd::PhysicsLayers::setCollisionMask(fieldLayer("EmenyTrigger"),
+                                        sd::PhysicsLayers::maskOf(fieldLayer("Player")));
 }
 
 }  // namespace content

@@ -16,7 +16,8 @@ sd::Sprite spriteOfWidth(std::string_view artPath, float worldWidth);
 /// stars, patches and signal points stay on Default, which meets everything.
 int fieldLayer(std::string_view name);
 
-/// Enemy bullets pass through enemies and through each other. Process-wide; idempotent (the
+/// Enemy bullets pass through enemies and through each other; the enemies' sensing parts
+/// ("EmenyTrigger") meet only the ship. Process-wide; idempotent (the
 /// game scene applies it at each build).
 void applyFieldCollisionRules();
 

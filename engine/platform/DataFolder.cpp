@@ -4,11 +4,14 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdint>
+#include <cstdio>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <mutex>
+#include <random>
 #include <sstream>
 
 namespace sd {
@@ -86,45 +89,118 @@ Status DataFolder::ensureExists() {
     return Status::success();
 }
 
-Status DataFolder::writeFileAtomic(const fs::path& file, std::string_view bytes) {
-    fs::path dir = file.parent_path();
-    if (dir.empty()) dir = ".";
-    std::error_code ec;
-    fs::create_directories(dir, ec);
-    if (ec)
-        return Status::failure("cannot create the folder " + dir.string() + ": " + ec.message());
+namespace {
 
-    // A name of our own in the same folder, so the rename never crosses file systems.
-    static std::atomic<unsigned> counter{0};
-    fs::path tmp = dir / ("." + file.filename().string() + ".tmp-" + std::to_string(::getpid()) +
-                          "-" + std::to_string(counter++));
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) return Status::failure(systemError("cannot create", tmp));
-    bool ok = writeAll(fd, bytes);
-    std::string error = ok ? "" : systemError("cannot write", tmp);
-    if (ok && ::fsync(fd) != 0) {
-        ok = false;
-        error = systemError("cannot flush", tmp);
-    }
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        error = systemError("cannot close", tmp);
-    }
-    if (ok && ::rename(tmp.c_str(), file.c_str()) != 0) {
-        ok = false;
-        error = systemError("cannot replace", file);
-    }
-    if (!ok) {
-        ::unlink(tmp.c_str());
-        return Status::failure(error);
-    }
-    // Make the rename itself durable.
+std::atomic<int> injectedWriteError{0};
+
+// 64 random bits as hex, from the operating system (not the game's seeded generator, which
+// must not be disturbed by saving).
+std::string randomSuffix() {
+    std::random_device rd;
+    std::uint64_t v = (static_cast<std::uint64_t>(rd()) << 32) ^ rd();
+    char buf[17];
+    std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(v));
+    return buf;
+}
+
+void syncFolder(const fs::path& dir) {
     int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
         ::fsync(dfd);
         ::close(dfd);
     }
+}
+
+fs::path folderOf(const fs::path& file) {
+    fs::path dir = file.parent_path();
+    return dir.empty() ? fs::path(".") : dir;
+}
+
+}  // namespace
+
+void DataFolder::failWritesForTesting(int error) { injectedWriteError = error; }
+
+bool DataFolder::isTempName(std::string_view name) {
+    return name.size() > 1 && name.front() == '.' && name.find(".tmp-") != std::string_view::npos;
+}
+
+Status DataFolder::writeTemp(const fs::path& file, std::string_view bytes, fs::path& tmp) {
+    const fs::path dir = folderOf(file);
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec)
+        return Status::failure("cannot create the folder " + dir.string() + ": " + ec.message(),
+                               ec.value());
+    if (int e = injectedWriteError.load()) {
+        errno = e;
+        return Status::failure(systemError("cannot create", dir / ("." + file.filename().string())), e);
+    }
+    // A name of our own in the same folder, so the rename never crosses file systems.
+    int fd = -1;
+    for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
+        tmp = dir / ("." + file.filename().string() + ".tmp-" + randomSuffix());
+        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd < 0) return Status::failure(systemError("cannot create", tmp), errno);
+    bool ok = writeAll(fd, bytes);
+    int code = ok ? 0 : errno;
+    std::string error = ok ? "" : systemError("cannot write", tmp);
+    if (ok && ::fsync(fd) != 0) {
+        ok = false;
+        code = errno;
+        error = systemError("cannot flush", tmp);
+    }
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        code = errno;
+        error = systemError("cannot close", tmp);
+    }
+    if (!ok) {
+        ::unlink(tmp.c_str());
+        return Status::failure(error, code);
+    }
     return Status::success();
+}
+
+Status DataFolder::replace(const fs::path& from, const fs::path& to) {
+    if (::rename(from.c_str(), to.c_str()) != 0) {
+        const int code = errno;
+        Status s = Status::failure(systemError("cannot replace", to), code);
+        ::unlink(from.c_str());
+        return s;
+    }
+    syncFolder(folderOf(to));
+    return Status::success();
+}
+
+Status DataFolder::keepCopy(const fs::path& file, const fs::path& copy) {
+    const fs::path dir = folderOf(copy);
+    fs::path tmp = dir / ("." + copy.filename().string() + ".tmp-" + randomSuffix());
+    if (::link(file.c_str(), tmp.c_str()) == 0) return replace(tmp, copy);
+    auto bytes = readFile(file);
+    if (!bytes) return Status::failure(bytes.error());
+    Status s = writeTemp(copy, *bytes, tmp);
+    if (!s) return s;
+    return replace(tmp, copy);
+}
+
+int DataFolder::removeStaleTemps(const fs::path& folder) {
+    int removed = 0;
+    std::error_code ec;
+    for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator();
+         it.increment(ec)) {
+        if (!isTempName(it->path().filename().string())) continue;
+        std::error_code rec;
+        if (it->is_regular_file(rec) && fs::remove(it->path(), rec)) ++removed;
+    }
+    return removed;
+}
+
+Status DataFolder::writeFileAtomic(const fs::path& file, std::string_view bytes) {
+    fs::path tmp;
+    if (Status s = writeTemp(file, bytes, tmp); !s) return s;
+    return replace(tmp, file);
 }
 
 Result<std::string> DataFolder::readFile(const fs::path& file) {

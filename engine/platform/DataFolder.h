@@ -5,7 +5,9 @@
 //
 // Files are written atomically: the bytes go to a temporary file in the same folder, which is
 // flushed to disk and then renamed over the old file, so an interrupted write leaves the old
-// file as it was (never a half-written one).
+// file as it was (never a half-written one). Temporary names carry a random suffix and are
+// opened with O_EXCL, so two writers (or a leftover of a killed process whose id came back)
+// never share one; removeStaleTemps clears what interrupted writes left behind.
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -37,6 +39,26 @@ public:
     /// The whole file; a missing file is a failure whose error says so.
     static Result<std::string> readFile(const std::filesystem::path& file);
     static bool exists(const std::filesystem::path& file);
+
+    // --- the steps of writeFileAtomic, for callers that keep backups or commit several files
+    /// Writes the bytes to a new temporary file beside `file` (".<name>.tmp-<random>"), flushed
+    /// and closed; `tmp` is its path. Nothing is left behind on failure. The status's code()
+    /// is the system error (ENOSPC for a full disk, EROFS or EACCES for a read-only folder).
+    static Status writeTemp(const std::filesystem::path& file, std::string_view bytes,
+                            std::filesystem::path& tmp);
+    /// Renames `from` over `to` (same folder) and flushes the folder, so the rename survives a
+    /// power cut.
+    static Status replace(const std::filesystem::path& from, const std::filesystem::path& to);
+    /// Makes `copy` hold what `file` holds now, atomically (a hard link renamed into place, or a
+    /// written copy where the file system refuses links).
+    static Status keepCopy(const std::filesystem::path& file, const std::filesystem::path& copy);
+    /// True for the temporary names writeTemp makes (and the older ".<name>.tmp-<pid>-<n>").
+    static bool isTempName(std::string_view fileName);
+    /// Removes the temporary files of interrupted writes in `folder`; the number removed.
+    static int removeStaleTemps(const std::filesystem::path& folder);
+
+    /// Tests: every write from now on fails with this system error (0 ends it).
+    static void failWritesForTesting(int error);
 };
 
 }  // namespace sd

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <unordered_map>
 
 #include "engine/core/TextEscape.h"
 #include "engine/core/Utf8.h"
@@ -117,6 +118,10 @@ private:
             ++pos_;
             return obj;
         }
+        // A key given twice keeps its first place and its last value. Small objects look the
+        // key up among the few already read; past that an index keeps parsing linear.
+        constexpr std::size_t kIndexFrom = 16;
+        std::unordered_map<std::string, std::size_t> index;
         for (;;) {
             skipSpace();
             if (peek() != '"') fail("expected a string key");
@@ -125,7 +130,25 @@ private:
             if (peek() != ':') fail("expected ':'");
             ++pos_;
             skipSpace();
-            obj.set(key, parseValue(depth + 1));
+            Json value = parseValue(depth + 1);
+            const std::size_t count = obj.size();
+            std::size_t at = count;
+            if (count < kIndexFrom) {
+                for (std::size_t i = 0; i < count; ++i)
+                    if (obj.keyAt(i) == key) {
+                        at = i;
+                        break;
+                    }
+            } else {
+                if (index.empty())
+                    for (std::size_t i = 0; i < count; ++i) index.emplace(obj.keyAt(i), i);
+                auto [it, added] = index.emplace(key, count);
+                if (!added) at = it->second;
+            }
+            if (at < count)
+                obj.setValueAt(at, std::move(value));
+            else
+                obj.appendMember(std::move(key), std::move(value));
             skipSpace();
             char c = peek();
             if (c == ',') {
@@ -459,6 +482,18 @@ Json& Json::operator[](std::string_view key) {
 
 void Json::set(std::string_view key, Json value) {
     (*this)[key] = std::move(value);
+}
+
+void Json::appendMember(std::string key, Json value) {
+    if (type_ == Type::Null) type_ = Type::Object;
+    requireType(Type::Object);
+    keys_.push_back(std::move(key));
+    items_.push_back(std::move(value));
+}
+
+void Json::setValueAt(std::size_t index, Json value) {
+    requireType(Type::Object);
+    items_.at(index) = std::move(value);
 }
 
 bool Json::erase(std::string_view key) {

@@ -108,6 +108,11 @@ public:
     Json& operator[](const char* key) { return (*this)[std::string_view(key)]; }
     /// Replaces the member's value in place, or appends the member.
     void set(std::string_view key, Json value);
+    /// Appends a member without looking for the key first: for a caller that knows the key is
+    /// new (the parser keeps its own index, so an object with many keys parses in linear time).
+    void appendMember(std::string key, Json value);
+    /// Replaces the value of the member at `index`.
+    void setValueAt(std::size_t index, Json value);
     bool erase(std::string_view key);
     const std::string& keyAt(std::size_t index) const;
     const Json& valueAt(std::size_t index) const;

@@ -41,19 +41,23 @@ class [[nodiscard]] Status {
 public:
     Status() = default;
     static Status success() { return Status(); }
-    static Status failure(std::string message) {
+    /// `code` is the system's error number when there is one (ENOSPC, EROFS, ...), else 0.
+    static Status failure(std::string message, int code = 0) {
         Status s;
         s.failed_ = true;
         s.error_ = std::move(message);
+        s.code_ = code;
         return s;
     }
     bool ok() const { return !failed_; }
     explicit operator bool() const { return ok(); }
     const std::string& error() const { return error_; }
+    int code() const { return code_; }
 
 private:
     bool failed_ = false;
     std::string error_;
+    int code_ = 0;
 };
 
 }  // namespace sd

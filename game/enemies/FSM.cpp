@@ -10,7 +10,7 @@
 #include "game/enemies/EmenyAttribute.h"
 #include "game/enemies/Search.h"
 #include "game/enemies/Track.h"
-#include "game/flow/GameManger.h"
+#include "game/flow/RunState.h"
 #include "game/flow/PoolManger.h"
 #include "game/profile/GameData.h"
 #include "game/ship/BulletManger.h"
@@ -21,21 +21,13 @@ using sd::Vec3;
 
 namespace {
 constexpr float kTutorialDrift = 0.5f;  // world units per second of fixed step, toward the ship
-constexpr float kBounchSpeed = 8.5f;    // knock-back, world units per second
-constexpr float kBounchSeconds = 0.3f;
 constexpr float kSingleInterval = 1.0f;  // seconds between single shots
 constexpr float kVolleyInterval = 1.2f;  // seconds between three-bullet volleys
 constexpr sd::Color kHeightTint{1.0f, 0.92156863f, 0.015686275f, 1.0f};
 }  // namespace
 
-Entity* FSM::ship() {
-    return PlayerManger::instance ? PlayerManger::instance->player : nullptr;
-}
-
 bool FSM::shipInRange() const {
-    Entity* target = ship();
-    if (!target || !attribute) return false;
-    return Vec3::distance(target->position(), entity().position()) < attribute->rangeOffset;
+    return attribute && shipCloserThan(attribute->rangeOffset);
 }
 
 // ---------------------------------------------------------------- lifecycle
@@ -66,8 +58,7 @@ void FSM::OnEnter() {
 
 void FSM::update() {
     Entity* target = ship();
-    GameManger* gm = GameManger::instance;
-    const bool held = gm && gm->isStopGame;
+    const bool held = runHeld();
     if (!GameData::Instance().isEndHelp && !held && target) {
         Vec3 toShip = target->position() - entity().position();
         const float d = toShip.length();
@@ -79,23 +70,15 @@ void FSM::update() {
         return;
     }
     pathMove(attribute, true);
-    if (attribute && attribute->isBounch) {
-        pathMove(attribute, false);
-        entity().translate({0, -kBounchSpeed * sd::Time::deltaTime(), 0}, sd::Space::Self);
-        // One pending end at a time: the push lasts 0.3 s from its first frame.
-        if (!isInvoking("endBounch")) invoke("endBounch", kBounchSeconds, [this] { endBounch(); });
-    }
+    if (attribute && attribute->isBounch) knockBackFrame(false);
     if (currentState) currentState->OnUpdate();
 }
 
 // ---------------------------------------------------------------- states and actions
 
 void FSM::TransitionState(StateType type) {
-    if (currentState) currentState->OnExit();
-    auto it = states.find(type);
-    currentState = it == states.end() ? nullptr : it->second.get();
     nowStateType = type;
-    if (currentState) currentState->OnEnter();
+    switchState(states, currentState, type);
 }
 
 void FSM::Att() {
@@ -107,11 +90,6 @@ void FSM::Att() {
 void FSM::stopFire() {
     if (fireRoutine_) stopRoutine(fireRoutine_);
     fireRoutine_ = {};
-}
-
-void FSM::endBounch() {
-    if (attribute) attribute->isBounch = false;
-    pathMove(attribute, true);
 }
 
 void FSM::heighten() {

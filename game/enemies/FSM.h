@@ -8,13 +8,8 @@
 //
 // States: Search (path movement off, no fire) -> Track (follow the ship) -> Att (fire; stays
 // there until the enemy is put away). Every activation starts in Search.
-#include <map>
-#include <memory>
-
 #include "engine/routine/Routine.h"
 #include "game/enemies/FSMabstract.h"
-#include "game/enemies/Istate.h"
-#include "game/enemies/StateType.h"
 #include "game/flow/PoolIstae.h"
 
 class FSM : public FSMabstract, public PoolIstae {
@@ -28,20 +23,16 @@ public:
     void TransitionState(StateType type);
     /// Entry of Att: starts firing once the tutorial is finished.
     void Att();
-    /// The knock-back is over.
-    void endBounch();
     /// The collection wave's guard: 8 hit points, yellow, full size.
     void heighten();
     /// Stops the firing routine, if one runs.
     void stopFire();
 
-    /// The ship's Entity, or nullptr.
-    static sd::Entity* ship();
     /// True when the ship is strictly closer than rangeOffset (all three coordinates count).
     bool shipInRange() const;
 
     StateType nowStateType = StateType::Search;
-    std::map<StateType, std::unique_ptr<Istate>> states;
+    StateMap states;
     /// The enemy's record (set by the template); copied into the base at first activation.
     EmenyAttribute* attribute = nullptr;
     Istate* currentState = nullptr;

@@ -14,18 +14,21 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Time.h"
 #include "engine/tween/Tweens.h"
 #include "game/enemies/EmenyAttribute.h"
-#include "game/flow/GameManger.h"
+#include "game/run/GameManger.h"
 #include "game/flow/PoolManger.h"
+#include "game/flow/RunState.h"
 #include "game/hud/TipDialog.h"
 #include "game/hud/UIManger.h"
 #include "game/narrative/AiRobot.h"
 #include "game/profile/GameData.h"
+#include "game/ship/AudioManger.h"
 #include "game/ship/PlayerManger.h"
 #include "game/waves/EnemyManger.h"
 #include "game/waves/EnemyMaveManger.h"
-#include "game/waves/RandomUtils.h"
+#include "game/flow/RandomUtils.h"
 
 using sd::Color;
 using sd::Entity;
@@ -38,7 +41,68 @@ constexpr float kExplosionScale = 7.4f;  // the explosion child's full size
 constexpr float kExplosionGrow = 0.4f;   // seconds to reach it
 constexpr float kDeathSeconds = 1.0f;    // from the killing hit to the kill being counted
 constexpr float kWudiSeconds = 0.5f;     // immunity to body contacts after one
+constexpr float kBounchSpeed = 8.5f;     // knock-back, world units per second
+constexpr float kBounchSeconds = 0.3f;
 }  // namespace
+
+// ---------------------------------------------------------------- shared rules of the kinds
+
+Entity* FSMabstract::ship() {
+    return PlayerManger::instance ? PlayerManger::instance->player : nullptr;
+}
+
+bool FSMabstract::runHeld() {
+    return RunState::held();
+}
+
+bool FSMabstract::shipCloserThan(float range) const {
+    Entity* target = ship();
+    if (!target) return false;
+    return sd::Vec3::distance(target->position(), entity().position()) < range;
+}
+
+void FSMabstract::switchState(StateMap& states, Istate*& current, StateType type) {
+    if (current) current->OnExit();
+    auto it = states.find(type);
+    current = it == states.end() ? nullptr : it->second.get();
+    if (current) current->OnEnter();
+}
+
+void FSMabstract::knockBackFrame(bool blink) {
+    pathMove(attribute, false);
+    entity().translate({0, -kBounchSpeed * sd::Time::deltaTime(), 0}, sd::Space::Self);
+    // One pending end at a time: the push lasts 0.3 s from its first frame.
+    if (isInvoking("endBounch")) return;
+    invoke("endBounch", kBounchSeconds, [this] { endBounch(); });
+    if (blink && entity().activeInHierarchy()) startRoutine(pushBlink());
+}
+
+void FSMabstract::endBounch() {
+    if (attribute) attribute->isBounch = false;
+    if (!dying_) pathMove(attribute, true);
+}
+
+sd::Routine FSMabstract::pushBlink() {
+    co_await sd::seconds(0.1f);
+    if (attribute && attribute->spriteRenderer)
+        attribute->spriteRenderer->setColor(Color(1, 1, 1, 0));
+    co_await sd::seconds(0.02f);
+    if (attribute && attribute->spriteRenderer) attribute->spriteRenderer->setColor(Color::white());
+    if (!dying_) pathMove(attribute, true);
+}
+
+void FSMabstract::lowerLeaveEmeny() {
+    if (EnemyManger::instance) EnemyManger::instance->reduceLeaveEmeny();
+}
+
+void FSMabstract::leaveWithoutKill() {
+    if (EnemyMaveManger* waves = EnemyMaveManger::instance) waves->reduceNowEnemyNum(1);
+    entity().setActive(false);
+}
+
+void FSMabstract::playSound(const std::shared_ptr<const sd::AudioClip>& clip) {
+    if (AudioManger::instance) AudioManger::instance->playEffect(clip);
+}
 
 // ---------------------------------------------------------------- damage
 

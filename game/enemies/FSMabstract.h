@@ -4,16 +4,25 @@
 // makes the enemy blink; a death explodes for 1 s, may drop a coin, then counts the kill with
 // the wave director and puts the enemy back in its pool, reset by returnInit. Each kind brings
 // its own creation, activation and per-frame steps; the base has no virtual operations.
+#include <map>
+#include <memory>
+
 #include "engine/core/Vec3.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Behaviour.h"
+#include "game/enemies/Istate.h"
+#include "game/enemies/StateType.h"
 #include "game/ship/BulletHitReceiver.h"
 
 class EmenyAttribute;
 
 namespace sd {
+class AudioClip;
 struct Collision;
-}
+}  // namespace sd
+
+/// A kind's three states by key.
+using StateMap = std::map<StateType, std::unique_ptr<Istate>>;
 
 class FSMabstract : public sd::Behaviour, public BulletHitReceiver {
 public:
@@ -39,6 +48,18 @@ public:
     /// Between Dead and the end of the death routine.
     bool isDying() const { return dying_; }
 
+    /// The knock-back after a body contact is over: the enemy follows its path again.
+    void endBounch();
+
+    // What every kind asks about the run.
+    /// The ship's Entity, or nullptr.
+    static sd::Entity* ship();
+    /// True while the run is held (level-up cards, pause, scans): kinds that check it skip
+    /// their movement.
+    static bool runHeld();
+    /// True when the ship is strictly closer than `range` (all three coordinates count).
+    bool shipCloserThan(float range) const;
+
     // Path-finding switches of a record (nothing happens when the record has no follower).
     static void pathMove(EmenyAttribute* a, bool on);
     static void pathTurn(EmenyAttribute* a, bool on);
@@ -63,6 +84,21 @@ public:
     static constexpr const char* kHelpBossClone = "敌人(教程BOSS)(Clone)";
 
 protected:
+    /// The step every kind's TransitionState takes: leaves the current state, makes
+    /// states[type] current and enters it.
+    static void switchState(StateMap& states, Istate*& current, StateType type);
+    /// One frame of the push after a body contact (while attribute->isBounch): path movement
+    /// off, straight back from the heading at 8.5 units a second; the push ends 0.3 s after its
+    /// first frame. `blink` adds the hurt blink once per push (the laser kind's way).
+    void knockBackFrame(bool blink);
+    /// The enemy leaves the field without dying (the bomber's blast): no explosion, no kill,
+    /// no drop, but its place in the wave is free again.
+    void leaveWithoutKill();
+    /// Lowers the remaining-enemies counter by one (the flash enemy's death by contact).
+    static void lowerLeaveEmeny();
+    /// A short sound effect, when the sound is on.
+    static void playSound(const std::shared_ptr<const sd::AudioClip>& clip);
+
     /// For a kind's pool hand-out: an enemy whose death routine was cut short (its Entity was
     /// put away by a wave clear during the explosion) comes back whole instead of invisible,
     /// untouchable and without its per-frame steps.
@@ -70,6 +106,7 @@ protected:
 
 private:
     sd::Routine hurtBlink();
+    sd::Routine pushBlink();
     sd::Routine Destroy();
     /// After a death: lowers the remaining-enemies counter and shows what is left; `chat` adds
     /// the tutorial's line when the last one goes.

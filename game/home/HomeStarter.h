@@ -1,21 +1,28 @@
 #pragma once
 // The first plain home screen: loads the profile, shows the pilot's wallet and best results,
-// and starts a run (Enter, Space, J or a tap) by loading the game scene "SampleScene".
+// asks the leaderboard for the pilot's standing on its first frame, opens the world
+// leaderboard (its button, or the L key), and starts a run (its button, Enter, Space or J) by
+// loading the game scene "SampleScene". Keys go to the leaderboard while it is open.
 #include "engine/scene/Behaviour.h"
 
-namespace sd {
-class ScreenLabel;
+namespace sd::ui {
+class Text;
 }
+class RankUI;
 
 class HomeStarter : public sd::Behaviour {
 public:
     void awake() override;
+    void start() override;
     void update() override;
 
     /// Loads the game scene (every run is a fresh load).
     void startRun();
+    /// Opens the world leaderboard with what the home screen fetched.
+    void openRank();
 
-    sd::ScreenLabel* statusLabel = nullptr;  // designer field
+    sd::ui::Text* statusLabel = nullptr;  // designer fields
+    RankUI* rankUI = nullptr;
 
 private:
     bool starting_ = false;

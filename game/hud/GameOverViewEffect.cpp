@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/SceneManager.h"
-#include "game/flow/GameManger.h"
+#include "game/run/GameManger.h"
 #include "game/profile/CountData.h"
 #include "game/profile/GameData.h"
 #include "game/profile/PlayerData.h"
@@ -37,5 +37,5 @@ void GameOverViewEffect::returnHome() {
     game->ClearPartSignalCoin();
     SaveSystem::Instance().Save_Player_Data(wallet);
     sd::Log::write(wallet.ToString());
-    sd::SceneManager::load(GameManger::kHomeScene);
+    sd::SceneManager::load(RunState::kHomeScene);
 }

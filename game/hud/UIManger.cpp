@@ -23,7 +23,8 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/exploration/SigalPoint.h"
-#include "game/flow/GameManger.h"
+#include "game/flow/RunState.h"
+#include "game/run/GameManger.h"
 #include "game/hud/NumberText.h"
 #include "game/narrative/AiRobot.h"
 #include "game/profile/GameData.h"
@@ -106,6 +107,12 @@ void UIManger::awake() {
     chatBodyAnimator = chatBody ? chatBody->getComponent<sd::Animator>() : nullptr;
     if (ship) ship->HP = ship->maxHP;
     bindButtons();
+
+    // The run's hold hides the touch controls, its release brings them back.
+    heldSub_ = RunState::events().subscribe<RunHeld>(RunListener::Hud,
+                                                      [this](const RunHeld&) { hideHandleUI(); });
+    releasedSub_ = RunState::events().subscribe<RunReleased>(
+        RunListener::Hud, [this](const RunReleased&) { showHanleUI(); });
 
     appEvents_ = sd::AppEvents::subscribe([this](const sd::AppEvent& e) {
         if (e.type == sd::AppEventType::FocusLost ||

@@ -23,6 +23,7 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/tween/Tween.h"
 #include "game/flow/GameSance.h"
+#include "game/flow/RunEventChannel.h"
 #include "game/hud/BorderEffectType.h"
 
 namespace sd {
@@ -260,6 +261,7 @@ private:
     void tweenCamera(float size, float seconds);
 
     sd::AppEvents::Subscription appEvents_;
+    RunEventChannel::Subscription heldSub_, releasedSub_;
     sd::Tween bodyTween_, bufferTween_;
     bool buffViewOpen_ = false;
     std::deque<int> pendingLevels_;  // levels whose offer waits for the open one

@@ -1,10 +1,3 @@
 #pragma once
-// What the module file holds.
-#include <vector>
-
-#include "game/meta/Moudle.h"
-
-struct MoudleList {
-    std::vector<Moudle> moudles;
-    SD_JSON_FIELDS(moudles)
-};
+// The module records are saved with the profile and live there.
+#include "game/profile/MoudleList.h"

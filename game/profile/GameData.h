@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/platform/JsonCodec.h"
-#include "game/meta/MoudleType.h"
+#include "game/profile/MoudleType.h"
 #include "game/profile/PlayerSkin.h"
 
 class GameData {

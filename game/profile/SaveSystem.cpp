@@ -15,12 +15,42 @@
 
 using sd::Log;
 
+namespace {
+
+/// Whether a JSON document fits a record: the reason it does not, or empty.
+template <class T>
+std::string fitsRecord(const sd::Json& doc) {
+    try {
+        T record;
+        sd::fromJson(doc, record, "");
+        return {};
+    } catch (const std::exception& e) {
+        std::string why = e.what();
+        if (why.rfind(": ", 0) == 0) why.erase(0, 2);
+        return why;
+    }
+}
+
+}  // namespace
+
 SaveSystem& SaveSystem::Instance() {
     static SaveSystem instance;
     return instance;
 }
 
-SaveSystem::SaveSystem() : key_(sd::Settings::current().saveKey) {}
+SaveSystem::SaveSystem()
+    : key_(sd::Settings::current().saveKey),
+      store_([this](std::string_view content, bool listFile,
+                    std::string& error) { return decodeFile(content, listFile, error); },
+             [this](std::string_view json) { return encodeFile(json); }) {
+    using File = SaveFileStore::File;
+    store_.add(File{kPlayerDataFile, false, "金币与物品", fitsRecord<PlayerData>});
+    store_.add(File{kGameDataFile, false, "游戏进度", fitsRecord<GameData>});
+    store_.add(File{kGameSetFile, false, "画面设置", fitsRecord<GameSet>});
+    store_.add(File{kCountDataFile, false, "最佳纪录", fitsRecord<CountData>});
+    store_.add(File{kMoudleListFile, true, "模块", fitsRecord<MoudleList>});
+    store_.add(File{kItemListFile, true, "已有物品", fitsRecord<std::vector<int>>});
+}
 
 std::string SaveSystem::filePath(const char* name) const { return sd::DataFolder::text() + name; }
 
@@ -112,49 +142,49 @@ std::optional<std::string> SaveSystem::decodeFile(std::string_view content, bool
 
 // ---------------------------------------------------------------- files
 
-bool SaveSystem::writeFile(const char* name, const std::string& json) {
-    path_ = filePath(name);
-    auto content = encodeFile(json);
-    if (!content) {
-        Log::write("保存失败：", path_, " 密钥无效");
-        return false;
-    }
-    sd::Status s = sd::DataFolder::writeFileAtomic(path_, *content);
-    if (!s) {
-        Log::write("保存失败：", path_, " ", s.error());
-        return false;
-    }
-    Log::write("保存的数据：", json);
-    return true;
+
+const SaveFileStore::File& SaveSystem::file(const char* name) const { return *store_.find(name); }
+
+SaveFileStore::State SaveSystem::stateOf(const char* name) const {
+    const SaveFileStore::File* f = store_.find(name);
+    return f ? store_.state(*f) : SaveFileStore::State::NotRead;
 }
 
-std::optional<std::string> SaveSystem::readFile(const char* name, bool listFile, bool& missing) {
+std::optional<std::string> SaveSystem::checkText(std::string_view fileName, std::string_view json) const {
+    const auto slash = fileName.find_last_of('/');
+    if (slash != std::string_view::npos) fileName.remove_prefix(slash + 1);
+    const SaveFileStore::File* f = store_.find(fileName);
+    if (!f) return std::nullopt;
+    auto doc = sd::Json::tryParse(json);
+    if (!doc) return "JSON 无效：" + doc.error();
+    return f->fits ? f->fits(*doc) : std::string();
+}
+
+bool SaveSystem::isListFile(std::string_view fileName) const {
+    const auto slash = fileName.find_last_of('/');
+    if (slash != std::string_view::npos) fileName.remove_prefix(slash + 1);
+    const SaveFileStore::File* f = store_.find(fileName);
+    return f && f->listFile;
+}
+
+bool SaveSystem::writeFile(const char* name, const std::string& json) {
+    path_ = filePath(name);
+    return store_.write(file(name), json);
+}
+
+SaveFileStore::Read SaveSystem::readFile(const char* name) {
     path_ = filePath(name);
     Log::write("路径：", path_);
-    missing = !sd::DataFolder::exists(path_);
-    if (missing) return std::nullopt;
-    auto content = sd::DataFolder::readFile(path_);
-    if (!content) {
-        Log::write("读取失败：", path_, " ", content.error());
-        return std::nullopt;
-    }
-    std::string error;
-    auto json = decodeFile(*content, listFile, error);
-    if (!json) {
-        Log::write("读取失败：", path_, " ", error);
-        return std::nullopt;
-    }
-    Log::write("读取的数据：", *json);
-    return json;
+    return store_.read(file(name));
 }
 
 namespace {
 
-/// Parses a record; a text that does not fit logs the path and the reason.
+/// Maps a document that already passed its file's check; a failure here is logged.
 template <class T>
-bool parseRecord(const std::string& json, T& out, const std::string& path) {
+bool mapRecord(const sd::Json& doc, T& out, const std::string& path) {
     try {
-        sd::fromJsonText(json, out, path);
+        sd::fromJson(doc, out, path);
         return true;
     } catch (const std::exception& e) {
         Log::write("读取失败：", e.what());
@@ -164,72 +194,73 @@ bool parseRecord(const std::string& json, T& out, const std::string& path) {
 
 }  // namespace
 
+void SaveSystem::loadProfile() {
+    Load_Player_Data();
+    Load_Game_Data();
+    Load_Game_Set();
+    Load_Count_Data();
+    Load_HaveInitItemList_Data2();
+}
+
 void SaveSystem::Save_Player_Data(const PlayerData& data) { writeFile(kPlayerDataFile, sd::toJsonText(data)); }
 
 std::string SaveSystem::Load_Player_Data() {
-    bool missing = false;
-    auto json = readFile(kPlayerDataFile, false, missing);
-    if (missing) return "0";
-    if (!json) return {};
+    auto read = readFile(kPlayerDataFile);
+    if (read.missing) return "0";
+    if (!read.text) return {};
     PlayerData record;
-    if (!parseRecord(*json, record, path_)) return {};
+    if (!mapRecord(read.doc, record, path_)) return {};
     // A text without the list leaves it absent; Instance() hands out an empty one.
-    try {
-        record.hasItemList = sd::Json::parse(*json).contains("haveItemIdList");
-    } catch (...) {
-    }
+    record.hasItemList = read.doc.contains("haveItemIdList");
     PlayerData::setPlayerData(std::move(record));
-    return *json;
+    return *read.text;
 }
 
 void SaveSystem::Save_Game_Data(const GameData& data) { writeFile(kGameDataFile, sd::toJsonText(data)); }
 
 std::optional<std::string> SaveSystem::Load_Game_Data() {
-    bool missing = false;
-    auto json = readFile(kGameDataFile, false, missing);
-    if (missing) {
+    auto read = readFile(kGameDataFile);
+    if (read.missing) {
         GameData bare;
         Save_Game_Data(bare);
         GameData::setGameData(bare);
         return std::nullopt;
     }
-    if (!json) return std::nullopt;
+    if (!read.text) return std::nullopt;
     GameData record;
-    if (!parseRecord(*json, record, path_)) return std::nullopt;
+    if (!mapRecord(read.doc, record, path_)) return std::nullopt;
     GameData::setGameData(std::move(record));
-    return json;
+    return read.text;
 }
 
 void SaveSystem::Save_Game_Set(const GameSet& data) { writeFile(kGameSetFile, sd::toJsonText(data)); }
 
 std::optional<std::string> SaveSystem::Load_Game_Set() {
-    bool missing = false;
-    auto json = readFile(kGameSetFile, false, missing);
-    if (missing) {
+    auto read = readFile(kGameSetFile);
+    if (read.missing) {
         Save_Game_Set(GameSet::Instance());
         return std::nullopt;
     }
-    if (!json) return std::nullopt;
+    if (!read.text) return std::nullopt;
     GameSet record;
-    if (!parseRecord(*json, record, path_)) return std::nullopt;
+    if (!mapRecord(read.doc, record, path_)) return std::nullopt;
     GameSet::setGameSet(record);
-    return json;
+    return read.text;
 }
 
 void SaveSystem::Save_Count_Data(const CountData& data) { writeFile(kCountDataFile, sd::toJsonText(data)); }
 
 std::optional<std::string> SaveSystem::Load_Count_Data() {
-    bool missing = false;
-    auto json = readFile(kCountDataFile, false, missing);
-    if (missing) {
+    auto read = readFile(kCountDataFile);
+    if (read.missing) {
         Save_Count_Data(CountData::Instance());
         return std::nullopt;
     }
-    if (!json) return std::nullopt;
+    if (!read.text) return std::nullopt;
     CountData record;
-    if (!parseRecord(*json, record, path_)) return std::nullopt;
+    if (!mapRecord(read.doc, record, path_)) return std::nullopt;
     CountData::setCountData(record);
-    return json;
+    return read.text;
 }
 
 void SaveSystem::Save_MoudleList_Data(const MoudleList& list) {
@@ -237,12 +268,23 @@ void SaveSystem::Save_MoudleList_Data(const MoudleList& list) {
 }
 
 std::optional<std::vector<Moudle>> SaveSystem::Load_MoudleList_Data() {
-    bool missing = false;
-    auto json = readFile(kMoudleListFile, true, missing);
-    if (!json) return std::nullopt;
+    auto read = readFile(kMoudleListFile);
+    if (!read.text) return std::nullopt;
     MoudleList list;
-    if (!parseRecord(*json, list, path_)) return std::nullopt;
+    if (!mapRecord(read.doc, list, path_)) return std::nullopt;
     return list.moudles;
+}
+
+bool SaveSystem::Save_Player_And_MoudleList(const PlayerData& wallet, const MoudleList& list) {
+    path_ = filePath(kMoudleListFile);
+    return store_.writeTogether({{&file(kPlayerDataFile), sd::toJsonText(wallet)},
+                                 {&file(kMoudleListFile), sd::toJsonText(list)}});
+}
+
+bool SaveSystem::Save_Player_And_Game_Data(const PlayerData& wallet, const GameData& data) {
+    path_ = filePath(kGameDataFile);
+    return store_.writeTogether({{&file(kPlayerDataFile), sd::toJsonText(wallet)},
+                                 {&file(kGameDataFile), sd::toJsonText(data)}});
 }
 
 void SaveSystem::Save_HaveInitItemList_Data2(const std::vector<int>& list) {
@@ -251,16 +293,21 @@ void SaveSystem::Save_HaveInitItemList_Data2(const std::vector<int>& list) {
 }
 
 std::optional<std::vector<int>> SaveSystem::Load_HaveInitItemList_Data2() {
-    bool missing = false;
-    auto json = readFile(kItemListFile, true, missing);
-    if (missing) {
+    // This load writes the wallet back: it must hold what the wallet's file holds, not a
+    // fresh record of zeros.
+    if (stateOf(kPlayerDataFile) == SaveFileStore::State::NotRead) Load_Player_Data();
+    auto read = readFile(kItemListFile);
+    if (read.missing) {
         Save_HaveInitItemList_Data2({3});
         return std::nullopt;
     }
-    if (!json) return std::nullopt;
+    if (!read.text) return std::nullopt;
     std::vector<int> list;
-    if (!parseRecord(*json, list, path_)) return std::nullopt;
+    if (!mapRecord(read.doc, list, path_)) return std::nullopt;
     PlayerData::Instance().haveItemIdList = list;
-    Save_Player_Data(PlayerData::Instance());
+    if (stateOf(kPlayerDataFile) == SaveFileStore::State::Lost)
+        Log::write("钱包存档未能读取，这次不写回：", filePath(kPlayerDataFile));
+    else
+        Save_Player_Data(PlayerData::Instance());
     return list;
 }

@@ -3,15 +3,20 @@
 // (keys in field order), enciphered with AES-256-ECB/PKCS7, as Base64 text behind a length
 // prefix (7-bit groups, least significant first). A save replaces the whole file (written to
 // a temporary file in the same folder, flushed, then renamed over the old one, so an
-// interrupted save never loses the previous record). A load that fails logs why, keeps the
-// shared record as it was and leaves the file untouched. Nothing saves by itself: the code
-// that changes a record calls the matching save.
+// interrupted save never loses the previous record) and keeps the replaced file as a backup.
+// A load that fails logs why and keeps the shared record as it was; the damaged file is set
+// aside (never written over) and the backup is read instead (SaveFileStore has the details).
+// Nothing saves by itself: the code that changes a record calls the matching save.
+//
+// Every scene that can save calls loadProfile() at creation, so no save writes a record that
+// this process never read (a best score saved over the stored one, a wallet of zeros).
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "game/meta/MoudleList.h"
+#include "game/profile/MoudleList.h"
+#include "game/profile/SaveFileStore.h"
 
 class PlayerData;
 class GameData;
@@ -49,6 +54,31 @@ public:
     /// read list becomes the shared list, PlayerData is saved, and the list is returned.
     std::optional<std::vector<int>> Load_HaveInitItemList_Data2();
 
+    /// Loads every profile record (wallet, progress, settings, best results, owned items),
+    /// wallet first: what a scene does at creation before anything can be saved.
+    void loadProfile();
+    /// Saves the wallet and the module list as one: a kill in between leaves both as they were
+    /// or both new.
+    bool Save_Player_And_MoudleList(const PlayerData& wallet, const MoudleList& list);
+    /// Saves the wallet and the progress record as one.
+    bool Save_Player_And_Game_Data(const PlayerData& wallet, const GameData& data);
+
+    /// What the player should be told about damaged or unwritable saves since the last call
+    /// (handed out once); empty when all is well.
+    std::string takeSaveNotice() { return store_.takeNotice(); }
+    bool hasSaveNotice() const { return store_.hasNotice(); }
+    /// Where each file's content came from in this process.
+    SaveFileStore::State stateOf(const char* name) const;
+    /// Forgets what was read (tests that change the data folder).
+    void forgetReads() { store_.forget(); }
+
+    /// Checks a decoded JSON text against the record of the named file
+    /// ("SaveData_CountData.dat" or a path ending in it): the reason it does not fit, empty
+    /// when it fits, or nothing for a name that is not one of the profile's files.
+    std::optional<std::string> checkText(std::string_view fileName, std::string_view json) const;
+    /// True when the file's name is one of the list files (module list, owned items).
+    bool isListFile(std::string_view fileName) const;
+
     /// Base64 of AES-256-ECB-PKCS7 of the text's UTF-8 bytes; nothing on a bad key.
     static std::optional<std::string> RijndaelEncrypt(std::string_view text, std::string_view key);
     /// The reverse; nothing when the text does not decipher.
@@ -82,10 +112,11 @@ public:
 private:
     SaveSystem();
     bool writeFile(const char* name, const std::string& json);
-    /// The JSON text of a present file; nothing for a missing file (`missing` set) or a file
-    /// that does not read back (logged).
-    std::optional<std::string> readFile(const char* name, bool listFile, bool& missing);
+    /// Reads a file through the store (fallbacks, damage kept aside); remembers the path.
+    SaveFileStore::Read readFile(const char* name);
+    const SaveFileStore::File& file(const char* name) const;
 
     std::string key_;
     std::string path_;
+    SaveFileStore store_;
 };

@@ -53,7 +53,7 @@ public:
     void playPickup();
     void playDash();
     void playLevelUp();
-    /// Any other short effect (the sector loop's sounds), under the same switch and volume.
+    /// Any other short effect (an enemy kind's own sounds), through the same switch and volume.
     void playEffect(const std::shared_ptr<const sd::AudioClip>& clip) { effect(clip); }
 
     // Designer fields (scene).

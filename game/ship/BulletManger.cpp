@@ -9,7 +9,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Time.h"
-#include "game/flow/GameManger.h"
+#include "game/flow/RunState.h"
 #include "game/profile/GameData.h"
 #include "game/ship/AudioManger.h"
 #include "game/ship/AutoTrackBullet.h"
@@ -118,8 +118,7 @@ void BulletManger::Rote() {
 // ---------------------------------------------------------------- flight
 
 void BulletManger::update() {
-    const GameManger* gm = GameManger::instance;
-    if (gm && gm->isStopGame) return;
+    if (RunState::held()) return;
     const float dt = sd::Time::deltaTime();
 
     const float v = velocity.length();

@@ -2,7 +2,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/scene/Entity.h"
-#include "game/flow/GameManger.h"
+#include "game/flow/RunState.h"
 
 CameraManger* CameraManger::instance = nullptr;
 bool CameraManger::startShake = false;
@@ -34,7 +34,7 @@ void CameraManger::ShakeFor(float a, float b) {
 }
 
 void CameraManger::lateUpdate() {
-    const GameManger* gm = GameManger::instance;
+    const RunState* gm = RunState::current();
     const bool sky = !gm || gm->nowGameSance == GameSance::SkySpace;
     if (sky && istrackPlayer && player) {
         const sd::Vec3 ship = player->position();

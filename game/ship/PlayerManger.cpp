@@ -24,7 +24,7 @@
 #include "game/exploration/JumpSystem.h"
 #include "game/exploration/RopeManger.h"
 #include "game/exploration/SpaceMan.h"
-#include "game/flow/GameManger.h"
+#include "game/flow/RunState.h"
 #include "game/flow/PoolManger.h"
 #include "game/hud/TipDialog.h"
 #include "game/hud/UIManger.h"
@@ -37,7 +37,7 @@
 #include "game/upgrades/KillSystemManger.h"
 #include "game/waves/EnemyManger.h"
 #include "game/waves/EnemyMaveManger.h"
-#include "game/waves/RandomUtils.h"
+#include "game/flow/RandomUtils.h"
 
 using sd::Entity;
 using sd::Log;
@@ -211,7 +211,7 @@ void PlayerManger::frameKeys() {
 
 void PlayerManger::fixedUpdate() {
     const float dt = sd::Time::deltaTime();
-    const GameManger* gm = GameManger::instance;
+    const RunState* gm = RunState::current();
     const GameSance mode = gm ? gm->nowGameSance : GameSance::SkySpace;
     if (mode == GameSance::SkySpace) {
         shipisMove = true;
@@ -290,7 +290,7 @@ bool PlayerManger::redureHP(int i) {
             Log::write("开启致命一击");
             aggress = 30;
         }
-    } else if (GameManger::instance && !GameManger::instance->isDead) {
+    } else if (RunState::current() && !RunState::over()) {
         // The hit that brings the ship to 0 leaves it flying; the next one ends the run.
         if (hud()) hud()->showDeadView();
     }
@@ -304,7 +304,7 @@ void PlayerManger::addHP(float i) {
 }
 
 void PlayerManger::addExp() {
-    GameManger* gm = GameManger::instance;
+    RunState* gm = RunState::current();
     if (gm && gm->isDead) return;
     if (isExistSuckBoold && RandomUtils::random(0, 4) >= 2) addHP(1);
 
@@ -458,7 +458,7 @@ void PlayerManger::clearXianzhiJindu() {
 }
 
 void PlayerManger::helpXianzhi() {
-    if (GameManger::instance) GameManger::instance->stopGame();
+    if (RunState* run = RunState::current()) run->stopGame();
     if (AiRobot::instance)
         AiRobot::instance->Chat(
             {ChatStr("空间限制装备已准备完毕", 1.0f), ChatStr("点击使用", 1.0f)});
@@ -488,7 +488,7 @@ void PlayerManger::triggerEnter(Entity& other) {
         suo = true;
     } else if (other.name() == "新教程2" && !suo2) {
         if (AiRobot::instance) AiRobot::instance->Chat({ChatStr("更强大的敌人即将来袭", 1.0f)});
-        if (GameManger::instance) GameManger::instance->isHelpBoss = true;
+        if (RunState* run = RunState::current()) run->isHelpBoss = true;
         if (EnemyManger::instance && other.childCount() > 0)
             EnemyManger::instance->CreateHelpBoss(other.child(0)->position());
         invoke("helpXianzhi", 1.0f, [this] { helpXianzhi(); });

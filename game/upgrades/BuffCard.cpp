@@ -9,7 +9,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/flow/GameManger.h"
+#include "game/flow/RunState.h"
 #include "game/hud/UIManger.h"
 #include "game/narrative/AiRobot.h"
 #include "game/upgrades/Buff.h"
@@ -53,7 +53,7 @@ void BuffCard::startGetCard() {
 }
 
 void BuffCard::onPointerClick(const sd::ui::PointerEvent&) {
-    GameManger* game = GameManger::instance;
+    RunState* game = RunState::current();
     if (game && game->isDead) {
         if (AiRobot::instance) AiRobot::instance->Chat({ChatStr("游戏已经结束啦", 1.0f)});
         return;

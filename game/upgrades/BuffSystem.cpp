@@ -23,7 +23,7 @@
 #include "game/upgrades/Shield.h"
 #include "game/upgrades/Small.h"
 #include "game/upgrades/SuckBlood.h"
-#include "game/waves/RandomUtils.h"
+#include "game/flow/RandomUtils.h"
 
 BuffSystem* BuffSystem::instance = nullptr;
 

@@ -18,7 +18,7 @@
 #include "game/upgrades/KillSystemManger.h"
 #include "game/waves/EnemyManger.h"
 #include "game/waves/MapManger.h"
-#include "game/waves/RandomUtils.h"
+#include "game/flow/RandomUtils.h"
 
 using sd::Entity;
 using sd::Log;
@@ -259,15 +259,19 @@ void EnemyMaveManger::StopClearAndFlush() {
 }
 
 void EnemyMaveManger::clearAllMave() {
-    for (PoolType t : {PoolType::emeny, PoolType::flashEnemy, PoolType::RayLineEnemy,
-                       PoolType::RotateBatteryEnemy, PoolType::Bullet})
+    // The bombers (Emeny2) and spread-shot gunners of the later sectors go with the wave too:
+    // left behind they would fight on into the next sector.
+    for (PoolType t : {PoolType::emeny, PoolType::Emeny2, PoolType::SanDanEnemy,
+                       PoolType::flashEnemy, PoolType::RayLineEnemy, PoolType::RotateBatteryEnemy,
+                       PoolType::Bullet})
         PoolManger::ClearAll(t);
     nowEnemyNum = 0;
 }
 
 void EnemyMaveManger::clearXingQuAllMave() {
-    for (PoolType t : {PoolType::emeny, PoolType::Emeny2, PoolType::flashEnemy,
-                       PoolType::RayLineEnemy, PoolType::RotateBatteryEnemy, PoolType::Bullet})
+    for (PoolType t : {PoolType::emeny, PoolType::Emeny2, PoolType::SanDanEnemy,
+                       PoolType::flashEnemy, PoolType::RayLineEnemy, PoolType::RotateBatteryEnemy,
+                       PoolType::Bullet})
         PoolManger::ClearAll(t);
     nowEnemyNum = 0;
     killEnemyNum = maveinfo.needkillEnemyNum + 1;

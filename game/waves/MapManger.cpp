@@ -6,7 +6,7 @@
 #include "game/flow/PoolManger.h"
 #include "game/hud/UIManger.h"
 #include "game/waves/EnemyMaveManger.h"
-#include "game/waves/RandomUtils.h"
+#include "game/flow/RandomUtils.h"
 
 using sd::Entity;
 using sd::Vec3;

@@ -1,11 +1,3 @@
 #pragma once
-// One enemy kind of a wave and its draw weight.
-#include "game/flow/PoolType.h"
-
-struct MaveEnemyInfo {
-    PoolType poolType = PoolType::emeny;
-    float createProbability = 0.0f;
-
-    MaveEnemyInfo() = default;
-    MaveEnemyInfo(PoolType type, float probability) : poolType(type), createProbability(probability) {}
-};
+// The record lives in flow, next to the weighted draw that reads it.
+#include "game/flow/MaveEnemyInfo.h"

@@ -2,7 +2,7 @@
 // One wave of the wave table (a star sector).
 #include <vector>
 
-#include "game/waves/MaveEnemyInfo.h"
+#include "game/flow/MaveEnemyInfo.h"
 #include "game/waves/MaveType.h"
 
 struct Maveinfo {

@@ -3,7 +3,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Time.h"
-#include "game/flow/GameManger.h"
+#include "game/run/GameManger.h"
 
 void SmallYunshi::update() {
     const float dt = sd::Time::deltaTime();

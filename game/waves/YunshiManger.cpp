@@ -11,11 +11,11 @@
 #include "engine/scene/Entity.h"
 #include "engine/scene/Time.h"
 #include "engine/tween/Tweens.h"
-#include "game/flow/GameManger.h"
+#include "game/flow/RunState.h"
 #include "game/flow/PoolManger.h"
 #include "game/waves/EnemyManger.h"
 #include "game/waves/EnemyMaveManger.h"
-#include "game/waves/RandomUtils.h"
+#include "game/flow/RandomUtils.h"
 
 using sd::Entity;
 using sd::Vec3;
@@ -67,8 +67,7 @@ void YunshiManger::OnEnter() {
 }
 
 void YunshiManger::update() {
-    GameManger* gm = GameManger::instance;
-    if (gm && gm->isStopGame) return;
+    if (RunState::held()) return;
     const float dt = sd::Time::deltaTime();
     if (isMove) {
         if (isCatch && star) {

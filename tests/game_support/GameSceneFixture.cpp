@@ -8,6 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputSdl.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/MainThread.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Time.h"
 #include "game/meta/AwakeBoxItemManger.h"
@@ -31,6 +32,7 @@ void GameSceneFixture::SetUp() {
     GameData::resetShared();
     GameSet::resetShared();
     CountData::resetShared();
+    SaveSystem::Instance().forgetReads();
     AwakeBoxItemManger::Instance().boxItems.clear();
     content::registerGameContent();
 }
@@ -52,10 +54,12 @@ void GameSceneFixture::writeProfile(bool tutorialDone) {
 }
 
 Scene& GameSceneFixture::load(const std::string& name) { return SceneManager::loadNow(name); }
-// As the application loop does: the input queued so far becomes this frame's state first.
+// As the application loop does: the input queued so far becomes this frame's state first, and
+// the results of background work (HTTP answers) reach the game before the frame.
 void GameSceneFixture::frames(int n) {
     for (int i = 0; i < n; ++i) {
         detail::beginInputFrame();
+        MainThread::drain();
         SceneManager::frame();
     }
 }

@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Entity.h"
 #include "engine/ui/Text.h"
-#include "game/flow/GameManger.h"
+#include "game/run/GameManger.h"
 #include "game/hud/UIManger.h"
 #include "game/narrative/AiRobot.h"
 #include "game/ship/PlayerManger.h"
@@ -147,6 +147,34 @@ TEST_F(BuffCardsTest, ATapAfterTheRunEndedOnlyBringsTheRobotsLine) {
     EXPECT_FALSE(ui().isClickBuffCard);
     ASSERT_EQ(AiRobot::instance->lastChat.size(), 1u);
     EXPECT_EQ(AiRobot::instance->lastChat[0].str, "游戏已经结束啦");
+}
+
+// Found in play: a ship at 0 hit points that took LifeForLife died during the install, and the
+// install's end released the run behind the death panel.
+TEST_F(BuffCardsTest, ADeathDuringTheInstallLeavesTheRunHeldBehindTheDeathPanel) {
+    startRun();
+    PlayerManger& ship = *PlayerManger::instance;
+    ship.HP = 0;  // the hit that brought it to 0 left it flying
+    levelUp();
+    Buff* lifeForLife = nullptr;
+    for (auto& b : buffs().buffsList)
+        if (b->type() == BuffType::LifeForLife) lifeForLife = b.get();
+    ASSERT_NE(lifeForLife, nullptr);
+    ui().buffCardA->buff = lifeForLife;
+    tap(*ui().buffCard1);
+    EXPECT_TRUE(GameManger::instance->isDead) << "the card's hit at 0 ends the run";
+    seconds(2.0f);  // the install's end has run
+    EXPECT_TRUE(held()) << "a dead run is never released";
+    EXPECT_TRUE(GameManger::instance->isDead);
+    EXPECT_FALSE(ui().handleShown) << "no controls over the death panel";
+    sd::Entity* panel = ui().entity().findPath("DeadPanel");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->activeSelf());
+
+    // Only a revival releases it.
+    GameManger::instance->continceGameAD();
+    EXPECT_FALSE(held());
+    EXPECT_FALSE(GameManger::instance->isDead);
 }
 
 }  // namespace

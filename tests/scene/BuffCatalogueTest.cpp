@@ -9,7 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/enemies/FSMabstract.h"
-#include "game/flow/GameManger.h"
+#include "game/run/GameManger.h"
 #include "game/flow/Pool.h"
 #include "game/flow/PoolManger.h"
 #include "game/hud/UIManger.h"

@@ -5,7 +5,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/flow/GameManger.h"
+#include "game/run/GameManger.h"
 #include "game/ship/PlayerManger.h"
 #include "game/upgrades/KillSystemManger.h"
 #include "tests/scene/HudTestKit.h"

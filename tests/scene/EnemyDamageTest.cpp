@@ -15,7 +15,7 @@
 #include "engine/scene/SceneManager.h"
 #include "game/enemies/EmenyAttribute.h"
 #include "game/enemies/FSM.h"
-#include "game/flow/GameManger.h"
+#include "game/run/GameManger.h"
 #include "game/flow/PoolManger.h"
 #include "game/hud/TipDialog.h"
 #include "game/hud/UIManger.h"

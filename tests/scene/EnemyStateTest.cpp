@@ -10,7 +10,7 @@
 #include "engine/scene/Entity.h"
 #include "game/enemies/EmenyAttribute.h"
 #include "game/enemies/FSM.h"
-#include "game/flow/GameManger.h"
+#include "game/run/GameManger.h"
 #include "game/flow/Pool.h"
 #include "game/flow/PoolManger.h"
 #include "game/ship/PlayerManger.h"

@@ -14,7 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Text.h"
-#include "game/flow/GameManger.h"
+#include "game/run/GameManger.h"
 #include "game/hud/UIManger.h"
 #include "game/ship/KillButton.h"
 #include "game/ship/PlayerManger.h"

@@ -21,7 +21,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Time.h"
 #include "engine/ui/RectTransform.h"
-#include "game/flow/GameManger.h"
+#include "game/run/GameManger.h"
 #include "tests/game_support/GameSceneFixture.h"
 
 namespace sd::test {

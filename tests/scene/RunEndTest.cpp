@@ -6,7 +6,7 @@
 #include "engine/scene/Entity.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/RectTransform.h"
-#include "game/flow/GameManger.h"
+#include "game/run/GameManger.h"
 #include "game/hud/GameOverViewEffect.h"
 #include "game/hud/UIManger.h"
 #include "game/profile/CountData.h"

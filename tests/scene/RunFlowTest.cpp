@@ -6,7 +6,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Time.h"
-#include "game/flow/GameManger.h"
+#include "game/run/GameManger.h"
 #include "game/flow/PoolManger.h"
 #include "game/hud/UIManger.h"
 #include "game/meta/AwakeBoxItemManger.h"

@@ -10,7 +10,7 @@
 #include "engine/scene/Entity.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
-#include "game/flow/GameManger.h"
+#include "game/run/GameManger.h"
 #include "game/flow/PoolManger.h"
 #include "game/ship/BulletManger.h"
 #include "game/waves/EnemyMaveManger.h"

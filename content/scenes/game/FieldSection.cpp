@@ -5,6 +5,7 @@
 #include "content/scenes/game/GameScene.h"
 #include "content/scenes/game/GameSceneRefs.h"
 #include "content/scenes/game/WaveTable.h"
+#include "content/templates/EnemyKit.h"
 #include "content/templates/FieldKit.h"
 #include "content/templates/Templates.h"
 #include "engine/nav/NavGrid.h"
@@ -125,6 +126,7 @@ void buildFieldSection(GameSceneRefs& refs) {
     tutorialGraph.addComponent<sd::NavGrid>(tutorialNav);
 
     addFieldPools(refs);
+    placeFieldBombs(s, *refs.mainArea);
     enemies.yunshi = &sd::TemplateRegistry::get(poolTemplateName(PoolType::yunshi));
 }
 

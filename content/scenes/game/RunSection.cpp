@@ -6,7 +6,7 @@
 #include "engine/scene/Entity.h"
 #include "engine/scene/Scene.h"
 #include "game/flow/EntityConstant.h"
-#include "game/flow/GameManger.h"
+#include "game/run/GameManger.h"
 #include "game/flow/PoolManger.h"
 #include "game/hud/TipDialog.h"
 #include "game/narrative/AiRobot.h"

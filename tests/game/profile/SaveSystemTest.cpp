@@ -1,6 +1,7 @@
 // The six save files: format, first launch, round trips, failures, and the openssl tool.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -63,6 +64,7 @@ protected:
         GameData::resetShared();
         GameSet::resetShared();
         CountData::resetShared();
+        save.forgetReads();
     }
     void TearDown() override { sd::DataFolder::setPath({}); }
     std::string file(const char* name) { return dir.str() + name; }
@@ -227,7 +229,7 @@ TEST_F(SaveSystemTest, SixteenBytesOfJsonGiveAWholePaddingBlock) {
     EXPECT_EQ(save.decodeFile(*content, false, err), json);
 }
 
-TEST_F(SaveSystemTest, UnreadableFilesFailLeaveTheRecordAndTheFile) {
+TEST_F(SaveSystemTest, UnreadableFilesFailLeaveTheRecordAndKeepTheBytesAside) {
     CountData c;
     c.part = 7;
     c.score = 99;
@@ -257,7 +259,16 @@ TEST_F(SaveSystemTest, UnreadableFilesFailLeaveTheRecordAndTheFile) {
         save.setKey(sd::Settings{}.saveKey);
         EXPECT_EQ(CountData::Instance().part, 1) << tc.name;
         EXPECT_EQ(CountData::Instance().score, 2) << tc.name;
-        EXPECT_EQ(readAll(file(SaveSystem::kCountDataFile)), tc.content) << tc.name;
+        // The damaged bytes are kept aside, byte for byte; nothing is left at the old name.
+        EXPECT_FALSE(exists(SaveSystem::kCountDataFile)) << tc.name;
+        int aside = 0;
+        for (auto& e : std::filesystem::directory_iterator(dir.path())) {
+            if (e.path().filename().string().find("SaveData_CountData.dat.damaged-") != 0) continue;
+            EXPECT_EQ(readAll(e.path().string()), tc.content) << tc.name;
+            std::filesystem::remove(e.path());
+            ++aside;
+        }
+        EXPECT_EQ(aside, 1) << tc.name;
         EXPECT_TRUE(log.contains("读取失败")) << tc.name;
         EXPECT_TRUE(log.contains("路径：")) << tc.name;
     }
@@ -320,18 +331,20 @@ TEST_F(SaveSystemTest, TheOpensslToolReadsAndWritesOurFiles) {
     EXPECT_EQ(CountData::Instance().score, 77);
 }
 
-TEST_F(SaveSystemTest, ASaveReplacesTheFileWithoutLeavingTemporaries) {
+TEST_F(SaveSystemTest, ASaveReplacesTheFileKeepsTheLastAsBackupAndLeavesNoTemporaries) {
     CountData c;
     for (int i = 0; i < 3; ++i) {
         c.score = i;
         save.Save_Count_Data(c);
     }
-    int files = 0;
-    for (auto& e : std::filesystem::directory_iterator(dir.path())) {
-        (void)e;
-        ++files;
-    }
-    EXPECT_EQ(files, 1);
+    std::vector<std::string> files;
+    for (auto& e : std::filesystem::directory_iterator(dir.path()))
+        files.push_back(e.path().filename().string());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"SaveData_CountData.dat", "SaveData_CountData.dat.bak"}));
+    std::string err;
+    EXPECT_EQ(save.decodeFile(readAll(file(SaveSystem::kCountDataFile) + std::string(".bak")), false, err),
+              "{\"part\":0,\"score\":1}");
     save.Load_Count_Data();
     EXPECT_EQ(CountData::Instance().score, 2);
     EXPECT_EQ(save.path(), file(SaveSystem::kCountDataFile));
@@ -355,6 +368,23 @@ TEST_F(SaveSystemTest, TheSaveToolWritesFilesTheGameReads) {
     std::string refused = run("'" + tool + "' --key short decode '" + path + "' 2>&1; echo rc=$?");
     EXPECT_NE(refused.find("32 ASCII"), std::string::npos);
     EXPECT_NE(refused.find("rc=2"), std::string::npos);
+
+    // Damaged files whose padding still checks out: the tool says so and exits 1.
+    struct Case {
+        const char* name;
+        std::string json;
+        const char* says;
+    } cases[] = {
+        {"scrambled text", "\x93\x11garbage\x02{", "not JSON"},
+        {"a record of the wrong shape", "{\"part\":\"three\"}", "does not fit the record"},
+        {"not an object", "[1,2]", "does not fit the record"},
+    };
+    for (const auto& tc : cases) {
+        writeAll(path, save.encodeFile(tc.json).value());
+        std::string said = run("'" + tool + "' decode '" + path + "' 2>&1; echo rc=$?");
+        EXPECT_NE(said.find(tc.says), std::string::npos) << tc.name << ": " << said;
+        EXPECT_NE(said.find("rc=1"), std::string::npos) << tc.name << ": " << said;
+    }
 }
 
 }  // namespace

@@ -5,9 +5,9 @@
 #include <set>
 
 #include "engine/core/Random.h"
-#include "game/waves/CommonUtils.h"
-#include "game/waves/MaveEnemyInfo.h"
-#include "game/waves/RandomUtils.h"
+#include "game/flow/CommonUtils.h"
+#include "game/flow/MaveEnemyInfo.h"
+#include "game/flow/RandomUtils.h"
 
 namespace {
 

@@ -289,3 +289,19 @@ TEST(Json, FloatsAndWideIntegersKeepTheirMeaning) {
     EXPECT_EQ(Json(UINT64_MAX).dump(), "18446744073709551616.0");
     EXPECT_EQ(Json(std::uint64_t{42}).dump(), "42");
 }
+
+TEST(JsonParse, ARepeatedKeyKeepsItsFirstPlaceAndItsLastValueInSmallAndLargeObjects) {
+    for (int keys : {3, 15, 16, 17, 500}) {
+        std::string text = "{";
+        for (int i = 0; i < keys; ++i) text += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+        text += "\"k1\":\"again\",\"k0\":true,\"z\":null}";
+        sd::Json j = sd::Json::parse(text);
+        ASSERT_EQ(j.size(), static_cast<std::size_t>(keys + 1)) << keys;
+        EXPECT_EQ(j.keyAt(0), "k0");
+        EXPECT_EQ(j.keyAt(1), "k1");
+        EXPECT_TRUE(j.at("k0").asBool()) << keys;
+        EXPECT_EQ(j.at("k1").asString(), "again") << keys;
+        EXPECT_EQ(j.at("k2").asInt(), 2) << keys;
+        EXPECT_EQ(j.keyAt(j.size() - 1), "z");
+    }
+}

@@ -1,0 +1,61 @@
+#include "game/enemies/RotateBatteryFSM.h"
+
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/Entity.h"
+#include "game/enemies/EmenyAttribute.h"
+#include "game/enemies/RotateBatteryAtt.h"
+#include "game/enemies/RotateBatterySearch.h"
+#include "game/enemies/RotateBatteryTrack.h"
+#include "game/flow/PoolManger.h"
+#include "game/ship/BulletManger.h"
+
+void RotateBatteryFSM::awake() {
+    createBulletPoint = entity().findChild("子弹发射点");
+    takePathParts(attribute);
+    states[StateType::Search] = std::make_unique<RotateBatterySearch>(*this);
+    states[StateType::Track] = std::make_unique<RotateBatteryTrack>(*this);
+    states[StateType::Att] = std::make_unique<RotateBatteryAtt>(*this);
+}
+
+void RotateBatteryFSM::onEnable() {
+    if (activatedOnce_) return;
+    activatedOnce_ = true;
+    TransitionState(StateType::Search);
+    if (attribute) attribute->spriteRenderer = entity().getComponent<sd::SpriteRenderer>();
+    FSMabstract::attribute = attribute;
+}
+
+void RotateBatteryFSM::OnEnter() {
+    repairCutShortDeath();
+    bindPathGraph(attribute);
+}
+
+void RotateBatteryFSM::update() {
+    if (currentState) currentState->OnUpdate();
+    // Held runs: the turret goes on firing, but stays where it is.
+    if (runHeld()) pathMove(attribute, false);
+}
+
+void RotateBatteryFSM::TransitionState(StateType type) {
+    switchState(states, currentState, type);
+}
+
+void RotateBatteryFSM::Att() {
+    startRoutine(fireRoutine());
+}
+
+sd::Routine RotateBatteryFSM::fireRoutine() {
+    for (;;) {
+        fireOne();
+        co_await sd::seconds(kFireInterval);
+    }
+}
+
+void RotateBatteryFSM::fireOne() {
+    if (!attribute || !attribute->bullet || !createBulletPoint) return;
+    sd::Entity* shell = PoolManger::Release(attribute->bullet);
+    if (!shell) return;
+    if (auto* bm = shell->getComponent<BulletManger>())
+        bm->startThis(*createBulletPoint, BulletType::emeny_paotai);
+    playSound(shotSound);
+}

@@ -1,7 +1,0 @@
-#include "game/waves/RoteUtils.h"
-
-#include "engine/scene/Entity.h"
-
-sd::Vec3 RoteUtils::GetInspectorRotationValueMethod(const sd::Entity& transform) {
-    return transform.localEulerAngles();
-}

@@ -1,0 +1,51 @@
+// The designer data's JSON reader: parsing, navigation with typed access (every fault must be
+// a JsonError naming the key, never a crash), writing back (what was read reads back equal),
+// and the wave table's loader on whatever the document holds.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "content/scenes/game/WaveTable.h"
+#include "engine/platform/Json.h"
+#include "engine/platform/JsonReader.h"
+
+namespace {
+
+void walk(const sd::JsonReader& r, int depth) {
+    if (depth > 64) return;
+    try { (void)r.asInt(); } catch (const sd::JsonError&) {}
+    try { (void)r.asDouble(); } catch (const sd::JsonError&) {}
+    try { (void)r.asString(); } catch (const sd::JsonError&) {}
+    try { (void)r.asBool(); } catch (const sd::JsonError&) {}
+    const sd::Json& j = r.json();
+    if (j.isArray()) {
+        for (const auto& e : r.elements()) walk(e, depth + 1);
+    } else if (j.isObject()) {
+        for (const auto& k : r.keys()) walk(r[k], depth + 1);
+        try { (void)r["maxEnemyNum"].asInt(); } catch (const sd::JsonError&) {}
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::string_view text(reinterpret_cast<const char*>(data), size);
+    try {
+        sd::JsonReader root = sd::JsonReader::parseText(text, "fuzz.json");
+        walk(root, 0);
+        // Written and read again, the document is the same.
+        const sd::Json again = sd::Json::parse(root.json().dump());
+        if (!(again == root.json())) {
+            // NaN never compares equal; anything else is a fault.
+            if (root.json().dump() != again.dump()) std::abort();
+        }
+        (void)sd::Json::parse(root.json().dumpPretty());
+        try {
+            (void)content::loadWaveTable(root);
+        } catch (const sd::JsonError&) {
+        }
+    } catch (const sd::JsonError&) {
+    }
+    return 0;
+}
