@@ -11,11 +11,12 @@
 #include "engine/ui/RectTransform.h"
 #include "game/enemies/FSMabstract.h"
 #include "game/exploration/JumpSystem.h"
+#include "game/flow/PoolManger.h"
 #include "game/exploration/SigalPoint.h"
 #include "game/exploration/SpaceMan.h"
 #include "game/exploration/SpaceWalkButton.h"
 #include "game/flow/EntityConstant.h"
-#include "game/flow/GameManger.h"
+#include "game/run/GameManger.h"
 #include "game/hud/UIManger.h"
 #include "game/ship/BulletManger.h"
 #include "game/ship/PlayerManger.h"
@@ -177,12 +178,18 @@ void PilotBot::fly(float dt) {
             if (Vec3::distance(point, ship) < 0.8f) touchedSignalEarly = true;
             return;
         }
-        GameManger* gm = GameManger::instance;
-        if (guards <= 0 && !gm->isSaoMiaoFinish) {
+        if (guards <= 0 && !GameManger::instance->isSaoMiaoFinish) {
             flyTo(point, 0.0f);
             return;
         }
     }
+    // Hurt: a hit-point drop close by first.
+    PlayerManger* ship_ = PlayerManger::instance;
+    if (ship_->HP < 0.6f * ship_->maxHP)
+        if (Entity* drop = nearestDrop(ship, 10.0f)) {
+            flyTo(drop->position(), 0.0f);
+            return;
+        }
     if (Entity* e = nearestEnemy(ship, 1e9f)) {
         fight(*e, dt);
         return;
@@ -190,7 +197,20 @@ void PilotBot::fly(float dt) {
     stick({0, 0});
 }
 
+Entity* PilotBot::nearestDrop(Vec3 from, float within) const {
+    Entity* best = nullptr;
+    float bestD = within;
+    if (Pool* p = PoolManger::find(PoolManger::templateOf(PoolType::HPdropObject)))
+        for (Entity* e : p->queue) {
+            if (!e->activeInHierarchy()) continue;
+            const float d = Vec3::distance(e->position(), from);
+            if (d < bestD) bestD = d, best = e;
+        }
+    return best;
+}
+
 bool PilotBot::dodgeBullets(float dt) {
+    dashWait_ -= dt;
     if (dodgeFor_ > 0) {
         dodgeFor_ -= dt;
         stick(dodgeDir_);
@@ -218,6 +238,10 @@ bool PilotBot::dodgeBullets(float dt) {
         dodgeDir_ = side;
         dodgeFor_ = 0.3f;
         ++dodges;
+        if (d < 1.6f && dashWait_ <= 0) {
+            dashWait_ = 1.2f;
+            InputInjector::tapKey(sd::Key::K);
+        }
         stick(dodgeDir_);
         return true;
     }

@@ -53,6 +53,7 @@ private:
     void fight(sd::Entity& enemy, float dt);
     void flyTo(sd::Vec3 at, float slowWithin);
     sd::Entity* nearestEnemy(sd::Vec3 from, float within) const;
+    sd::Entity* nearestDrop(sd::Vec3 from, float within) const;
 
     sd::Vec2 stick_{};
     float cardWait_ = 0;
@@ -60,6 +61,7 @@ private:
     float dodgeFor_ = 0;
     sd::Vec2 dodgeDir_{};
     float walkKeyWait_ = 0;
+    float dashWait_ = 0;
     bool hatchRun_ = false;   // lined up under the hatch: straight in
     int aimFrames_ = 0;       // frames left of a shot's turn to the enemy
     float orbitSign_ = 1.0f;  // +1 circles anticlockwise

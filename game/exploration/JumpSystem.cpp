@@ -7,8 +7,7 @@
 #include "engine/tween/Ease.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/Tweens.h"
-#include "game/flow/GameManger.h"
-#include "game/narrative/AiRobot.h"
+#include "game/flow/RunState.h"
 #include "game/profile/GameData.h"
 #include "game/profile/SaveSystem.h"
 #include "game/ship/AudioManger.h"
@@ -36,9 +35,9 @@ void JumpSystem::onTriggerEnter(sd::Collider& other) {
     sd::Log::write("出发点测试");
     if (PlayerManger* ship = PlayerManger::instance) ship->jump(entity());
     if (EnemyMaveManger::instance) EnemyMaveManger::instance->clearAllMave();
-    if (AiRobot::instance) AiRobot::instance->JumpSystem();
+    RunState::events().publish(WarpLocked{});
     if (PlayerManger* ship = PlayerManger::instance) ship->clearJoy();
-    if (GameManger::instance) GameManger::instance->stopGame();
+    if (RunState* run = RunState::current()) run->stopGame();
     anim();
 }
 
@@ -47,8 +46,7 @@ bool JumpSystem::jianceIsSaveEmeny() {
     const auto found =
         sd::PhysicsWorld::of(entity().scene()).overlapCircleAll({p.x, p.y}, radius2 + 1.0f, targetLayer2);
     if (found.empty() || found.front()->entity().tag() != "emeny") return false;
-    if (AiRobot::instance)
-        AiRobot::instance->Chat({ChatStr("附近还存在敌人", 0.6f), ChatStr("无法启动跃迁", 0.6f)});
+    RunState::events().publish(WarpBlocked{});
     return true;
 }
 
@@ -70,16 +68,16 @@ void JumpSystem::anim() {
 
 void JumpSystem::animAfter() {
     GameData& data = GameData::Instance();
-    if (!data.isEndHelp) {
+    const bool tutorial = !data.isEndHelp;
+    if (tutorial) {
         // The tutorial's warp: the profile remembers it before anything else happens.
         data.oneEndHelp = true;
         SaveSystem::Instance().Save_Game_Data(data);
-        if (AiRobot::instance) AiRobot::instance->yanshiEndHelp();
     }
     if (boxBody) boxBody->setActive(true);
-    if (GameManger::instance) GameManger::instance->StartNewGameScance();
+    // The robot ends the tutorial after its delay, the run controller starts the next sector.
+    RunState::events().publish(WarpFinished{tutorial});
     returnState();
-    if (AiRobot::instance) AiRobot::instance->Chat({ChatStr("开始跃迁！！！", 0.8f, 1.0f)});
 }
 
 void JumpSystem::returnState() {

@@ -6,10 +6,10 @@
 #include "engine/scene/Entity.h"
 #include "engine/scene/Time.h"
 #include "engine/tween/Tweens.h"
-#include "game/flow/GameManger.h"
-#include "game/hud/UIManger.h"
-#include "game/narrative/AiRobot.h"
+#include "game/exploration/SpaceMan.h"
+#include "game/flow/RunState.h"
 #include "game/ship/AudioManger.h"
+#include "game/ship/PlayerManger.h"
 #include "game/waves/EnemyManger.h"
 
 using sd::Entity;
@@ -29,8 +29,14 @@ void SigalPoint::onEnable() {
     // its glow lit.
     instance = this;
     isMove = true;
-    // A new collection sector scans its own signal: the last sector's scan does not carry over.
-    if (GameManger::instance) GameManger::instance->isSaoMiaoFinish = false;
+    scanEnded_ = false;
+    collectingUntil_ = 0;
+    // A new collection sector scans its own signal: the last sector's scan does not carry over
+    // (unless another point's scan is under way).
+    if (!scanRunning()) {
+        scanned_ = {};
+        if (RunState* run = RunState::current()) run->isSaoMiaoFinish = false;
+    }
     entity().setLocalScale(homeScale_);
     if (auto* c = entity().getComponent<sd::CircleCollider>()) {
         c->setRadius(homeRadius_);
@@ -41,6 +47,12 @@ void SigalPoint::onEnable() {
 }
 
 void SigalPoint::update() {
+    // The scan line has ended: the robot's collecting runs from now.
+    const RunState* run = RunState::current();
+    if (run && run->isSaoMiaoFinish && !scanEnded_ && scanned_ == sd::EntityRef(&entity())) {
+        scanEnded_ = true;
+        collectingUntil_ = sd::Time::timeAsDouble() + kCollectSeconds;
+    }
     if (!isMove) return;
     const float dt = sd::Time::deltaTime();
     entity().rotate(speed * dt);
@@ -49,31 +61,43 @@ void SigalPoint::update() {
 
 void SigalPoint::onTriggerEnter(sd::Collider& other) {
     if (other.entity().tag() != "Player") return;
-    GameManger* gm = GameManger::instance;
-    if (!gm || gm->nowGameSance != GameSance::SkySpace) return;
-    AiRobot* robot = AiRobot::instance;
-    if (gm->isSaoMiaoFinish) {
-        if (robot) robot->CheckSignalAfter();
+    RunState* run = RunState::current();
+    if (!run || run->nowGameSance != GameSance::SkySpace) return;
+    if (run->isSaoMiaoFinish) {
+        // Collecting again, but only a collecting that is not under way or done: each
+        // collecting pays a signal coin, and bumping the point must not print them.
+        const double now = sd::Time::timeAsDouble();
+        const bool carried = PlayerManger::instance && PlayerManger::instance->bringSignal;
+        if (carried || now < collectingUntil_) return;
+        collectingUntil_ = now + kCollectSeconds;
+        RunState::events().publish(CollectingResumed{sd::EntityRef(&entity())});
         return;
     }
-    UIManger* hud = UIManger::instance;
-    if (hud && hud->isScanLineing) return;
+    // A scan under way (on this point or another one): nothing more until its line ends.
+    if (scanRunning()) return;
     if (EnemyManger::instance && EnemyManger::instance->leaveEmeny > 0) {
-        if (robot) robot->CheckSignal_LeavelEmeny();
+        RunState::events().publish(ScanRefused{EnemyManger::instance->leaveEmeny});
         return;
     }
+    scanned_ = sd::EntityRef(&entity());
+    stopMove();
+    // The ship carries this sector's signal only once the collecting is done (a signal from
+    // an earlier sector would show the walk button before it).
+    if (PlayerManger::instance) PlayerManger::instance->bringSignal = false;
     if (AudioManger::instance) AudioManger::instance->playEffect(scanSound);
-    if (robot) {
-        robot->StartScan();
-        robot->lockSignPoint = &entity();
-    }
-    if (hud) hud->StartScanLine();
+    RunState::events().publish(ScanStarted{sd::EntityRef(&entity())});
+}
+
+bool SigalPoint::scanRunning() {
+    const Entity* e = scanned_.get();
+    const RunState* run = RunState::current();
+    return e && e->activeInHierarchy() && run && !run->isSaoMiaoFinish;
 }
 
 void SigalPoint::ChangeSpaceMan() {
-    UIManger* hud = UIManger::instance;
-    if (Entity* parent = entity().parent(); parent && hud && hud->spaceManScanceCollder) {
-        const sd::Vec3 a = hud->spaceManScanceCollder->position();
+    const Entity* area = SpaceMan::instance ? SpaceMan::instance->walkArea : nullptr;
+    if (Entity* parent = entity().parent(); parent && area) {
+        const sd::Vec3 a = area->position();
         parent->setPosition({a.x + kWalkOffset.x, a.y + kWalkOffset.y, kWalkOffset.z});
     }
     sd::Tweens::scale(entity(), sd::Vec3{1, 1, 0}, 0.8f);

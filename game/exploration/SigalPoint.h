@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Vec3.h"
+#include "engine/scene/Entity.h"
 #include "engine/scene/Behaviour.h"
 
 namespace sd {
@@ -31,7 +32,8 @@ public:
 
     /// A scan has started: the point stays where it is from now on.
     void stopMove() { isMove = false; }
-    /// Sent to the space walk: its parent goes next to the walk area, it shrinks to the
+    /// Sent to the space walk: its parent goes next to the walk area (the astronaut's
+    /// walkArea), it shrinks to the
     /// astronaut's scale and its collider to the walk's size.
     void ChangeSpaceMan();
     /// Back under the pooled point it came from (after a walk carried it off), switched on so
@@ -51,8 +53,15 @@ public:
     static constexpr sd::Vec3 kWalkOffset{-1.48f, 4.14f, 1.0f};
     /// The collider on the walk.
     static constexpr float kWalkRadius = 0.2838255f;
+    /// How long the robot's collecting runs (4 s) and a little more (seconds).
+    static constexpr double kCollectSeconds = 4.5;
 
 private:
+    // The point whose scan has begun: while it is out and unscanned, touches of any point wait.
+    static inline sd::EntityRef scanned_;
+    static bool scanRunning();
+    bool scanEnded_ = false;
+    double collectingUntil_ = 0;  // seconds of game time: a collecting runs until then
     // What the template gave, put back each time the pool hands the point out again.
     sd::Vec3 homeScale_{1, 1, 1};
     sd::Vec3 homeLocal_{};

@@ -12,10 +12,8 @@
 #include "engine/tween/Tweens.h"
 #include "game/exploration/RopeManger.h"
 #include "game/exploration/SigalPoint.h"
-#include "game/flow/GameManger.h"
 #include "game/flow/PoolManger.h"
-#include "game/hud/TipDialog.h"
-#include "game/narrative/AiRobot.h"
+#include "game/flow/RunState.h"
 #include "game/profile/GameData.h"
 #include "game/profile/SaveSystem.h"
 #include "game/ship/AudioManger.h"
@@ -61,15 +59,10 @@ void SpaceMan::bindSignal() {
         bound = &SigalPoint::instance->entity();  // the sector's signal, wherever it drifted
     signalItem = bound;
     if (!bound) {
-        // Nothing to fetch: the pilot climbs back in rather than float about for ever.
+        // Nothing to fetch: the pilot climbs back in rather than float about for ever (only a
+        // walk the run began, tether out, is ended).
         Log::write("没有发现信号源");
-        if (TipDialog::instance) TipDialog::instance->pop("没有发现信号源", 0.8f, TipDialogType::SignalTip);
-        invoke("returnEmptyHanded", 0.8f, [] {
-            // Only a walk the run began (tether out) is ended here.
-            GameManger* gm = GameManger::instance;
-            const bool walking = RopeManger::instance && RopeManger::instance->isOpen;
-            if (gm && walking && gm->nowGameSance == GameSance::PlayerSpace) gm->ChangeSance();
-        });
+        if (RopeManger::instance && RopeManger::instance->isOpen) RunState::events().publish(WalkAborted{});
         return;
     }
     if (auto* point = bound->getComponent<SigalPoint>()) point->ChangeSpaceMan();
@@ -118,26 +111,15 @@ void SpaceMan::deliver(bool byTrigger) {
     PlayerManger* pm = PlayerManger::instance;
     if (pm) pm->bringSignal = true;
     GameData& data = GameData::Instance();
-    if (!data.isEndHelp) invoke("endHelp", 10.0f, [this] { endHelp(); });
-    if (TipDialog* tips = TipDialog::instance) {
-        tips->pop("【已取到信号体】", 0.8f, TipDialogType::SignalTip);
-        tips->pop(byTrigger ? "【跃迁器已生成】" : "前往坐标点", 0.8f, TipDialogType::SignalTip);
-    }
+    const bool tutorial = !data.isEndHelp;
+    if (tutorial) invoke("endHelp", 10.0f, [this] { endHelp(); });
     PoolManger::ClearAll(PoolType::SignalPoint);
-    AiRobot* robot = AiRobot::instance;
-    if (data.isEndHelp) {
-        if (EnemyMaveManger::instance) EnemyMaveManger::instance->openJumpSystem();
-    } else {
-        if (robot)
-            robot->Chat({ChatStr("ok", 1.0f), ChatStr("你已经学会了所有知识", 1.5f),
-                         ChatStr("接下来就要靠你自己了", 3.0f)});
-        if (GameManger::instance) GameManger::instance->EndHelp();
-    }
-    if (GameManger::instance) GameManger::instance->ChangeSance();
-    if (robot) robot->closeSingalButton();
+    // The tutorial's own warp is opened by the run controller when it hears of the delivery.
+    if (!tutorial && EnemyMaveManger::instance) EnemyMaveManger::instance->openJumpSystem();
     if (pm) pm->bringSignal = true;
-    if (GameManger::instance) GameManger::instance->AddPartSignalCoin(1);
-    if (robot) robot->Chat({ChatStr("跃迁器已生成", 1.0f), ChatStr("请立刻前往", 1.5f)});
+    if (RunState* run = RunState::current()) run->AddPartSignalCoin(1);
+    // The tips, the robot's lines and the return to the ship follow from the news.
+    RunState::events().publish(SignalDelivered{byTrigger, tutorial});
 }
 
 void SpaceMan::endHelp() {
@@ -145,7 +127,7 @@ void SpaceMan::endHelp() {
     data.isEndHelp = true;
     data.oneEndHelp = true;
     SaveSystem::Instance().Save_Game_Data(data);
-    sd::SceneManager::load(GameManger::kHomeScene);
+    sd::SceneManager::load(RunState::kHomeScene);
 }
 
 void SpaceMan::destroy() {

@@ -2,7 +2,7 @@
 // The astronaut of the space walk (the Entity `spaceMan` of EntityConstant). Stepping out, it
 // appears at the parked ship and binds the signal point to fetch: the last one within 7 units,
 // or else the one the sector placed (so a walk begun far from the signal still has it to
-// fetch); with none at all the walk ends at once. Touching the signal it pulls it in (0.3 s)
+// fetch); with none at all the walk ends (WalkAborted). Touching the signal it pulls it in (0.3 s)
 // and carries it; touching the ship while carrying delivers it: the warp opens (or, in the
 // tutorial, the tutorial's warp), the run returns to the ship and earns a signal coin.
 //
@@ -41,6 +41,8 @@ public:
     sd::Entity* signalItem = nullptr;
     /// The astronaut carries the signal.
     bool getSignalItem = false;
+    /// The walk area's anchor, which the HUD moves to the ship when the walk begins (scene).
+    sd::Entity* walkArea = nullptr;
     /// Played when the signal reaches the astronaut (scene).
     std::shared_ptr<const sd::AudioClip> pickUpSound;
 

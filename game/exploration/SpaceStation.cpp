@@ -4,8 +4,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/scene/Entity.h"
 #include "engine/tween/Tweens.h"
-#include "game/flow/GameManger.h"
-#include "game/narrative/AiRobot.h"
+#include "game/flow/RunState.h"
 #include "game/ship/AudioManger.h"
 
 void SpaceStation::awake() { nei = entity().child(0); }
@@ -20,12 +19,12 @@ void SpaceStation::onTriggerEnter(sd::Collider& other) {
     if (other.entity().tag() != "Player") return;
     sd::Log::write("重新进入空间站");
     if (AudioManger::instance) AudioManger::instance->playEffect(dockSound);
-    if (AiRobot::instance) AiRobot::instance->InsertSpaceStation();
-    if (GameManger::instance) GameManger::instance->insertSpaceStaion = true;
+    if (RunState* run = RunState::current()) run->insertSpaceStaion = true;
+    RunState::events().publish(StationEntered{});
 }
 
 void SpaceStation::onTriggerExit(sd::Collider& other) {
     if (other.entity().tag() != "Player") return;
-    if (AiRobot::instance) AiRobot::instance->InsertSpaceStation_ClearProgress();
-    if (GameManger::instance) GameManger::instance->insertSpaceStaion = false;
+    if (RunState* run = RunState::current()) run->insertSpaceStaion = false;
+    RunState::events().publish(StationLeft{});
 }

@@ -4,7 +4,7 @@
 #include "engine/scene/Entity.h"
 #include "engine/ui/Button.h"
 #include "game/exploration/SigalPoint.h"
-#include "game/flow/GameManger.h"
+#include "game/flow/RunState.h"
 #include "game/ship/PlayerManger.h"
 
 void SpaceWalkButton::start() {
@@ -13,7 +13,7 @@ void SpaceWalkButton::start() {
 }
 
 bool SpaceWalkButton::canWalk() {
-    GameManger* gm = GameManger::instance;
+    const RunState* gm = RunState::current();
     PlayerManger* pm = PlayerManger::instance;
     SigalPoint* signal = SigalPoint::instance;
     if (!gm || !pm || !signal) return false;
@@ -24,7 +24,7 @@ bool SpaceWalkButton::canWalk() {
 bool SpaceWalkButton::startWalk() {
     if (!canWalk()) return false;
     if (view) view->setActive(false);
-    GameManger::instance->ChangeSance();
+    RunState::events().publish(SpaceWalkRequested{});
     return true;
 }
 

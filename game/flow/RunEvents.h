@@ -14,6 +14,13 @@
 //   EnemiesLeft           enemies (the counted guards / tutorial enemies) -> tips, run controller
 //   SectorStarted, KillsCounted, SectorCleared   waves                   -> HUD, tips, robot
 //   SignalCollected       exploration                                    -> HUD, robot
+//   ScanRefused, ScanStarted, CollectingResumed   exploration (the ship touched the signal
+//       point)                                    -> sector loop relay (robot, HUD)
+//   SpaceWalkRequested, WalkAborted, SignalDelivered   exploration (the walk button, the
+//       astronaut)                                -> sector loop relay (tips, robot, run controller)
+//   StationEntered, StationLeft   exploration (the space station)      -> sector loop relay (robot)
+//   WarpBlocked, WarpLocked, WarpFinished   exploration (the warp device) -> sector loop relay
+//       (robot, run controller)
 //   RunHeld, RunReleased  flow (stopGame / continceGame)                 -> HUD
 #include <string>
 
@@ -115,6 +122,39 @@ struct SectorCleared {
 
 struct SignalCollected {
     sd::EntityRef signal;
+};
+/// The ship touched the signal point while guards remain (`left` of them).
+struct ScanRefused {
+    int left = 0;
+};
+/// The ship touched the signal point with its guards down: the scan begins on it.
+struct ScanStarted {
+    sd::EntityRef signal;
+};
+/// The ship touched a signal point already scanned: the collecting starts again.
+struct CollectingResumed {
+    sd::EntityRef signal;
+};
+/// The pilot asked to step out (the walk button or its key).
+struct SpaceWalkRequested {};
+/// The astronaut stepped out with no signal point to fetch: the walk ends.
+struct WalkAborted {};
+/// The astronaut brought the signal back: through the hatch (a trigger) or against the hull
+/// (a collision). In the tutorial the tutorial's warp opens; otherwise the warp device is out.
+struct SignalDelivered {
+    bool byTrigger = true;
+    bool tutorial = false;
+};
+/// The ship entered / left the space station.
+struct StationEntered {};
+struct StationLeft {};
+/// The ship entered the warp device with an enemy at hand: no jump.
+struct WarpBlocked {};
+/// The ship is locked on the warp device; the jump's lines sweep.
+struct WarpLocked {};
+/// The jump's lines have swept: the next sector starts. `tutorial`: the tutorial's warp.
+struct WarpFinished {
+    bool tutorial = false;
 };
 
 // --- the run's hold flag

@@ -47,6 +47,11 @@ public:
     bool isPartTimer = false;
     int partCoin = 0;
     int partSignalCoin = 0;
+    /// The ship is inside the space station (the station sets and clears it; docking reads it).
+    bool insertSpaceStaion = false;
+    /// The sector's signal has been scanned (the robot sets it when the scan line ends; a new
+    /// signal point clears it).
+    bool isSaoMiaoFinish = false;
 
     /// Name of the home scene every way out of a run loads, and of the game scene.
     static constexpr const char* kHomeScene = "新主界面";

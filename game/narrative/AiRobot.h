@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/Entity.h"
 #include "game/narrative/ChatStr.h"
 
 class AiRobot : public sd::Behaviour {
@@ -42,7 +43,7 @@ public:
     void JumpSystem();
     void yanshiEndHelp();
 
-    sd::Entity* lockSignPoint = nullptr;
+    sd::EntityRef lockSignPoint;  // the signal point being collected
     bool isSignPointLine = false;
     bool sigalSuo = false;
     /// The last line typed straight into the speech line (no chat).

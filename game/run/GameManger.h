@@ -90,8 +90,6 @@ public:
     std::vector<sd::Entity*> playerStartGamePoints;
     HelpScance helpScance;
     ChangeSpaceManSance changeSpaceManSance;
-    bool insertSpaceStaion = false;
-    bool isSaoMiaoFinish = false;
     sd::Entity* helpDangban = nullptr;
     sd::Entity* helpDangban2 = nullptr;
     sd::Entity* helpJiantou = nullptr;

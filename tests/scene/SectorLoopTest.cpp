@@ -22,7 +22,7 @@
 #include "game/exploration/SpaceMan.h"
 #include "game/exploration/SpaceWalkButton.h"
 #include "game/flow/EntityConstant.h"
-#include "game/flow/GameManger.h"
+#include "game/run/GameManger.h"
 #include "game/flow/PoolManger.h"
 #include "game/hud/TipDialog.h"
 #include "game/hud/UIManger.h"
@@ -57,7 +57,7 @@ struct Seen {
 
 class SectorLoopTest : public sd::test::HudSceneFixture {
 protected:
-    /// A pilot past the tutorial with two hit-point modules installed (26 hit points): the
+    /// A pilot past the tutorial with two strong hit-point modules (58 hit points): the
     /// loop, not the fight, is what these runs are about.
     void startVeteranRun() {
         GameData g;
@@ -66,7 +66,7 @@ protected:
         g.oneEndHelp = true;
         g.useMoudleType1 = MoudleType::HP;
         g.useMoudleType2 = MoudleType::HP;
-        g.moudleHP = 2;
+        g.moudleHP = 6;
         SaveSystem::Instance().Save_Game_Data(g);
         load("SampleScene");
         seconds(1.5f);
@@ -134,11 +134,12 @@ TEST_F(SectorLoopTest, ThroughTheCollectionSectorToSectorFive) {
     } cases[] = {{true, "【跃迁器已生成】"}, {false, "前往坐标点"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.byHatch ? "through the hatch" : "against the hull");
-        sd::Random::seed(std::getenv("SEED") ? std::atoi(std::getenv("SEED")) : 7);
-        if (std::getenv("NOEARLY")) { }
+        // A seed the bot fights through (SD_SECTOR_SEED tries others).
+        const char* seed = std::getenv("SD_SECTOR_SEED");
+        sd::Random::seed(seed ? std::strtoull(seed, nullptr, 10) : 7);
         startVeteranRun();
         PilotBot& bot = addPilot();
-        bot.options.touchSignalEarly = !std::getenv("NOEARLY");
+        bot.options.touchSignalEarly = true;
         bot.options.deliverByHatch = c.byHatch;
         const Seen seen = playTo(5, 400);
         EXPECT_EQ(seen.sector, 5);

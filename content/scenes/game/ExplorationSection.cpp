@@ -24,7 +24,8 @@
 #include "game/exploration/SpaceStation.h"
 #include "game/exploration/SpaceWalkButton.h"
 #include "game/flow/EntityConstant.h"
-#include "game/flow/GameManger.h"
+#include "game/run/GameManger.h"
+#include "game/run/SectorLoopRelay.h"
 #include "game/hud/UIManger.h"
 #include "game/ship/PlayerManger.h"
 #include "game/waves/EnemyMaveManger.h"
@@ -53,7 +54,7 @@ sd::SpriteRenderer& sprite(Entity& e, const std::string& art, float width, int o
 
 // The walk area: a holder the HUD moves to the ship when the walk begins, with the parking
 // point, the point the signal is sent to, the small meteorites' points and the inner boundary.
-void buildWalkArea(GameSceneRefs& refs, const JsonReader& w) {
+Entity* buildWalkArea(GameSceneRefs& refs, const JsonReader& w) {
     sd::Scene& s = *refs.scene;
     Entity& area = s.createEntity("太空行走区域");
     const float reach = w["tetherLength"].asFloat();
@@ -79,11 +80,12 @@ void buildWalkArea(GameSceneRefs& refs, const JsonReader& w) {
     if (walk.smallYunshiPoints.size() != 3) w["smallYunshiPoints"].fail("expected three points");
     area.setActive(false);
     if (auto* ui = refs.hud ? refs.hud->getComponent<UIManger>() : nullptr) ui->spaceManScanceCollder = &area;
+    return &area;
 }
 
 // The astronaut (hidden until the pilot steps out) with its carried-signal indicator as its
 // first child, and the ship's hatch it docks through.
-void buildAstronaut(GameSceneRefs& refs, const JsonReader& data) {
+void buildAstronaut(GameSceneRefs& refs, const JsonReader& data, Entity* walkArea) {
     sd::Scene& s = *refs.scene;
     const JsonReader a = data["spaceMan"];
     Entity& man = s.createEntity("宇航员", refs.mainArea);
@@ -101,6 +103,7 @@ void buildAstronaut(GameSceneRefs& refs, const JsonReader& data) {
     man.addComponent<sd::CircleCollider>(a["radius"].asFloat());
     auto& sm = man.addComponent<SpaceMan>();
     sm.kTetherLength = data["walkArea"]["tetherLength"].asFloat();
+    sm.walkArea = walkArea;
     sm.pickUpSound = explorationSounds().pickUp;
     man.setActive(false);
     refs.player->spaceMan = &man;
@@ -198,8 +201,9 @@ void buildWalkButton(GameSceneRefs& refs) {
 // space station and the walk button. Runs after the HUD (it hangs the button there).
 void buildExplorationSection(GameSceneRefs& refs) {
     const JsonReader data = loadData("exploration.json");
-    buildWalkArea(refs, data["walkArea"]);
-    buildAstronaut(refs, data);
+    refs.scene->createEntity("SectorLoopRelay", refs.managers).addComponent<SectorLoopRelay>();
+    Entity* walkArea = buildWalkArea(refs, data["walkArea"]);
+    buildAstronaut(refs, data, walkArea);
     buildTether(refs);
     buildWarp(refs, data["warp"]);
     buildStation(refs, data["station"]);
