@@ -167,7 +167,7 @@ void PilotBot::fly(float dt) {
 
     // A collection sector: the guards first, then the scan, then wait for the collecting.
     EnemyMaveManger* waves = EnemyMaveManger::instance;
-    SigalPoint* signal = SigalPoint::instance;
+    SigalPoint* signal = SigalPoint::current();
     const bool collecting = waves && waves->maveinfo.maveType == MaveType::Special && signal &&
                             signal->entity().activeInHierarchy();
     if (collecting) {

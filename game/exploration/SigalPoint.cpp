@@ -28,6 +28,8 @@ void SigalPoint::onEnable() {
     // Handed out again by its pool (or back from a walk): drifting, at its flight size, with
     // its glow lit.
     instance = this;
+    std::erase(out_, this);
+    out_.push_back(this);
     isMove = true;
     scanEnded_ = false;
     collectingUntil_ = 0;
@@ -45,6 +47,10 @@ void SigalPoint::onEnable() {
     if (Entity* glow = entity().child(0))
         if (auto* r = glow->getComponent<sd::SpriteRenderer>()) r->setColor(sd::Color::white());
 }
+
+void SigalPoint::onDisable() { std::erase(out_, this); }
+
+SigalPoint* SigalPoint::current() { return out_.empty() ? nullptr : out_.back(); }
 
 void SigalPoint::update() {
     // The scan line has ended: the robot's collecting runs from now.

@@ -24,11 +24,17 @@ public:
     static SigalPoint* instance;
     void awake() override;
     void onEnable() override;
+    void onDisable() override;
     void update() override;
     void onDestroy() override {
         if (instance == this) instance = nullptr;
+        std::erase(out_, this);
     }
     void onTriggerEnter(sd::Collider& other) override;
+
+    /// The signal point out in the field now (the last one handed out that is still out), or
+    /// nullptr.
+    static SigalPoint* current();
 
     /// A scan has started: the point stays where it is from now on.
     void stopMove() { isMove = false; }
@@ -60,6 +66,7 @@ private:
     // The point whose scan has begun: while it is out and unscanned, touches of any point wait.
     static inline sd::EntityRef scanned_;
     static bool scanRunning();
+    static inline std::vector<SigalPoint*> out_;  // the points out in the field, oldest first
     bool scanEnded_ = false;
     double collectingUntil_ = 0;  // seconds of game time: a collecting runs until then
     // What the template gave, put back each time the pool hands the point out again.

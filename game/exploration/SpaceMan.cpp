@@ -55,8 +55,7 @@ void SpaceMan::bindSignal() {
         if (c->entity().tag() == "signalPoint") bound = &c->entity();
     }
     Log::write("检测到物体", static_cast<int>(found.size()), names);
-    if (!bound && SigalPoint::instance && SigalPoint::instance->entity().activeInHierarchy())
-        bound = &SigalPoint::instance->entity();  // the sector's signal, wherever it drifted
+    if (!bound && SigalPoint::current()) bound = &SigalPoint::current()->entity();  // the sector's signal, wherever it drifted
     signalItem = bound;
     if (!bound) {
         // Nothing to fetch: the pilot climbs back in rather than float about for ever (only a

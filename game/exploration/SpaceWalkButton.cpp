@@ -15,7 +15,7 @@ void SpaceWalkButton::start() {
 bool SpaceWalkButton::canWalk() {
     const RunState* gm = RunState::current();
     PlayerManger* pm = PlayerManger::instance;
-    SigalPoint* signal = SigalPoint::instance;
+    SigalPoint* signal = SigalPoint::current();
     if (!gm || !pm || !signal) return false;
     return gm->nowGameSance == GameSance::SkySpace && !gm->isStopGame && !gm->isDead &&
            gm->isSaoMiaoFinish && pm->bringSignal && signal->entity().activeInHierarchy();

@@ -11,6 +11,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/input/InputInjector.h"
+#include "engine/physics/PhysicsLayers.h"
+#include "game/flow/RunState.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Scene.h"
@@ -157,6 +160,184 @@ TEST_F(SectorLoopTest, ThroughTheCollectionSectorToSectorFive) {
         EXPECT_GE(seen.jumps, 4);
         EXPECT_EQ(bot.walksStarted, 1);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Counts one kind of news from the run's channel.
+template <class E>
+struct Heard {
+    Heard() : sub(RunState::events().subscribe<E>(RunListener::Tests, [this](const E& e) {
+        ++count;
+        last = e;
+    })) {}
+    int count = 0;
+    E last{};
+    RunEventChannel::Subscription sub;
+};
+
+class SectorPiecesTest : public SectorLoopTest {
+protected:
+    Entity& ship() { return *PlayerManger::instance->player; }
+    Entity& warp() { return *EntityConstant::instance->jumpSystem; }
+    /// Puts the ship somewhere (the contacts follow at the next physics step).
+    void shipAt(Vec3 at) {
+        ship().setPosition(at);
+        frames(3);
+    }
+    Entity* releaseSignal(Vec3 at) {
+        Entity* root = PoolManger::Release(PoolType::SignalPoint, at);
+        frames(1);
+        return root ? root->findChild("信号源") : nullptr;
+    }
+};
+
+// The warp's enemy check takes the first collider it finds round the device: an enemy first
+// blocks the jump (the robot says why and the ship is not locked); another collider first
+// lets it go even with an enemy further down the list.
+TEST_F(SectorPiecesTest, TheWarpsEnemyCheckGoesByTheFirstColliderFound) {
+    struct Case {
+        const char* name;
+        bool stationFirst;  // the station (made with the scene, before any pooled enemy) listed first
+        bool blocks;
+    } cases[] = {{"an enemy first", false, true}, {"the station first", true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        startVeteranRun();
+        GameManger::instance->stopGame();  // nothing moves but what the case moves
+        EnemyMaveManger::instance->clearAllMave();
+        EnemyMaveManger::instance->openJumpSystem();
+        frames(2);
+        JumpSystem& js = *warp().getComponent<JumpSystem>();
+        const Vec3 at = warp().position();
+        Entity* enemy = PoolManger::Release(PoolType::emeny, at + Vec3{2.5f, 0, 0});
+        ASSERT_NE(enemy, nullptr);
+        if (c.stationFirst) {
+            EntityConstant::instance->spaceStation1->setPosition(at + Vec3{0, 4.0f, 0});
+            js.targetLayer2 |= sd::PhysicsLayers::maskOf(sd::PhysicsLayers::kDefault);
+        }
+        GameManger::instance->continceGame();
+        Heard<WarpBlocked> blocked;
+        Heard<WarpLocked> locked;
+        shipAt(at);
+        EXPECT_EQ(blocked.count, c.blocks ? 1 : 0);
+        EXPECT_EQ(locked.count, c.blocks ? 0 : 1);
+        EXPECT_EQ(js.isJumpSystem, !c.blocks);
+        EXPECT_EQ(GameManger::instance->isStopGame, !c.blocks) << "a jump holds the run";
+        if (c.blocks) {
+            // The device waits: leaving and entering again retries once the enemy is gone.
+            shipAt(at + Vec3{0, -8, 0});
+            enemy->setActive(false);
+            shipAt(at);
+            EXPECT_EQ(locked.count, 1);
+        }
+    }
+}
+
+// The tutorial's warp marks the profile (oneEndHelp, saved) before the next sector starts.
+TEST_F(SectorPiecesTest, TheTutorialsWarpSavesOneEndHelpBeforeTheNextSector) {
+    writeProfile(false);
+    load("SampleScene");
+    frames(2);
+    GameManger::instance->continceGame();  // past the layout panel
+    EnemyMaveManger::instance->openHelpJumpSystem();
+    frames(2);
+    const int sectorBefore = EnemyMaveManger::instance->startedMave;
+    bool savedFirst = false;
+    auto sub = RunState::events().subscribe<WarpFinished>(RunListener::Ship, [&](const WarpFinished& e) {
+        EXPECT_TRUE(e.tutorial);
+        GameData onDisk;
+        SaveSystem::Instance().Load_Game_Data();  // what the file says
+        onDisk = GameData::Instance();
+        savedFirst = onDisk.oneEndHelp && !onDisk.isEndHelp &&
+                     EnemyMaveManger::instance->startedMave == sectorBefore;
+    });
+    shipAt(warp().position());
+    ASSERT_TRUE(warp().getComponent<JumpSystem>()->isJumpSystem);
+    seconds(2.5f);  // the lines sweep (1.8 s), then 0.3 s
+    EXPECT_TRUE(savedFirst);
+    EXPECT_FALSE(warp().activeSelf()) << "the device hides after the jump";
+}
+
+// The station: the ship inside sets the run's flag and the docking begins; leaving resets it.
+TEST_F(SectorPiecesTest, LeavingTheStationResetsTheDocking) {
+    startVeteranRun();
+    GameManger::instance->stopGame();
+    EnemyMaveManger::instance->clearAllMave();
+    GameManger::instance->continceGame();
+    Heard<StationEntered> entered;
+    Heard<StationLeft> left;
+    Entity& station = *EntityConstant::instance->spaceStation1;
+    shipAt(station.position() + Vec3{0.5f, -0.5f, 0});
+    EXPECT_EQ(entered.count, 1);
+    EXPECT_TRUE(GameManger::instance->insertSpaceStaion);
+    seconds(0.5f);
+    shoot("sector_station");
+    shipAt(station.position() + Vec3{0, -9, 0});
+    EXPECT_EQ(left.count, 1);
+    EXPECT_FALSE(GameManger::instance->insertSpaceStaion);
+}
+
+// Touching a signal point: refused while a guard remains; the scan starts once none does; a
+// second signal point touched while the scan runs changes nothing; a walk begun with no signal
+// point in reach binds the sector's one; with none at all the pilot climbs back in.
+TEST_F(SectorPiecesTest, SignalPointsScanOnceAndTheWalkAlwaysEnds) {
+    startVeteranRun();
+    GameManger::instance->stopGame();
+    EnemyMaveManger::instance->clearAllMave();
+    GameManger::instance->continceGame();
+    Heard<ScanRefused> refused;
+    Heard<ScanStarted> started;
+    const Vec3 c = ship().position();
+    Entity* first = releaseSignal(c + Vec3{0, 12, 0});
+    ASSERT_NE(first, nullptr);
+    EnemyManger::instance->leaveEmeny = 1;
+    shipAt(first->position());
+    EXPECT_EQ(refused.count, 1);
+    EXPECT_EQ(refused.last.left, 1);
+    EXPECT_EQ(started.count, 0);
+
+    shipAt(c);
+    EnemyManger::instance->leaveEmeny = 0;
+    shipAt(first->position());
+    EXPECT_EQ(started.count, 1);
+    EXPECT_TRUE(UIManger::instance->isScanLineing);
+    EXPECT_FALSE(first->getComponent<SigalPoint>()->isMove) << "it stops drifting";
+    Entity* second = releaseSignal(c + Vec3{8, 0, 0});
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(second, first);
+    shipAt(second->position());
+    EXPECT_EQ(started.count, 1) << "the second point is ignored during the scan";
+    EXPECT_EQ(refused.count, 1);
+    second->parent()->setActive(false);
+
+    // Scanned and collected; the ship flies off 20 units and steps out there.
+    seconds(9.5f);
+    ASSERT_TRUE(GameManger::instance->isSaoMiaoFinish);
+    ASSERT_TRUE(PlayerManger::instance->bringSignal);
+    shipAt(first->position() + Vec3{0, -20, 0});
+    ASSERT_TRUE(SpaceWalkButton::canWalk());
+    sd::InputInjector::tapKey(sd::Key::E);
+    seconds(1.0f);
+    ASSERT_EQ(GameManger::instance->nowGameSance, GameSance::PlayerSpace);
+    ASSERT_NE(SpaceMan::instance, nullptr);
+    EXPECT_EQ(SpaceMan::instance->signalItem, first) << "the sector's signal, though far off";
+    seconds(1.0f);
+    EXPECT_LT(Vec3::distance(first->position(), ship().position()), 6.0f) << "sent into the walk area";
+
+    // No signal point at all: the walk ends by itself.
+    sd::test::HudSceneFixture::TearDown();
+    sd::test::HudSceneFixture::SetUp();
+    startVeteranRun();
+    Heard<WalkAborted> aborted;
+    GameManger::instance->ChangeSance();  // a walk begun with nothing to fetch
+    seconds(1.2f);
+    EXPECT_EQ(aborted.count, 1);
+    seconds(1.0f);
+    EXPECT_EQ(GameManger::instance->nowGameSance, GameSance::SkySpace);
+    EXPECT_FALSE(EntityConstant::instance->spaceMan->activeSelf());
 }
 
 }  // namespace
