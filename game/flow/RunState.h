@@ -47,10 +47,9 @@ public:
     bool isPartTimer = false;
     int partCoin = 0;
     int partSignalCoin = 0;
-    /// The ship is inside the space station (the station sets and clears it; docking reads it).
+    /// The ship is inside the space station (the station sets it; docking checks it).
     bool insertSpaceStaion = false;
-    /// The sector's signal has been scanned (the robot sets it when the scan line ends; a new
-    /// signal point clears it).
+    /// The signal point's scan has finished (coming back to it collects again).
     bool isSaoMiaoFinish = false;
 
     /// Name of the home scene every way out of a run loads, and of the game scene.

@@ -1,6 +1,7 @@
 #include "game/hud/UIManger.h"
 
 #include "game/hud/DeadPanel.h"
+#include "game/hud/TipDialog.h"
 #include "game/waves/EnemyMaveManger.h"
 #include "game/hud/GameOverViewEffect.h"
 
@@ -113,6 +114,20 @@ void UIManger::awake() {
                                                       [this](const RunHeld&) { hideHandleUI(); });
     releasedSub_ = RunState::events().subscribe<RunReleased>(
         RunListener::Hud, [this](const RunReleased&) { showHanleUI(); });
+    // What the robot reports: docking puts the controls away and ticks task 1, the tutorial's
+    // collection points to the warp, the tutorial's warp ends the run.
+    RunEventChannel& ch = RunState::events();
+    robotNews_.push_back(ch.subscribe<DockingFinished>(
+        RunListener::Hud, [this](const DockingFinished&) { hideHandleUI(); }));
+    robotNews_.push_back(ch.subscribe<StationOpened>(
+        RunListener::Hud, [this](const StationOpened&) { UpdateTaskPlan(1); }));
+    robotNews_.push_back(ch.subscribe<TutorialRunOver>(
+        RunListener::Hud, [this](const TutorialRunOver&) { showDeadView(); }));
+    robotNews_.push_back(ch.subscribe<SignalGathered>(RunListener::Tips, [](const SignalGathered& e) {
+        if (!e.tutorial || !TipDialog::instance) return;
+        TipDialog::instance->pop("前往坐标点", 1.0f, TipDialogType::SignalTip);
+        TipDialog::instance->pop("前往坐标点", 0.8f, TipDialogType::SignalTip);
+    }));
 
     appEvents_ = sd::AppEvents::subscribe([this](const sd::AppEvent& e) {
         if (e.type == sd::AppEventType::FocusLost ||

@@ -15,6 +15,7 @@
 #include <array>
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "engine/app/AppEvents.h"
 #include "engine/core/Vec2.h"
@@ -262,6 +263,7 @@ private:
 
     sd::AppEvents::Subscription appEvents_;
     RunEventChannel::Subscription heldSub_, releasedSub_;
+    std::vector<RunEventChannel::Subscription> robotNews_;  // docking, collection, tutorial end
     sd::Tween bodyTween_, bufferTween_;
     bool buffViewOpen_ = false;
     std::deque<int> pendingLevels_;  // levels whose offer waits for the open one

@@ -97,4 +97,5 @@ public:
 
 private:
     void setShipBodyDynamic(bool dynamic);
+    RunEventChannel::Subscription gatheredSub_;
 };

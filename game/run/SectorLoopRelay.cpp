@@ -72,6 +72,13 @@ void SectorLoopRelay::awake() {
     subs_[n++] = ch.subscribe<StationLeft>(RunListener::Robot, [](const StationLeft&) {
         if (robot()) robot()->InsertSpaceStation_ClearProgress();
     });
+    // Docking put the controls away for the station's console. A console that opens takes the
+    // run to the View mode; while none does (the console's first version shows nothing), the
+    // controls come straight back, or the ship would sit in the station for ever.
+    subs_[n++] = ch.subscribe<StationOpened>(RunListener::RunController, [](const StationOpened&) {
+        if (run() && run()->nowGameSance == GameSance::SkySpace && UIManger::instance)
+            UIManger::instance->showHanleUI();
+    });
 
     // The warp device.
     subs_[n++] = ch.subscribe<WarpBlocked>(RunListener::Robot, [](const WarpBlocked&) {

@@ -11,9 +11,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "game/flow/RunState.h"
 #include "engine/input/InputInjector.h"
 #include "engine/physics/PhysicsLayers.h"
-#include "game/flow/RunState.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Scene.h"
@@ -82,6 +82,9 @@ protected:
     /// Plays until sector `until` begins (or `limit` simulated seconds pass), watching.
     Seen playTo(int until, float limit) {
         Seen seen;
+        // The refusal is the robot's line; what the signal point says is the news.
+        auto refusal = RunState::events().subscribe<ScanRefused>(
+            RunListener::Tests, [&seen](const ScanRefused& e) { seen.refused = seen.refused || e.left > 0; });
         GameSance mode = GameSance::SkySpace;
         bool scanShot = false, walkShot = false, jumpShot = false;
         float jumpFor = 0;
@@ -92,9 +95,6 @@ protected:
             EnemyMaveManger* waves = EnemyMaveManger::instance;
             if (!gm || !pm || !waves || gm->isDead) break;
             seen.sector = waves->nowMaveLV;
-            if (AiRobot::instance && AiRobot::instance->lastLine == "还有敌人没消灭，无法进行扫描作业" &&
-                EnemyManger::instance->leaveEmeny > 0)
-                seen.refused = true;
             if (UIManger::instance->isScanLineing) {
                 seen.scanLine = true;
                 if (!scanShot && (scanShot = true)) seconds(1.0f), shoot("sector_scan");
@@ -278,6 +278,19 @@ TEST_F(SectorPiecesTest, LeavingTheStationResetsTheDocking) {
     shipAt(station.position() + Vec3{0, -9, 0});
     EXPECT_EQ(left.count, 1);
     EXPECT_FALSE(GameManger::instance->insertSpaceStaion);
+
+    // Staying in until the docking is done: the controls go for the console and, with no
+    // console view taking over, come back; the ship flies on.
+    Heard<StationOpened> opened;
+    shipAt(station.position());
+    for (int i = 0; i < 12 * 60 && opened.count == 0; ++i) {
+        ship().setPosition(station.position());
+        frames(1);
+    }
+    EXPECT_EQ(opened.count, 1);
+    frames(2);
+    EXPECT_TRUE(UIManger::instance->handleShown);
+    EXPECT_TRUE(PlayerManger::instance->isMove);
 }
 
 // Touching a signal point: refused while a guard remains; the scan starts once none does; a

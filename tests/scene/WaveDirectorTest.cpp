@@ -73,7 +73,9 @@ TEST_F(WaveDirectorTest, TheGoalIsMetOnTheTenthKillOfTenAndLaterKillsStillCount)
     EXPECT_TRUE(w.isfinish);
     EXPECT_TRUE(jump->activeSelf());
     EXPECT_EQ(UIManger::instance->targetNav, jump);
-    EXPECT_EQ(AiRobot::instance->finishMaveCount, 1);
+    ASSERT_FALSE(AiRobot::instance->lastChat.empty());
+    EXPECT_EQ(AiRobot::instance->lastChat[0].str, "危机解除");
+    const int chats = AiRobot::instance->chatCount;
     // The warp stands on one of the first two warp places (the group's parent or its child).
     const auto places = w.jumpSystemPoint->descendants(true);
     EXPECT_TRUE(Vec3::distance(jump->position(), places[0]->position()) < 1e-3f ||
@@ -81,7 +83,7 @@ TEST_F(WaveDirectorTest, TheGoalIsMetOnTheTenthKillOfTenAndLaterKillsStillCount)
     w.addKillEnemyNum(1);
     EXPECT_EQ(w.killEnemyNum, 11);
     EXPECT_EQ(UIManger::instance->killNumText->text(), "11");
-    EXPECT_EQ(AiRobot::instance->finishMaveCount, 1);
+    EXPECT_EQ(AiRobot::instance->chatCount, chats);  // announced once
     // 35 s after the goal the ship's idle timer is stopped.
     EXPECT_FALSE(PlayerManger::instance->isStopEmenyTimer);
     seconds(35.1f);

@@ -85,6 +85,7 @@ void buildHudSection(GameSceneRefs& refs) {
     hud::buildStatus(b);
     hud::buildControls(b);
     hud::buildModalViews(b);
+    hud::buildRobot(b);
     hud::buildTopButtons(b);
 }
 
