@@ -91,7 +91,7 @@ void SigalPoint::onTriggerEnter(sd::Collider& other) {
     // an earlier sector would show the walk button before it).
     if (PlayerManger::instance) PlayerManger::instance->bringSignal = false;
     if (AudioManger::instance) AudioManger::instance->playEffect(scanSound);
-    RunState::events().publish(ScanStarted{sd::EntityRef(&entity())});
+    RunState::events().publish(ScanRequested{sd::EntityRef(&entity())});
 }
 
 bool SigalPoint::scanRunning() {

@@ -14,7 +14,7 @@
 //   EnemiesLeft           enemies (the counted guards / tutorial enemies) -> tips, run controller
 //   SectorStarted, KillsCounted, SectorCleared   waves                   -> HUD, tips, robot
 //   SignalCollected       exploration                                    -> HUD, robot
-//   ScanRefused, ScanStarted, CollectingResumed   exploration (the ship touched the signal
+//   ScanRefused, ScanRequested, CollectingResumed   exploration (the ship touched the signal
 //       point)                                    -> sector loop relay (robot, HUD)
 //   SpaceWalkRequested, WalkAborted, SignalDelivered   exploration (the walk button, the
 //       astronaut)                                -> sector loop relay (tips, robot, run controller)
@@ -29,6 +29,8 @@
 //   DockingFinished, StationOpened    robot (docking with the station)   -> HUD
 //   TutorialRunOver       robot (2.3 s after the tutorial's warp)        -> HUD
 //   RunHeld, RunReleased  flow (stopGame / continceGame)                 -> HUD
+//   ScanStarted, ScanSwept, ScanFinished   HUD (the scan line of a signal point)
+//       -> exploration (the signal point stops), narrative (callouts, the collection line)
 #include <string>
 
 #include "engine/core/Vec3.h"
@@ -146,7 +148,7 @@ struct ScanRefused {
     int left = 0;
 };
 /// The ship touched the signal point with its guards down: the scan begins on it.
-struct ScanStarted {
+struct ScanRequested {
     sd::EntityRef signal;
 };
 /// The ship touched a signal point already scanned: the collecting starts again.
@@ -207,3 +209,12 @@ struct TutorialRunOver {};
 struct RunHeld {};
 /// continceGame: the run goes on.
 struct RunReleased {};
+
+// --- the HUD's scan line
+
+/// A signal point's scan began (the ship flies slowly until it ends).
+struct ScanStarted {};
+/// The scan line's curtain has covered the field: the scanned callouts start writing.
+struct ScanSwept {};
+/// The scan is over: the collection starts.
+struct ScanFinished {};

@@ -22,13 +22,17 @@ void SectorLoopRelay::awake() {
     subs_[n++] = ch.subscribe<ScanRefused>(RunListener::Robot, [](const ScanRefused&) {
         if (robot()) robot()->CheckSignal_LeavelEmeny();
     });
-    subs_[n++] = ch.subscribe<ScanStarted>(RunListener::Robot, [](const ScanStarted& e) {
+    subs_[n++] = ch.subscribe<ScanRequested>(RunListener::Robot, [](const ScanRequested& e) {
         if (!robot()) return;
         robot()->StartScan();
         robot()->lockSignPoint = e.signal;
     });
-    subs_[n++] = ch.subscribe<ScanStarted>(RunListener::Hud, [](const ScanStarted&) {
+    subs_[n++] = ch.subscribe<ScanRequested>(RunListener::Hud, [](const ScanRequested&) {
         if (UIManger::instance) UIManger::instance->StartScanLine();
+    });
+    // The scan line has swept: the robot reports the scan done and begins collecting.
+    subs_[n++] = ch.subscribe<ScanFinished>(RunListener::Robot, [](const ScanFinished&) {
+        if (robot()) robot()->PickUpSingal();
     });
     subs_[n++] = ch.subscribe<CollectingResumed>(RunListener::Robot, [](const CollectingResumed&) {
         if (robot()) robot()->CheckSignalAfter();

@@ -15,5 +15,5 @@ public:
     static constexpr float kAbortSeconds = 0.8f;
 
 private:
-    RunEventChannel::Subscription subs_[17];
+    RunEventChannel::Subscription subs_[18];
 };

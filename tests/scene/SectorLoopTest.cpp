@@ -95,7 +95,7 @@ protected:
             EnemyMaveManger* waves = EnemyMaveManger::instance;
             if (!gm || !pm || !waves || gm->isDead) break;
             seen.sector = waves->nowMaveLV;
-            if (UIManger::instance->isScanLineing) {
+            if (UIManger::instance->isScanLineing()) {
                 seen.scanLine = true;
                 if (!scanShot && (scanShot = true)) seconds(1.0f), shoot("sector_scan");
             }
@@ -302,7 +302,7 @@ TEST_F(SectorPiecesTest, SignalPointsScanOnceAndTheWalkAlwaysEnds) {
     EnemyMaveManger::instance->clearAllMave();
     GameManger::instance->continceGame();
     Heard<ScanRefused> refused;
-    Heard<ScanStarted> started;
+    Heard<ScanRequested> started;
     const Vec3 c = ship().position();
     Entity* first = releaseSignal(c + Vec3{0, 12, 0});
     ASSERT_NE(first, nullptr);
@@ -316,7 +316,7 @@ TEST_F(SectorPiecesTest, SignalPointsScanOnceAndTheWalkAlwaysEnds) {
     EnemyManger::instance->leaveEmeny = 0;
     shipAt(first->position());
     EXPECT_EQ(started.count, 1);
-    EXPECT_TRUE(UIManger::instance->isScanLineing);
+    EXPECT_TRUE(UIManger::instance->isScanLineing());
     EXPECT_FALSE(first->getComponent<SigalPoint>()->isMove) << "it stops drifting";
     Entity* second = releaseSignal(c + Vec3{8, 0, 0});
     ASSERT_NE(second, nullptr);

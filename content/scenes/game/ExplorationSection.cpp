@@ -195,20 +195,6 @@ void buildWalkButton(GameSceneRefs& refs) {
     button.entity().setActive(false);
 }
 
-// The scan line: a bright green line across the HUD, hidden until a scan sweeps it.
-void buildScanLine(GameSceneRefs& refs) {
-    if (!refs.hud) return;
-    using sd::ui::RectSpec;
-    auto* ui = refs.hud->getComponent<UIManger>();
-    if (!ui) return;
-    Entity& line = hud::rect(*refs.hud, "scanLine", RectSpec::fill()).entity();
-    hud::image(line, "glow", RectSpec::at({0.5f, 0.5f}, {2400, 26}), sd::Color(0.2f, 1.0f, 0.4f, 0.18f));
-    hud::image(line, "line", RectSpec::at({0.5f, 0.5f}, {2400, 3}), hud::colors::kGreen);
-    line.setLocalPosition({0, -245, 0});
-    line.setActive(false);
-    ui->scanLine = &line;
-}
-
 }  // namespace
 
 // The sector loop's pieces: the walk area, the astronaut and tether, the warp device, the
@@ -222,7 +208,6 @@ void buildExplorationSection(GameSceneRefs& refs) {
     buildWarp(refs, data["warp"]);
     buildStation(refs, data["station"]);
     buildWalkButton(refs);
-    buildScanLine(refs);
 }
 
 }  // namespace content

@@ -84,9 +84,11 @@ void buildHudSection(GameSceneRefs& refs) {
     hud::buildFrames(b);
     hud::buildStatus(b);
     hud::buildControls(b);
+    hud::buildOverlays(b);
     hud::buildModalViews(b);
     hud::buildRobot(b);
     hud::buildTopButtons(b);
+    hud::buildDeathViews(b);
 }
 
 }  // namespace content
