@@ -161,9 +161,22 @@ void PilotBot::fly(float dt) {
             fight(*e, dt);
             return;
         }
+        // A device that refused the jump (an enemy was at hand) waits for the ship to leave
+        // and come in again.
+        const float d = Vec3::distance(warp, ship);
+        if (warpBackOff_ > 0) {
+            warpBackOff_ -= dt;
+            flyTo(warp + Vec3{0, -5.0f, 0}, 0.0f);
+            return;
+        }
+        if (d < 1.5f && (warpWait_ += dt) > 0.8f) {
+            warpWait_ = 0;
+            warpBackOff_ = 1.0f;
+        }
         flyTo(warp, 0.0f);
         return;
     }
+    warpWait_ = 0;
 
     // A collection sector: the guards first, then the scan, then wait for the collecting.
     EnemyMaveManger* waves = EnemyMaveManger::instance;

@@ -62,6 +62,8 @@ private:
     sd::Vec2 dodgeDir_{};
     float walkKeyWait_ = 0;
     float dashWait_ = 0;
+    float warpWait_ = 0;     // seconds on the device without a jump
+    float warpBackOff_ = 0;  // seconds left of flying off it to come in again
     bool hatchRun_ = false;   // lined up under the hatch: straight in
     int aimFrames_ = 0;       // frames left of a shot's turn to the enemy
     float orbitSign_ = 1.0f;  // +1 circles anticlockwise

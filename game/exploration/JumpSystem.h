@@ -48,7 +48,8 @@ public:
     sd::Entity* boxBody = nullptr;         // (scene) shown during the jump
     float radius2 = 3.0f;                  // (scene) enemy check radius less 1
     std::uint32_t targetLayer2 = 0xffffffffu;  // (scene) layers the enemy check searches
-    /// Set when a jump starts; the run controller clears it when the next sector begins.
+    /// Set when a jump starts; the run controller clears it when the next sector begins. (The
+    /// ship does not read it: it stops steering at PlayerManger::jump, again at closeJump.)
     bool isJumpSystem = false;
 
     /// Where the lines start (local to the device).

@@ -3,6 +3,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/scene/Entity.h"
 #include "game/flow/EntityConstant.h"
+#include "game/flow/RunState.h"
 #include "game/ship/AudioManger.h"
 #include "game/ship/PlayerManger.h"
 
@@ -12,6 +13,9 @@ void RopeManger::awake() {
     instance = this;
     lineRenderer = entity().getComponent<sd::LineRenderer>();
     if (lineRenderer && lineRenderer->positionCount() < 2) lineRenderer->setPositionCount(2);
+    // A sector starting ends whatever line the robot was drawing.
+    sectorSub_ = RunState::events().subscribe<SectorStarted>(
+        RunListener::Exploration, [this](const SectorStarted&) { clearLine(); });
 }
 
 void RopeManger::start() {

@@ -7,6 +7,7 @@
 
 #include "engine/core/Vec3.h"
 #include "engine/scene/Behaviour.h"
+#include "game/flow/RunEventChannel.h"
 
 namespace sd {
 class AudioClip;
@@ -42,6 +43,7 @@ public:
     static constexpr float kWidth = 0.05f;
 
 private:
+    RunEventChannel::Subscription sectorSub_;
     void follow();
     void show(bool on);
 };
