@@ -1,6 +1,5 @@
 #include "game/hud/UIManger.h"
 
-#include "game/hud/DeadPanel.h"
 #include "game/waves/EnemyMaveManger.h"
 #include "game/hud/GameOverViewEffect.h"
 
@@ -638,14 +637,10 @@ void UIManger::showDeadView() {
         game->isDead = true;
     }
     closePlayerBody();
-    // Until the game-over view exists, the run is recorded at once and a panel offers the
-    // way home (never a run the player cannot leave).
+    // The best results are kept at once (a player may quit on this screen); the game-over
+    // view shows and records them again when its opening ends.
     GameOverViewEffect::recordRun();
-    int score = 0;
-    if (GameManger::instance && EnemyMaveManger::instance)
-        score = GameOverViewEffect::score(EnemyMaveManger::instance->zongKillEnemyNum,
-                                          GameManger::instance->partCoin);
-    DeadPanel::open(entity(), score);
+    GameOverViewEffect::open(entity());
 }
 
 void UIManger::hideDeadView() {
