@@ -7,6 +7,7 @@
 #include "game/flow/RunState.h"
 #include "game/leaderboard/RankManager.h"
 #include "game/leaderboard/RankUI.h"
+#include "game/leaderboard/ScoreUpload.h"
 #include "game/profile/CountData.h"
 #include "game/profile/GameData.h"
 #include "game/profile/PlayerData.h"
@@ -26,7 +27,13 @@ void HomeStarter::awake() {
                        "\n\n" + (GameData::Instance().isEndHelp ? "按 Enter 开始" : "按 Enter 开始教程") +
                        "    按 L 查看排行榜";
     if (!notice.empty()) text = notice + "\n\n" + text;
+    status_ = text;
     statusLabel->setText(text);
+    uploadSub_ = ScoreUpload::onMessage([this](const std::string& m) { showUploadMessage(m); });
+}
+
+void HomeStarter::showUploadMessage(const std::string& message) {
+    if (statusLabel) statusLabel->setText("<color=#ff4d8d>" + message + "</color>\n\n" + status_);
 }
 
 void HomeStarter::start() {

@@ -85,11 +85,11 @@ void GameOverViewEffect::build() {
     boxJindu = &UiFactory::image(*boxPanel, {"boxJindu", {{0, 0}, {0, 0}, {0, 0.5f}, {440, 18}, {0, 18}}, kAmber,
                                              {}, false})
                     .entity();
-    boxJindu_Text = &line(*boxPanel, "boxJindu_Text", RectSpec::at({1, 0}, {170, 30}, {-80, 18}), 22, kAmber,
+    boxJindu_Text = &line(*boxPanel, "boxJindu_Text", RectSpec::at({1, 0}, {120, 30}, {-60, 18}), 22, kAmber,
                           Alignment::MiddleRight);
-    boxJindu_Text_benci = &line(*boxPanel, "boxJindu_Text_benci", RectSpec::at({1, 1}, {170, 24}, {-80, -4}), 18,
+    boxJindu_Text_benci = &line(*boxPanel, "boxJindu_Text_benci", RectSpec::at({1, 1}, {120, 24}, {-60, -4}), 18,
                                 kGreen, Alignment::MiddleRight);
-    boxItem = &UiFactory::image(*boxPanel, {"boxItem", RectSpec::at({1, 0}, {28, 28}, {14, 18}), kAmber, {}, false})
+    boxItem = &UiFactory::image(*boxPanel, {"boxItem", RectSpec::at({0, 0}, {26, 26}, {476, 18}), kAmber, {}, false})
                    .entity();
     boxItem->setLocalEulerAngles({0, 0, 45});
     boxPanel->setActive(false);
@@ -122,6 +122,8 @@ void GameOverViewEffect::build() {
     back.fontSize = 26;
     back.labelColor = kNavy;
     backButton = &UiFactory::button(*panel, back);
+    line(*panel, "Keys", RectSpec::at({0.5f, 0}, {620, 20}, {0, 8}), 14, sd::Color::rgb8(0x3d, 0xe0, 0xff, 150),
+         Alignment::MiddleCenter, "R 看视频复活    Enter 返回主界面");
 
     // The opening: the panel grows in over 0.4 s and fades its dimming in; at its end the
     // event "OpenmAnimAfter" shows the statistics. Once the box result is known ("showDeadData")
