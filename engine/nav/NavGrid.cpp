@@ -41,6 +41,7 @@ void NavGrid::rebuild() {
     built_ = true;
     bakePending_ = false;
     ++version_;
+    ++cellsVersion_;
 }
 
 void NavGrid::ensureBuilt() {
@@ -77,6 +78,7 @@ void NavGrid::setWalkable(int x, int y, bool walkable) {
     ensureBuilt();
     if (x < 0 || y < 0 || x >= columns_ || y >= rows_) return;
     walkable_[static_cast<size_t>(y * columns_ + x)] = walkable ? 1 : 0;
+    ++cellsVersion_;
 }
 
 bool NavGrid::lineOfSight(Vec2 from, Vec2 to) {
@@ -99,7 +101,8 @@ NavPath NavGrid::findPath(Vec2 from, Vec2 to) {
     int gx, gy;
     const bool goalInside = cellAt(to, gx, gy);
     const int goal = goalInside && isWalkable(gx, gy) ? gy * columns_ + gx : -1;
-    auto found = search_->find(walkable_, columns_, rows_, start, goal, toCell(to));
+    auto found = search_->find(walkable_, columns_, rows_, start, goal, toCell(to), cellsVersion_,
+                               settings_.searchBudget);
 
     // Points: where we are, the cells after the start cell (the nearest walkable one when the
     // start is blocked), and the goal itself when reached.
@@ -149,6 +152,23 @@ NavGrid* NavGrid::active(Scene& scene) {
 void NavGrid::onEnable() {
     bakePending_ = true;
     NavSystem::of(scene()).addGrid(*this);
+}
+
+std::vector<NavGrid*> NavGrid::all(Scene& scene, bool includeInactive) {
+    NavSystem* sys = scene.findSystem<NavSystem>();
+    if (!sys) return {};
+    std::vector<NavGrid*> out;
+    for (NavGrid* g : sys->allGrids())
+        if (includeInactive || g->isActiveAndEnabled()) out.push_back(g);
+    return out;
+}
+
+void NavGrid::onAttached() {
+    NavSystem::of(scene()).registerGrid(*this);
+}
+
+void NavGrid::onDestroyedInternal() {
+    if (NavSystem* sys = scene().findSystem<NavSystem>()) sys->unregisterGrid(*this);
 }
 
 void NavGrid::onDisable() {

@@ -11,7 +11,8 @@
 //
 // Paths: A* over the 8 neighbours of a cell; a diagonal step needs both side cells free (no
 // corner cutting). A blocked or outside start uses the nearest walkable cell; an unreachable
-// goal gives a path to the reachable cell closest to it (NavPath::complete false). With
+// goal gives a path to the reachable cell closest to it (NavPath::complete false), found by
+// searching towards that cell rather than flooding the grid. With
 // smoothPaths, corners that a straight line can skip are dropped.
 //
 // Units: world units everywhere; cells are counted from the lower-left corner.
@@ -45,6 +46,9 @@ public:
         /// Whether trigger colliders block too.
         bool triggersBlock = false;
         bool smoothPaths = true;
+        /// Most cells one search may expand (0: no cap). Searches already aim at the reachable
+        /// cell nearest an unreachable goal, so this only bounds very long detours.
+        int searchBudget = 0;
     };
 
     NavGrid();
@@ -80,9 +84,16 @@ public:
 
     /// The first grid that is on in the scene, or nullptr.
     static NavGrid* active(Scene& scene);
+    /// The scene's grids in creation order; with includeInactive also those switched off.
+    /// Kept by the scene's NavSystem: no scan of the scene's Entities.
+    static std::vector<NavGrid*> all(Scene& scene, bool includeInactive = false);
 
     void onEnable() final;
     void onDisable() final;
+
+protected:
+    void onAttached() override;
+    void onDestroyedInternal() override;
 
 private:
     friend class NavSystem;
@@ -93,6 +104,7 @@ private:
     bool built_ = false;
     bool bakePending_ = false;
     std::uint32_t version_ = 0;
+    std::uint64_t cellsVersion_ = 0;  // changes with every change of walkable_
     int columns_ = 0;
     int rows_ = 0;
     Vec2 origin_;

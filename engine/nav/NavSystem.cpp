@@ -57,6 +57,12 @@ void NavSystem::addGrid(NavGrid& g) {
 void NavSystem::removeGrid(NavGrid& g) {
     std::erase(grids_, &g);
 }
+void NavSystem::registerGrid(NavGrid& g) {
+    insertBySequence(allGrids_, &g);
+}
+void NavSystem::unregisterGrid(NavGrid& g) {
+    std::erase(allGrids_, &g);
+}
 void NavSystem::addFollower(NavFollower& f) {
     insertBySequence(followers_, &f);
 }

@@ -20,6 +20,9 @@ public:
     static NavSystem& of(Scene& scene);
 
     NavGrid* firstGrid() const;
+    /// Every grid of the scene, on or off, in creation order (kept as grids are added and
+    /// destroyed, so finding one never scans the scene's Entities).
+    const std::vector<NavGrid*>& allGrids() const { return allGrids_; }
 
     void postUpdate(float dt) override;
     void fixedStep(float dt) override;
@@ -30,6 +33,8 @@ private:
     friend class NavDestinationSetter;
 
     void addGrid(NavGrid& g);
+    void registerGrid(NavGrid& g);
+    void unregisterGrid(NavGrid& g);
     void removeGrid(NavGrid& g);
     void addFollower(NavFollower& f);
     void removeFollower(NavFollower& f);
@@ -37,6 +42,7 @@ private:
     void removeSetter(NavDestinationSetter& s);
 
     std::vector<NavGrid*> grids_;
+    std::vector<NavGrid*> allGrids_;
     std::vector<NavFollower*> followers_;
     std::vector<NavDestinationSetter*> setters_;
 };

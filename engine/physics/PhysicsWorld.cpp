@@ -193,9 +193,9 @@ struct PhysicsWorld::Impl final : b2ContactFilter, detail::ContactSource {
     // Colliders at or below the body's Entity find their body again at the next sync.
     void markColliderSubtree(Entity& root) {
         auto mark = [](Entity& e) {
-            for (const auto& comp : e.components())
-                if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->registered_)
-                    c->needsResolve_ = true;
+            e.forEachComponent<Collider>([](Collider& c) {
+                if (c.registered_) c.needsResolve_ = true;
+            });
         };
         if (root.childCount() == 0) {
             mark(root);

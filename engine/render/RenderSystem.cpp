@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/FrameProfiler.h"
 #include "engine/core/Random.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Drawable.h"
@@ -92,6 +93,7 @@ void RenderSystem::drawScene(Scene* scene, Renderer& renderer) {
 }
 
 void RenderSystem::draw(Renderer& renderer) {
+    FrameProfiler::Scope timing(FrameProfiler::Phase::WorldDraw);
     Camera* cam = mainCamera();
     const Rect full{0, 0, static_cast<float>(renderer.width()),
                     static_cast<float>(renderer.height())};

@@ -40,6 +40,7 @@ void Component::destroyNow() {
         guardedCall("onDisable", [this] { onDisable(); });
     }
     destroyed_ = true;
+    if (entity_) entity_->forgetLookups();
     if (awoken_) guardedCall("onDestroy", [this] { onDestroy(); });
     onDestroyedInternal();
 }

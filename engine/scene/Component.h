@@ -17,6 +17,8 @@ public:
     Component& operator=(const Component&) = delete;
 
     Entity& entity() const { return *entity_; }
+    /// False only before the component is added to an Entity.
+    bool attached() const { return entity_ != nullptr; }
     Scene& scene() const;
 
     bool enabled() const { return enabled_; }
@@ -39,12 +41,18 @@ public:
 
 protected:
     // Engine-internal hooks for engine components (Behaviour, renderers, colliders, ...).
+    /// Once, right after the component is added to its Entity (before awake; the Entity may
+    /// still be dormant or inactive): where a component registers with its scene's system.
+    virtual void onAttached() {}
     /// Right after onEnable.
     virtual void onTurnedOn() {}
     /// After the components' onDisable, when the Entity stops being active in the hierarchy.
     virtual void onHierarchyDeactivated() {}
     /// After onDestroy.
     virtual void onDestroyedInternal() {}
+    /// True for components whose Entity the UI lays out (RectTransform): changes to such an
+    /// Entity mark its canvas for the next layout pass.
+    virtual bool takesPartInLayout() const { return false; }
 
 private:
     friend class Entity;

@@ -21,39 +21,6 @@ std::unordered_map<std::uint64_t, Entity*>& registry() {
 
 }  // namespace
 
-// 2D affine transform: [a c tx; b d ty] plus the z depth.
-struct Entity::Affine {
-    float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0, z = 0;
-
-    Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
-    Vec2 applyInverse(Vec2 p) const {
-        float det = a * d - b * c;
-        if (std::fabs(det) < 1e-12f) return {p.x - tx, p.y - ty};
-        float x = p.x - tx, y = p.y - ty;
-        return {(d * x - c * y) / det, (-b * x + a * y) / det};
-    }
-    Affine times(const Entity& local) const {
-        const float rad = local.localEuler_.z * math::kDegToRad;
-        // Unturned levels (pool containers, most parents) skip the trigonometry; cos(±0) is
-        // exactly 1 and sin(±0) is the zero itself, so the result is bit for bit the same.
-        const float cs = rad == 0.0f ? 1.0f : std::cos(rad);
-        const float sn = rad == 0.0f ? rad : std::sin(rad);
-        const float sx = local.localScale_.x, sy = local.localScale_.y;
-        // local matrix L = R * S = [cs*sx -sn*sy; sn*sx cs*sy], translation = localPosition
-        const float la = cs * sx, lb = sn * sx, lc = -sn * sy, ld = cs * sy;
-        Affine r;
-        r.a = a * la + c * lb;
-        r.b = b * la + d * lb;
-        r.c = a * lc + c * ld;
-        r.d = b * lc + d * ld;
-        Vec2 t = apply({local.localPosition_.x, local.localPosition_.y});
-        r.tx = t.x;
-        r.ty = t.y;
-        r.z = z + local.localPosition_.z;
-        return r;
-    }
-};
-
 Entity::Entity(Scene& scene, std::string name, std::uint64_t id)
     : scene_(&scene), name_(std::move(name)), id_(id) {
     registry()[id_] = this;
@@ -88,6 +55,7 @@ void Entity::updateHierarchyActivity() {
         if (now == e->activeInHierarchy_) continue;  // nothing below changes either
         e->activeInHierarchy_ = now;
         if (now) ++e->activationCount_;
+        if (e->layoutNode_) e->markLayoutDirty();
         changed.emplace_back(e, now);
         for (auto it = e->children_.rbegin(); it != e->children_.rend(); ++it) stack.push_back(*it);
     }
@@ -130,6 +98,7 @@ void Entity::setParent(Entity* parent, bool worldPositionStays) {
         ws = lossyScale();
     }
     if (parent_) {
+        if (parent_->layoutNode_) parent_->markLayoutDirty();
         std::erase(parent_->children_, this);
     } else {
         scene_->removeRoot(*this);
@@ -168,6 +137,7 @@ void Entity::setSiblingIndex(int index) {
     std::erase(list, this);
     index = std::clamp(index, 0, static_cast<int>(list.size()));
     list.insert(list.begin() + index, this);
+    if (layoutNode_) markLayoutDirty();
 }
 
 std::vector<Entity*> Entity::descendants(bool includeSelf) const {
@@ -309,7 +279,10 @@ void Entity::attach(std::unique_ptr<Component> c) {
     raw->entity_ = this;
     raw->sequence_ = nextSequence++;
     components_.push_back(std::move(c));
+    if (raw->takesPartInLayout()) layoutNode_ = true;
+    forgetLookups();
     if (auto* b = dynamic_cast<Behaviour*>(raw)) scene_->registerBehaviour(*b);
+    raw->onAttached();
     raw->refreshState();
 }
 

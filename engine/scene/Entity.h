@@ -3,6 +3,7 @@
 // transform (positions in world units, rotation as Euler degrees of which z turns the object,
 // scale) and attached components. Entities are owned by their Scene; create them with
 // Scene::createEntity and remove them with destroy() (done at the end of the frame).
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -10,6 +11,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/Math.h"
 #include "engine/core/Vec2.h"
 #include "engine/core/Vec3.h"
 #include "engine/scene/Component.h"
@@ -17,6 +19,12 @@
 namespace sd {
 
 class Scene;
+
+namespace detail {
+/// One distinct address per component type: the key of Entity's look-up cache.
+template <class T>
+inline constexpr char componentKey = 0;
+}  // namespace detail
 
 /// How translate() interprets its delta.
 enum class Space { Self, World };
@@ -72,12 +80,24 @@ public:
 
     // --- transform (local)
     Vec3 localPosition() const { return localPosition_; }
-    void setLocalPosition(Vec3 p) { localPosition_ = p; touch(); }
+    void setLocalPosition(Vec3 p) {
+        if (p == localPosition_) return;
+        localPosition_ = p;
+        touch();
+    }
     /// Euler angles in degrees; z is the turn in the 2D plane (counter-clockwise).
     Vec3 localEulerAngles() const { return localEuler_; }
-    void setLocalEulerAngles(Vec3 e) { localEuler_ = e; touch(); }
+    void setLocalEulerAngles(Vec3 e) {
+        if (e == localEuler_) return;
+        localEuler_ = e;
+        touch();
+    }
     Vec3 localScale() const { return localScale_; }
-    void setLocalScale(Vec3 s) { localScale_ = s; touch(); }
+    void setLocalScale(Vec3 s) {
+        if (s == localScale_) return;
+        localScale_ = s;
+        touch();
+    }
 
     // --- transform (world)
     Vec3 position() const;
@@ -99,10 +119,63 @@ public:
     /// World point of a point given in this Entity's local frame, and back.
     Vec3 transformPoint(Vec3 local) const;
     Vec3 inverseTransformPoint(Vec3 world) const;
-    /// Changes every time the transform of this Entity (not its parents) is written.
+    /// Changes every time the transform of this Entity (not its parents) changes.
     std::uint32_t transformVersion() const { return transformVersion_; }
     /// Changes every time any Entity's transform is written (lets caches skip a full scan).
     static std::uint64_t transformEpoch() { return transformEpoch_; }
+    /// The world transform as a 2D affine matrix [a c tx; b d ty] plus the z depth. A walk
+    /// down the hierarchy (the UI's draw) composes it level by level with times() instead of
+    /// walking up the parents for every point.
+    struct Affine {
+        float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0, z = 0;
+
+        Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+        /// As transformPoint: the world point of a local point.
+        Vec3 point(Vec3 p) const {
+            const Vec2 q = apply({p.x, p.y});
+            return {q.x, q.y, z + p.z};
+        }
+        Vec2 applyInverse(Vec2 p) const {
+            float det = a * d - b * c;
+            if (std::fabs(det) < 1e-12f) return {p.x - tx, p.y - ty};
+            float x = p.x - tx, y = p.y - ty;
+            return {(d * x - c * y) / det, (-b * x + a * y) / det};
+        }
+        Affine times(const Entity& local) const {
+            const float rad = local.localEuler_.z * math::kDegToRad;
+            // Unturned levels (pool containers, most parents) skip the trigonometry; cos(±0) is
+            // exactly 1 and sin(±0) is the zero itself, so the result is bit for bit the same.
+            const float cs = rad == 0.0f ? 1.0f : std::cos(rad);
+            const float sn = rad == 0.0f ? rad : std::sin(rad);
+            const float sx = local.localScale_.x, sy = local.localScale_.y;
+            // local matrix L = R * S = [cs*sx -sn*sy; sn*sx cs*sy], translation = localPosition
+            const float la = cs * sx, lb = sn * sx, lc = -sn * sy, ld = cs * sy;
+            Affine r;
+            r.a = a * la + c * lb;
+            r.b = b * la + d * lb;
+            r.c = a * lc + c * ld;
+            r.d = b * lc + d * ld;
+            Vec2 t = apply({local.localPosition_.x, local.localPosition_.y});
+            r.tx = t.x;
+            r.ty = t.y;
+            r.z = z + local.localPosition_.z;
+            return r;
+        }
+    };
+
+    Affine worldMatrix() const;
+
+    // --- UI layout bookkeeping (engine-internal)
+    /// Set once the Entity carries a component that takes part in the UI's layout (a
+    /// RectTransform); its transform, activity, children and components then mark it dirty.
+    bool isLayoutNode() const { return layoutNode_; }
+    /// Marks this Entity and every ancestor as needing a layout pass.
+    void markLayoutDirty() {
+        for (Entity* e = this; e && !e->layoutDirty_; e = e->parent_) e->layoutDirty_ = true;
+    }
+    bool layoutDirty() const { return layoutDirty_; }
+    /// The layout pass clears the marks of the subtrees it laid out.
+    void clearLayoutDirty() { layoutDirty_ = false; }
 
     // --- components
     template <class T, class... Args>
@@ -113,18 +186,54 @@ public:
         attach(std::move(c));
         return ref;
     }
+    /// The first live component that is a T (a T itself or derived from it), or nullptr.
+    /// Constant time after the first look-up of a type: the answer is remembered on the
+    /// Entity until a component is added or destroyed.
     template <class T>
     T* getComponent() const {
+        const void* key = &detail::componentKey<T>;
+        for (const Lookup& l : lookup_)
+            if (l.key == key) return static_cast<T*>(l.first);
+        T* found = nullptr;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
-        return nullptr;
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) {
+                found = t;
+                break;
+            }
+        lookup_.push_back({key, static_cast<void*>(found)});
+        return found;
     }
     template <class T>
     std::vector<T*> getComponents() const {
         std::vector<T*> out;
-        for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+        forEachComponent<T>([&](T& t) { out.push_back(&t); });
         return out;
+    }
+    /// Calls fn(T&) for every live component that is a T, in the order they were added,
+    /// without allocating once the type has been asked for (the list is remembered like
+    /// getComponent's answer). fn must not add or remove components of this Entity.
+    template <class T, class Fn>
+    void forEachComponent(Fn&& fn) const {
+        const void* key = &detail::componentKey<T>;
+        const std::vector<void*>* all = nullptr;
+        for (const auto& l : lookupAll_)
+            if (l->key == key) {
+                all = &l->all;
+                break;
+            }
+        if (!all) {
+            auto l = std::make_unique<LookupAll>(LookupAll{key, {}});
+            for (const auto& c : components_)
+                if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_)
+                    l->all.push_back(static_cast<void*>(t));
+            all = &l->all;
+            lookupAll_.push_back(std::move(l));
+        }
+        const std::uint32_t version = componentsVersion_;
+        for (void* p : *all) {
+            fn(*static_cast<T*>(p));
+            if (version != componentsVersion_) return;  // the list changed under us
+        }
     }
     /// Searches this Entity and then its descendants depth-first.
     template <class T>
@@ -163,11 +272,17 @@ private:
     void touch() {
         ++transformVersion_;
         ++transformEpoch_;
+        if (layoutNode_) markLayoutDirty();
+    }
+    /// Drops the remembered component look-ups (a component came or went).
+    void forgetLookups() {
+        if (layoutNode_) markLayoutDirty();
+        lookup_.clear();
+        lookupAll_.clear();
+        ++componentsVersion_;
     }
     void updateHierarchyActivity();
     void refreshComponents();
-    struct Affine;
-    Affine worldMatrix() const;
 
     Scene* scene_;
     std::string name_;
@@ -178,6 +293,8 @@ private:
     bool activeInHierarchy_ = true;
     bool born_ = false;
     bool destroyPending_ = false;
+    bool layoutNode_ = false;
+    bool layoutDirty_ = false;
     std::uint32_t activationCount_ = 0;
     std::uint32_t transformVersion_ = 0;
     static inline std::uint64_t transformEpoch_ = 0;
@@ -187,6 +304,18 @@ private:
     Vec3 localEuler_{};
     Vec3 localScale_{1, 1, 1};
     std::vector<std::unique_ptr<Component>> components_;
+    // getComponent's remembered answers, by type key (nullptr answers too).
+    struct Lookup {
+        const void* key;
+        void* first;
+    };
+    struct LookupAll {
+        const void* key;
+        std::vector<void*> all;
+    };
+    mutable std::vector<Lookup> lookup_;
+    mutable std::vector<std::unique_ptr<LookupAll>> lookupAll_;
+    std::uint32_t componentsVersion_ = 0;
 };
 
 /// A reference to an Entity that may outlive it: get() returns nullptr once it is destroyed.

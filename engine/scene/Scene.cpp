@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/FrameProfiler.h"
 #include "engine/routine/Invoker.h"
 #include "engine/scene/Guard.h"
 #include "engine/routine/RoutineRunner.h"
@@ -167,13 +168,17 @@ void Scene::fixedStep(float dt) {
     Time::beginFixedStep();
     for (Behaviour* b : behaviourSnapshot())
         if (b->isActiveAndEnabled() && b->started_) guardedCall("fixedUpdate", [b] { b->fixedUpdate(); });
-    for (auto& s : systems_) s->fixedStep(dt);
+    {
+        FrameProfiler::Scope physics(FrameProfiler::Phase::Physics);
+        for (auto& s : systems_) s->fixedStep(dt);
+    }
     Time::endFixedStep();
     runPendingStarts();
 }
 
 void Scene::runFrame() {
     if (!live_) return;
+    FrameProfiler::Scope behaviours(FrameProfiler::Phase::Behaviours);
     const float dt = Time::deltaTime();
     runPendingStarts();
 
@@ -214,6 +219,7 @@ void Scene::freeEntity(Entity& root) {
     for (Entity* e : subtree)
         for (auto& c : e->components_) c->destroyNow();
     if (root.parent_) {
+        if (root.parent_->isLayoutNode()) root.parent_->markLayoutDirty();
         std::erase(root.parent_->children_, &root);
         root.parent_ = nullptr;
     } else {

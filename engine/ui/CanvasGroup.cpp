@@ -10,12 +10,11 @@ template <class Fn>
 void forEachGroup(const Entity& e, Fn&& fn) {
     for (const Entity* p = &e; p; p = p->parent()) {
         bool stop = false;
-        for (const auto& c : p->components()) {
-            auto* g = dynamic_cast<const CanvasGroup*>(c.get());
-            if (!g || !g->isActiveAndEnabled()) continue;
-            fn(*g);
-            if (g->ignoreParentGroups()) stop = true;
-        }
+        p->forEachComponent<CanvasGroup>([&](const CanvasGroup& g) {
+            if (!g.isActiveAndEnabled()) return;
+            fn(g);
+            if (g.ignoreParentGroups()) stop = true;
+        });
         if (stop) return;
     }
 }

@@ -34,11 +34,21 @@ void Graphic::populateMesh(UiMesh& mesh) const {
 UiMesh Graphic::buildMesh() const {
     UiMesh mesh;
     populateMesh(mesh);
-    for (const auto& c : entity().components()) {
-        if (!c->isActiveAndEnabled()) continue;
-        if (auto* m = dynamic_cast<MeshModifier*>(c.get())) m->modifyMesh(mesh);
-    }
+    entity().forEachComponent<MeshModifier>([&](MeshModifier& m) {
+        if (const auto* c = dynamic_cast<const Component*>(&m); c && c->isActiveAndEnabled())
+            m.modifyMesh(mesh);
+    });
     return mesh;
+}
+
+Color Graphic::effectiveColor(const UiDrawContext& ctx) const {
+    if (!ctx.walked) return effectiveColor();
+    return {color_.r * tint_.r, color_.g * tint_.g, color_.b * tint_.b,
+            color_.a * tint_.a * ctx.alpha};
+}
+
+Entity::Affine Graphic::worldMatrix(const UiDrawContext& ctx) const {
+    return ctx.walked ? ctx.world : entity().worldMatrix();
 }
 
 Color Graphic::effectiveColor() const {
@@ -58,17 +68,17 @@ Vec2 UiDrawContext::toScreen(Vec3 world) const {
 }
 
 void Graphic::draw(Renderer& renderer, const UiDrawContext& ctx) const {
-    const Color c = effectiveColor();
+    const Color c = effectiveColor(ctx);
     if (c.a <= 0.0f) return;
     const UiMesh mesh = buildMesh();
-    const Entity& e = entity();
+    const Entity::Affine world = worldMatrix(ctx);
     std::vector<Vertex> out;
     for (const UiMesh::Batch& b : mesh.batches()) {
         out.clear();
         out.reserve(b.vertices.size());
         for (const UiVertex& v : b.vertices) {
             const Color vc{v.color.r * c.r, v.color.g * c.g, v.color.b * c.b, v.color.a * c.a};
-            out.push_back({ctx.toScreen(e.transformPoint(v.position)), vc, v.uv});
+            out.push_back({ctx.toScreen(world.point(v.position)), vc, v.uv});
         }
         if (out.size() >= 3) renderer.drawTriangles(out, b.texture);
     }

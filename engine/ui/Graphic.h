@@ -8,6 +8,7 @@
 #include "engine/core/Color.h"
 #include "engine/core/Vec2.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Entity.h"
 #include "engine/ui/UiMesh.h"
 
 namespace sd {
@@ -49,6 +50,10 @@ public:
 
     /// color × tint × groups' alpha.
     Color effectiveColor() const;
+    /// The same, with the groups' alpha the draw walk carried down (looked up when not walked).
+    Color effectiveColor(const UiDrawContext& ctx) const;
+    /// This Entity's world matrix from the draw walk (looked up when not walked).
+    Entity::Affine worldMatrix(const UiDrawContext& ctx) const;
 
 private:
     Color color_ = Color::white();

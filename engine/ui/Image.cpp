@@ -3,12 +3,18 @@
 #include <cmath>
 
 #include "engine/core/Math.h"
+#include "engine/scene/Entity.h"
 #include "engine/ui/RectTransform.h"
 
 namespace sd::ui {
 
 namespace {
 constexpr float kCanvasPixelsPerWorldUnit = 100.0f;
+}
+
+void Image::setSprite(Sprite s) {
+    sprite_ = std::move(s);
+    if (attached()) entity().markLayoutDirty();
 }
 
 void Image::setFillAmount(float f) {

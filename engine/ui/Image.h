@@ -20,7 +20,8 @@ public:
     explicit Image(Sprite sprite) : sprite_(std::move(sprite)) {}
 
     const Sprite& sprite() const { return sprite_; }
-    void setSprite(Sprite s) { sprite_ = std::move(s); }
+    /// A new sprite (its native size may change a layout: the canvas is laid out again).
+    void setSprite(Sprite s);
 
     ImageType type = ImageType::Simple;
     FillMethod fillMethod = FillMethod::Horizontal;
@@ -36,6 +37,7 @@ public:
     void setNativeSize();
 
     float layoutPreferredSize(int axis) const override;
+    bool layoutSourceOn() const override { return isActiveAndEnabled(); }
     void populateMesh(UiMesh& mesh) const override;
 
 private:

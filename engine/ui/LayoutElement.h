@@ -13,6 +13,8 @@ public:
     virtual ~LayoutSource() = default;
     virtual float layoutMinSize(int /*axis*/) const { return 0.0f; }
     virtual float layoutPreferredSize(int axis) const = 0;
+    /// Whether the component that implements this is on (asked without a cast).
+    virtual bool layoutSourceOn() const = 0;
 };
 
 class LayoutElement : public Component {

@@ -35,13 +35,16 @@ struct MemoScope {
     MemoScope& operator=(const MemoScope&) = delete;
 };
 
-// Without allocating: the layout asks this for every Entity twice a frame.
+// The first active T on `e`; the layout asks this for every Entity of a pass.
 template <class T>
 T* active(const Entity& e) {
-    for (const auto& c : e.components())
-        if (c->isActiveAndEnabled())
-            if (T* t = dynamic_cast<T*>(c.get())) return t;
-    return nullptr;
+    T* t = e.getComponent<T>();
+    if (!t || t->isActiveAndEnabled()) return t;
+    T* on = nullptr;  // the first one is off: look for another
+    e.forEachComponent<T>([&](T& c) {
+        if (!on && c.isActiveAndEnabled()) on = &c;
+    });
+    return on;
 }
 
 float axisOf(Vec2 v, int axis) {
@@ -195,14 +198,13 @@ LayoutSizes LayoutRebuilder::sizes(const RectTransform& rt, int axis) {
     if (const LayoutGroup* g = active<LayoutGroup>(e)) {
         s = groupSizes(*g, axis);
     } else {
-        for (const auto& c : e.components()) {
-            if (!c->isActiveAndEnabled()) continue;
-            if (const auto* src = dynamic_cast<const LayoutSource*>(c.get())) {
-                s.min = src->layoutMinSize(axis);
-                s.preferred = src->layoutPreferredSize(axis);
-                break;
-            }
-        }
+        bool found = false;
+        e.forEachComponent<LayoutSource>([&](const LayoutSource& src) {
+            if (found || !src.layoutSourceOn()) return;
+            found = true;
+            s.min = src.layoutMinSize(axis);
+            s.preferred = src.layoutPreferredSize(axis);
+        });
     }
     if (const LayoutElement* le = active<LayoutElement>(e)) {
         if (le->minSize(axis) >= 0) s.min = le->minSize(axis);
@@ -225,6 +227,10 @@ void LayoutRebuilder::rebuild(Entity& root) {
 
 void LayoutRebuilder::forceRebuildLayoutImmediate(RectTransform& rt) {
     rebuild(rt.entity());
+}
+
+void LayoutRebuilder::markLayoutForRebuild(RectTransform& rt) {
+    rt.entity().markLayoutDirty();
 }
 
 }  // namespace sd::ui

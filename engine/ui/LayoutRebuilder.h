@@ -1,7 +1,7 @@
 #pragma once
 // Computes layout sizes and applies layout groups and content size fitters, width first and
 // then height (so a wrapped text knows its width before its height is asked). The UI runs it
-// over every canvas in each layout pass; game code calls forceRebuildLayoutImmediate when it
+// over every canvas that changed in each layout pass; game code calls forceRebuildLayoutImmediate when it
 // needs the sizes at once (for example right after filling a chat bubble).
 namespace sd {
 class Entity;
@@ -30,6 +30,9 @@ public:
     /// Applies every group and fitter in the subtree of `root` (pre-order, per axis).
     static void rebuild(Entity& root);
     static void forceRebuildLayoutImmediate(RectTransform& rt);
+    /// Asks the next layout pass to lay out the canvas of `rt` (after changing a layout
+    /// group's, element's or fitter's fields, which the UI does not watch).
+    static void markLayoutForRebuild(RectTransform& rt);
 };
 
 }  // namespace sd::ui

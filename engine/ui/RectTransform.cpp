@@ -106,6 +106,16 @@ void RectTransform::setAnchoredPosition(Vec2 p) {
     lastLocal_ = {lastReference_.x + p.x, lastReference_.y + p.y};
 }
 
+void RectTransform::changed() {
+    if (attached()) entity().markLayoutDirty();
+}
+
+void RectTransform::setSizeDelta(Vec2 v) {
+    if (v == sizeDelta_) return;
+    sizeDelta_ = v;
+    changed();
+}
+
 void RectTransform::setAnchorMin(Vec2 v) {
     setAnchors(v, anchorMax_);
 }
@@ -114,6 +124,7 @@ void RectTransform::setAnchorMax(Vec2 v) {
 }
 
 void RectTransform::setAnchors(Vec2 min, Vec2 max) {
+    if (min != anchorMin_ || max != anchorMax_) changed();
     const Vec2 ap = anchoredPosition();
     anchorMin_ = min;
     anchorMax_ = max;
@@ -122,6 +133,7 @@ void RectTransform::setAnchors(Vec2 min, Vec2 max) {
 }
 
 void RectTransform::setPivot(Vec2 v) {
+    if (v != pivot_) changed();
     const Vec2 ap = anchoredPosition();
     pivot_ = v;
     lastReference_ = anchorReference();
@@ -130,8 +142,8 @@ void RectTransform::setPivot(Vec2 v) {
 
 void RectTransform::setSize(Vec2 s) {
     const Vec2 ps = parentSize();
-    sizeDelta_ = {s.x - ps.x * (anchorMax_.x - anchorMin_.x),
-                  s.y - ps.y * (anchorMax_.y - anchorMin_.y)};
+    setSizeDelta({s.x - ps.x * (anchorMax_.x - anchorMin_.x),
+                  s.y - ps.y * (anchorMax_.y - anchorMin_.y)});
 }
 
 void RectTransform::setWidth(float w) {
@@ -152,7 +164,7 @@ Vec2 RectTransform::offsetMax() const {
 }
 
 void RectTransform::setOffsets(Vec2 omin, Vec2 omax) {
-    sizeDelta_ = omax - omin;
+    setSizeDelta(omax - omin);
     setAnchoredPosition({omin.x + sizeDelta_.x * pivot_.x, omin.y + sizeDelta_.y * pivot_.y});
 }
 

@@ -44,7 +44,7 @@ public:
     void setAnchors(Vec2 min, Vec2 max);
     /// Keeps anchoredPosition, like the editor does when the pivot is typed in.
     void setPivot(Vec2 v);
-    void setSizeDelta(Vec2 v) { sizeDelta_ = v; }
+    void setSizeDelta(Vec2 v);
 
     Vec2 anchoredPosition() const;
     void setAnchoredPosition(Vec2 p);
@@ -90,7 +90,12 @@ public:
     ~RectTransform() override;
     void onDestroy() override;
 
+protected:
+    bool takesPartInLayout() const override { return true; }
+
 private:
+    /// Something the layout depends on changed: mark the canvas for the next pass.
+    void changed();
     friend class Canvas;
     Vec2 anchorReference() const;
     Vec2 parentSize() const;

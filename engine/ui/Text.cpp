@@ -30,9 +30,12 @@ float unitFrom(std::uint64_t bits) {  // -1..1
 }
 
 bool hasModifier(const Entity& e) {
-    for (const auto& c : e.components())
-        if (c->isActiveAndEnabled() && dynamic_cast<const MeshModifier*>(c.get())) return true;
-    return false;
+    bool found = false;
+    e.forEachComponent<MeshModifier>([&](const MeshModifier& m) {
+        if (const auto* c = dynamic_cast<const Component*>(&m); c && c->isActiveAndEnabled())
+            found = true;
+    });
+    return found;
 }
 
 }  // namespace
@@ -98,6 +101,13 @@ Vec2 Text::shakeOffset(int charIndex, long frame) const {
     const std::uint64_t h = mix(static_cast<std::uint64_t>(charIndex) * 0x100000001B3ull ^
                                 mix(static_cast<std::uint64_t>(step)));
     return {unitFrom(h) * shakeStrength, unitFrom(mix(h)) * shakeStrength};
+}
+
+void Text::dirty() {
+    cacheValid_ = false;
+    prefWidthValid_ = false;
+    prefHeightValid_ = false;
+    if (attached()) entity().markLayoutDirty();
 }
 
 TextLayoutOptions Text::options(float ppu, float maxWidth) const {
@@ -219,22 +229,22 @@ void Text::draw(Renderer& renderer, const UiDrawContext& ctx) const {
         Graphic::draw(renderer, ctx);
         return;
     }
-    const Color tint = effectiveColor();
+    const Color tint = effectiveColor(ctx);
     if (tint.a <= 0.0f || text_.empty()) return;
     const RectTransform& rt = rectTransform();
     const UiRect r = rt.rect();
-    const Entity& e = entity();
+    const Entity::Affine e = worldMatrix(ctx);
     // Screen pixels per canvas pixel along the text's own x axis (scale, canvas and camera).
-    const Vec2 s0 = ctx.toScreen(e.transformPoint({0, 0, 0}));
-    const Vec2 s1 = ctx.toScreen(e.transformPoint({1, 0, 0}));
-    const Vec2 s2 = ctx.toScreen(e.transformPoint({0, 1, 0}));
+    const Vec2 s0 = ctx.toScreen(e.point({0, 0, 0}));
+    const Vec2 s1 = ctx.toScreen(e.point({1, 0, 0}));
+    const Vec2 s2 = ctx.toScreen(e.point({0, 1, 0}));
     const float ppu = std::sqrt(std::fabs(Vec2::cross(s1 - s0, s2 - s0)));
     if (ppu < 1e-3f) return;
     const float ax = alignmentX(align_), ay = alignmentFromTop(align_);
     const Vec3 anchor{r.x + ax * r.width, r.y + r.height - ay * r.height, 0};
 
     TextPlacement place;
-    place.position = ctx.toScreen(e.transformPoint(anchor));
+    place.position = ctx.toScreen(e.point(anchor));
     place.pivot = {ax, ay};
     place.scale = ppu;
     place.angle = std::atan2(s1.y - s0.y, s1.x - s0.x) * 57.29578f;

@@ -70,6 +70,7 @@ public:
     float preferredWidth() const;
     float preferredHeight() const;
     float layoutPreferredSize(int axis) const override;
+    bool layoutSourceOn() const override { return isActiveAndEnabled(); }
 
     /// Where a caret before visible character `index` goes, in local canvas pixels relative
     /// to the pivot: x at that character's left edge (after the last one for index >= length),
@@ -86,11 +87,8 @@ public:
 
 private:
     TextLayoutOptions options(float pixelsPerUnit, float maxWidth) const;
-    void dirty() {
-        cacheValid_ = false;
-        prefWidthValid_ = false;
-        prefHeightValid_ = false;
-    }
+    /// The text or its look changed: drop the caches and ask for a layout pass.
+    void dirty();
 
     std::string text_;
     float size_ = 24.0f;

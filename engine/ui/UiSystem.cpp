@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/FrameProfiler.h"
+#include "engine/core/Math.h"
 #include "engine/input/Input.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
@@ -27,12 +29,19 @@ void syncTree(Entity& e) {
     for (Entity* c : e.children()) syncTree(*c);
 }
 
+// The last sync of a pass: the subtree is laid out, its marks go.
+void syncAndSettle(Entity& e) {
+    if (RectTransform* rt = RectTransform::of(e)) rt->syncToParent();
+    for (Entity* c : e.children()) syncAndSettle(*c);
+    e.clearLayoutDirty();
+}
+
 // Graphics below `e` in draw order (parents first, earlier siblings first).
 void collectGraphics(Entity& e, std::vector<Graphic*>& out) {
     if (!e.activeInHierarchy()) return;
-    for (const auto& c : e.components())
-        if (c->isActiveAndEnabled())
-            if (auto* g = dynamic_cast<Graphic*>(c.get())) out.push_back(g);
+    e.forEachComponent<Graphic>([&](Graphic& g) {
+        if (g.isActiveAndEnabled()) out.push_back(&g);
+    });
     for (Entity* c : e.children()) collectGraphics(*c, out);
 }
 
@@ -80,17 +89,27 @@ std::vector<Canvas*> UiSystem::canvasesInDrawOrder() const {
 }
 
 void UiSystem::layout() {
+    layoutPass(true);
+}
+
+void UiSystem::layoutPass(bool everything) {
+    FrameProfiler::Scope timing(FrameProfiler::Phase::UiLayout);
     const Vec2 screen = screenSize();
     const auto canvases = canvasesInDrawOrder();
     for (Canvas* c : canvases) {
+        const Vec2 before = c->rectTransform().sizeDelta();
         c->fitToScreen(screen);
+        if (c->rectTransform().sizeDelta() != before) c->entity().markLayoutDirty();
+        if (!everything && !c->entity().layoutDirty()) continue;
         LayoutRebuilder::rebuild(c->entity());
         syncTree(c->entity());  // widgets below read world corners
+        ++lastLaidOut_;
     }
     const auto widgets = tickables_;
     for (UiTickable* t : widgets)
         if (std::find(tickables_.begin(), tickables_.end(), t) != tickables_.end()) t->uiLayout();
-    for (Canvas* c : canvases) syncTree(c->entity());
+    for (Canvas* c : canvases)
+        if (everything || c->entity().layoutDirty()) syncAndSettle(c->entity());
 }
 
 std::vector<Graphic*> UiSystem::raycastAll(Vec2 screen) const {
@@ -128,7 +147,8 @@ void UiSystem::setFocusedField(InputField* field) {
 }
 
 void UiSystem::preUpdate(float /*dt*/) {
-    layout();
+    lastLaidOut_ = 0;
+    layoutPass(false);
     const auto events = Input::events();
     // A press anywhere but on the focused field ends its editing before the press is routed.
     for (const InputEvent& e : events) {
@@ -144,7 +164,7 @@ void UiSystem::preUpdate(float /*dt*/) {
 }
 
 void UiSystem::lateUpdate(float /*dt*/) {
-    layout();
+    layoutPass(false);
 }
 
 void UiSystem::routeKeyboard() {
@@ -171,11 +191,24 @@ void UiSystem::onSceneUnload() {
 
 namespace {
 
-void drawTree(Renderer& r, const Entity& e, const UiDrawContext& ctx) {
+// Parents before children; each level composes its world matrix and group alpha from its
+// parent's, as CanvasGroup::effectiveAlpha and Entity::worldMatrix would walking up.
+void drawTree(Renderer& r, const Entity& e, const UiDrawContext& parent) {
     if (!e.activeInHierarchy()) return;
-    for (const auto& c : e.components())
-        if (c->isActiveAndEnabled())
-            if (const auto* g = dynamic_cast<const Graphic*>(c.get())) g->draw(r, ctx);
+    UiDrawContext ctx = parent;
+    ctx.walked = true;
+    ctx.world = parent.world.times(e);
+    float groups = 1.0f;
+    bool ignoreParents = false;
+    e.forEachComponent<CanvasGroup>([&](const CanvasGroup& g) {
+        if (!g.isActiveAndEnabled()) return;
+        groups *= math::clamp01(g.alpha());
+        if (g.ignoreParentGroups()) ignoreParents = true;
+    });
+    ctx.alpha = (ignoreParents ? 1.0f : parent.alpha) * groups;
+    e.forEachComponent<Graphic>([&](const Graphic& g) {
+        if (g.isActiveAndEnabled()) g.draw(r, ctx);
+    });
     const RectMask* mask = e.getComponent<RectMask>();
     const bool clip = mask && mask->isActiveAndEnabled() && !ctx.camera;
     if (clip) {
@@ -192,8 +225,13 @@ void drawTree(Renderer& r, const Entity& e, const UiDrawContext& ctx) {
 }  // namespace
 
 void UiSystem::drawCanvas(Renderer& renderer, const Canvas& canvas, const Camera* camera) const {
+    FrameProfiler::Scope timing(FrameProfiler::Phase::UiDraw);
     UiDrawContext ctx;
     ctx.camera = canvas.renderMode() == RenderMode::WorldSpace ? camera : nullptr;
+    if (const Entity* p = canvas.entity().parent()) {
+        ctx.world = p->worldMatrix();
+        ctx.alpha = CanvasGroup::effectiveAlpha(*p);
+    }
     drawTree(renderer, canvas.entity(), ctx);
 }
 

@@ -3,11 +3,16 @@
 // drawing. Created by the first Canvas that turns on.
 //
 // Frame points (as a SceneSystem, order -1000 so it runs before other systems):
-//   preUpdate   layout pass; this frame's input events (Input::events(), applied at the frame
+//   preUpdate   layout pass of the canvases that changed since the last one; this frame's input events (Input::events(), applied at the frame
 //               start) are routed: pointer events to handlers (PointerHandlers.h), text and
 //               editing keys to the focused InputField; widgets' state colours advance.
 //               Handlers therefore run before every Behaviour's update.
-//   lateUpdate  layout pass again, so drawing sees this frame's changes.
+//   lateUpdate  layout pass again for what changed during the frame, so drawing sees it.
+// A canvas is laid out only when something below it changed: a RectTransform's anchors, pivot
+// or size, the transform, activity, parent, sibling order or components of a UI Entity, a
+// text or an image's sprite, or the screen's size. Fields of layout groups, layout elements
+// and fitters set after building are not watched: call layout() (or
+// LayoutRebuilder::markLayoutForRebuild) after changing them.
 // Drawing (outside the simulated frame) reads state only.
 #include <memory>
 #include <vector>
@@ -61,8 +66,11 @@ public:
     /// after the world-space ones.
     std::vector<Canvas*> canvasesInDrawOrder() const;
 
-    /// Places every canvas and runs rect syncing and layout groups (also called by the frame).
+    /// Places every canvas and runs rect syncing and layout groups on all of them, changed or
+    /// not (the frame's own passes only visit the canvases that changed).
     void layout();
+    /// Canvases laid out by this frame's passes so far (diagnostics and tests).
+    int canvasesLaidOutThisFrame() const { return lastLaidOut_; }
 
     /// Graphics that can take a pointer at this screen point, top-most first.
     std::vector<Graphic*> raycastAll(Vec2 screenPx) const;
@@ -81,6 +89,7 @@ public:
     void drawCanvas(Renderer& renderer, const Canvas& canvas, const Camera* camera) const;
 
 private:
+    void layoutPass(bool everything);
     void routeKeyboard();
     void tickWidgets(float unscaledDt);
 
@@ -88,6 +97,7 @@ private:
     std::vector<UiTickable*> tickables_;
     std::unique_ptr<detail::PointerRouter> router_;
     InputField* focused_ = nullptr;
+    int lastLaidOut_ = 0;
 };
 
 }  // namespace sd::ui

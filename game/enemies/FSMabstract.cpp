@@ -263,7 +263,7 @@ void FSMabstract::takePathParts(EmenyAttribute* a) {
 void FSMabstract::bindPathGraph(EmenyAttribute* a) {
     if (!a || !a->pathQuery) return;
     const sd::Vec2 at = entity().position().xy();
-    for (sd::NavGrid* g : scene().findComponents<sd::NavGrid>(true)) {
+    for (sd::NavGrid* g : sd::NavGrid::all(scene(), true)) {
         const auto& s = g->settings();
         const sd::Vec2 c = g->entity().position().xy() + s.center;
         if (std::abs(at.x - c.x) <= 0.5f * s.size.x && std::abs(at.y - c.y) <= 0.5f * s.size.y) {

@@ -30,11 +30,79 @@ float octile(int x0, int y0, int x1, int y1) {
 
 }  // namespace
 
+void GridSearch::labelRegions(const std::vector<std::uint8_t>& walkable, int columns, int rows) {
+    const int count = columns * rows;
+    region_.assign(static_cast<size_t>(count), -1);
+    std::vector<int> stack;
+    int next = 0;
+    for (int i = 0; i < count; ++i) {
+        if (!walkable[static_cast<size_t>(i)] || region_[static_cast<size_t>(i)] >= 0) continue;
+        // A diagonal step needs both side cells free, so the four straight neighbours give
+        // the same regions as the search's eight.
+        region_[static_cast<size_t>(i)] = next;
+        stack.push_back(i);
+        while (!stack.empty()) {
+            const int c = stack.back();
+            stack.pop_back();
+            const int x = c % columns, y = c / columns;
+            const int around[4][2] = {{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}};
+            for (const auto& n : around) {
+                if (n[0] < 0 || n[1] < 0 || n[0] >= columns || n[1] >= rows) continue;
+                const auto ni = static_cast<size_t>(n[1] * columns + n[0]);
+                if (!walkable[ni] || region_[ni] >= 0) continue;
+                region_[ni] = next;
+                stack.push_back(static_cast<int>(ni));
+            }
+        }
+        ++next;
+    }
+}
+
+int GridSearch::nearestInRegion(int region, int columns, Vec2 p, int start) const {
+    int best = -1;
+    float bestD = std::numeric_limits<float>::infinity(), bestS = bestD;
+    const int sx = start % columns, sy = start / columns;
+    for (size_t i = 0; i < region_.size(); ++i) {
+        if (region_[i] != region) continue;
+        const int x = static_cast<int>(i) % columns, y = static_cast<int>(i) / columns;
+        const float cx = static_cast<float>(x) + 0.5f, cy = static_cast<float>(y) + 0.5f;
+        const float d = std::hypot(cx - p.x, cy - p.y);
+        const float fromStart = octile(x, y, sx, sy);
+        if (d < bestD || (d == bestD && fromStart < bestS)) {
+            best = static_cast<int>(i);
+            bestD = d;
+            bestS = fromStart;
+        }
+    }
+    return best;
+}
+
 GridSearch::Result GridSearch::find(const std::vector<std::uint8_t>& walkable, int columns,
-                                    int rows, int start, int goal, Vec2 goalPoint) {
+                                    int rows, int start, int goal, Vec2 goalPoint,
+                                    std::uint64_t cellsVersion, int budget) {
     Result result;
+    lastExpanded_ = 0;
     const int count = columns * rows;
     if (start < 0 || start >= count || !walkable[static_cast<size_t>(start)]) return result;
+    if (!regionsValid_ || regionsVersion_ != cellsVersion ||
+        static_cast<int>(region_.size()) != count) {
+        labelRegions(walkable, columns, rows);
+        regionsVersion_ = cellsVersion;
+        regionsValid_ = true;
+    }
+    const int startRegion = region_[static_cast<size_t>(start)];
+    const bool goalReachable = goal >= 0 && goal < count && walkable[static_cast<size_t>(goal)] &&
+                               region_[static_cast<size_t>(goal)] == startRegion;
+    if (!goalReachable) {
+        // Search towards the closest cell the start can reach; the path is not complete.
+        const int target = nearestInRegion(startRegion, columns, goalPoint, start);
+        Result r = find(walkable, columns, rows, start, target,
+                        {static_cast<float>(target % columns) + 0.5f,
+                         static_cast<float>(target / columns) + 0.5f},
+                        cellsVersion, budget);
+        r.reached = false;
+        return r;
+    }
     if (static_cast<int>(g_.size()) != count) {
         g_.assign(static_cast<size_t>(count), 0.0f);
         parent_.assign(static_cast<size_t>(count), -1);
@@ -82,6 +150,8 @@ GridSearch::Result GridSearch::find(const std::vector<std::uint8_t>& walkable, i
         const auto c = static_cast<size_t>(top.cell);
         if (closed_[c] == stamp_) continue;
         closed_[c] = stamp_;
+        if (budget > 0 && lastExpanded_ >= budget) break;  // out of budget: the best so far
+        ++lastExpanded_;
         if (top.cell == goal && goalValid) {
             end = goal;
             break;

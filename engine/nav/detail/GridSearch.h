@@ -17,8 +17,17 @@ public:
         std::vector<int> cells;
         bool reached = false;
     };
+    ///
+    /// Bounded: the walkable cells are labelled into connected regions once per
+    /// `cellsVersion` (pass a number that changes whenever `walkable` does), and a goal that is
+    /// blocked, outside or in another region is replaced by the cell of the start's region
+    /// nearest to goalPoint before the search, so A* always runs towards a reachable cell
+    /// instead of flooding the grid. `budget` > 0 caps the cells expanded; past it the path
+    /// ends at the expanded cell nearest to the goal (reached false).
     Result find(const std::vector<std::uint8_t>& walkable, int columns, int rows, int start,
-                int goal, Vec2 goalPoint);
+                int goal, Vec2 goalPoint, std::uint64_t cellsVersion = 0, int budget = 0);
+    /// Cells expanded by the last find() (diagnostics, benchmarks).
+    int lastExpanded() const { return lastExpanded_; }
 
     /// True when the segment a-b (cell units) only crosses walkable cells; a segment through
     /// a cell corner needs both cells beside the corner walkable.
@@ -30,6 +39,15 @@ public:
                                Vec2 p);
 
 private:
+    void labelRegions(const std::vector<std::uint8_t>& walkable, int columns, int rows);
+    /// The cell of `region` nearest to p (cell units); ties go to the one nearer `start`.
+    int nearestInRegion(int region, int columns, Vec2 p, int start) const;
+
+    // Region of every cell (-1 blocked), for cellsVersion_.
+    std::vector<int> region_;
+    std::uint64_t regionsVersion_ = 0;
+    bool regionsValid_ = false;
+    int lastExpanded_ = 0;
     // Scratch kept between searches (stamped, so nothing is cleared per search).
     std::vector<float> g_;
     std::vector<int> parent_;

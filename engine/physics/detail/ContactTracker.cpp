@@ -132,9 +132,7 @@ void ContactTracker::deliver(const Event& e) {
     };
     if (!stillThere()) return;
     // Snapshot: handlers may add components to the Entity.
-    std::vector<Behaviour*> targets;
-    for (const auto& c : ent->components())
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) targets.push_back(b);
+    const std::vector<Behaviour*> targets = ent->getComponents<Behaviour>();
     const bool solid = e.kind == Kind::CollisionEnter || e.kind == Kind::CollisionExit;
     Collision collision;
     if (solid) {

@@ -10,11 +10,18 @@
 namespace sd::ui::detail {
 namespace {
 
+// Handlers are interfaces beside Component: the cast back finds the component's state.
+template <class T>
+bool isOn(T& handler) {
+    const auto* c = dynamic_cast<const Component*>(&handler);
+    return c && c->isActiveAndEnabled();
+}
+
 template <class T>
 bool hasHandler(const Entity& e) {
-    for (const auto& c : e.components())
-        if (c->isActiveAndEnabled() && dynamic_cast<T*>(c.get())) return true;
-    return false;
+    bool found = false;
+    e.forEachComponent<T>([&](T& h) { found = found || isOn(h); });
+    return found;
 }
 
 // The first Entity from `from` up the hierarchy with an active handler of kind T.
@@ -30,11 +37,12 @@ Entity* findTarget(Entity* from) {
 template <class T, class Fn>
 void send(Entity* e, Fn&& fn) {
     if (!e) return;
-    std::vector<Component*> list;
-    for (const auto& c : e->components())
-        if (c->isActiveAndEnabled() && dynamic_cast<T*>(c.get())) list.push_back(c.get());
-    for (Component* c : list)
-        if (c->isActiveAndEnabled()) fn(*dynamic_cast<T*>(c));
+    std::vector<T*> list;
+    e->forEachComponent<T>([&](T& h) {
+        if (isOn(h)) list.push_back(&h);
+    });
+    for (T* h : list)
+        if (isOn(*h)) fn(*h);
 }
 
 Entity* entityOf(Graphic* g) {

@@ -155,12 +155,16 @@ TEST_F(LifecycleTest, ParentDeactivationReachesChildrenAndFlagsAreSettledFirst) 
     struct Probe : Behaviour {
         Entity* child = nullptr;
         bool* seen = nullptr;
-        void onDisable() override { *seen = child->activeInHierarchy(); }
+        void onDisable() override {
+            if (seen) *seen = child->activeInHierarchy();
+        }
     };
+    Probe* probe = nullptr;
     makeScene([&](Scene& s) {
         parent = &s.createEntity("p");
         child = &s.createEntity("c", parent);
         auto& p = parent->addComponent<Probe>();
+        probe = &p;
         p.child = child;
         p.seen = &childActiveSeenByParent;
         child->addComponent<Recorder>("c");
@@ -176,6 +180,7 @@ TEST_F(LifecycleTest, ParentDeactivationReachesChildrenAndFlagsAreSettledFirst) 
     EXPECT_TRUE(calls.empty());
     parent->setActive(true);
     EXPECT_EQ(only("c.onEnable").size(), 1u);
+    probe->seen = nullptr;  // the teardown's onDisable comes after this frame's locals are gone
 }
 
 TEST_F(LifecycleTest, DisabledBehaviourIsAwakeButNotEnabledOrStarted) {

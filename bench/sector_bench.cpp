@@ -1,0 +1,209 @@
+// The busy sector: the real game scene, headless, flown by the scripted pilot for a number of
+// simulated seconds, with every wave's enemy count set by a knob (15 is the game's own load).
+// Each frame is the simulation (SceneManager::frame) plus the draw submission to the null
+// renderer; the frame profiler splits it into behaviours, physics, UI layout, UI draw and world
+// draw. Several runs (a fresh scene each, same seed) give medians and their spread.
+//
+//     ./build/bench/bench_sector_bench --enemies 60 --seconds 120 --runs 3
+//     bench/sector_bench.sh           (15, 60 and 240 enemies, pinned to one core)
+//
+// Under callgrind the measured frames are the function bench::measuredFrames (see
+// bench/callgrind_frame.sh): instructions per frame do not move with the machine's load.
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/support/ScriptedPilot.h"
+#include "content/GameContent.h"
+#include "engine/core/Clock.h"
+#include "engine/core/FrameProfiler.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputSdl.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Time.h"
+#include "game/meta/AwakeBoxItemManger.h"
+#include "game/profile/CountData.h"
+#include "game/profile/GameData.h"
+#include "game/profile/GameSet.h"
+#include "game/profile/PlayerData.h"
+#include "game/profile/SaveSystem.h"
+#include "game/waves/EnemyMaveManger.h"
+
+namespace bench {
+
+using Phase = sd::FrameProfiler::Phase;
+constexpr int kPhases = sd::FrameProfiler::kPhases;
+
+struct RunFigures {
+    double avgMs = 0, worstMs = 0;
+    double avgPhaseMs[kPhases] = {};
+    double worstFramePhaseMs[kPhases] = {};  // the worst frame, split by phase
+    double worstPhaseMs[kPhases] = {};       // each phase's own worst frame
+    int sector = 0, kills = 0, frames = 0;
+};
+
+// Kept out of line so that callgrind can count exactly these frames.
+__attribute__((noinline)) void measuredFrames(ScriptedPilot& pilot, sd::Renderer& renderer,
+                                              int frames, std::vector<sd::FrameProfiler::Frame>& out) {
+    for (int i = 0; i < frames; ++i) {
+        pilot.step();
+        sd::FrameProfiler::beginFrame();
+        sd::detail::beginInputFrame();
+        sd::SceneManager::frame();
+        renderer.beginFrame(sd::Color::black());
+        sd::RenderSystem::drawScene(nullptr, renderer);
+        renderer.endFrame();
+        out.push_back(sd::FrameProfiler::frame());
+    }
+}
+
+void setEnemyCount(int n) {
+    EnemyMaveManger& waves = *EnemyMaveManger::instance;
+    for (Maveinfo& m : waves.maveinfoList) m.maxEnemyNum = n;
+    waves.maveinfo.maxEnemyNum = n;
+}
+
+RunFigures runOnce(const std::filesystem::path& dataDir, int enemies, float seconds,
+                   std::uint64_t seed) {
+    sd::SceneManager::unloadAll();
+    sd::Time::reset();
+    sd::Random::seed(seed);
+    sd::Input::reset();
+    sd::Clock::install(
+        std::make_shared<sd::FixedClock>(sd::LocalDateTime{2026, 12, 22, 20, 0, 0, 2}));
+    std::filesystem::remove_all(dataDir);
+    std::filesystem::create_directories(dataDir);
+    sd::DataFolder::setPath(dataDir);
+    PlayerData::resetShared();
+    GameData::resetShared();
+    GameSet::resetShared();
+    CountData::resetShared();
+    AwakeBoxItemManger::Instance().boxItems.clear();
+    content::registerGameContent();
+    GameData g;
+    g.normalSkin = true;
+    g.isEndHelp = true;
+    SaveSystem::Instance().Save_Game_Data(g);
+
+    auto renderer = sd::createNullRenderer(1280, 720);
+    sd::Screen::setSize(1280, 720);
+    sd::Scene& scene = sd::SceneManager::loadNow("SampleScene");
+    sd::detail::beginInputFrame();
+    sd::SceneManager::frame();
+    setEnemyCount(enemies);
+    ScriptedPilot pilot(scene);
+    std::vector<sd::FrameProfiler::Frame> frames;
+    const int total = static_cast<int>(seconds * 60.0f);
+    frames.reserve(static_cast<std::size_t>(total));
+    measuredFrames(pilot, *renderer, total, frames);
+
+    RunFigures r;
+    r.frames = total;
+    std::int64_t worst = -1;
+    for (const auto& f : frames) {
+        const double ms = static_cast<double>(f.total()) / 1e6;
+        r.avgMs += ms;
+        for (int p = 0; p < kPhases; ++p) {
+            const double pm = static_cast<double>(f.ns[static_cast<std::size_t>(p)]) / 1e6;
+            r.avgPhaseMs[p] += pm;
+            r.worstPhaseMs[p] = std::max(r.worstPhaseMs[p], pm);
+        }
+        if (f.total() > worst) {
+            worst = f.total();
+            r.worstMs = ms;
+            for (int p = 0; p < kPhases; ++p)
+                r.worstFramePhaseMs[p] = static_cast<double>(f.ns[static_cast<std::size_t>(p)]) / 1e6;
+        }
+    }
+    if (total > 0) {
+        r.avgMs /= total;
+        for (double& v : r.avgPhaseMs) v /= total;
+    }
+    r.sector = EnemyMaveManger::instance->nowMaveLV;
+    r.kills = EnemyMaveManger::instance->zongKillEnemyNum;
+    sd::SceneManager::unloadAll();
+    return r;
+}
+
+struct Spread {
+    double median, lo, hi;
+};
+Spread spread(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    const double med = n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+    return {med, v.front(), v.back()};
+}
+
+template <class F>
+void row(const char* label, const std::vector<RunFigures>& runs, F get) {
+    std::vector<double> v;
+    for (const auto& r : runs) v.push_back(get(r));
+    const Spread s = spread(v);
+    std::printf("  %-28s %9.4f ms  [%.4f .. %.4f]\n", label, s.median, s.lo, s.hi);
+}
+
+}  // namespace bench
+
+int main(int argc, char** argv) {
+    CLI::App cli{"Busy-sector frame figures: the game scene flown by a scripted pilot, headless"};
+    int enemies = 15;
+    float seconds = 120.0f;
+    int runs = 3;
+    std::uint64_t seed = 20261222;
+    std::string dataDir = (std::filesystem::temp_directory_path() / "sd_sector_bench").string();
+    cli.add_option("--enemies", enemies, "Enemies per wave (the game's own load is 15)")
+        ->check(CLI::Range(1, 2000));
+    cli.add_option("--seconds", seconds, "Simulated seconds per run")->check(CLI::PositiveNumber);
+    cli.add_option("--runs", runs, "Runs (a fresh scene each)")->check(CLI::Range(1, 100));
+    cli.add_option("--seed", seed, "Seed of the random generator");
+    cli.add_option("--data-dir", dataDir, "Scratch folder for the run's save files");
+    CLI11_PARSE(cli, argc, argv);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);  // no sound device wanted
+
+    sd::Log::setConsoleEnabled(false);
+    sd::FrameProfiler::setEnabled(true);
+    std::vector<bench::RunFigures> results;
+    for (int i = 0; i < runs; ++i)
+        results.push_back(bench::runOnce(dataDir, enemies, seconds, seed));
+    std::filesystem::remove_all(dataDir);
+
+    std::printf("busy sector: %d enemies per wave, %d runs of %.0f s (%d frames), seed %llu\n",
+                enemies, runs, seconds, results.front().frames,
+                static_cast<unsigned long long>(seed));
+    std::printf("  reached sector %d, %d kills (first run)\n", results.front().sector,
+                results.front().kills);
+    std::printf("median [min .. max] of the runs\n");
+    using bench::row;
+    using bench::RunFigures;
+    row("average frame", results, [](const RunFigures& r) { return r.avgMs; });
+    for (int p = 0; p < bench::kPhases; ++p) {
+        const std::string label = std::string("  average ") +
+                                  sd::FrameProfiler::name(static_cast<bench::Phase>(p));
+        row(label.c_str(), results, [p](const RunFigures& r) { return r.avgPhaseMs[p]; });
+    }
+    row("worst frame", results, [](const RunFigures& r) { return r.worstMs; });
+    for (int p = 0; p < bench::kPhases; ++p) {
+        const std::string label = std::string("  of which ") +
+                                  sd::FrameProfiler::name(static_cast<bench::Phase>(p));
+        row(label.c_str(), results, [p](const RunFigures& r) { return r.worstFramePhaseMs[p]; });
+    }
+    for (int p = 0; p < bench::kPhases; ++p) {
+        const std::string label = std::string("worst ") +
+                                  sd::FrameProfiler::name(static_cast<bench::Phase>(p));
+        row(label.c_str(), results, [p](const RunFigures& r) { return r.worstPhaseMs[p]; });
+    }
+    return 0;
+}

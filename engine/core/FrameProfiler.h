@@ -1,0 +1,72 @@
+#pragma once
+// Where a frame's time goes, for the benchmarks: exclusive wall-clock nanoseconds per phase
+// (behaviours, physics, UI layout, UI draw, world draw). Off by default; when off a scope costs
+// one branch. Timings are diagnostics only: nothing in the game reads them, and tests never
+// assert on them.
+//
+//     FrameProfiler::setEnabled(true);
+//     FrameProfiler::beginFrame();
+//     SceneManager::frame(); RenderSystem::drawScene(nullptr, r);
+//     const auto& f = FrameProfiler::frame();   // f.ns[Phase::Physics] ...
+//
+// Scopes nest: time spent in an inner scope is not counted in the outer one.
+#include <array>
+#include <cstdint>
+
+namespace sd {
+
+enum class ProfilePhase : int { Behaviours, Physics, UiLayout, UiDraw, WorldDraw, Count };
+constexpr int kProfilePhases = static_cast<int>(ProfilePhase::Count);
+
+/// One frame's nanoseconds per phase.
+struct ProfileFrame {
+    std::array<std::int64_t, kProfilePhases> ns{};
+    std::int64_t operator[](ProfilePhase p) const { return ns[static_cast<std::size_t>(p)]; }
+    std::int64_t total() const {
+        std::int64_t t = 0;
+        for (auto v : ns) t += v;
+        return t;
+    }
+};
+
+class FrameProfiler {
+public:
+    using Phase = ProfilePhase;
+    static constexpr int kPhases = kProfilePhases;
+    using Frame = ProfileFrame;
+
+    static void setEnabled(bool on) { enabled_ = on; }
+    static bool enabled() { return enabled_; }
+    /// Clears the running frame's counters.
+    static void beginFrame() { frame_ = {}; }
+    /// The counters since beginFrame().
+    static const Frame& frame() { return frame_; }
+    static const char* name(Phase p);
+
+    /// Times the enclosing block as `phase` (exclusive of nested scopes).
+    class Scope {
+    public:
+        explicit Scope(Phase phase) {
+            if (enabled_) enter(phase);
+        }
+        ~Scope() {
+            if (active_) leave();
+        }
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        void enter(Phase phase);
+        void leave();
+        bool active_ = false;
+        int previous_ = -1;
+    };
+
+private:
+    static inline bool enabled_ = false;
+    static inline Frame frame_{};
+    static inline int current_ = -1;
+    static inline std::int64_t since_ = 0;
+};
+
+}  // namespace sd
