@@ -22,7 +22,6 @@
 #include "game/flow/RunState.h"
 #include "game/hud/TipDialog.h"
 #include "game/hud/UIManger.h"
-#include "game/narrative/AiRobot.h"
 #include "game/profile/GameData.h"
 #include "game/ship/AudioManger.h"
 #include "game/ship/PlayerManger.h"
@@ -140,6 +139,7 @@ void FSMabstract::countDownLeaveEmeny(bool chat) {
     EnemyManger* enemies = EnemyManger::instance;
     if (!enemies) return;
     enemies->reduceLeaveEmeny();
+    RunState::events().publish(EnemiesLeft{enemies->leaveEmeny, chat});
     TipDialog* tips = TipDialog::instance;
     if (enemies->leaveEmeny > 0) {
         if (tips)
@@ -152,8 +152,6 @@ void FSMabstract::countDownLeaveEmeny(bool chat) {
     if (GameData::Instance().isEndHelp || !gm || gm->isHelpBoss) return;
     // The first tutorial enemies are gone: the barrier opens.
     gm->removeHelpDangban();
-    if (chat && AiRobot::instance)
-        AiRobot::instance->Chat({ChatStr("敌人已消灭，可以继续往前走了", 1.0f)});
 }
 
 // ---------------------------------------------------------------- hurt blink
@@ -179,9 +177,9 @@ sd::Routine FSMabstract::hurtBlink() {
 
 void FSMabstract::Dead(EmenyAttribute* att) {
     if (dying_) return;
-    GameManger* gm = GameManger::instance;
-    if (RandomUtils::random(0, 10) <= 1 && gm && gm->isEndHelp && AiRobot::instance)
-        AiRobot::instance->GameRandomChat();
+    const RunState* run = RunState::current();
+    const bool remark = RandomUtils::random(0, 10) <= 1 && run && run->isEndHelp;
+    RunState::events().publish(EnemyDying{&entity(), remark});
     attribute = att;
     dying_ = true;
     if (!startRoutine(Destroy())) {

@@ -1,6 +1,7 @@
 #pragma once
 // The astronaut's tether. This first version shows and hides its Entity; the rope itself
 // comes with the space walk.
+#include "engine/core/Vec3.h"
 #include "engine/scene/Behaviour.h"
 
 class RopeManger : public sd::Behaviour {
@@ -13,5 +14,10 @@ public:
     void open();
     void close();
     void clearLine();
+    /// A straight line from startPoint to endPoint (world units), redrawn by its caller each
+    /// frame (the robot's tethers while collecting and docking); clearLine ends it.
+    void writeLine(sd::Vec3 startPoint, sd::Vec3 endPoint);
+    bool isWriting = false;
+    sd::Vec3 lineStart{}, lineEnd{};
     bool isOpen = false;
 };

@@ -14,7 +14,16 @@
 //   EnemiesLeft           enemies (the counted guards / tutorial enemies) -> tips, run controller
 //   SectorStarted, KillsCounted, SectorCleared   waves                   -> HUD, tips, robot
 //   SignalCollected       exploration                                    -> HUD, robot
+//   EnemyDying            enemies (hit points out, the explosion begins)  -> robot
+//   MarkerReached, XianzhiHelpReady   ship (tutorial moments)            -> robot
+//   SectorStarted, SignalGuarded, SectorCleared   waves                  -> robot
+//   BuffInstalled, LateCardTouch      upgrades (the level-up cards)      -> robot
+//   SignalGathered        robot (the collection is done)       -> tips, run controller
+//   DockingFinished, StationOpened    robot (docking with the station)   -> HUD
+//   TutorialRunOver       robot (2.3 s after the tutorial's warp)        -> HUD
 //   RunHeld, RunReleased  flow (stopGame / continceGame)                 -> HUD
+//   ScanStarted, ScanSwept, ScanFinished   HUD (the scan line of a signal point)
+//       -> exploration (the signal point stops), narrative (callouts, the collection line)
 #include <string>
 
 #include "engine/core/Vec3.h"
@@ -87,6 +96,12 @@ struct EnemyDestroyed {
 };
 /// The counted enemies (a collection sector's guards, the tutorial's enemies) went down to
 /// `left`; `chat` is false for a death by body contact.
+/// An enemy's hit points ran out and its explosion begins. `remark`: the kill chatter's two
+/// chances in ten came up (drawn here, in a finished tutorial only).
+struct EnemyDying {
+    sd::EntityRef enemy;
+    bool remark = false;
+};
 struct EnemiesLeft {
     int left = 0;
     bool chat = true;
@@ -105,6 +120,11 @@ struct KillsCounted {
     int needKill = 0;
     int total = 0;  // kills of the whole run
 };
+/// A collection sector placed its signal point and the guards round it.
+struct SignalGuarded {
+    sd::EntityRef signal;
+    int guards = 0;
+};
 /// The kill goal is met (or a sector-clearing buff fired): the warp device is out.
 struct SectorCleared {
     int lv = 0;
@@ -117,9 +137,44 @@ struct SignalCollected {
     sd::EntityRef signal;
 };
 
+/// The tutorial's restriction device is ready (1 s after the second marker): the run holds
+/// while it is explained.
+struct XianzhiHelpReady {};
+
+// --- the level-up cards
+
+/// A card's buff was installed and the run goes on.
+struct BuffInstalled {
+    int buffType = 0;
+};
+/// A card was touched after the run had ended: nothing is installed.
+struct LateCardTouch {};
+
+// --- the robot
+
+/// The signal's collection is done: the ship carries it. `tutorial`: in the tutorial run.
+struct SignalGathered {
+    bool tutorial = false;
+};
+/// The docking bar is full with the ship inside: the controls go while the station opens.
+struct DockingFinished {};
+/// The station's view opened after docking (task 1 is done).
+struct StationOpened {};
+/// The tutorial run ends (after its warp): the run's end is shown.
+struct TutorialRunOver {};
+
 // --- the run's hold flag
 
 /// stopGame: enemies, bullets, meteorites and the ship's controls stop.
 struct RunHeld {};
 /// continceGame: the run goes on.
 struct RunReleased {};
+
+// --- the HUD's scan line
+
+/// A signal point's scan began (the ship flies slowly until it ends).
+struct ScanStarted {};
+/// The scan line's curtain has covered the field: the scanned callouts start writing.
+struct ScanSwept {};
+/// The scan is over: the collection starts.
+struct ScanFinished {};

@@ -1,7 +1,14 @@
 #include "game/hud/UIManger.h"
 
-#include "game/waves/EnemyMaveManger.h"
-#include "game/hud/GameOverViewEffect.h"
+#include "game/hud/BackGroundView.h"
+#include "game/hud/DeadView.h"
+#include "game/hud/LayoutPanel.h"
+#include "game/hud/PauseView.h"
+#include "game/hud/ScanLine.h"
+#include "game/hud/ScreenBorder.h"
+#include "game/hud/SectorBanner.h"
+#include "game/hud/XianzhiDevice.h"
+#include "game/hud/TipDialog.h"
 
 #include <cmath>
 #include <string>
@@ -111,6 +118,20 @@ void UIManger::awake() {
                                                       [this](const RunHeld&) { hideHandleUI(); });
     releasedSub_ = RunState::events().subscribe<RunReleased>(
         RunListener::Hud, [this](const RunReleased&) { showHanleUI(); });
+    // What the robot reports: docking puts the controls away and ticks task 1, the tutorial's
+    // collection points to the warp, the tutorial's warp ends the run.
+    RunEventChannel& ch = RunState::events();
+    robotNews_.push_back(ch.subscribe<DockingFinished>(
+        RunListener::Hud, [this](const DockingFinished&) { hideHandleUI(); }));
+    robotNews_.push_back(ch.subscribe<StationOpened>(
+        RunListener::Hud, [this](const StationOpened&) { UpdateTaskPlan(1); }));
+    robotNews_.push_back(ch.subscribe<TutorialRunOver>(
+        RunListener::Hud, [this](const TutorialRunOver&) { showDeadView(); }));
+    robotNews_.push_back(ch.subscribe<SignalGathered>(RunListener::Tips, [](const SignalGathered& e) {
+        if (!e.tutorial || !TipDialog::instance) return;
+        TipDialog::instance->pop("前往坐标点", 1.0f, TipDialogType::SignalTip);
+        TipDialog::instance->pop("前往坐标点", 0.8f, TipDialogType::SignalTip);
+    }));
 
     appEvents_ = sd::AppEvents::subscribe([this](const sd::AppEvent& e) {
         if (e.type == sd::AppEventType::FocusLost ||
@@ -507,25 +528,22 @@ void UIManger::pauseForFocusLoss() {
 
 void UIManger::showStopView() {
     // A pause reopened during the last one's closing animation must stay open.
-    cancelInvoke("hideStopViewActive");
     GameManger* game = GameManger::instance;
     pauseReleasesRun_ = !(game && game->isStopGame);
-    if (stopViewAnim) stopViewAnim->setBool("close", false);
-    setActive(stopView, true);
+    if (pauseView) pauseView->open();
     if (game) game->stopGame();
     hideHandleUI();
     showOutofView();
 }
 
 void UIManger::hideStopView() {
-    if (stopViewAnim) stopViewAnim->setBool("close", true);
     // Only what the pause held is released: cards or a death behind it keep the run held.
     if (pauseReleasesRun_) {
         if (GameManger::instance) GameManger::instance->continceGame();
         showHanleUI();
     }
     pauseReleasesRun_ = false;
-    invoke("hideStopViewActive", 1.0f, [this] { hideStopViewActive(); });
+    if (pauseView) pauseView->close([this] { hideStopViewActive(); });
 }
 
 void UIManger::hideStopViewActive() {
@@ -591,26 +609,15 @@ void UIManger::showSkipHelpButton() {
 }
 
 void UIManger::loadLayout() {
-    SaveSystem::Instance().Load_Game_Set();
-    const float value = static_cast<float>(GameSet::Instance().ScreenSize);
-    if (layoutSlider) layoutSlider->setValue(value);
-    sd::Log::write("读取屏幕大小：", GameSet::Instance().ScreenSize);
-    if (canvasScaler) canvasScaler->setMatchWidthOrHeight(value);
+    if (layoutPanelView) layoutPanelView->loadLayout();
 }
 
 void UIManger::layoutXiaoZhun() {
-    if (canvasScaler && layoutSlider) canvasScaler->setMatchWidthOrHeight(layoutSlider->value());
+    if (layoutPanelView) layoutPanelView->layoutXiaoZhun();
 }
 
 void UIManger::onLayoutFinish() {
-    showClear();
-    if (layoutSlider) GameSet::Instance().ScreenSize = layoutSlider->value();
-    SaveSystem::Instance().Save_Game_Set(GameSet::Instance());
-    hideLayoutPanel();
-    if (!GameData::Instance().isEndHelp && GameManger::instance) {
-        GameManger::instance->continceGame();
-        GameManger::instance->StartHelp();
-    }
+    if (layoutPanelView) layoutPanelView->onLayoutFinish();
 }
 
 void UIManger::showXianzhiButton() {
@@ -623,38 +630,95 @@ void UIManger::hideXianzhiButton() {
     if (xianzhiButton) xianzhiButton->setInteractable(false);
 }
 
-// ---------------------------------------------------------------- first versions of the overlays
+// ---------------------------------------------------------------- the overlays
 
 void UIManger::showBanner(const std::string& content, int type) {
-    bannerText = type == 1 ? "采集区" : content;
+    hideScreenBackgroundBreak();
+    if (sectorBanner) sectorBanner->showBanner(content, type);
+}
+
+void UIManger::hideBanner() {
+    if (sectorBanner) sectorBanner->hideBanner();
+}
+
+void UIManger::ScreenBorderEffect(BorderEffectType kind) {
+    if (screenBorder) screenBorder->ScreenBorderEffect(kind);
+}
+
+void UIManger::showWaiBianKuang() {
+    if (screenBorder) screenBorder->showWaiBianKuang();
+}
+
+void UIManger::hideWaiBianKuang() {
+    if (screenBorder) screenBorder->hideWaiBianKuang();
 }
 
 void UIManger::showDeadView() {
-    ++deadViewCount;
-    if (AudioManger::instance) AudioManger::instance->playOverAudio();
-    if (GameManger* game = GameManger::instance) {
-        game->stopGame();
-        game->isDead = true;
-    }
-    closePlayerBody();
-    // The best results are kept at once (a player may quit on this screen); the game-over
-    // view shows and records them again when its opening ends.
-    GameOverViewEffect::recordRun();
-    GameOverViewEffect::open(entity());
+    if (deadView) deadView->showDeadView();
 }
 
 void UIManger::hideDeadView() {
-    if (GameManger::instance) GameManger::instance->isDead = false;
-    showHanleUI();
+    if (deadView) deadView->hideDeadView();
+}
+
+void UIManger::jamEffect() {
+    if (deadView) deadView->jamEffect();
+}
+
+void UIManger::hideJamEffect() {
+    if (deadView) deadView->hideJamEffect();
 }
 
 void UIManger::closeXianzhi() {
-    ++closeXianzhiCount;
-    if (CameraManger::instance) CameraManger::instance->trackPlayer();
-    if (PlayerManger::instance) PlayerManger::instance->clearXianzhiJindu();
+    if (xianzhiDevice) xianzhiDevice->closeXianzhi();
 }
 
 void UIManger::onXianzhiButton() {
-    if (PlayerManger::instance) PlayerManger::instance->StopEmenyTimer();
-    isXianzhi = !isXianzhi;
+    if (xianzhiDevice) xianzhiDevice->onButton();
+}
+
+void UIManger::closeHelpScance() {
+    if (xianzhiDevice) xianzhiDevice->closeHelpScance();
+}
+
+void UIManger::showHelpJiaocheng() {
+    setActive(helpSance, true);
+    setActive(xianzhiButton, true);
+}
+
+void UIManger::showHelpJiaocheng2() {
+    setActive(helpSance2, true);
+    setActive(xianzhiButton, true);
+}
+
+void UIManger::hideHelpJiaocheng() {
+    setActive(helpSance, false);
+}
+
+void UIManger::hideHelpJiaocheng2() {
+    setActive(helpSance2, false);
+}
+
+void UIManger::changeBackGround(int type) {
+    if (backGroundView) backGroundView->changeBackGround(type);
+}
+
+void UIManger::scaleBackGround() {
+    if (backGroundView) backGroundView->scaleBackGround();
+}
+
+void UIManger::StartScanLine() {
+    if (scanLine) scanLine->StartScanLine();
+}
+
+bool UIManger::isScanLineing() const {
+    return scanLine && scanLine->isScanLineing;
+}
+
+void UIManger::ChatBodyOpen() {
+    if (chatBodyAnimator) chatBodyAnimator->setBool("isopen", true);
+}
+
+void UIManger::startTutorial() {
+    if (GameManger::instance) GameManger::instance->StartHelp();
 }

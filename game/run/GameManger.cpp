@@ -41,6 +41,11 @@ void GameManger::awake() {
     // The whole profile, not only the wallet and progress: a run started straight in this
     // scene must not save a best result or a wallet it never read.
     SaveSystem::Instance().loadProfile();
+    // The tutorial's signal is collected: the second barrier goes.
+    gatheredSub_ = events().subscribe<SignalGathered>(RunListener::RunController,
+                                                      [this](const SignalGathered& e) {
+                                                          if (e.tutorial) removeHelpDangban2();
+                                                      });
 }
 
 void GameManger::onDestroy() {

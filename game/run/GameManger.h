@@ -90,8 +90,6 @@ public:
     std::vector<sd::Entity*> playerStartGamePoints;
     HelpScance helpScance;
     ChangeSpaceManSance changeSpaceManSance;
-    bool insertSpaceStaion = false;
-    bool isSaoMiaoFinish = false;
     sd::Entity* helpDangban = nullptr;
     sd::Entity* helpDangban2 = nullptr;
     sd::Entity* helpJiantou = nullptr;
@@ -99,4 +97,5 @@ public:
 
 private:
     void setShipBodyDynamic(bool dynamic);
+    RunEventChannel::Subscription gatheredSub_;
 };

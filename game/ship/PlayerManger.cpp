@@ -28,7 +28,6 @@
 #include "game/flow/PoolManger.h"
 #include "game/hud/TipDialog.h"
 #include "game/hud/UIManger.h"
-#include "game/narrative/AiRobot.h"
 #include "game/profile/GameData.h"
 #include "game/ship/AudioManger.h"
 #include "game/ship/CameraManger.h"
@@ -459,9 +458,7 @@ void PlayerManger::clearXianzhiJindu() {
 
 void PlayerManger::helpXianzhi() {
     if (RunState* run = RunState::current()) run->stopGame();
-    if (AiRobot::instance)
-        AiRobot::instance->Chat(
-            {ChatStr("空间限制装备已准备完毕", 1.0f), ChatStr("点击使用", 1.0f)});
+    RunState::events().publish(XianzhiHelpReady{});
     if (hud()) hud()->showHelpJiaocheng();
 }
 
@@ -481,13 +478,13 @@ void PlayerManger::triggerEnter(Entity& other) {
         EnemyManger* enemies = EnemyManger::instance;
         for (Entity* point : other.children())
             if (enemies) enemies->CreateOneEmemeny(3, point->position());
-        if (AiRobot::instance) AiRobot::instance->CheckEmeny();
+        RunState::events().publish(MarkerReached{other.name(), &other});
         if (TipDialog::instance && enemies)
             TipDialog::instance->pop("剩余敌人：" + std::to_string(enemies->leaveEmeny), 0.8f,
                                      TipDialogType::EnemyTip);
         suo = true;
     } else if (other.name() == "新教程2" && !suo2) {
-        if (AiRobot::instance) AiRobot::instance->Chat({ChatStr("更强大的敌人即将来袭", 1.0f)});
+        RunState::events().publish(MarkerReached{other.name(), &other});
         if (RunState* run = RunState::current()) run->isHelpBoss = true;
         if (EnemyManger::instance && other.childCount() > 0)
             EnemyManger::instance->CreateHelpBoss(other.child(0)->position());

@@ -11,7 +11,6 @@
 #include "engine/ui/Text.h"
 #include "game/flow/RunState.h"
 #include "game/hud/UIManger.h"
-#include "game/narrative/AiRobot.h"
 #include "game/upgrades/Buff.h"
 #include "game/upgrades/BuffSystem.h"
 
@@ -55,7 +54,7 @@ void BuffCard::startGetCard() {
 void BuffCard::onPointerClick(const sd::ui::PointerEvent&) {
     RunState* game = RunState::current();
     if (game && game->isDead) {
-        if (AiRobot::instance) AiRobot::instance->Chat({ChatStr("游戏已经结束啦", 1.0f)});
+        RunState::events().publish(LateCardTouch{});
         return;
     }
     UIManger* hud = UIManger::instance;
@@ -76,10 +75,11 @@ void BuffCard::onPointerClick(const sd::ui::PointerEvent&) {
     sd::Sequence s = Tweens::sequence(entity());
     s.append(Tweens::scale(*f, {0.9f, 0.9f, 1.0f}, 0.35f));
     if (processImage) s.append(Tweens::scaleX(*processImage, 1.0f, 1.2f));
-    s.appendCallback([this] {
+    const int installed = buff ? static_cast<int>(buff->type()) : 0;
+    s.appendCallback([this, installed] {
         entity().setActive(false);
         if (UIManger::instance) UIManger::instance->resumeUnlessPaused();
-        if (AiRobot::instance) AiRobot::instance->showButtomTip("技能安装成功");
+        RunState::events().publish(BuffInstalled{installed});
         returnInitCard(0);
     });
 }

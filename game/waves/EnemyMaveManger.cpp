@@ -10,9 +10,9 @@
 #include "game/exploration/RopeManger.h"
 #include "game/flow/EntityConstant.h"
 #include "game/flow/PoolManger.h"
+#include "game/flow/RunState.h"
 #include "game/hud/TipDialog.h"
 #include "game/hud/UIManger.h"
-#include "game/narrative/AiRobot.h"
 #include "game/profile/GameData.h"
 #include "game/ship/PlayerManger.h"
 #include "game/upgrades/KillSystemManger.h"
@@ -94,8 +94,9 @@ void EnemyMaveManger::startMave(int lv) {
     }
     isfinish = false;
     AddMaveLV();
-    if (maveinfo.maveType == MaveType::Special) {
-        if (AiRobot::instance) AiRobot::instance->Chat({ChatStr("坐标已经给你标记好了", 1.5f)});
+    const bool collection = maveinfo.maveType == MaveType::Special;
+    RunState::events().publish(SectorStarted{lv, collection, maveinfo.needkillEnemyNum});
+    if (collection) {
         Log::write("进入特殊关卡");
         bossScane();
         return;
@@ -224,7 +225,8 @@ void EnemyMaveManger::addKillEnemyNum(int i) {
     if (killEnemyNum >= maveinfo.needkillEnemyNum - 1 && !isfinish) {
         invoke("StopClearAndFlush", kStopClearDelay, [this] { StopClearAndFlush(); });
         isfinish = true;
-        if (AiRobot::instance) AiRobot::instance->finishMave();
+        RunState::events().publish(
+            SectorCleared{nowMaveLV, EntityConstant::instance ? EntityConstant::instance->jumpSystem : nullptr});
         openJumpSystem();
     }
     killEnemyNum += i;
@@ -276,7 +278,8 @@ void EnemyMaveManger::clearXingQuAllMave() {
     nowEnemyNum = 0;
     killEnemyNum = maveinfo.needkillEnemyNum + 1;
     isfinish = true;
-    if (AiRobot::instance) AiRobot::instance->finishMave();
+    RunState::events().publish(
+        SectorCleared{nowMaveLV, EntityConstant::instance ? EntityConstant::instance->jumpSystem : nullptr});
     openJumpSystem();
     if (UIManger::instance) UIManger::instance->fluashKillNum(killEnemyNum);
 }
@@ -312,8 +315,8 @@ void EnemyMaveManger::bossScane() {
     if (TipDialog::instance && EnemyManger::instance)
         TipDialog::instance->pop("剩余敌人：" + std::to_string(EnemyManger::instance->leaveEmeny),
                                  0.8f, TipDialogType::EnemyTip);
-    if (AiRobot::instance)
-        AiRobot::instance->Chat({ChatStr("请尽快消灭敌人", 1.0f), ChatStr("收集信号源", 1.5f)});
+    RunState::events().publish(
+        SignalGuarded{signal, EnemyManger::instance ? EnemyManger::instance->leaveEmeny : 0});
 }
 
 // ---------------------------------------------------------------- warp device
