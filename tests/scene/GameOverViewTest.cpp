@@ -8,6 +8,7 @@
 #include "engine/platform/SimulatedRewardedVideo.h"
 #include "engine/ui/Ui.h"
 #include "game/flow/RunState.h"
+#include "game/hud/DeadView.h"
 #include "game/hud/GameOverViewEffect.h"
 #include "game/hud/UIManger.h"
 #include "game/narrative/AiRobot.h"
@@ -52,9 +53,12 @@ protected:
         RunState::current()->partSignalCoin = signal;
         RunState::current()->partTimer = timer;
     }
+    // The ship is destroyed; the dead view (and the game-over view in it) opens after the
+    // second of jammed screen.
     void die() {
         PlayerManger::instance->HP = 0;
         PlayerManger::instance->redureHP(1);
+        seconds(DeadView::kJamSeconds + 0.05f);
     }
     GameOverViewEffect& view() { return *GameOverViewEffect::instance; }
     std::string textOf(ui::Text* t) { return t ? t->text() : "<none>"; }
@@ -69,7 +73,7 @@ protected:
 
 TEST_F(GameOverViewTest, StatisticsScoreAndGradeAfterTheOpening) {
     profile(true, 0.1);
-    play(120, 40, 2, 75.0f);  // about 0.4 s more when it is shown
+    play(120, 40, 2, 74.0f);  // about 1.45 s more when it is shown (the jam, the opening)
     EnemyMaveManger::instance->nowMaveLV = 7;
     die();
     ASSERT_TRUE(GameOverViewEffect::instance);

@@ -12,6 +12,8 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Ui.h"
 #include "game/flow/RunState.h"
+#include "game/home/HomeStarter.h"
+#include "game/hud/DeadView.h"
 #include "game/hud/GameOverViewEffect.h"
 #include "game/leaderboard/NameRegistration.h"
 #include "game/leaderboard/ScoreUpload.h"
@@ -50,7 +52,7 @@ protected:
     void destroyShip() {
         PlayerManger::instance->HP = 0;
         PlayerManger::instance->redureHP(1);
-        seconds(2.0f);  // the opening and the box have run
+        seconds(DeadView::kJamSeconds + 2.0f);  // the jam, the opening and the box have run
     }
     SimulatedRewardedVideo* video = nullptr;
 };
@@ -119,9 +121,10 @@ TEST_F(GameOverRunTest, WithTheServerDownTheHomeScreenSaysTheScoreWasNotUploaded
     ASSERT_EQ(SceneManager::activeName(), RunState::kHomeScene);
     ASSERT_TRUE(ScoreUpload::waitIdle(30));
     frames(1);
-    Entity* status = SceneManager::active()->find("主菜单");
-    ASSERT_TRUE(status);
-    EXPECT_NE(status->getComponent<ui::Text>()->text().find("服务器连接失败，分数未上传"), std::string::npos);
+    auto* home = SceneManager::active()->findComponent<HomeStarter>();
+    ASSERT_TRUE(home && home->popText);
+    EXPECT_EQ(home->popText->text(), "服务器连接失败，分数未上传");
+    EXPECT_TRUE(home->ispop);
     PlayerData::resetShared();
     SaveSystem::Instance().Load_Player_Data();
     EXPECT_EQ(PlayerData::Instance().coin, 12);  // paid all the same
