@@ -23,7 +23,6 @@
 #include "game/profile/GameData.h"
 #include "game/profile/PlayerData.h"
 #include "game/profile/SaveSystem.h"
-#include "game/run/GameManger.h"
 #include "game/ship/PlayerManger.h"
 #include "game/waves/EnemyMaveManger.h"
 
@@ -250,7 +249,7 @@ void GameOverViewEffect::onReward(const sd::RewardedVideoEvent& e) {
         ui->hideOutofView();
         ui->openPlayerBody();
     }
-    if (GameManger::instance) GameManger::instance->continceGameAD();
+    RunState::events().publish(RevivalGranted{});  // the run controller resumes the run
     if (UIManger::instance && PlayerManger::instance)
         UIManger::instance->UpdateHpShow(PlayerManger::instance->getHP());
 }
@@ -258,9 +257,8 @@ void GameOverViewEffect::onReward(const sd::RewardedVideoEvent& e) {
 void GameOverViewEffect::goHome() {
     if (leaving_) return;
     leaving_ = true;
-    GameManger* game = GameManger::instance;
     if (tutorial()) {
-        if (game) game->endHelp();
+        RunState::events().publish(TutorialLeft{});  // the run controller ends the tutorial
         return;
     }
     score_ = score(runKills(), runCoins());
