@@ -15,6 +15,7 @@
 #include "game/hud/UIManger.h"
 #include "game/meta/AwakeBoxItemManger.h"
 #include "game/narrative/AiRobot.h"
+#include "game/narrative/ConsoleManger.h"
 #include "game/profile/GameData.h"
 #include "game/profile/SaveSystem.h"
 #include "game/ship/CameraManger.h"
@@ -99,10 +100,15 @@ void GameManger::subscribeRunNews() {
         me, [this](const SmallYunshiGone&) { SpaceSance_CreateSmallYunshi(1); }));
     news_.push_back(run.subscribe<SkipTutorialPressed>(me, [this](const SkipTutorialPressed&) { skipHelp(); }));
     news_.push_back(run.subscribe<TutorialLeft>(me, [this](const TutorialLeft&) { endHelp(); }));
+    news_.push_back(run.subscribe<RevivalGranted>(me, [this](const RevivalGranted&) { continceGameAD(); }));
     news_.push_back(run.subscribe<LayoutConfirmed>(me, [this](const LayoutConfirmed&) {
         continceGame();
         StartHelp();
     }));
+    // The ship's terminal ends in the fly-in; the station's armed warp start in the next sector.
+    news_.push_back(run.subscribe<TerminalFinished>(me, [this](const TerminalFinished&) { StartGame(); }));
+    news_.push_back(run.subscribe<StationWarpStarted>(
+        me, [this](const StationWarpStarted&) { StartNewGameScance(); }));
 }
 
 void GameManger::markerReached(const MarkerReached& e) {
@@ -341,6 +347,8 @@ void GameManger::returnPlayerAnim() {
 void GameManger::StartHelp() {
     if (HelpPanel1) HelpPanel1->setActive(true);
     if (HelpPanel2) HelpPanel2->setActive(true);
+    // The ship's terminal boots now, after the screen layout was confirmed.
+    if (ConsoleManger::instance) ConsoleManger::instance->boot();
 }
 
 void GameManger::removeHelpDangban() {
