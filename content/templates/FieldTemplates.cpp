@@ -62,6 +62,7 @@ struct RockDef {
     std::vector<std::string> shapes;
     std::vector<std::string> pieces;
     float speed = 18, runSpeed = 0.45f, autoDestroyTime = 70, HPDropPre = 0.25f;
+    float scale = 1.58f;
 };
 
 void registerRocks(const sd::JsonReader& field) {
@@ -75,11 +76,13 @@ void registerRocks(const sd::JsonReader& field) {
     d.runSpeed = y["runSpeed"].asFloat();
     d.autoDestroyTime = y["autoDestroyTime"].asFloat();
     d.HPDropPre = y["HPDropPre"].asFloat();
+    d.scale = y["scale"].asFloat();
+    if (!(d.scale > 0)) y["scale"].fail("expected a number above 0");
     const std::string boom = y["explosion"].asString();
     const auto buildRock = [d, boom](sd::Scene& s) -> sd::Entity& {
         sd::Entity& e = s.createEntity("陨石");
         e.setTag("yunshi");
-        const float rest = YunshiManger::kRestScale;
+        const float rest = d.scale;
         e.setLocalScale({rest, rest, rest});
         e.addComponent<sd::SpriteRenderer>().setSortingOrder(kRockOrder);
         sd::Entity& burst = s.createEntity("爆炸", &e);
@@ -98,6 +101,7 @@ void registerRocks(const sd::JsonReader& field) {
         rock.runSpeed = d.runSpeed;
         rock.autoDestroyTime = d.autoDestroyTime;
         rock.HPDropPre = d.HPDropPre;
+        rock.restScale = d.scale;
         return e;
     };
     sd::TemplateRegistry::add(poolTemplateName(PoolType::newYunshi), buildRock);
@@ -188,6 +192,7 @@ void registerSignalPoint(const sd::JsonReader& field) {
     const float drift = sp["runSpeed"].asFloat();
     const sd::JsonReader g = field["signalGuardPoints"];
     const std::string guardName = g["name"].asString();
+    const sd::Vec2 guardParent{g["parent"][0].asFloat(), g["parent"][1].asFloat()};
     std::vector<sd::Vec2> guards;
     for (const auto& e : g["points"].elements()) guards.push_back({e[0].asFloat(), e[1].asFloat()});
     sd::TemplateRegistry::add(
@@ -207,6 +212,7 @@ void registerSignalPoint(const sd::JsonReader& field) {
             glow.addComponent<sd::SpriteRenderer>(spriteOfWidth(look, 2.0f * radius + 0.2f))
                 .setSortingOrder(kSignalOrder);
             sd::Entity& group = s.createEntity(guardName, &root);
+            group.setLocalPosition({guardParent.x, guardParent.y, 0});
             int n = 1;
             for (sd::Vec2 at : guards)
                 s.createEntity("守卫点" + std::to_string(n++), &group)

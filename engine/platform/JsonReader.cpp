@@ -4,16 +4,23 @@
 #include <limits>
 #include <sstream>
 
+#include "engine/core/Log.h"
+
 namespace sd {
 
 JsonReader::JsonReader(std::shared_ptr<const Json> owner, const Json* node,
                        std::shared_ptr<const std::string> source, std::string path)
-    : owner_(std::move(owner)), node_(node), source_(std::move(source)), path_(std::move(path)) {}
+    : owner_(std::move(owner)),
+      node_(node),
+      source_(std::move(source)),
+      path_(std::move(path)),
+      read_(std::make_shared<std::unordered_set<const Json*>>()) {}
 
 JsonReader::JsonReader(Json value, std::string sourceName)
     : owner_(std::make_shared<const Json>(std::move(value))),
       node_(owner_.get()),
-      source_(std::make_shared<const std::string>(std::move(sourceName))) {}
+      source_(std::make_shared<const std::string>(std::move(sourceName))),
+      read_(std::make_shared<std::unordered_set<const Json*>>()) {}
 
 JsonReader JsonReader::borrow(const Json& value, std::string sourceName) {
     return JsonReader(nullptr, &value, std::make_shared<const std::string>(std::move(sourceName)),
@@ -66,7 +73,20 @@ JsonReader JsonReader::operator[](std::string_view key) const {
     std::string childPath = path_.empty() ? std::string(key) : path_ + "." + std::string(key);
     const Json* v = node_->find(key);
     if (!v) JsonReader(owner_, node_, source_, childPath).fail("missing");
-    return JsonReader(owner_, v, source_, std::move(childPath));
+    read_->insert(v);
+    return child(v, std::move(childPath));
+}
+
+JsonReader JsonReader::child(const Json* node, std::string path) const {
+    JsonReader r(owner_, node, source_, std::move(path));
+    r.read_ = read_;
+    return r;
+}
+
+bool JsonReader::has(std::string_view key) const {
+    const Json* v = node_->find(key);
+    if (v) read_->insert(v);
+    return v != nullptr;
 }
 
 JsonReader JsonReader::operator[](std::size_t index) const {
@@ -75,15 +95,15 @@ JsonReader JsonReader::operator[](std::size_t index) const {
     if (index >= node_->size())
         JsonReader(owner_, node_, source_, childPath)
             .fail("missing (the array has " + std::to_string(node_->size()) + " elements)");
-    return JsonReader(owner_, &(*node_)[index], source_, std::move(childPath));
+    return child(&(*node_)[index], std::move(childPath));
 }
 
 std::optional<JsonReader> JsonReader::find(std::string_view key) const {
     expectObject();
     const Json* v = node_->find(key);
     if (!v) return std::nullopt;
-    return JsonReader(owner_, v, source_,
-                      path_.empty() ? std::string(key) : path_ + "." + std::string(key));
+    read_->insert(v);
+    return child(v, path_.empty() ? std::string(key) : path_ + "." + std::string(key));
 }
 
 std::size_t JsonReader::size() const {
@@ -101,7 +121,38 @@ std::vector<JsonReader> JsonReader::elements() const {
 
 std::vector<std::string> JsonReader::keys() const {
     expectObject();
-    return node_->keys();
+    std::vector<std::string> out = node_->keys();
+    for (const std::string& k : out) read_->insert(node_->find(k));
+    return out;
+}
+
+std::vector<std::string> JsonReader::unknownKeys() const {
+    std::vector<std::string> out;
+    auto walk = [&](auto& self, const Json& n, const std::string& path) -> void {
+        if (n.isObject()) {
+            for (const std::string& k : n.keys()) {
+                if (k == "comment") continue;
+                const Json* v = n.find(k);
+                std::string p = path.empty() ? k : path + "." + k;
+                if (!read_->count(v))
+                    out.push_back(std::move(p));
+                else
+                    self(self, *v, p);
+            }
+        } else if (n.isArray()) {
+            for (std::size_t i = 0; i < n.size(); ++i)
+                self(self, n[i], path + "[" + std::to_string(i) + "]");
+        }
+    };
+    walk(walk, *node_, path_);
+    return out;
+}
+
+int JsonReader::warnUnknownKeys() const {
+    const std::vector<std::string> keys = unknownKeys();
+    for (const std::string& k : keys)
+        Log::write((source_->empty() ? std::string() : *source_ + ": ") + k + ": unknown key (ignored)");
+    return static_cast<int>(keys.size());
 }
 
 bool JsonReader::asBool() const {

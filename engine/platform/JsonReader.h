@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/platform/Json.h"
@@ -43,7 +44,7 @@ public:
     JsonReader operator[](int index) const { return (*this)[static_cast<std::size_t>(index)]; }
     /// A member if present (this must be an object); nullopt when the key is missing.
     std::optional<JsonReader> find(std::string_view key) const;
-    bool has(std::string_view key) const { return node_->find(key) != nullptr; }
+    bool has(std::string_view key) const;
     /// Elements of an array, or members of an object.
     std::size_t size() const;
     /// Every element of an array, in order.
@@ -64,6 +65,15 @@ public:
     float asFloat() const { return static_cast<float>(asDouble()); }
     std::string asString() const;
 
+    // --- keys nobody asked for
+    /// Paths of the object members under this value that no reader of the document has looked
+    /// up (operator[], find, has, keys), depth first in document order: a designer's typo or a
+    /// key the code no longer knows. The members of a key that was never read are not listed;
+    /// "comment" members are notes for designers and never listed.
+    std::vector<std::string> unknownKeys() const;
+    /// Logs "<source>: <path>: unknown key (ignored)" for each of them; returns how many.
+    int warnUnknownKeys() const;
+
     /// Throws JsonError("<source>: <path>: <message>").
     [[noreturn]] void fail(std::string_view message) const;
     /// The text fail() would throw, for warnings.
@@ -72,11 +82,15 @@ public:
 private:
     JsonReader(std::shared_ptr<const Json> owner, const Json* node,
                std::shared_ptr<const std::string> source, std::string path);
+    /// A reader of a node below this one (sharing the document and what was read of it).
+    JsonReader child(const Json* node, std::string path) const;
 
     std::shared_ptr<const Json> owner_;  // null when borrowing
     const Json* node_;
     std::shared_ptr<const std::string> source_;
     std::string path_;
+    // The members looked up so far, shared by every reader of the document.
+    std::shared_ptr<std::unordered_set<const Json*>> read_;
 };
 
 }  // namespace sd

@@ -31,8 +31,11 @@ Vec2 Joystick::direction() const {
     return keys.sqrLength() > 0 ? keys : input_;
 }
 
-bool Joystick::fromKeys() const {
-    return !isHeld() && keyboardFallback && Input::moveAxis().sqrLength() > 0;
+bool Joystick::isDigital() const {
+    if (isHeld() || !keyboardFallback) return false;
+    const Vec2 d = Input::moveAxis();
+    auto step = [](float v) { return v == 0.0f || v == 1.0f || v == -1.0f; };
+    return d.sqrLength() > 0 && step(d.x) && step(d.y);
 }
 
 void Joystick::follow(Vec2 screen) {

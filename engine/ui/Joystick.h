@@ -44,8 +44,9 @@ public:
     /// again with its next movement.
     void resetKnob();
     bool isHeld() const { return pointer_ >= 0; }
-    /// The axes come from the keys / the gamepad (keyboardFallback), not from a finger.
-    bool fromKeys() const;
+    /// The axes come from keys or a digital pad (keyboardFallback, not a finger): each axis is
+    /// exactly -1, 0 or 1 and one at least is not 0. An analog stick is not digital.
+    bool isDigital() const;
 
     void onPointerDown(const PointerEvent& e) override;
     void onPointerUp(const PointerEvent& e) override;

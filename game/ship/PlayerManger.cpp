@@ -133,10 +133,10 @@ void PlayerManger::update() {
     if (fixedJoystick) {
         const float h = fixedJoystick->horizontal();
         const float v = fixedJoystick->vertical();
-        // A finger on the stick sets the heading only with both axes off centre (a phone
-        // stick's rule against a jittery thumb); keys and a gamepad's pad turn the nose to the
+        // A finger or an analog stick sets the heading only with both axes off centre (a phone
+        // stick's rule against a jittery thumb); keys and a digital pad turn the nose to the
         // direction held, W alone pointing up.
-        if (fixedJoystick->fromKeys() ? (h != 0 || v != 0) : (h != 0 && v != 0)) {
+        if (fixedJoystick->isDigital() ? (h != 0 || v != 0) : (h != 0 && v != 0)) {
             joy_x = h;
             joy_y = v;
         }
@@ -232,7 +232,7 @@ void PlayerManger::shipMove(float dt) {
         shadow->setLocalPosition({0.2f * h, -0.3f * std::fabs(v), 0});
         shadow->setLocalScale(initScale * (1.0f + 0.3f * std::fabs(v)));
     }
-    const bool keys = fixedJoystick && fixedJoystick->fromKeys();
+    const bool keys = fixedJoystick && fixedJoystick->isDigital();
     if (keys ? (h != 0 || v != 0) : (h != 0 && v != 0))
         entity().setEulerAngles({0, 0, headingDegrees(joy_x, joy_y)});
 

@@ -62,7 +62,7 @@ void YunshiManger::OnEnter() {
     isCatch = false;
     star = nullptr;
     fenlieNum = 2;
-    entity().setLocalScale({kRestScale, kRestScale, kRestScale});
+    entity().setLocalScale({restScale, restScale, restScale});
     showShape(false, false);
 }
 
@@ -111,7 +111,7 @@ void YunshiManger::fl(int flg, int n) {
     fenlieNum = n;
     if (n <= 0) {
         // A fragment: it bursts at once, looking like the broken half it came from.
-        const float f = kRestScale * kPieceScale * kPieceScale;
+        const float f = restScale * kPieceScale * kPieceScale;
         entity().setLocalScale({f, f, 0});
         showShape(true, flg != 1);
         startRoutine(explode());
@@ -137,7 +137,7 @@ void YunshiManger::returnInit() {
     setEnabled(true);
     setColliderEnabled(true);
     if (Entity* boom = entity().child(0)) boom->setActive(false);
-    entity().setLocalScale({kRestScale, kRestScale, kRestScale});
+    entity().setLocalScale({restScale, restScale, restScale});
 }
 
 void YunshiManger::AutoDestroy() {

@@ -59,8 +59,8 @@ public:
     sd::Entity* star = nullptr;
     bool isMove = true;
 
-    /// The resting scale of a whole meteorite.
-    static constexpr float kRestScale = 1.58f;
+    /// The resting scale of a whole meteorite (template: field.json yunshi.scale).
+    float restScale = 1.58f;
     /// What a split leaves of a piece's scale.
     static constexpr float kPieceScale = 0.65f;
     /// Orbit speed about a capturing star, degrees per second.

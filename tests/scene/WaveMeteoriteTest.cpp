@@ -66,7 +66,7 @@ TEST_F(WaveMeteoriteTest, AHitSplitsItIntoTwoPiecesAtSixtyFivePercentAndTheirHit
     for (Entity* p : pieces) {
         const bool upper = p->position().y > at.y;
         EXPECT_NEAR(std::abs(p->position().y - at.y), 0.3f, 1e-3f);
-        EXPECT_NEAR(p->localScale().x, 0.65f * YunshiManger::kRestScale, 1e-4f);
+        EXPECT_NEAR(p->localScale().x, 0.65f * y(*p).restScale, 1e-4f);
         EXPECT_EQ(y(*p).fenlieNum, 1);
         EXPECT_NEAR(y(*p).runRote.y, upper ? 0.6f : -0.6f, 1e-5f);
         y(*p).HPDropPre = 0;
@@ -87,7 +87,7 @@ TEST_F(WaveMeteoriteTest, AHitSplitsItIntoTwoPiecesAtSixtyFivePercentAndTheirHit
     for (Entity* f : fragments) {
         EXPECT_FALSE(f->activeSelf());
         EXPECT_EQ(y(*f).fenlieNum, 2);
-        EXPECT_FLOAT_EQ(f->localScale().x, YunshiManger::kRestScale);
+        EXPECT_FLOAT_EQ(f->localScale().x, y(*f).restScale);
     }
 }
 
@@ -218,7 +218,8 @@ TEST_F(WaveMeteoriteTest, EveryFlightEndsByItsTimerAndAReusedMeteoriteStartsWhol
     ASSERT_EQ(again, &r);
     EXPECT_TRUE(y(r).isMove);
     EXPECT_EQ(y(r).runRote, Vec3(1, 0, 0));
-    EXPECT_FLOAT_EQ(r.localScale().x, YunshiManger::kRestScale);
+    EXPECT_FLOAT_EQ(r.localScale().x, y(r).restScale);
+    EXPECT_FLOAT_EQ(y(r).restScale, 1.58f);  // field.json yunshi.scale
     seconds(y(r).autoDestroyTime - 1.0f);
     EXPECT_TRUE(r.activeSelf());
     seconds(1.1f);

@@ -1,5 +1,6 @@
 #include "content/scenes/game/GameScene.h"
 
+#include "content/DataFiles.h"
 #include "content/GameLayers.h"
 #include "content/scenes/game/GameSceneRefs.h"
 #include "content/templates/Templates.h"
@@ -45,6 +46,7 @@ void buildGameScene(sd::Scene& scene) {
     buildExplorationSection(refs);
     buildRemainingPools(refs);
     buildRemainingManagers(refs);
+    reportUnknownDataKeys();  // every data file of the run has been read by now
 }
 
 void buildRemainingPools(GameSceneRefs& refs) {

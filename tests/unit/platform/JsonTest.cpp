@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/platform/Json.h"
 #include "engine/platform/JsonCodec.h"
 #include "engine/platform/JsonReader.h"
@@ -305,3 +306,33 @@ TEST(JsonParse, ARepeatedKeyKeepsItsFirstPlaceAndItsLastValueInSmallAndLargeObje
         EXPECT_EQ(j.keyAt(j.size() - 1), "z");
     }
 }
+
+namespace {
+
+// Keys nobody read: a designer's typo is reported with the file and the key's path; what was
+// looked up in any way (member, find, has, keys, inside arrays) is known; "comment" is a note.
+TEST(JsonReaderUnknownKeys, KeysNoReaderLookedUpAreListedWithTheirPaths) {
+    const sd::JsonReader root = sd::JsonReader::parseText(
+        R"({"comment": "notes", "drag": 0.1, "dragg": 2, "maybe": 1, "has": true,
+            "kinds": [{"speed": 3, "sped": 4}, {"speed": 5}],
+            "table": {"a": 1, "b": {"deep": 1}}, "unread": {"inner": 1}})",
+        "bullets.json");
+    (void)root["drag"].asFloat();
+    (void)root.find("maybe");
+    (void)root.has("has");
+    for (const sd::JsonReader& k : root["kinds"].elements()) (void)k["speed"].asInt();
+    (void)root["table"].keys();  // a map read as a whole: its members are known
+    EXPECT_EQ(root.unknownKeys(),
+              (std::vector<std::string>{"dragg", "kinds[0].sped", "table.b.deep", "unread"}));
+    // Readers copied from one another share what was read.
+    const sd::JsonReader again = root;
+    (void)again["dragg"];
+    EXPECT_EQ(root.unknownKeys().front(), "kinds[0].sped");
+
+    sd::LogCapture log;
+    EXPECT_EQ(root.warnUnknownKeys(), 3);
+    EXPECT_TRUE(log.contains("bullets.json: kinds[0].sped: unknown key (ignored)"));
+    EXPECT_TRUE(log.contains("bullets.json: unread: unknown key (ignored)"));
+}
+
+}  // namespace
