@@ -44,7 +44,8 @@ void ScanLine::ReturnLineMubu() {
         scanLineMubu->setActive(false);
         if (auto* img = scanLineMubu->getComponent<sd::ui::Image>()) img->setAlpha(1.0f);
     }
-    ScanLineScanceAfter();
+    // The curtain's 0.01 s fade-out comes first: the scan ends on the next frame.
+    invoke("ScanLineScanceAfter", 0.01f, [this] { ScanLineScanceAfter(); });
 }
 
 void ScanLine::ScanLineScanceAfter() {

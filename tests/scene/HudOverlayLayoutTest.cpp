@@ -171,14 +171,14 @@ TEST_P(HudOverlayLayoutTest, EveryOverlayFitsTheScreenAndReadsAt1280x720) {
     hud.onMenuButton();
     seconds(1.1f);
 
-    // The jam and then the dead view with its panel.
+    // The jam and then the dead view with the game-over view.
     hud.showDeadView();
     seconds(0.4f);
     shoot("overlay_jam_" + tag());
-    seconds(0.8f);
-    sd::Entity* panel = hud.deadView->deadView->findChild("DeadPanel");
+    seconds(2.0f);
+    sd::Entity* panel = hud.deadView->deadView->findChild("GameOverView");
     ASSERT_NE(panel, nullptr);
-    for (const char* part : {"Title", "Score", "backButton"}) {
+    for (const char* part : {"boxPanel", "reStartButton", "backButton"}) {
         sd::Entity* e = panel->findChild(part);
         ASSERT_NE(e, nullptr) << part;
         expectOnScreen(*e, part);
