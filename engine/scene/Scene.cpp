@@ -189,15 +189,22 @@ void Scene::runFrame() {
         fixedStep(static_cast<float>(step));
     }
 
-    for (auto& s : systems_) s->preUpdate(dt);
+    // By index, over the systems there when the pass began: a system's step may make the
+    // scene's first component of another kind (a panel shown by a click enables the first
+    // animator), which adds its system to the list; it joins from the next pass on.
+    auto eachSystem = [this](auto&& step) {
+        const std::size_t n = systems_.size();
+        for (std::size_t i = 0; i < n; ++i) step(*systems_[i]);
+    };
+    eachSystem([dt](SceneSystem& s) { s.preUpdate(dt); });
     for (Behaviour* b : behaviourSnapshot())
         if (b->isActiveAndEnabled() && b->started_) guardedCall("update", [b] { b->update(); });
     invoker_->tick();
     tickRoutines();
-    for (auto& s : systems_) s->postUpdate(dt);
+    eachSystem([dt](SceneSystem& s) { s.postUpdate(dt); });
     for (Behaviour* b : behaviourSnapshot())
         if (b->isActiveAndEnabled() && b->started_) guardedCall("lateUpdate", [b] { b->lateUpdate(); });
-    for (auto& s : systems_) s->lateUpdate(dt);
+    eachSystem([dt](SceneSystem& s) { s.lateUpdate(dt); });
     destroyMarked();
 }
 

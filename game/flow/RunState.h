@@ -47,6 +47,10 @@ public:
     bool isPartTimer = false;
     int partCoin = 0;
     int partSignalCoin = 0;
+    /// The ship is inside the space station (the station sets it; docking checks it).
+    bool insertSpaceStaion = false;
+    /// The signal point's scan has finished (coming back to it collects again).
+    bool isSaoMiaoFinish = false;
 
     /// Name of the home scene every way out of a run loads, and of the game scene.
     static constexpr const char* kHomeScene = "新主界面";

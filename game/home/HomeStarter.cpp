@@ -3,21 +3,46 @@
 #include "engine/input/Input.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/flow/RunState.h"
 #include "game/leaderboard/RankManager.h"
 #include "game/leaderboard/RankUI.h"
+#include "game/meta/BoxManger.h"
 #include "game/profile/CountData.h"
 #include "game/profile/GameData.h"
 #include "game/profile/PlayerData.h"
 #include "game/profile/SaveSystem.h"
 
 void HomeStarter::awake() {
-    // The wallet first: the item-list load writes it back (see SaveSystem).
+    // The whole profile before any panel is made: the panels' loads write the wallet back.
     SaveSystem& save = SaveSystem::Instance();
     save.loadProfile();
     // A damaged or unwritable save is told once, here.
-    const std::string notice = save.takeSaveNotice();
+    notice_ = save.takeSaveNotice();
+    current = this;
+    writeStatus();
+}
+
+void HomeStarter::onDestroy() {
+    if (current == this) current = nullptr;
+}
+
+void HomeStarter::start() {
+    if (RankManager::Instance) RankManager::Instance->getRank(GameData::Instance().playerName);
+    if (mainMenu_openBox)
+        mainMenu_openBox->onClick().addListener([this] {
+            if (box) box->showBoxPanel();
+        });
+    if (addJitiButton) addJitiButton->onClick().addListener([this] { showAddPanel(true); });
+    if (addPanelClose) addPanelClose->onClick().addListener([this] { showAddPanel(false); });
+    if (addPanel) addPanel->setActive(false);
+    if (BoxInfoText)
+        BoxInfoText->setText("你还剩 " + std::to_string(GameData::Instance().boxNum) + " 个叠加态盒子");
+}
+
+void HomeStarter::writeStatus() {
     if (!statusLabel) return;
     const PlayerData& p = PlayerData::Instance();
     const CountData& c = CountData::Instance();
@@ -25,18 +50,25 @@ void HomeStarter::awake() {
                        "\n最远星区 " + std::to_string(c.part) + "    最高分 " + std::to_string(c.score) +
                        "\n\n" + (GameData::Instance().isEndHelp ? "按 Enter 开始" : "按 Enter 开始教程") +
                        "    按 L 查看排行榜";
-    if (!notice.empty()) text = notice + "\n\n" + text;
+    if (!notice_.empty()) text = notice_ + "\n\n" + text;
     statusLabel->setText(text);
 }
 
-void HomeStarter::start() {
-    if (RankManager::Instance) RankManager::Instance->getRank(GameData::Instance().playerName);
+bool HomeStarter::panelOpen() const {
+    const bool boxOpen = box && box->panel && box->panel->activeInHierarchy();
+    return boxOpen || (addPanel && addPanel->activeInHierarchy());
 }
 
 void HomeStarter::update() {
     using sd::Input;
     using sd::Key;
+    if (addPanel && addPanel->activeInHierarchy() &&
+        (Input::getKeyDown(Key::Escape) || Input::gamepadButtonDown(1))) {
+        showAddPanel(false);
+        return;
+    }
     if (rankUI && rankUI->isOpen()) return;  // the leaderboard has the keys
+    if (panelOpen()) return;                  // so has an open panel
     if (Input::getKeyDown(Key::L)) {
         openRank();
         return;
@@ -44,14 +76,70 @@ void HomeStarter::update() {
     if (Input::getKeyDown(Key::Enter) || Input::getKeyDown(Key::Space) || Input::getKeyDown(Key::J) ||
         Input::gamepadButtonDown(0))
         startRun();
+    else if (Input::getKeyDown(Key::B) && box)
+        box->showBoxPanel();
+    else if (Input::getKeyDown(Key::M))
+        showAddPanel(true);
 }
 
 void HomeStarter::openRank() {
-    if (rankUI && !starting_) rankUI->Init();
+    if (rankUI && !starting_ && !panelOpen()) rankUI->Init();
 }
 
 void HomeStarter::startRun() {
-    if (starting_) return;
+    if (starting_ || panelOpen()) return;
     starting_ = true;
     sd::SceneManager::load(RunState::kGameScene);
 }
+
+void HomeStarter::showAddPanel(bool shown) {
+    if (addPanel) addPanel->setActive(shown);
+    if (shown)
+        closeDeskIcons();
+    else
+        showDeskIcons();
+}
+
+void HomeStarter::openPop(const std::string& text, float seconds) {
+    if (ispop) return;
+    if (!pop) return;
+    if (popText) popText->setText(text);
+    ispop = true;
+    // Slides up into view, holds, slides back down.
+    sd::Tweens::localMoveY(*pop, -228.0f, 0.4f).setEase(sd::Ease::InOutSine).onComplete([this, seconds] {
+        if (!pop) return;
+        sd::Tweens::scaleX(*pop, 1.0f, seconds).onComplete([this] {
+            if (!pop) return;
+            sd::Tweens::localMoveY(*pop, -288.3f, 0.4f).onComplete([this] { ispop = false; });
+        });
+    });
+}
+
+void HomeStarter::reduceBoxNum() {
+    GameData& g = GameData::Instance();
+    g.boxNum -= 1;
+    SaveSystem::Instance().Save_Game_Data(g);
+    if (!BoxInfoText) return;
+    BoxInfoText->setText("");
+    sd::ui::Text* t = BoxInfoText;
+    sd::Tweens::typeText(t->entity(), [t](const std::string& s) { t->setText(s); },
+                         "你还剩 " + std::to_string(g.boxNum) + " 个叠加态盒子", 0.6f);
+}
+
+void HomeStarter::showDeskIcons() {
+    if (deskIcons) deskIcons->setActive(true);
+}
+
+void HomeStarter::closeDeskIcons() {
+    if (deskIcons) deskIcons->setActive(false);
+}
+
+void HomeStarter::showStartAndJiku() {
+    if (startButton) startButton->entity().setActive(true);
+}
+
+void HomeStarter::hideStartAndJiku() {
+    if (startButton) startButton->entity().setActive(false);
+}
+
+void HomeStarter::updateCoinAndSinalShow(int, int) { writeStatus(); }

@@ -65,6 +65,8 @@ public:
     void endHelp();
     void skipHelp();
     void backZhu();
+    /// Tutorial: the restriction is ready and explained (1 s after the second marker).
+    void helpXianzhi();
 
     // --- scene routines
     void showJichang();
@@ -90,8 +92,6 @@ public:
     std::vector<sd::Entity*> playerStartGamePoints;
     HelpScance helpScance;
     ChangeSpaceManSance changeSpaceManSance;
-    bool insertSpaceStaion = false;
-    bool isSaoMiaoFinish = false;
     sd::Entity* helpDangban = nullptr;
     sd::Entity* helpDangban2 = nullptr;
     sd::Entity* helpJiantou = nullptr;
@@ -99,4 +99,11 @@ public:
 
 private:
     void setShipBodyDynamic(bool dynamic);
+    /// What the run controller answers on the run's channel (the tutorial's markers and
+    /// enemies, the HUD's tutorial buttons, the space walk's meteorites).
+    void subscribeRunNews();
+    void markerReached(const MarkerReached& e);
+    void boardShip();
+
+    std::vector<RunEventChannel::Subscription> news_;
 };

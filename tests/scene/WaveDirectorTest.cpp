@@ -14,6 +14,7 @@
 #include "game/flow/PoolManger.h"
 #include "game/hud/TipDialog.h"
 #include "game/hud/UIManger.h"
+#include "game/hud/BackGroundView.h"
 #include "game/narrative/AiRobot.h"
 #include "game/ship/PlayerManger.h"
 #include "game/waves/EnemyManger.h"
@@ -73,7 +74,9 @@ TEST_F(WaveDirectorTest, TheGoalIsMetOnTheTenthKillOfTenAndLaterKillsStillCount)
     EXPECT_TRUE(w.isfinish);
     EXPECT_TRUE(jump->activeSelf());
     EXPECT_EQ(UIManger::instance->targetNav, jump);
-    EXPECT_EQ(AiRobot::instance->finishMaveCount, 1);
+    ASSERT_FALSE(AiRobot::instance->lastChat.empty());
+    EXPECT_EQ(AiRobot::instance->lastChat[0].str, "危机解除");
+    const int chats = AiRobot::instance->chatCount;
     // The warp stands on one of the first two warp places (the group's parent or its child).
     const auto places = w.jumpSystemPoint->descendants(true);
     EXPECT_TRUE(Vec3::distance(jump->position(), places[0]->position()) < 1e-3f ||
@@ -81,7 +84,7 @@ TEST_F(WaveDirectorTest, TheGoalIsMetOnTheTenthKillOfTenAndLaterKillsStillCount)
     w.addKillEnemyNum(1);
     EXPECT_EQ(w.killEnemyNum, 11);
     EXPECT_EQ(UIManger::instance->killNumText->text(), "11");
-    EXPECT_EQ(AiRobot::instance->finishMaveCount, 1);
+    EXPECT_EQ(AiRobot::instance->chatCount, chats);  // announced once
     // 35 s after the goal the ship's idle timer is stopped.
     EXPECT_FALSE(PlayerManger::instance->isStopEmenyTimer);
     seconds(35.1f);
@@ -118,9 +121,9 @@ TEST_F(WaveDirectorTest, TheBackdropChangesOnSectorsZeroThreeSix) {
     waves().maveinfoList = {wave(1, 5, 2)};
     for (int lv = 0; lv <= 6; ++lv) {
         waves().clearAllMave();
-        const int before = UIManger::instance->backGroundChanges;
+        const int before = UIManger::instance->backGroundView->changes;
         waves().startMave(lv);
-        EXPECT_EQ(UIManger::instance->backGroundChanges - before, lv % 3 == 0 ? 1 : 0)
+        EXPECT_EQ(UIManger::instance->backGroundView->changes - before, lv % 3 == 0 ? 1 : 0)
             << "lv " << lv;
     }
 }

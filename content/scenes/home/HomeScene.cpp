@@ -1,5 +1,7 @@
 #include "content/scenes/home/HomeScene.h"
 
+#include "content/scenes/game/HudParts.h"
+#include "content/scenes/home/HomePanels.h"
 #include "content/scenes/home/RankView.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Entity.h"
@@ -8,10 +10,35 @@
 #include "game/home/HomeStarter.h"
 #include "game/leaderboard/RankManager.h"
 #include "game/leaderboard/RankUI.h"
+#include "game/meta/BoxManger.h"
+#include "game/meta/MoudleSystemView.h"
 
 using namespace sd::ui;
 
 namespace content {
+
+namespace {
+
+// The box panel, the module screen and the pop-up: the home screen reaches them through its
+// designer fields.
+void buildPanels(sd::Entity& canvas, sd::Entity& desk, HomeStarter& starter) {
+    starter.deskIcons = &desk;
+    starter.BoxInfoText = &content::hud::text(desk, "BoxInfoText", RectSpec::at({0.5f, 0}, {400, 28}, {-220, 136}),
+                                              "", 17, content::hud::colors::kAmber);
+    starter.box = &buildBoxPanel(canvas);
+    MoudleSystemView& modules = buildMoudlePanel(canvas);
+    starter.addPanel = &modules.entity();
+    if (sd::Entity* back = modules.entity().findChild("返回"))
+        starter.addPanelClose = back->getComponent<sd::ui::Button>();
+    // The pop-up sits below the screen's bottom edge and slides up when it has something to say.
+    auto& pop = content::hud::image(canvas, "pop", RectSpec::at({0.5f, 0.5f}, {420, 36}, {0, -288.3f}),
+                                    content::hud::colors::kPanel);
+    starter.pop = &pop.entity();
+    starter.popText = &content::hud::text(pop.entity(), "popText", RectSpec::fill(), "", 22,
+                                          content::hud::colors::kCyan);
+}
+
+}  // namespace
 
 // A first plain home screen: the title, the pilot's wallet, the world leaderboard and a way to
 // start a run.
@@ -40,20 +67,36 @@ void buildHomeScene(sd::Scene& scene) {
     auto& starter = statusText.entity().addComponent<HomeStarter>();
     starter.statusLabel = &statusText;
 
+    // The home buttons (the desk icons): box, start, leaderboard, modules.
+    sd::Entity& desk = UiFactory::rect(canvas, "deskIcons", RectSpec::fill()).entity();
     ButtonDef go;
     go.name = "startButton";
-    go.rect = RectSpec::at({0.5f, 0}, {220, 64}, {-130, 90});
+    go.rect = RectSpec::at({0.5f, 0}, {200, 64}, {-110, 90});
     go.color = sd::Color::rgb8(0x33, 0xff, 0x66);
     go.label = "开始";
     go.fontSize = 28;
     go.labelColor = sd::Color::rgb8(0x02, 0x08, 0x04);
-    UiFactory::button(canvas, go).onClick().addListener([&starter] { starter.startRun(); });
+    starter.startButton = &UiFactory::button(desk, go);
+    starter.startButton->onClick().addListener([&starter] { starter.startRun(); });
     ButtonDef board = go;
     board.name = "rankingButton";
-    board.rect = RectSpec::at({0.5f, 0}, {220, 64}, {130, 90});
+    board.rect = RectSpec::at({0.5f, 0}, {200, 64}, {110, 90});
     board.label = "世界排行榜";
-    UiFactory::button(canvas, board).onClick().addListener([&starter] { starter.openRank(); });
+    UiFactory::button(desk, board).onClick().addListener([&starter] { starter.openRank(); });
+    ButtonDef open = go;
+    open.name = "mainMenu_openBox";
+    open.rect = RectSpec::at({0.5f, 0}, {200, 64}, {-330, 90});
+    open.label = "打开盒子";
+    open.color = content::hud::colors::kAmber;
+    starter.mainMenu_openBox = &UiFactory::button(desk, open);
+    ButtonDef add = go;
+    add.name = "addJitiButton";
+    add.rect = RectSpec::at({0.5f, 0}, {200, 64}, {330, 90});
+    add.label = "强化机体";
+    add.color = content::hud::colors::kCyan;
+    starter.addJitiButton = &UiFactory::button(desk, add);
     starter.rankUI = &buildRankView(canvas);
+    buildPanels(canvas, desk, starter);
 }
 
 }  // namespace content

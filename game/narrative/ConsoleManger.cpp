@@ -1,0 +1,3 @@
+#include "game/narrative/ConsoleManger.h"
+
+ConsoleManger* ConsoleManger::instance = nullptr;
