@@ -29,6 +29,8 @@
 //   SignalGathered        robot (the collection is done)   -> tips, run controller
 //   DockingFinished, StationOpened   robot (docking with the station)    -> HUD
 //   TutorialRunOver       robot (2.3 s after the tutorial's warp)        -> HUD
+//   ConsoleOpened, ConsoleClosed, StartButtonPressed   consoles          -> HUD
+//   TerminalFinished, StationWarpStarted   consoles                    -> run controller
 //   SkipTutorialPressed, LayoutConfirmed, TutorialLeft   HUD   -> run controller
 //   RunHeld, RunReleased  flow (stopGame / continceGame)          -> HUD
 //   ScanStarted, ScanSwept, ScanFinished   HUD (the scan line of a signal point)
@@ -197,6 +199,19 @@ struct DockingFinished {};
 struct StationOpened {};
 /// The tutorial run ends (after its warp): the run's end is shown.
 struct TutorialRunOver {};
+
+// --- the consoles
+
+/// A terminal page or the station's console is up: the HUD's controls go.
+struct ConsoleOpened {};
+/// The station's console closed: the controls come back.
+struct ConsoleClosed {};
+/// A terminal's start button (play or warp) was pressed: the HUD offers the skip button.
+struct StartButtonPressed {};
+/// The ship's terminal switched off after its start: play begins (the fly-in).
+struct TerminalFinished {};
+/// The station's warp start, armed by an injected signal: the next sector begins.
+struct StationWarpStarted {};
 
 // --- the HUD's controls that the run controller answers
 

@@ -1,5 +1,6 @@
 #include "game/hud/UIManger.h"
 
+#include "game/flow/EntityConstant.h"
 #include "game/hud/BackGroundView.h"
 #include "game/hud/DeadView.h"
 #include "game/hud/LayoutPanel.h"
@@ -183,6 +184,11 @@ void UIManger::subscribeRunNews() {
     listen<DockingFinished>(news_, [this](const DockingFinished&) { hideHandleUI(); });
     listen<StationOpened>(news_, [this](const StationOpened&) { UpdateTaskPlan(1); });
     listen<TutorialRunOver>(news_, [this](const TutorialRunOver&) { showDeadView(); });
+    // The consoles: a page or the station's console puts the controls away, its close brings
+    // them back; a start button offers the way out.
+    listen<ConsoleOpened>(news_, [this](const ConsoleOpened&) { hideHandleUI(); });
+    listen<ConsoleClosed>(news_, [this](const ConsoleClosed&) { showHanleUI(); });
+    listen<StartButtonPressed>(news_, [this](const StartButtonPressed&) { showSkipHelpButton(); });
 }
 
 void UIManger::showShipStatus(const ShipStatus& status) {

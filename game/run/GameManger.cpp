@@ -15,6 +15,7 @@
 #include "game/hud/UIManger.h"
 #include "game/meta/AwakeBoxItemManger.h"
 #include "game/narrative/AiRobot.h"
+#include "game/narrative/ConsoleManger.h"
 #include "game/profile/GameData.h"
 #include "game/profile/SaveSystem.h"
 #include "game/ship/CameraManger.h"
@@ -103,6 +104,10 @@ void GameManger::subscribeRunNews() {
         continceGame();
         StartHelp();
     }));
+    // The ship's terminal ends in the fly-in; the station's armed warp start in the next sector.
+    news_.push_back(run.subscribe<TerminalFinished>(me, [this](const TerminalFinished&) { StartGame(); }));
+    news_.push_back(run.subscribe<StationWarpStarted>(
+        me, [this](const StationWarpStarted&) { StartNewGameScance(); }));
 }
 
 void GameManger::markerReached(const MarkerReached& e) {
@@ -341,6 +346,8 @@ void GameManger::returnPlayerAnim() {
 void GameManger::StartHelp() {
     if (HelpPanel1) HelpPanel1->setActive(true);
     if (HelpPanel2) HelpPanel2->setActive(true);
+    // The ship's terminal boots now, after the screen layout was confirmed.
+    if (ConsoleManger::instance) ConsoleManger::instance->boot();
 }
 
 void GameManger::removeHelpDangban() {
