@@ -21,6 +21,8 @@ void buildFieldSection(GameSceneRefs& refs);
 void buildHudSection(GameSceneRefs& refs);
 /// The tutorial's two boards of controls (in the run section's tutorial panels).
 void buildTutorialPanels(GameSceneRefs& refs);
+/// The sector loop: walk area, astronaut and tether, warp device, space station, walk button.
+void buildExplorationSection(GameSceneRefs& refs);
 /// A pool for every pooled kind that no section gave one.
 void buildRemainingPools(GameSceneRefs& refs);
 /// The managers the ship calls that no section made (their first versions).
