@@ -5,12 +5,15 @@
 # getRankingByName and durable updateScoreByName. Prints medians over the runs, ratios to
 # nginx and the memory the server holds per name.
 #   bench/board_bench.sh [--names N] [--runs R] [--duration S] [--connections C]
-#                        [--wrk-threads T] [--redis]
+#                        [--wrk-threads T] [--redis [--processes 2]]
+# With --processes 2, two servers share the Redis: names are registered through one and
+# uploaded through the other, and each route is measured through both at once (two wrk
+# with half the connections each; req/s summed, p50/p99 the larger of the two).
 # Installs wrk and nginx through tools/setup.sh --bench. Not part of CTest.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-NAMES=1000000 RUNS=3 DURATION=5 CONNECTIONS=64 WRK_THREADS=4 BACKEND=sqlite
+NAMES=1000000 RUNS=3 DURATION=5 CONNECTIONS=64 WRK_THREADS=4 BACKEND=sqlite PROCESSES=1
 while [[ $# -gt 0 ]]; do
   case "$1" in
     --names) NAMES=$2; shift 2 ;;
@@ -19,10 +22,13 @@ while [[ $# -gt 0 ]]; do
     --connections) CONNECTIONS=$2; shift 2 ;;
     --wrk-threads) WRK_THREADS=$2; shift 2 ;;
     --redis) BACKEND=redis; shift ;;
-    -h|--help) sed -n '2,10p' "$0"; exit 0 ;;
+    --processes) PROCESSES=$2; shift 2 ;;
+    -h|--help) sed -n '2,13p' "$0"; exit 0 ;;
     *) echo "board_bench: unknown flag $1" >&2; exit 2 ;;
   esac
 done
+[[ "$PROCESSES" == 1 || ( "$PROCESSES" == 2 && "$BACKEND" == redis ) ]] ||
+  { echo "board_bench: --processes 2 needs --redis" >&2; exit 2; }
 
 bash tools/setup.sh --bench
 BUILD="${SD_BUILD_DIR:-build}"
@@ -31,9 +37,10 @@ cmake --build "$BUILD" -j "$(nproc)" --target sectordrift-board bench_board_load
 
 WORK=$(mktemp -d /tmp/sd-board-bench-XXXXXX)
 chmod 755 "$WORK"  # nginx workers run as another user
-BOARD_PID="" REDIS_PID="" NGINX_CONF=""
+BOARD_PID="" BOARD2_PID="" REDIS_PID="" NGINX_CONF=""
 cleanup() {
   [[ -n "$BOARD_PID" ]] && kill "$BOARD_PID" 2>/dev/null && wait "$BOARD_PID" 2>/dev/null || true
+  [[ -n "$BOARD2_PID" ]] && kill "$BOARD2_PID" 2>/dev/null && wait "$BOARD2_PID" 2>/dev/null || true
   [[ -n "$NGINX_CONF" ]] && nginx -e "$WORK/nginx-error.log" -c "$NGINX_CONF" -p "$WORK" -s stop 2>/dev/null || true
   [[ -n "$REDIS_PID" ]] && kill "$REDIS_PID" 2>/dev/null && wait "$REDIS_PID" 2>/dev/null || true
   rm -rf "$WORK"
@@ -62,13 +69,25 @@ if [[ "$BACKEND" == redis ]]; then
 fi
 
 THREADS=$(( CONNECTIONS + 300 ))
-"$BUILD/app/board/sectordrift-board" "${STORE[@]}" --port 0 --port-file "$WORK/port" \
-  --threads "$THREADS" --read-rate 0 --write-rate 0 --access-log "$WORK/board-access.log" \
-  2>"$WORK/board.err" &
+start_board() {  # tag
+  "$BUILD/app/board/sectordrift-board" "${STORE[@]}" --port 0 --port-file "$WORK/port$1" \
+    --threads "$THREADS" --read-rate 0 --write-rate 0 --max-connections-per-address 0 \
+    --access-log "$WORK/board-access$1.log" 2>"$WORK/board$1.err" &
+}
+start_board ""
 BOARD_PID=$!
 wait_file "$WORK/port" || { cat "$WORK/board.err"; exit 1; }
 PORT=$(cat "$WORK/port")
 BASE="http://127.0.0.1:$PORT"
+BASES=("$BASE")
+LOAD_PORTS=(--port "$PORT")
+if [[ "$PROCESSES" == 2 ]]; then
+  start_board 2
+  BOARD2_PID=$!
+  wait_file "$WORK/port2" || { cat "$WORK/board2.err"; exit 1; }
+  BASES+=("http://127.0.0.1:$(cat "$WORK/port2")")
+  LOAD_PORTS+=(--second-port "$(cat "$WORK/port2")")
+fi
 sleep 0.3
 RSS_EMPTY=$(rss_kb "$BOARD_PID")
 
@@ -79,11 +98,11 @@ fsync_probe() {
   rm -f "$WORK/probe"
   awk -v s="$secs" 'BEGIN {printf "synchronous 4 KiB write %.2f ms on average", s * 1000 / 300}'
 }
-echo "Leaderboard benchmark ($BACKEND): $NAMES names; wrk $WRK_THREADS threads, $CONNECTIONS connections, $RUNS rounds of ${DURATION} s; $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "Leaderboard benchmark ($BACKEND, $PROCESSES server process(es)): $NAMES names; wrk $WRK_THREADS threads, $CONNECTIONS connections, $RUNS rounds of ${DURATION} s; $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "disk before: $(fsync_probe)"
 echo "loading through HTTP (register + score upload per name, 256 connections)..."
 SAMPLE_EVERY=$(( NAMES >= 100000 ? NAMES / 100000 : 1 ))
-"$BUILD/bench/bench_board_load" --port "$PORT" --names "$NAMES" --connections 256 \
+"$BUILD/bench/bench_board_load" "${LOAD_PORTS[@]}" --names "$NAMES" --connections 256 \
   --sample-every "$SAMPLE_EVERY" --sample "$WORK/sample.tsv" 2>/dev/null
 sleep 1
 RSS_FULL=$(rss_kb "$BOARD_PID")
@@ -120,11 +139,12 @@ CONF
 nginx -e "$WORK/nginx-error.log" -c "$NGINX_CONF" -p "$WORK"
 sleep 0.3
 
-# One wrk run: prints "requests_per_second p50_ms p99_ms".
+# One wrk run: prints "requests_per_second p50_ms p99_ms". wrk_all runs one wrk per server
+# at once (the connections split between them) and sums them up.
 to_ms() { awk '{v=$1; if (v ~ /us$/) {sub(/us$/,"",v); v/=1000} else if (v ~ /ms$/) {sub(/ms$/,"",v)} else if (v ~ /s$/) {sub(/s$/,"",v); v*=1000}; printf "%.3f", v}'; }
 wrk_once() {
   local out
-  out=$(wrk -t"$WRK_THREADS" -c"$CONNECTIONS" -d"${DURATION}s" --latency "$@")
+  out=$(wrk -t"${WT:-$WRK_THREADS}" -c"${WC:-$CONNECTIONS}" -d"${DURATION}s" --latency "$@")
   if grep -q "Non-2xx\|Socket errors" <<<"$out"; then echo "$out" | grep "Non-2xx\|Socket errors" >&2; fi
   if grep -q "^refused [1-9]" <<<"$out"; then echo "board_bench: $(grep '^refused' <<<"$out") uploads" >&2; fi
   local rps p50 p99
@@ -132,6 +152,20 @@ wrk_once() {
   p50=$(awk '$1=="50%" {print $2}' <<<"$out" | to_ms)
   p99=$(awk '$1=="99%" {print $2}' <<<"$out" | to_ms)
   echo "$rps $p50 $p99"
+}
+# wrk_all PATH_OR_EMPTY ARGS...: the same wrk against every server; {} in ARGS is its base URL.
+wrk_all() {
+  local n=${#BASES[@]} i pids=() files=() wt=$(( (WRK_THREADS + ${#BASES[@]} - 1) / ${#BASES[@]} ))
+  for i in $(seq 0 $((n - 1))); do
+    local args=("${@//\{\}/${BASES[$i]}}")
+    args=("${args[@]//\{slice\}/$(( i * wt ))}")
+    files+=("$WORK/wrk.$i")
+    if [[ $n == 1 ]]; then wrk_once "${args[@]}"; return; fi
+    WT=$wt WC=$(( CONNECTIONS / n )) wrk_once "${args[@]}" >"$WORK/wrk.$i" &
+    pids+=($!)
+  done
+  wait "${pids[@]}"
+  cat "${files[@]}" | awk '{r += $1; if ($2 > p50) p50 = $2; if ($3 > p99) p99 = $3} END {printf "%.2f %.3f %.3f\n", r, p50, p99}'
 }
 median() { sort -g | awk '{a[NR]=$1} END {print (NR%2) ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2}'; }
 
@@ -144,9 +178,9 @@ for r in $(seq 1 "$RUNS"); do
   for t in "${TARGETS[@]}"; do
     case "$t" in
       nginx) res=$(wrk_once "http://127.0.0.1:$NPORT/list.json") ;;
-      ranklist) res=$(wrk_once "$BASE/morvu/ranklist?limit=50") ;;
-      getscore|getRankingByName) res=$(wrk_once -s bench/board/lookup.lua "$BASE" -- "$WORK/sample.tsv" "$t") ;;
-      update) res=$(wrk_once -s bench/board/update.lua "$BASE" -- "$WORK/sample.tsv" "$WRK_THREADS" $(( 1000000 + r * 100000000 ))) ;;
+      ranklist) res=$(wrk_all "{}/morvu/ranklist?limit=50") ;;
+      getscore|getRankingByName) res=$(wrk_all -s bench/board/lookup.lua "{}" -- "$WORK/sample.tsv" "$t") ;;
+      update) res=$(wrk_all -s bench/board/update.lua "{}" -- "$WORK/sample.tsv" "$WRK_THREADS" $(( 1000000 + r * 100000000 )) "{slice}") ;;
     esac
     read -r rps p50 p99 <<<"$res"
     RPS[$t]+="$rps " P50[$t]+="$p50 " P99[$t]+="$p99 "

@@ -3,6 +3,8 @@
 // many keep-alive connections at once. Writes every k-th name with its token to a file
 // for the wrk scripts of board_bench.sh. Not a Google Benchmark: a loader with a main.
 //   bench_board_load --port 47600 --names 1000000 --connections 256 --sample out.tsv
+// With --second-port (a second server on the same Redis), each name is registered through
+// one server and its score uploaded through the other.
 #include <httplib.h>
 
 #include <atomic>
@@ -20,6 +22,7 @@ namespace {
 struct Options {
     std::string host = "127.0.0.1";
     int port = 47600;
+    int secondPort = 0;
     long names = 1000000;
     int connections = 256;
     long sampleEvery = 10;
@@ -49,6 +52,8 @@ int main(int argc, char** argv) {
             o.host = v;
         else if (k == "--port")
             o.port = std::atoi(v.c_str());
+        else if (k == "--second-port")
+            o.secondPort = std::atoi(v.c_str());
         else if (k == "--names")
             o.names = std::atol(v.c_str());
         else if (k == "--connections")
@@ -70,10 +75,14 @@ int main(int argc, char** argv) {
     std::vector<std::thread> workers;
     for (int t = 0; t < o.connections; ++t) {
         workers.emplace_back([&, t] {
-            httplib::Client c(o.host, o.port);
-            c.set_keep_alive(true);
-            c.set_tcp_nodelay(true);
-            c.set_read_timeout(30, 0);
+            const int other = o.secondPort ? o.secondPort : o.port;
+            httplib::Client c(o.host, t % 2 ? other : o.port);
+            httplib::Client u(o.host, t % 2 ? o.port : other);
+            for (httplib::Client* x : {&c, &u}) {
+                x->set_keep_alive(true);
+                x->set_tcp_nodelay(true);
+                x->set_read_timeout(30, 0);
+            }
             std::string lines;
             for (long i = t; i < o.names; i += o.connections) {
                 std::string name = "p" + std::to_string(i);
@@ -90,7 +99,7 @@ int main(int argc, char** argv) {
                 std::string body =
                     "name=" + name + "&score=" + std::to_string(scoreOf(i)) + "&token=" + token;
                 auto up =
-                    c.Post("/morvu/updateScoreByName", body, "application/x-www-form-urlencoded");
+                    u.Post("/morvu/updateScoreByName", body, "application/x-www-form-urlencoded");
                 if (!up || up->status != 200 || up->body.find("\"code\":0") == std::string::npos)
                     ++failures;
                 if (i % o.sampleEvery == 0) lines += name + "\t" + token + "\n";

@@ -1,44 +1,132 @@
 #include "server/BoardHttpServer.h"
 
-#include <httplib.h>
+#include <utility>  // before Asio: its coroutine header needs std::exchange
 
+#include <boost/asio.hpp>
+#include <boost/asio/ssl.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <boost/beast/ssl.hpp>
+
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <ctime>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <stdexcept>
+#include <thread>
+#include <unordered_map>
 
 #include "server/AccessLog.h"
 #include "server/BoardService.h"
+#include "server/FormFields.h"
 
 namespace sd::board {
 namespace {
 
-constexpr const char* kJson = "application/json; charset=utf-8";
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+using tcp = asio::ip::tcp;
+using Clock = std::chrono::steady_clock;
+
 constexpr std::size_t kDrainBytes = 64 * 1024;
+constexpr std::size_t kReadChunk = 4096;
 
-// What the access-log line needs from the request's handling. httplib serves each
-// connection on one pool thread from start to end, so a thread-local is enough.
-struct RequestTrace {
-    std::chrono::steady_clock::time_point start{};
-    int code = -1;
+// One request as read off the wire: only what the routes need, the body cut at its limit.
+class RequestParser final : public http::basic_parser<true> {
+public:
+    RequestParser(std::size_t maxLines, std::size_t keepBody, bool wantRealIp)
+        : maxLines_(maxLines), keepBody_(keepBody), wantRealIp_(wantRealIp) {}
+
+    std::string method;
+    std::string target;
+    std::string body;
+    std::string realIp;
+    std::size_t bodyBytes = 0;
+    int httpVersion = 11;
+    bool tooManyLines = false;
+
+private:
+    void on_request_impl(http::verb, beast::string_view m, beast::string_view t, int v,
+                         beast::error_code&) override {
+        httpVersion = v;
+        method.assign(m.data(), m.size());
+        target.assign(t.data(), t.size());
+    }
+    void on_response_impl(int, beast::string_view, int, beast::error_code& ec) override {
+        ec = http::error::bad_version;
+    }
+    void on_field_impl(http::field, beast::string_view name, beast::string_view value,
+                       beast::error_code& ec) override {
+        if (++lines_ > maxLines_) {
+            tooManyLines = true;
+            ec = http::error::header_limit;
+            return;
+        }
+        if (wantRealIp_ && beast::iequals(name, "X-Real-IP"))
+            realIp.assign(value.data(), std::min<std::size_t>(value.size(), 64));
+    }
+    void on_header_impl(beast::error_code&) override {}
+    void on_body_init_impl(const boost::optional<std::uint64_t>&, beast::error_code&) override {}
+    std::size_t on_body_impl(beast::string_view s, beast::error_code&) override {
+        bodyBytes += s.size();
+        if (bodyBytes <= keepBody_) body.append(s.data(), s.size());
+        return s.size();
+    }
+    void on_chunk_header_impl(std::uint64_t, beast::string_view, beast::error_code&) override {}
+    std::size_t on_chunk_body_impl(std::uint64_t, beast::string_view s,
+                                   beast::error_code& ec) override {
+        return on_body_impl(s, ec);
+    }
+    void on_finish_impl(beast::error_code&) override {}
+
+    std::size_t maxLines_;
+    std::size_t keepBody_;
+    bool wantRealIp_;
+    std::size_t lines_ = 0;
 };
-thread_local RequestTrace trace;
 
-BoardRequest toRequest(const httplib::Request& req) {
-    BoardRequest r;
-    r.method = req.method;
-    r.path = req.path;
-    std::string_view target = req.target;
-    if (auto q = target.find('?'); q != std::string_view::npos) r.query = target.substr(q + 1);
-    r.body = req.body;
-    r.remoteAddress = req.remote_addr;
-    return r;
+const char* reason(int status) {
+    switch (status) {
+        case 200: return "OK";
+        case 400: return "Bad Request";
+        case 404: return "Not Found";
+        case 405: return "Method Not Allowed";
+        case 408: return "Request Timeout";
+        case 413: return "Payload Too Large";
+        case 429: return "Too Many Requests";
+        case 431: return "Request Header Fields Too Large";
+        case 503: return "Service Unavailable";
+        default: return "Error";
+    }
 }
 
-void send(httplib::Response& res, BoardReply&& reply) {
-    res.status = reply.status;
-    if (reply.retryAfterSeconds > 0)
-        res.set_header("Retry-After", std::to_string(reply.retryAfterSeconds));
-    trace.code = static_cast<int>(reply.outcome);
-    res.set_content(std::move(reply.body), kJson);
+// The whole answer as bytes: status line, headers and (unless for HEAD) the body.
+std::string serialize(const BoardReply& reply, bool withBody, bool close, bool http10) {
+    std::string out;
+    out.reserve(160 + reply.body.size());
+    out += http10 ? "HTTP/1.0 " : "HTTP/1.1 ";
+    out += std::to_string(reply.status);
+    out += ' ';
+    out += reason(reply.status);
+    out += "\r\nContent-Type: application/json; charset=utf-8\r\nContent-Length: ";
+    out += std::to_string(reply.body.size());
+    out += "\r\n";
+    if (reply.retryAfterSeconds > 0) {
+        out += "Retry-After: ";
+        out += std::to_string(reply.retryAfterSeconds);
+        out += "\r\n";
+    }
+    if (close)
+        out += "Connection: close\r\n";
+    else if (http10)
+        out += "Connection: keep-alive\r\n";
+    out += "\r\n";
+    if (withBody) out += reply.body;
+    return out;
 }
 
 // A request's own text in the log, cut short and with control bytes and spaces replaced:
@@ -52,163 +140,422 @@ void appendField(std::string& line, std::string_view text, std::size_t max) {
     if (text.size() > max) line += "...";
 }
 
-std::string logLine(const httplib::Request& req, const httplib::Response& res) {
+std::string logLine(std::string_view address, std::string_view method, std::string_view path,
+                    int status, int code, Clock::time_point start) {
     using namespace std::chrono;
     auto now = system_clock::now();
     std::time_t t = system_clock::to_time_t(now);
     std::tm tm{};
     gmtime_r(&t, &tm);
     int ms = static_cast<int>(duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000);
-    long long us = trace.start == steady_clock::time_point{}
-                       ? -1
-                       : duration_cast<microseconds>(steady_clock::now() - trace.start).count();
+    long long us = duration_cast<microseconds>(Clock::now() - start).count();
     char buf[96];
     std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ ", tm.tm_year + 1900,
                   tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, ms);
     std::string line = buf;
-    line += req.remote_addr;
+    appendField(line, address, 64);
     line += ' ';
-    appendField(line, req.method, 16);
+    appendField(line, method, 16);
     line += ' ';
     // The path only: queries and bodies may carry names and tokens.
-    appendField(line, req.path, 128);
-    std::snprintf(buf, sizeof buf, " %d %d %lldus", res.status, trace.code, us);
+    appendField(line, path, 128);
+    std::snprintf(buf, sizeof buf, " %d %d %lldus", status, code, us);
     line += buf;
     return line;
 }
 
+// Everything the server shares between its threads.
+struct ServerState {
+    ServerState(BoardService& s, AccessLog& l, const HttpOptions& o)
+        : service(s),
+          log(l),
+          options(o),
+          ioThreads(o.ioThreads > 0
+                        ? o.ioThreads
+                        : static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u))),
+          io(ioThreads),
+          acceptor(io),
+          blocking(static_cast<std::size_t>(std::max(1, o.threads))) {}
+
+    // Counts a new connection from `address`; false when a cap is reached (`perAddress`
+    // tells which).
+    bool admit(const std::string& address, bool& perAddress) {
+        std::lock_guard lock(connMutex);
+        int& n = perAddressCount[address];
+        perAddress = options.maxConnectionsPerAddress > 0 && n >= options.maxConnectionsPerAddress;
+        if (perAddress || (options.maxConnections > 0 && total >= options.maxConnections)) {
+            if (n == 0) perAddressCount.erase(address);
+            return false;
+        }
+        ++n;
+        ++total;
+        return true;
+    }
+    void release(const std::string& address) {
+        std::lock_guard lock(connMutex);
+        auto it = perAddressCount.find(address);
+        if (it != perAddressCount.end() && --it->second <= 0) perAddressCount.erase(it);
+        --total;
+    }
+
+    void accept();
+    void refuseConnection(tcp::socket socket, bool perAddress);
+    template <class Stream>
+    void startSession(Stream&& stream, std::string address);
+
+    BoardService& service;
+    AccessLog& log;
+    HttpOptions options;
+    int ioThreads;
+    std::atomic<bool> stopping{false};
+    int port = 0;
+
+    // Declared before the event loop: sessions still held by it when it is destroyed give
+    // their count back here.
+    std::mutex connMutex;
+    std::unordered_map<std::string, int> perAddressCount;
+    int total = 0;
+
+    // Live sessions, so stop() can close the idle ones.
+    struct SessionBase {
+        virtual ~SessionBase() = default;
+        virtual void stopIfIdle() = 0;
+    };
+    std::mutex sessionsMutex;
+    std::set<std::weak_ptr<SessionBase>, std::owner_less<std::weak_ptr<SessionBase>>> sessions;
+
+    std::optional<asio::ssl::context> tlsContext;
+    asio::io_context io;
+    tcp::acceptor acceptor;
+    asio::thread_pool blocking;
+};
+
+template <class Stream>
+class Session final : public ServerState::SessionBase,
+                      public std::enable_shared_from_this<Session<Stream>> {
+public:
+    using Impl = ServerState;
+    Session(Impl& impl, Stream&& stream, std::string address)
+        : impl_(impl),
+          stream_(std::move(stream)),
+          buffer_(kDrainBytes),
+          peer_(std::move(address)),
+          client_(peer_) {}
+    ~Session() override {
+        impl_.release(peer_);
+        std::lock_guard lock(impl_.sessionsMutex);
+        impl_.sessions.erase(registered_);
+    }
+    void registered(std::weak_ptr<SessionBase> self) { registered_ = std::move(self); }
+
+    void start() {
+        if constexpr (std::is_same_v<Stream, beast::tcp_stream>) {
+            waitForRequest();
+        } else {
+            lowest().expires_after(std::chrono::seconds(impl_.options.timeoutSeconds));
+            stream_.async_handshake(asio::ssl::stream_base::server,
+                                    [self = this->shared_from_this()](beast::error_code ec) {
+                                        if (ec) return self->close();
+                                        self->waitForRequest();
+                                    });
+        }
+    }
+
+    void stopIfIdle() override {
+        asio::post(stream_.get_executor(), [self = this->shared_from_this()] {
+            if (self->idle_) beast::get_lowest_layer(self->stream_).socket().cancel();
+        });
+    }
+
+private:
+    beast::tcp_stream& lowest() { return beast::get_lowest_layer(stream_); }
+
+    // Waits for the first byte of the next request (the keep-alive time), unless pipelined
+    // bytes are already here.
+    void waitForRequest() {
+        if (impl_.stopping) return close();
+        if (buffer_.size() > 0) return readRequest();
+        idle_ = true;
+        lowest().expires_after(std::chrono::seconds(impl_.options.keepAliveSeconds));
+        stream_.async_read_some(buffer_.prepare(kReadChunk),
+                                [self = this->shared_from_this()](beast::error_code ec,
+                                                                  std::size_t n) {
+                                    self->idle_ = false;
+                                    if (ec) return self->close();
+                                    self->buffer_.commit(n);
+                                    self->readRequest();
+                                });
+    }
+
+    // Reads one whole request; the deadline counts from its first byte and is not moved.
+    void readRequest() {
+        const HttpOptions& o = impl_.options;
+        start_ = Clock::now();
+        parser_.emplace(o.maxHeaderLines, o.maxBodyBytes, !o.trustedProxy.empty());
+        parser_->header_limit(static_cast<std::uint32_t>(o.maxHeaderBytes));
+        parser_->body_limit(kDrainBytes);
+        lowest().expires_after(std::chrono::seconds(o.timeoutSeconds));
+        http::async_read_header(stream_, buffer_, *parser_,
+                                [self = this->shared_from_this()](beast::error_code ec,
+                                                                  std::size_t) {
+                                    self->onHeader(ec);
+                                });
+    }
+
+    // A write over its address's limit is refused before its body is read; the rest of
+    // the request then goes unread, so the connection is closed after the answer.
+    void onHeader(beast::error_code ec) {
+        if (ec) return onRead(ec);
+        RequestParser& p = *parser_;
+        client_ = peer_;
+        if (!p.realIp.empty() && peer_ == impl_.options.trustedProxy) client_ = p.realIp;
+        splitTarget();
+        if (p.method == "POST") {
+            BoardRequest r;
+            r.method = p.method;
+            r.path = path_;
+            r.remoteAddress = client_;
+            if (auto refused = impl_.service.admit(r)) {
+                return send(std::move(*refused), true, !p.is_done(), p.method, path_);
+            }
+            admitted_ = true;
+        }
+        if (p.is_done()) return onRead({});
+        // The same deadline as the header: it was set once, at the first byte.
+        http::async_read(stream_, buffer_, p,
+                         [self = this->shared_from_this()](beast::error_code e, std::size_t) {
+                             self->onRead(e);
+                         });
+    }
+
+    void splitTarget() {
+        std::string_view target = parser_->target;
+        query_ = {};
+        if (auto q = target.find('?'); q != std::string_view::npos) {
+            query_ = target.substr(q + 1);
+            target = target.substr(0, q);
+        }
+        path_ = FormFields::decode(target).value_or(std::string(target));
+    }
+
+    void onRead(beast::error_code ec) {
+        RequestParser& p = *parser_;
+        if (ec) {
+            if (ec == http::error::end_of_stream || ec == asio::error::eof ||
+                ec == asio::error::connection_reset || ec == asio::error::operation_aborted ||
+                ec == asio::ssl::error::stream_truncated) {
+                return close();
+            }
+            Outcome o = Outcome::BadRequest;
+            int status = 400;
+            if (ec == beast::error::timeout) {
+                status = 408;
+            } else if (ec == http::error::header_limit || ec == http::error::buffer_overflow) {
+                status = 431;
+            } else if (ec == http::error::body_limit) {
+                o = Outcome::BodyTooLarge;
+                status = 413;
+            }
+            BoardReply reply = BoardService::refusal(o);
+            reply.status = status;
+            // The rest of the request is unread (or unreadable): answer and close.
+            return send(std::move(reply), true, true, p.method, p.target);
+        }
+        const bool close = !p.keep_alive();
+        if (p.bodyBytes > impl_.options.maxBodyBytes)
+            return send(BoardService::refusal(Outcome::BodyTooLarge), true, close, p.method,
+                        path_);
+
+        const bool head = p.method == "HEAD";
+        BoardRequest r;
+        r.method = head ? std::string_view("GET") : std::string_view(p.method);
+        r.path = path_;
+        r.query = query_;
+        r.body = p.body;
+        r.remoteAddress = client_;
+        const bool admitted = std::exchange(admitted_, false);
+        if (r.method == "GET" && impl_.options.inlineReads)
+            return send(impl_.service.handle(r), !head, close, p.method, path_);
+
+        // Waits on storage: off the event threads. The work guard keeps the event loop
+        // running until the answer is back on this connection's strand.
+        auto work = asio::make_work_guard(impl_.io);
+        asio::post(impl_.blocking, [self = this->shared_from_this(), r, head, close, admitted,
+                                    work = std::move(work)]() mutable {
+            BoardReply reply = admitted ? self->impl_.service.route(r) : self->impl_.service.handle(r);
+            asio::post(self->stream_.get_executor(),
+                       [self, reply = std::move(reply), head, close]() mutable {
+                           self->send(std::move(reply), !head, close, self->parser_->method,
+                                      self->path_);
+                       });
+            work.reset();
+        });
+    }
+
+    void send(BoardReply&& reply, bool withBody, bool close, std::string_view method,
+              std::string_view path) {
+        close = close || impl_.stopping;
+        if (impl_.log.enabled())
+            impl_.log.write(logLine(client_, method, path, reply.status,
+                                    static_cast<int>(reply.outcome), start_));
+        out_ = serialize(reply, withBody, close, parser_ && parser_->httpVersion == 10);
+        lowest().expires_after(std::chrono::seconds(impl_.options.timeoutSeconds));
+        asio::async_write(stream_, asio::buffer(out_),
+                          [self = this->shared_from_this(), close](beast::error_code ec,
+                                                                  std::size_t) {
+                              if (ec || close) return self->close();
+                              self->waitForRequest();
+                          });
+    }
+
+    void close() {
+        beast::error_code ignored;
+        lowest().socket().shutdown(tcp::socket::shutdown_both, ignored);
+        lowest().close();
+    }
+
+    Impl& impl_;
+    Stream stream_;
+    beast::flat_buffer buffer_;
+    std::optional<RequestParser> parser_;
+    std::string peer_;    // the connection's address (counted against its cap)
+    std::string client_;  // the address requests are limited and logged under
+    std::string path_;
+    std::string_view query_;  // in the parser's target
+    std::string out_;
+    bool admitted_ = false;  // the request passed the rate limit at its header
+    Clock::time_point start_ = Clock::now();
+    bool idle_ = false;
+    std::weak_ptr<SessionBase> registered_;  // its entry among the live sessions
+};
+
+template <class Stream>
+void ServerState::startSession(Stream&& stream, std::string address) {
+    auto session = std::make_shared<Session<Stream>>(*this, std::move(stream), std::move(address));
+    {
+        std::lock_guard lock(sessionsMutex);
+        std::weak_ptr<SessionBase> entry = session;
+        sessions.insert(entry);
+        session->registered(std::move(entry));
+    }
+    session->start();
+}
+
+void ServerState::refuseConnection(tcp::socket socket, bool perAddress) {
+    // A short answer, then close: whatever the client sends is never read.
+    auto stream = std::make_shared<beast::tcp_stream>(std::move(socket));
+    BoardReply reply = BoardService::refusal(Outcome::TooManyRequests);
+    reply.status = perAddress ? 429 : 503;
+    reply.retryAfterSeconds = 1;
+    auto bytes = std::make_shared<std::string>(serialize(reply, true, true, false));
+    stream->expires_after(std::chrono::seconds(1));
+    asio::async_write(*stream, asio::buffer(*bytes), [stream, bytes](beast::error_code, std::size_t) {
+        beast::error_code ignored;
+        stream->socket().shutdown(tcp::socket::shutdown_both, ignored);
+        stream->close();
+    });
+}
+
+void ServerState::accept() {
+    acceptor.async_accept(asio::make_strand(io), [this](beast::error_code ec, tcp::socket socket) {
+        if (stopping || !acceptor.is_open()) return;
+        if (ec) {
+            // Out of descriptors and the like: try again shortly instead of spinning.
+            auto timer = std::make_shared<asio::steady_timer>(io, std::chrono::milliseconds(50));
+            timer->async_wait([this, timer](beast::error_code) {
+                if (!stopping) accept();
+            });
+            return;
+        }
+        beast::error_code addrError;
+        auto endpoint = socket.remote_endpoint(addrError);
+        std::string address = addrError ? std::string("-") : endpoint.address().to_string();
+        socket.set_option(tcp::no_delay(true), addrError);
+        bool perAddress = false;
+        if (!admit(address, perAddress)) {
+            refuseConnection(std::move(socket), perAddress);
+        } else if (tlsContext) {
+            startSession(beast::ssl_stream<beast::tcp_stream>(std::move(socket), *tlsContext),
+                         std::move(address));
+        } else {
+            startSession(beast::tcp_stream(std::move(socket)), std::move(address));
+        }
+        accept();
+    });
+}
+
 }  // namespace
 
-struct BoardHttpServer::Impl {
-    std::unique_ptr<httplib::Server> server;
-    int port = 0;
-    bool tls = false;
-    socket_t listenSocket = INVALID_SOCKET;
+struct BoardHttpServer::Impl : ServerState {
+    using ServerState::ServerState;
 };
 
 BoardHttpServer::BoardHttpServer(BoardService& service, AccessLog& log, const HttpOptions& o)
-    : impl_(std::make_unique<Impl>()) {
+    : impl_(std::make_unique<Impl>(service, log, o)) {
     if (o.certPath.empty() != o.keyPath.empty())
         throw std::runtime_error("--cert 和 --key 需要一起给出");
     if (!o.certPath.empty()) {
-        auto ssl = std::make_unique<httplib::SSLServer>(o.certPath.c_str(), o.keyPath.c_str());
-        if (!ssl->is_valid())
-            throw std::runtime_error("无法加载证书或私钥：" + o.certPath + "，" + o.keyPath);
-        impl_->server = std::move(ssl);
-        impl_->tls = true;
-    } else {
-        impl_->server = std::make_unique<httplib::Server>();
+        impl_->tlsContext.emplace(asio::ssl::context::tls_server);
+        auto& ctx = *impl_->tlsContext;
+        ctx.set_options(asio::ssl::context::default_workarounds | asio::ssl::context::no_sslv2 |
+                        asio::ssl::context::no_sslv3 | asio::ssl::context::no_tlsv1 |
+                        asio::ssl::context::no_tlsv1_1);
+        beast::error_code ec;
+        ctx.use_certificate_chain_file(o.certPath, ec);
+        if (!ec) ctx.use_private_key_file(o.keyPath, asio::ssl::context::pem, ec);
+        if (ec) throw std::runtime_error("无法加载证书或私钥：" + o.certPath + "，" + o.keyPath);
     }
-    httplib::Server& s = *impl_->server;
-    std::size_t threads = static_cast<std::size_t>(std::max(1, o.threads));
-    // httplib takes ownership of the queue it gets from this factory.
-    s.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
-    s.set_tcp_nodelay(true);
-    s.set_keep_alive_max_count(1000000);
-    s.set_keep_alive_timeout(o.keepAliveSeconds);
-    s.set_read_timeout(o.timeoutSeconds, 0);
-    s.set_write_timeout(o.timeoutSeconds, 0);
-    // httplib refuses longer bodies at once, without reading them; shorter ones that are
-    // still over our limit are read and dropped (below), so the client, still sending, is
-    // not cut off before it can read the refusal.
-    s.set_payload_max_length(std::max<std::size_t>(o.maxBodyBytes, kDrainBytes));
-
-    // Everything but POST is answered here, before httplib's own routing (which would run
-    // a regular expression per route). POSTs are only rate-limited here, so a client over
-    // its limit is refused before its body is read.
-    s.set_pre_routing_handler([&service](const httplib::Request& req, httplib::Response& res) {
-        trace = RequestTrace{std::chrono::steady_clock::now(), -1};
-        BoardRequest r = toRequest(req);
-        if (req.method == "POST") {
-            if (auto refused = service.admit(r)) {
-                send(res, std::move(*refused));
-                return httplib::Server::HandlerResponse::Handled;
-            }
-            return httplib::Server::HandlerResponse::Unhandled;
-        }
-        send(res, service.handle(r));
-        return httplib::Server::HandlerResponse::Handled;
-    });
-    // The body is read here, a piece at a time: only the first maxBodyBytes are kept, and
-    // reading stops past kDrainBytes (httplib's own limit holds for bodies with a
-    // Content-Length, but not for chunked ones).
-    std::size_t maxBody = o.maxBodyBytes;
-    s.Post(".*", [&service, maxBody](const httplib::Request& req, httplib::Response& res,
-                                     const httplib::ContentReader& reader) {
-        std::string body;
-        std::size_t total = 0;
-        bool complete = reader([&](const char* data, std::size_t n) {
-            total += n;
-            if (total <= maxBody) body.append(data, n);
-            return total <= kDrainBytes;
-        });
-        if (!complete || total > maxBody) {
-            bool large = total > maxBody || res.status == 413;
-            send(res, BoardService::refusal(large ? Outcome::BodyTooLarge : Outcome::BadRequest));
-            if (!complete) res.set_header("Connection", "close");  // the rest is still unread
-            return;
-        }
-        BoardRequest r = toRequest(req);
-        r.body = body;
-        send(res, service.route(r));
-    });
-    // httplib's own refusals (body too large, unreadable request) get a readable answer too.
-    s.set_error_handler(
-        httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& res) {
-            if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
-            Outcome o = res.status == 413   ? Outcome::BodyTooLarge
-                        : res.status == 404 ? Outcome::NotFound
-                                            : Outcome::BadRequest;
-            int status = res.status;
-            send(res, BoardService::refusal(o));
-            res.status = status;
-            return httplib::Server::HandlerResponse::Handled;
-        }));
-    s.set_exception_handler(
-        [](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
-            send(res, BoardService::refusal(Outcome::StorageFailed));
-        });
-    if (log.enabled()) {
-        s.set_logger([&log](const httplib::Request& req, const httplib::Response& res) {
-            log.write(logLine(req, res));
-            trace = RequestTrace{};
-        });
-    }
-
-    // Plain SO_REUSEADDR (httplib's default is SO_REUSEPORT, which would let a second
-    // server bind the same port unnoticed), and the socket kept for the backlog below.
-    s.set_socket_options([impl = impl_.get()](socket_t sock) {
-        int yes = 1;
-        ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-        impl->listenSocket = sock;
-    });
-    if (o.port == 0) {
-        impl_->port = s.bind_to_any_port(o.bind);
-        if (impl_->port <= 0) throw std::runtime_error("无法监听 " + o.bind);
-    } else {
-        if (!s.bind_to_port(o.bind, o.port))
-            throw std::runtime_error("无法监听 " + o.bind + ":" + std::to_string(o.port) +
-                                     "（端口被占用？）");
-        impl_->port = o.port;
-    }
-    // httplib listens with a backlog of 5: a burst of new clients would be dropped or
-    // stalled for a second. Listening again on Linux only raises the backlog.
-    if (impl_->listenSocket != INVALID_SOCKET) ::listen(impl_->listenSocket, SOMAXCONN);
+    beast::error_code ec;
+    auto address = asio::ip::make_address(o.bind, ec);
+    if (ec) throw std::runtime_error("无法监听 " + o.bind + "（地址无效）");
+    tcp::endpoint endpoint(address, static_cast<unsigned short>(o.port));
+    tcp::acceptor& a = impl_->acceptor;
+    a.open(endpoint.protocol(), ec);
+    // Plain SO_REUSEADDR, never SO_REUSEPORT: a second server must not bind the same port.
+    if (!ec) a.set_option(asio::socket_base::reuse_address(true), ec);
+    if (!ec) a.bind(endpoint, ec);
+    if (!ec) a.listen(asio::socket_base::max_listen_connections, ec);
+    if (ec)
+        throw std::runtime_error("无法监听 " + o.bind + ":" + std::to_string(o.port) +
+                                 "（端口被占用？）");
+    impl_->port = a.local_endpoint().port();
 }
 
-BoardHttpServer::~BoardHttpServer() = default;
+BoardHttpServer::~BoardHttpServer() {
+    stop();
+    impl_->blocking.join();
+}
 
 int BoardHttpServer::port() const {
     return impl_->port;
 }
 bool BoardHttpServer::tls() const {
-    return impl_->tls;
+    return impl_->tlsContext.has_value();
 }
+
 bool BoardHttpServer::run() {
-    return impl_->server->listen_after_bind();
+    impl_->accept();
+    std::vector<std::thread> threads;
+    for (int i = 1; i < impl_->ioThreads; ++i) threads.emplace_back([this] { impl_->io.run(); });
+    impl_->io.run();
+    for (auto& t : threads) t.join();
+    return true;
 }
+
 void BoardHttpServer::stop() {
-    impl_->server->stop();
+    if (impl_->stopping.exchange(true)) return;
+    asio::post(impl_->acceptor.get_executor(), [impl = impl_.get()] {
+        beast::error_code ignored;
+        impl->acceptor.close(ignored);
+    });
+    // Held outside the lock: a session let go here removes itself from the set.
+    std::vector<std::shared_ptr<ServerState::SessionBase>> live;
+    {
+        std::lock_guard lock(impl_->sessionsMutex);
+        for (auto& w : impl_->sessions)
+            if (auto s = w.lock()) live.push_back(std::move(s));
+    }
+    for (auto& s : live) s->stopIfIdle();
 }
 
 }  // namespace sd::board

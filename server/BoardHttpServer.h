@@ -1,9 +1,23 @@
 #pragma once
-// The leaderboard's HTTP front: cpp-httplib (plain or TLS) tuned for many short requests
-// (TCP_NODELAY, one pool thread per connection it serves, long keep-alive, short read and
-// write time-outs), request bodies capped at 1 KiB, an access-log line per request, and
-// every request handed to BoardService. run() blocks; stop() may come from any thread and
-// lets requests in flight finish.
+// The leaderboard's HTTP front: an event-driven HTTP/1.1 server (Boost.Beast over Asio, plain
+// or TLS) that holds many connections on a few threads and stays answerable under slow,
+// idle and oversized clients:
+//  - a request must arrive whole within `timeoutSeconds` of its first byte (the deadline
+//    does not restart with each byte), and an idle keep-alive connection is closed after
+//    `keepAliveSeconds`;
+//  - connections are capped in total and per client address; a connection over a cap gets
+//    a short refusal and is closed;
+//  - the header is capped in bytes and in lines, the body at `maxBodyBytes` (bodies up to
+//    64 KiB are read and refused, so the client can read why; longer ones close the
+//    connection);
+//  - pipelined requests are answered one after another, in order;
+//  - answers are always whole (no range requests); HEAD is answered like GET, without a body.
+// Requests that may wait on storage (writes, and every request on a remote store) run on a
+// pool of blocking threads; the rest are answered on the event threads. An access-log line
+// is written per request, also for requests that could not be read. run() blocks; stop()
+// may come from any thread: it stops accepting, closes idle connections and lets requests
+// in flight finish.
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -14,15 +28,24 @@ class BoardService;
 
 struct HttpOptions {
     std::string bind = "127.0.0.1";
-    int port = 47600;        // 0: any free port (see port())
-    int threads = 128;       // at least the number of connections served at once
-    int timeoutSeconds = 5;  // read and write time-out
-    // How long an idle connection is kept open. Each one holds a pool thread, and an
-    // orderly stop waits for idle connections to time out, so this is short.
-    int keepAliveSeconds = 2;
+    int port = 47600;      // 0: any free port (see port())
+    int threads = 64;      // blocking threads for requests that wait on storage
+    int ioThreads = 0;     // event threads; 0: one per core, at most 8
+    int timeoutSeconds = 5;    // whole-request deadline, and the deadline of each answer
+    int keepAliveSeconds = 5;  // how long an idle connection is kept open
+    int maxConnections = 10000;
+    int maxConnectionsPerAddress = 64;
+    std::size_t maxHeaderBytes = 8192;
+    std::size_t maxHeaderLines = 64;
     std::string certPath;  // both set: HTTPS
     std::string keyPath;
     std::size_t maxBodyBytes = 1024;
+    // Answer reads on the event threads (the store answers them from memory). Off for a
+    // store that reads over the network.
+    bool inlineReads = true;
+    // Client address taken from X-Real-IP when the connection comes from this address (the
+    // reverse proxy in front); empty: never.
+    std::string trustedProxy;
 };
 
 class BoardHttpServer {

@@ -71,8 +71,12 @@ BoardReply BoardService::refusal(Outcome outcome, std::string_view msg) {
 
 std::optional<BoardReply> BoardService::admit(const BoardRequest& request) {
     if (request.path == kHealth) return std::nullopt;
-    RateLimiter& limiter = request.method == "POST" ? writes_ : reads_;
-    int wait = limiter.take(request.remoteAddress, now_());
+    const bool write = request.method == "POST";
+    RateLimiter& limiter = write ? writes_ : reads_;
+    if (!limiter.enabled()) return std::nullopt;
+    const RateLimiter::Options& o = write ? options_.writes : options_.reads;
+    auto shared = store_.takeShared(write ? "w" : "r", request.remoteAddress, o.rate, o.burst);
+    int wait = shared ? *shared : limiter.take(request.remoteAddress, now_());
     if (wait == 0) return std::nullopt;
     BoardReply r = refusal(Outcome::TooManyRequests);
     r.retryAfterSeconds = wait;
@@ -110,11 +114,12 @@ BoardReply BoardService::setName(const BoardRequest& r) {
     if (!fields) return refusal(Outcome::BadRequest);
     auto name = fields->get("name");
     if (!name) return refusal(Outcome::BadRequest);
-    NameProblem problem = NameRules::check(*name);
+    auto normal = NameRules::normalize(*name);
+    NameProblem problem = normal ? NameRules::check(*normal) : NameProblem::BadCharacter;
     if (problem != NameProblem::None)
         return refusal(Outcome::NameInvalid, OutcomeText::nameMessage(problem));
     Token token = Token::generate();
-    Registration reg = store_.registerName(*name, token.hash());
+    Registration reg = store_.registerName(*normal, NameRules::foldKey(*normal), token.hash());
     if (reg.outcome != Outcome::Ok) return refusal(reg.outcome);
     return ok(AnswerJson::ajax(Outcome::Ok, OutcomeText::message(Outcome::Ok),
                                std::to_string(reg.id), token.hex()));
@@ -129,7 +134,7 @@ BoardReply BoardService::updateScore(const BoardRequest& r) {
     auto score = NameRules::parseScore(*scoreText);
     if (!score) return refusal(Outcome::BadScore);
     // A name the rules refuse was never registered.
-    if (NameRules::check(*name) != NameProblem::None) return refusal(Outcome::UnknownName);
+    if (NameRules::checkStored(*name) != NameProblem::None) return refusal(Outcome::UnknownName);
 
     std::optional<TokenHash> hash;
     if (auto tokenText = fields->get("token")) {
@@ -140,6 +145,12 @@ BoardReply BoardService::updateScore(const BoardRequest& r) {
         return refusal(Outcome::CheckFailed);
     }
     Outcome o = store_.submitScore(*name, *score, hash ? &*hash : nullptr);
+    if (o == Outcome::UnknownName) {
+        // Registered in NFC, sent in another form (a keyboard that decomposes accents).
+        auto normal = NameRules::normalize(*name);
+        if (normal && *normal != *name)
+            o = store_.submitScore(*normal, *score, hash ? &*hash : nullptr);
+    }
     if (o != Outcome::Ok) return refusal(o);
     return ok(AnswerJson::ajax(Outcome::Ok, OutcomeText::message(Outcome::Ok)));
 }
@@ -178,8 +189,13 @@ BoardReply BoardService::getScore(const BoardRequest& r, bool placeOnly) {
     if (!fields) return readRefusal(Outcome::BadRequest);
     auto name = fields->get("name");
     if (!name) return readRefusal(Outcome::BadRequest);
-    if (NameRules::check(*name) != NameProblem::None) return readRefusal(Outcome::UnknownName);
+    if (NameRules::checkStored(*name) != NameProblem::None)
+        return readRefusal(Outcome::UnknownName);
     auto s = store_.standing(*name);
+    if (!s) {
+        auto normal = NameRules::normalize(*name);
+        if (normal && *normal != *name) s = store_.standing(*normal);
+    }
     if (!s) return readRefusal(Outcome::UnknownName);
     return ok(placeOnly ? AnswerJson::myRanking(s->place) : AnswerJson::myRank(*s));
 }

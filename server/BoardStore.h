@@ -54,9 +54,11 @@ public:
 
     virtual ~BoardStore() = default;
 
-    /// Registers a new name (already checked by NameRules) with the hash of its token.
-    /// NameTaken when the name is registered; StorageFailed when it could not be made durable.
-    virtual Registration registerName(std::string_view name, const TokenHash& tokenHash) = 0;
+    /// Registers a new name (normalised and checked by NameRules) with the hash of its token.
+    /// NameTaken when the name, or another with the same NameRules::foldKey, is registered;
+    /// StorageFailed when it could not be made durable (and then it is not registered).
+    virtual Registration registerName(std::string_view name, std::string_view foldKey,
+                                      const TokenHash& tokenHash) = 0;
     /// Offers a score for a name. `tokenHash` null skips the token check (unsigned uploads);
     /// otherwise it must match the name's: CheckFailed. UnknownName for a name never registered.
     virtual Outcome submitScore(std::string_view name, std::int32_t score,
@@ -69,6 +71,14 @@ public:
     virtual std::uint64_t topVersion() = 0;
     /// Number of registered names. Throws StoreUnavailable.
     virtual std::uint64_t size() = 0;
+    /// For a store shared by several servers: takes one request from the address's bucket
+    /// (see RateLimiter::take) so that every server counts it. nullopt: limits are kept by
+    /// each server itself.
+    virtual std::optional<int> takeShared(std::string_view /*bucket*/,
+                                          std::string_view /*address*/, double /*rate*/,
+                                          double /*burst*/) {
+        return std::nullopt;
+    }
     /// "sqlite" or "redis".
     virtual std::string_view kind() const = 0;
     /// Finishes every write already submitted and refuses new ones; called once at shutdown.

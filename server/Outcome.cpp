@@ -40,6 +40,8 @@ std::string_view OutcomeText::nameMessage(NameProblem p) {
             return "名字含有无法使用的字符";
         case NameProblem::Spaces:
             return "名字不能只有空格，首尾也不能是空格";
+        case NameProblem::Invisible:
+            return "名字里至少要有一个看得见的字";
         case NameProblem::None:
             break;
     }

@@ -2,32 +2,71 @@
 
 #include <hiredis.h>
 
+#include <charconv>
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "server/NameRules.h"
+#include "server/RedisPipeline.h"
 
 namespace sd::board {
 namespace {
 
-// KEYS: 1 names, 2 tokens, 3 rank, 4 next id, 5 next seq, 6 top version.
+// KEYS: 1 names, 2 tokens, 3 rank, 4 next id, 5 next seq, 6 top version, 7 folded names.
+// Registration: ARGV name, token hash, folded key, deadline (Redis time, ms). The same
+// registration sent again (same name and token) answers its id again, so a retry after a
+// lost reply is safe; one that reaches Redis after its deadline changes nothing (-2), so a
+// registration the server gave up on cannot be stored later behind its back.
 const char* kRegisterScript = R"(
-if redis.call('HEXISTS', KEYS[1], ARGV[1]) == 1 then return -1 end
+local rec = redis.call('HGET', KEYS[1], ARGV[1])
+if rec then
+  if redis.call('HGET', KEYS[2], ARGV[1]) == ARGV[2] then
+    return tonumber(string.match(rec, '^(%d+) '))
+  end
+  return -1
+end
+if redis.call('HEXISTS', KEYS[7], ARGV[3]) == 1 then return -1 end
+local t = redis.call('TIME')
+if tonumber(t[1]) * 1000 + math.floor(tonumber(t[2]) / 1000) > tonumber(ARGV[4]) then return -2 end
 local id = redis.call('INCR', KEYS[4])
 local seq = redis.call('INCR', KEYS[5])
 redis.call('HSET', KEYS[1], ARGV[1], string.format('%d 0 %d', id, seq))
 redis.call('HSET', KEYS[2], ARGV[1], ARGV[2])
+redis.call('HSET', KEYS[7], ARGV[3], ARGV[1])
 local member = string.format('%016x', seq) .. ARGV[1]
 redis.call('ZADD', KEYS[3], 0, member)
 if redis.call('ZRANK', KEYS[3], member) < 100 then redis.call('INCR', KEYS[6]) end
 return id
 )";
 
+// Takes back a registration whose answer never reached its pilot: ARGV name, token hash,
+// folded key, the deadline it was sent with. Only once the deadline has passed (-2 before),
+// and only while the record is still that registration, untouched.
+const char* kWithdrawScript = R"(
+local t = redis.call('TIME')
+if tonumber(t[1]) * 1000 + math.floor(tonumber(t[2]) / 1000) <= tonumber(ARGV[4]) then return -2 end
+local rec = redis.call('HGET', KEYS[1], ARGV[1])
+if not rec or redis.call('HGET', KEYS[2], ARGV[1]) ~= ARGV[2] then return 0 end
+local id, best, seq = string.match(rec, '^(%d+) (%d+) (%d+)$')
+if tonumber(best) ~= 0 then return 0 end
+redis.call('ZREM', KEYS[3], string.format('%016x', tonumber(seq)) .. ARGV[1])
+redis.call('HDEL', KEYS[1], ARGV[1])
+redis.call('HDEL', KEYS[2], ARGV[1])
+if redis.call('HGET', KEYS[7], ARGV[3]) == ARGV[1] then redis.call('HDEL', KEYS[7], ARGV[3]) end
+redis.call('INCR', KEYS[6])
+return 1
+)";
+
+// ARGV name, score, token hash ('' for an unsigned upload). -1 unknown name, -3 wrong token.
 const char* kSubmitScript = R"(
 local rec = redis.call('HGET', KEYS[1], ARGV[1])
 if not rec then return -1 end
+if ARGV[3] ~= '' and redis.call('HGET', KEYS[2], ARGV[1]) ~= ARGV[3] then return -3 end
 local id, best, seq = string.match(rec, '^(%d+) (%d+) (%d+)$')
 local score = tonumber(ARGV[2])
 if score <= tonumber(best) then return 0 end
@@ -64,213 +103,244 @@ end
 return out
 )";
 
-struct ReplyDeleter {
-    void operator()(redisReply* r) const { freeReplyObject(r); }
-};
-using Reply = std::unique_ptr<redisReply, ReplyDeleter>;
-
-struct RedisAddress {
-    std::string host = "127.0.0.1";
-    int port = 6379;
-    std::string password;
-    int db = 0;
-};
-
-RedisAddress parseUrl(const std::string& url) {
-    auto bad = [&] {
-        return std::runtime_error("--redis：无法识别的地址（应为 redis://主机:端口/库号）");
-    };
-    const std::string scheme = "redis://";
-    if (url.compare(0, scheme.size(), scheme) != 0) throw bad();
-    std::string rest = url.substr(scheme.size());
-    RedisAddress a;
-    if (auto at = rest.rfind('@'); at != std::string::npos) {
-        std::string auth = rest.substr(0, at);
-        rest = rest.substr(at + 1);
-        auto colon = auth.find(':');
-        a.password = colon == std::string::npos ? auth : auth.substr(colon + 1);
-    }
-    std::string hostPort = rest;
-    if (auto slash = rest.find('/'); slash != std::string::npos) {
-        hostPort = rest.substr(0, slash);
-        std::string db = rest.substr(slash + 1);
-        if (!db.empty()) {
-            if (db.find_first_not_of("0123456789") != std::string::npos || db.size() > 4)
-                throw bad();
-            a.db = std::stoi(db);
-        }
-    }
-    if (auto colon = hostPort.rfind(':'); colon != std::string::npos) {
-        std::string port = hostPort.substr(colon + 1);
-        hostPort = hostPort.substr(0, colon);
-        if (port.empty() || port.size() > 5 ||
-            port.find_first_not_of("0123456789") != std::string::npos)
-            throw bad();
-        a.port = std::stoi(port);
-        if (a.port < 1 || a.port > 65535) throw bad();
-    }
-    if (!hostPort.empty()) a.host = hostPort;
-    return a;
-}
+// A token bucket shared by every server on this Redis: KEYS[1] the bucket, ARGV rate and
+// burst. Returns 0, or the seconds to wait. Buckets are kept out of the append-only file
+// (they are worth nothing after a restart, and must not cost reads an fsync).
+const char* kRateScript = R"(
+redis.set_repl(redis.REPL_NONE)
+local t = redis.call('TIME')
+local now = tonumber(t[1]) + tonumber(t[2]) / 1000000
+local rate, burst = tonumber(ARGV[1]), tonumber(ARGV[2])
+local b = redis.call('HMGET', KEYS[1], 'n', 't')
+local n = burst
+if b[1] then n = math.min(burst, tonumber(b[1]) + math.max(0, now - tonumber(b[2])) * rate) end
+local wait = 0
+if n >= 1 then n = n - 1 else wait = math.max(1, math.ceil((1 - n) / rate)) end
+redis.call('HSET', KEYS[1], 'n', tostring(n), 't', tostring(now))
+redis.call('EXPIRE', KEYS[1], math.ceil(burst / rate) + 1)
+return wait
+)";
 
 std::string_view text(const redisReply* r) {
     return {r->str, r->len};
 }
 
+std::int64_t systemMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+std::uint64_t toNumber(std::string_view t) {
+    std::uint64_t v = 0;
+    auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+    if (ec != std::errc() || p != t.data() + t.size()) throw StoreUnavailable("Redis：意外的回答");
+    return v;
+}
+
+// A registration whose outcome the pilot never learnt, to be taken back.
+struct Withdrawal {
+    std::string name, hash, key, deadline;
+};
+
 }  // namespace
 
 struct RedisBoardStore::Impl {
-    explicit Impl(const Options& o) : address(parseUrl(o.url)), maxConnections(o.maxConnections) {
-        for (const char* k : {"names", "tokens", "rank", "next_id", "next_seq", "top_version"})
+    explicit Impl(const Options& o)
+        : options(o),
+          address(RedisAddress::parse(o.url)),
+          pipeline(address, static_cast<int>(std::max<std::size_t>(1, o.maxConnections)),
+                   o.timeoutMs) {
+        for (const char* k :
+             {"names", "tokens", "rank", "next_id", "next_seq", "top_version", "folded"})
             keys.push_back(o.keyPrefix + k);
     }
     ~Impl() {
-        for (redisContext* c : idle) redisFree(c);
+        {
+            std::lock_guard lock(withdrawMutex);
+            closing = true;
+        }
+        withdrawWake.notify_all();
+        if (withdrawer.joinable()) withdrawer.join();
     }
 
-    redisContext* connect();
+    void startUp();
+    void foldExistingNames(redisContext* c);
+    RedisReply script(const std::string& sha, const char* source,
+                      std::initializer_list<std::string_view> args);
+    std::string deadlineIn(int ms) const {
+        return std::to_string(systemMs() + clockOffsetMs + ms);
+    }
+    void withdrawLater(Withdrawal w);
+    void withdrawLoop();
 
-    // A connection borrowed from the pool; a connection that failed is dropped, not returned.
-    class Lease {
-    public:
-        explicit Lease(Impl& impl) : impl_(impl), ctx_(impl.acquire()) {}
-        ~Lease() { impl_.release(ctx_, broken_); }
-        Lease(const Lease&) = delete;
-        Lease& operator=(const Lease&) = delete;
-        Reply run(const std::vector<std::string_view>& args);
-        Reply script(const std::string& sha, const char* source,
-                     const std::vector<std::string_view>& args);
-
-    private:
-        Impl& impl_;
-        redisContext* ctx_;
-        bool broken_ = false;
-    };
-
-    redisContext* acquire();
-    void release(redisContext* c, bool broken);
-
+    Options options;
     RedisAddress address;
-    std::size_t maxConnections;
+    RedisPipeline pipeline;
     std::vector<std::string> keys;
-    std::string registerSha, submitSha, standingSha, topSha;
+    std::string registerSha, withdrawSha, submitSha, standingSha, topSha, rateSha;
+    std::int64_t clockOffsetMs = 0;  // Redis's clock minus ours
 
-    std::mutex mutex;
-    std::condition_variable freed;
-    std::vector<redisContext*> idle;
-    std::size_t open = 0;
+    std::mutex withdrawMutex;
+    std::condition_variable withdrawWake;
+    std::vector<Withdrawal> withdrawals;
+    bool closing = false;
+    std::thread withdrawer;
 };
 
-redisContext* RedisBoardStore::Impl::connect() {
-    timeval tv{2, 0};
-    redisContext* c = redisConnectWithTimeout(address.host.c_str(), address.port, tv);
-    auto failWith = [&](const std::string& why) {
-        if (c) redisFree(c);
-        throw StoreUnavailable("Redis " + address.host + ":" + std::to_string(address.port) + "：" +
-                               why);
-    };
-    if (!c || c->err) failWith(c ? c->errstr : "无法连接");
-    redisSetTimeout(c, tv);
-    auto simple = [&](std::vector<std::string> args) {
-        std::vector<const char*> argv;
-        std::vector<size_t> lens;
-        for (auto& a : args) argv.push_back(a.data()), lens.push_back(a.size());
-        Reply r(static_cast<redisReply*>(
-            redisCommandArgv(c, static_cast<int>(argv.size()), argv.data(), lens.data())));
-        if (!r) failWith(c->errstr);
-        if (r->type == REDIS_REPLY_ERROR)
-            failWith(std::string(args[0]) + " 失败：" + std::string(text(r.get())));
-    };
-    if (!address.password.empty()) simple({"AUTH", address.password});
-    if (address.db != 0) simple({"SELECT", std::to_string(address.db)});
-    return c;
-}
-
-redisContext* RedisBoardStore::Impl::acquire() {
-    {
-        std::unique_lock lock(mutex);
-        freed.wait(lock, [this] { return !idle.empty() || open < maxConnections; });
-        if (!idle.empty()) {
-            redisContext* c = idle.back();
-            idle.pop_back();
-            return c;
-        }
-        ++open;
-    }
-    try {
-        return connect();
-    } catch (...) {
-        std::lock_guard lock(mutex);
-        --open;
-        freed.notify_one();
-        throw;
-    }
-}
-
-void RedisBoardStore::Impl::release(redisContext* c, bool broken) {
-    {
-        std::lock_guard lock(mutex);
-        if (broken) {
-            redisFree(c);
-            --open;
-        } else {
-            idle.push_back(c);
-        }
-    }
-    freed.notify_one();
-}
-
-Reply RedisBoardStore::Impl::Lease::run(const std::vector<std::string_view>& args) {
-    std::vector<const char*> argv;
-    std::vector<size_t> lens;
-    argv.reserve(args.size());
-    lens.reserve(args.size());
-    for (auto a : args) argv.push_back(a.data()), lens.push_back(a.size());
-    Reply r(static_cast<redisReply*>(
-        redisCommandArgv(ctx_, static_cast<int>(argv.size()), argv.data(), lens.data())));
-    if (!r) {
-        broken_ = true;
-        throw StoreUnavailable(std::string("Redis：") + ctx_->errstr);
-    }
-    return r;
-}
-
 // Runs a script by its hash; a Redis that restarted has forgotten it, so send it again.
-Reply RedisBoardStore::Impl::Lease::script(const std::string& sha, const char* source,
-                                           const std::vector<std::string_view>& args) {
-    std::vector<std::string_view> full = {"EVALSHA", sha, "6"};
-    for (const auto& k : impl_.keys) full.push_back(k);
+RedisReply RedisBoardStore::Impl::script(const std::string& sha, const char* source,
+                                         std::initializer_list<std::string_view> args) {
+    std::vector<std::string_view> full = {"EVALSHA", sha, "7"};
+    full.insert(full.end(), keys.begin(), keys.end());
     full.insert(full.end(), args.begin(), args.end());
-    Reply r = run(full);
+    RedisReply r = pipeline.call(full);
     if (r->type == REDIS_REPLY_ERROR && text(r.get()).starts_with("NOSCRIPT")) {
         full[0] = "EVAL";
         full[1] = source;
-        r = run(full);
+        r = pipeline.call(full);
     }
     if (r->type == REDIS_REPLY_ERROR)
         throw StoreUnavailable("Redis 脚本失败：" + std::string(text(r.get())));
     return r;
 }
 
+void RedisBoardStore::Impl::startUp() {
+    redisContext* c = RedisPipeline::connect(address, options.timeoutMs);
+    std::unique_ptr<redisContext, void (*)(redisContext*)> owned(c, redisFree);
+    auto run = [&](std::vector<std::string_view> args) {
+        std::vector<const char*> argv;
+        std::vector<size_t> lens;
+        for (auto a : args) argv.push_back(a.data()), lens.push_back(a.size());
+        RedisReply r(static_cast<redisReply*>(
+            redisCommandArgv(c, static_cast<int>(argv.size()), argv.data(), lens.data())));
+        if (!r) throw StoreUnavailable(std::string("Redis：") + c->errstr);
+        return r;
+    };
+    // A Redis that has just started answers "LOADING" until its data is back in memory.
+    auto waitUntil = std::chrono::steady_clock::now() + std::chrono::seconds(options.loadWaitSeconds);
+    bool told = false;
+    for (;;) {
+        RedisReply r = run({"EXISTS", keys[0]});
+        if (r->type != REDIS_REPLY_ERROR) break;
+        if (!text(r.get()).starts_with("LOADING"))
+            throw StoreUnavailable("Redis：" + std::string(text(r.get())));
+        if (std::chrono::steady_clock::now() > waitUntil)
+            throw StoreUnavailable("Redis 载入数据超时（" +
+                                   std::to_string(options.loadWaitSeconds) + " 秒）");
+        if (!told) Log::write("Redis 正在载入数据，等待它完成……");
+        told = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    auto load = [&](const char* src) {
+        RedisReply r = run({"SCRIPT", "LOAD", src});
+        if (r->type != REDIS_REPLY_STRING)
+            throw StoreUnavailable("SCRIPT LOAD 失败" +
+                                   (r->type == REDIS_REPLY_ERROR ? "：" + std::string(text(r.get()))
+                                                                 : std::string()));
+        return std::string(text(r.get()));
+    };
+    registerSha = load(kRegisterScript);
+    withdrawSha = load(kWithdrawScript);
+    submitSha = load(kSubmitScript);
+    standingSha = load(kStandingScript);
+    topSha = load(kTopScript);
+    rateSha = load(kRateScript);
+    // Registration deadlines are in Redis's time.
+    std::int64_t before = systemMs();
+    RedisReply t = run({"TIME"});
+    std::int64_t after = systemMs();
+    if (t->type == REDIS_REPLY_ARRAY && t->elements == 2) {
+        std::int64_t redisMs = static_cast<std::int64_t>(toNumber(text(t->element[0]))) * 1000 +
+                               static_cast<std::int64_t>(toNumber(text(t->element[1]))) / 1000;
+        clockOffsetMs = redisMs - (before + after) / 2;
+    }
+    // Acknowledged scores survive a crash of Redis only with an fsync per write.
+    RedisReply r = run({"CONFIG", "GET", "appendfsync"});
+    if (r->type == REDIS_REPLY_ARRAY && r->elements == 2 && text(r->element[1]) != "always")
+        Log::write("注意：Redis 的 appendfsync 不是 always，已确认的分数在断电时可能丢失");
+    r = run({"CONFIG", "GET", "appendonly"});
+    if (r->type == REDIS_REPLY_ARRAY && r->elements == 2 && text(r->element[1]) != "yes")
+        Log::write("注意：Redis 未开启 appendonly，已确认的分数在重启后可能丢失");
+    foldExistingNames(c);
+    withdrawer = std::thread([this] { withdrawLoop(); });
+}
+
+// Boards stored before names were compared folded have names without a folded key: add
+// theirs (the first name of a look-alike group keeps the key; the others keep working).
+void RedisBoardStore::Impl::foldExistingNames(redisContext* c) {
+    auto count = [&](const std::string& key) {
+        RedisReply r(static_cast<redisReply*>(redisCommand(c, "HLEN %b", key.data(), key.size())));
+        if (!r || r->type != REDIS_REPLY_INTEGER) throw StoreUnavailable("Redis：HLEN 失败");
+        return r->integer;
+    };
+    if (count(keys[6]) >= count(keys[0])) return;
+    Log::write("为已有的名字建立比较用的键……");
+    std::string cursor = "0";
+    do {
+        RedisReply page(static_cast<redisReply*>(redisCommand(
+            c, "HSCAN %b %b COUNT 1000", keys[0].data(), keys[0].size(), cursor.data(), cursor.size())));
+        if (!page || page->type != REDIS_REPLY_ARRAY || page->elements != 2)
+            throw StoreUnavailable("Redis：HSCAN 失败");
+        cursor = std::string(text(page->element[0]));
+        const redisReply* items = page->element[1];
+        std::size_t sent = 0;
+        for (std::size_t i = 0; i + 1 < items->elements; i += 2) {
+            std::string_view name = text(items->element[i]);
+            std::string key = NameRules::foldKey(name);
+            redisAppendCommand(c, "HSETNX %b %b %b", keys[6].data(), keys[6].size(), key.data(),
+                               key.size(), name.data(), name.size());
+            ++sent;
+        }
+        for (std::size_t i = 0; i < sent; ++i) {
+            void* r = nullptr;
+            if (redisGetReply(c, &r) != REDIS_OK) throw StoreUnavailable("Redis：HSETNX 失败");
+            freeReplyObject(r);
+        }
+    } while (cursor != "0");
+}
+
+void RedisBoardStore::Impl::withdrawLater(Withdrawal w) {
+    {
+        std::lock_guard lock(withdrawMutex);
+        withdrawals.push_back(std::move(w));
+    }
+    withdrawWake.notify_all();
+}
+
+// Keeps trying until Redis answers: the registration is taken back once its deadline has
+// passed, or found never stored.
+void RedisBoardStore::Impl::withdrawLoop() {
+    std::unique_lock lock(withdrawMutex);
+    for (;;) {
+        withdrawWake.wait_for(lock, std::chrono::milliseconds(500),
+                              [this] { return closing || !withdrawals.empty(); });
+        if (withdrawals.empty()) {
+            if (closing) return;
+            continue;
+        }
+        std::vector<Withdrawal> todo;
+        todo.swap(withdrawals);
+        lock.unlock();
+        std::vector<Withdrawal> again;
+        for (auto& w : todo) {
+            try {
+                RedisReply r = script(withdrawSha, kWithdrawScript, {w.name, w.hash, w.key, w.deadline});
+                if (r->type == REDIS_REPLY_INTEGER && r->integer == -2) again.push_back(std::move(w));
+                else if (r->type == REDIS_REPLY_INTEGER && r->integer == 1)
+                    Log::write("已撤回一个未能确认的注册");
+            } catch (const StoreUnavailable&) {
+                again.push_back(std::move(w));
+            }
+        }
+        lock.lock();
+        if (closing) return;  // what is left is logged nowhere: the process is ending
+        for (auto& w : again) withdrawals.push_back(std::move(w));
+    }
+}
+
 RedisBoardStore::RedisBoardStore(const Options& options) : impl_(std::make_unique<Impl>(options)) {
     try {
-        Impl::Lease lease(*impl_);
-        auto load = [&](const char* src) {
-            Reply r = lease.run({"SCRIPT", "LOAD", src});
-            if (r->type != REDIS_REPLY_STRING) throw StoreUnavailable("SCRIPT LOAD 失败");
-            return std::string(text(r.get()));
-        };
-        impl_->registerSha = load(kRegisterScript);
-        impl_->submitSha = load(kSubmitScript);
-        impl_->standingSha = load(kStandingScript);
-        impl_->topSha = load(kTopScript);
-        // Acknowledged scores survive a crash of Redis only with an fsync per write.
-        Reply r = lease.run({"CONFIG", "GET", "appendfsync"});
-        if (r->type == REDIS_REPLY_ARRAY && r->elements == 2 && text(r->element[1]) != "always")
-            Log::write("注意：Redis 的 appendfsync 不是 always，已确认的分数在断电时可能丢失");
-        r = lease.run({"CONFIG", "GET", "appendonly"});
-        if (r->type == REDIS_REPLY_ARRAY && r->elements == 2 && text(r->element[1]) != "yes")
-            Log::write("注意：Redis 未开启 appendonly，已确认的分数在重启后可能丢失");
+        impl_->startUp();
     } catch (const StoreUnavailable& e) {
         throw std::runtime_error(e.what());
     }
@@ -278,38 +348,44 @@ RedisBoardStore::RedisBoardStore(const Options& options) : impl_(std::make_uniqu
 
 RedisBoardStore::~RedisBoardStore() = default;
 
-Registration RedisBoardStore::registerName(std::string_view name, const TokenHash& tokenHash) {
-    try {
-        Impl::Lease lease(*impl_);
-        std::string_view hash(reinterpret_cast<const char*>(tokenHash.data()), tokenHash.size());
-        Reply r = lease.script(impl_->registerSha, kRegisterScript, {name, hash});
-        if (r->type != REDIS_REPLY_INTEGER) return {Outcome::StorageFailed, 0};
-        if (r->integer < 0) return {Outcome::NameTaken, 0};
-        return {Outcome::Ok, static_cast<std::uint64_t>(r->integer)};
-    } catch (const StoreUnavailable& e) {
-        Log::write("排行榜写入失败：", e.what());
-        return {Outcome::StorageFailed, 0};
+Registration RedisBoardStore::registerName(std::string_view name, std::string_view foldKey,
+                                           const TokenHash& tokenHash) {
+    std::string_view hash(reinterpret_cast<const char*>(tokenHash.data()), tokenHash.size());
+    // Each attempt must reach Redis well within the reply time-out; once a reply is late,
+    // its deadline has passed too, and it can no longer register anything.
+    const int budget = std::max(100, impl_->options.timeoutMs / 2);
+    std::string deadline;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        deadline = impl_->deadlineIn(budget);
+        try {
+            RedisReply r = impl_->script(impl_->registerSha, kRegisterScript,
+                                         {name, hash, foldKey, deadline});
+            if (r->type != REDIS_REPLY_INTEGER) return {Outcome::StorageFailed, 0};
+            if (r->integer == -1) return {Outcome::NameTaken, 0};
+            if (r->integer == -2) continue;  // too late for that deadline: nothing stored
+            return {Outcome::Ok, static_cast<std::uint64_t>(r->integer)};
+        } catch (const StoreUnavailable& e) {
+            // Lost or late: it may have been stored. The same registration again tells.
+            Log::write("排行榜写入失败：", e.what());
+        }
     }
+    // Still unknown: make sure it is not left behind without its pilot.
+    impl_->withdrawLater({std::string(name), std::string(hash), std::string(foldKey), deadline});
+    return {Outcome::StorageFailed, 0};
 }
 
 Outcome RedisBoardStore::submitScore(std::string_view name, std::int32_t score,
                                      const TokenHash* tokenHash) {
     try {
-        Impl::Lease lease(*impl_);
-        if (tokenHash) {
-            // Tokens never change once given, so checking before the script cannot race.
-            Reply r = lease.run({"HGET", impl_->keys[1], name});
-            if (r->type == REDIS_REPLY_NIL) return Outcome::UnknownName;
-            if (r->type != REDIS_REPLY_STRING || r->len != sizeof(TokenHash))
-                return Outcome::StorageFailed;
-            TokenHash stored;
-            std::memcpy(stored.data(), r->str, stored.size());
-            if (!Token::sameHash(stored, *tokenHash)) return Outcome::CheckFailed;
-        }
         std::string s = std::to_string(score);
-        Reply r = lease.script(impl_->submitSha, kSubmitScript, {name, s});
+        std::string_view hash;
+        if (tokenHash)
+            hash = {reinterpret_cast<const char*>(tokenHash->data()), tokenHash->size()};
+        RedisReply r = impl_->script(impl_->submitSha, kSubmitScript, {name, s, hash});
         if (r->type != REDIS_REPLY_INTEGER) return Outcome::StorageFailed;
-        return r->integer < 0 ? Outcome::UnknownName : Outcome::Ok;
+        if (r->integer == -1) return Outcome::UnknownName;
+        if (r->integer == -3) return Outcome::CheckFailed;
+        return Outcome::Ok;
     } catch (const StoreUnavailable& e) {
         Log::write("排行榜写入失败：", e.what());
         return Outcome::StorageFailed;
@@ -317,48 +393,58 @@ Outcome RedisBoardStore::submitScore(std::string_view name, std::int32_t score,
 }
 
 std::optional<Standing> RedisBoardStore::standing(std::string_view name) {
-    Impl::Lease lease(*impl_);
-    Reply r = lease.script(impl_->standingSha, kStandingScript, {name});
+    RedisReply r = impl_->script(impl_->standingSha, kStandingScript, {name});
     if (r->type == REDIS_REPLY_NIL) return std::nullopt;
     if (r->type != REDIS_REPLY_ARRAY || r->elements != 3)
         throw StoreUnavailable("Redis：意外的回答");
     Standing s;
-    s.row.id = std::stoull(std::string(text(r->element[0])));
+    s.row.id = toNumber(text(r->element[0]));
     s.row.name = std::string(name);
-    s.row.score = std::stoi(std::string(text(r->element[1])));
+    s.row.score = static_cast<std::int32_t>(toNumber(text(r->element[1])));
     s.place = static_cast<std::uint64_t>(r->element[2]->integer);
     return s;
 }
 
 TopList RedisBoardStore::top(std::size_t limit) {
-    Impl::Lease lease(*impl_);
     std::string l = std::to_string(limit);
-    Reply r = lease.script(impl_->topSha, kTopScript, {l});
+    RedisReply r = impl_->script(impl_->topSha, kTopScript, {l});
     if (r->type != REDIS_REPLY_ARRAY || r->elements % 3 != 1)
         throw StoreUnavailable("Redis：意外的回答");
     TopList t;
-    t.version = std::stoull(std::string(text(r->element[0])));
+    t.version = toNumber(text(r->element[0]));
     for (std::size_t i = 1; i + 2 < r->elements; i += 3) {
-        t.rows.push_back({std::stoull(std::string(text(r->element[i]))),
-                          std::string(text(r->element[i + 1])),
-                          std::stoi(std::string(text(r->element[i + 2])))});
+        t.rows.push_back({toNumber(text(r->element[i])), std::string(text(r->element[i + 1])),
+                          static_cast<std::int32_t>(toNumber(text(r->element[i + 2])))});
     }
     return t;
 }
 
 std::uint64_t RedisBoardStore::topVersion() {
-    Impl::Lease lease(*impl_);
-    Reply r = lease.run({"GET", impl_->keys[5]});
+    RedisReply r = impl_->pipeline.call({"GET", impl_->keys[5]});
     if (r->type == REDIS_REPLY_NIL) return 0;
     if (r->type != REDIS_REPLY_STRING) throw StoreUnavailable("Redis：意外的回答");
-    return std::stoull(std::string(text(r.get())));
+    return toNumber(text(r.get()));
 }
 
 std::uint64_t RedisBoardStore::size() {
-    Impl::Lease lease(*impl_);
-    Reply r = lease.run({"HLEN", impl_->keys[0]});
+    RedisReply r = impl_->pipeline.call({"HLEN", impl_->keys[0]});
     if (r->type != REDIS_REPLY_INTEGER) throw StoreUnavailable("Redis：意外的回答");
     return static_cast<std::uint64_t>(r->integer);
+}
+
+std::optional<int> RedisBoardStore::takeShared(std::string_view bucket, std::string_view address,
+                                               double rate, double burst) {
+    std::string key = impl_->options.keyPrefix + "limit:" + std::string(bucket) + ":" +
+                      std::string(address);
+    std::string r1 = std::to_string(rate), b1 = std::to_string(burst);
+    try {
+        RedisReply r = impl_->pipeline.call({"EVALSHA", impl_->rateSha, "1", key, r1, b1});
+        if (r->type == REDIS_REPLY_ERROR && text(r.get()).starts_with("NOSCRIPT"))
+            r = impl_->pipeline.call({"EVAL", kRateScript, "1", key, r1, b1});
+        if (r->type == REDIS_REPLY_INTEGER) return static_cast<int>(r->integer);
+    } catch (const StoreUnavailable&) {
+    }
+    return 0;  // the request fails on its own if Redis is away; never refuse on a guess
 }
 
 void RedisBoardStore::close() {}

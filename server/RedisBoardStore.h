@@ -18,7 +18,9 @@ public:
     struct Options {
         std::string url = "redis://127.0.0.1:6379";  // redis://[:password@]host[:port][/db]
         std::string keyPrefix = "sectordrift:";
-        std::size_t maxConnections = 64;
+        std::size_t maxConnections = 4;  // pipelined connections
+        int timeoutMs = 2000;             // a reply later than this counts as lost
+        int loadWaitSeconds = 300;        // how long to wait for a Redis still loading its data
     };
 
     /// Connects once to check the address and load the scripts. Throws std::runtime_error.
@@ -27,7 +29,8 @@ public:
     RedisBoardStore(const RedisBoardStore&) = delete;
     RedisBoardStore& operator=(const RedisBoardStore&) = delete;
 
-    Registration registerName(std::string_view name, const TokenHash& tokenHash) override;
+    Registration registerName(std::string_view name, std::string_view foldKey,
+                              const TokenHash& tokenHash) override;
     Outcome submitScore(std::string_view name, std::int32_t score,
                         const TokenHash* tokenHash) override;
     std::optional<Standing> standing(std::string_view name) override;
@@ -35,6 +38,8 @@ public:
     std::uint64_t topVersion() override;
     std::uint64_t size() override;
     std::string_view kind() const override { return "redis"; }
+    std::optional<int> takeShared(std::string_view bucket, std::string_view address, double rate,
+                                  double burst) override;
     void close() override;
 
 private:

@@ -39,6 +39,7 @@ std::uint64_t randomKey() {
 struct WriteOp {
     bool isRegistration = false;
     std::string_view name;
+    std::string_view foldKey;
     std::int32_t score = 0;
     const TokenHash* tokenHash = nullptr;
     Outcome outcome = Outcome::Ok;
@@ -50,7 +51,11 @@ struct WriteOp {
 
 struct SqliteBoardStore::Impl {
     explicit Impl(const Options& o)
-        : options(o), file(o.path), names(randomKey(), randomKey()), index(randomKey()) {
+        : options(o),
+          file(o.path),
+          names(randomKey(), randomKey()),
+          folded(randomKey(), randomKey()),
+          index(randomKey()) {
         rebuild();
         writer = std::thread([this] { writeLoop(); });
     }
@@ -88,6 +93,7 @@ struct SqliteBoardStore::Impl {
     // exclusively, and reads it without the lock (it is the only one that changes it).
     mutable std::shared_mutex mutex;
     NameTable names;
+    NameTable folded;  // NameRules::foldKey of each name, under the id that holds it first
     RankIndex index;
     ChunkedArray<TokenHash> tokens;
     std::atomic<std::uint64_t> topVersion{1};
@@ -129,12 +135,16 @@ void SqliteBoardStore::Impl::rebuild() {
                                      column + " 无效");
         };
         if (r.id <= 0 || r.id >= 0xFFFFFFFFll) bad("id");
-        if (NameRules::check(r.name) != NameProblem::None) bad("name");
+        if (NameRules::checkStored(r.name) != NameProblem::None) bad("name");
         if (names.find(r.name) != 0) bad("name（重复）");
         if (r.tokenHash.size() != sizeof(TokenHash)) bad("token_hash");
         if (r.seq <= 0) bad("seq");
         Id id = static_cast<Id>(r.id);
         names.add(id, r.name);
+        // Look-alikes registered before names were compared folded keep their own names;
+        // the first of them holds the key.
+        std::string key = NameRules::foldKey(r.name);
+        if (folded.find(key) == 0) folded.add(id, key);
         tokens.ensure(std::size_t{id} + 1);
         std::memcpy(tokens[id].data(), r.tokenHash.data(), sizeof(TokenHash));
         if (best.size() <= id) best.resize(std::size_t{id} + 1);
@@ -255,8 +265,10 @@ void SqliteBoardStore::Impl::applyBatch(std::vector<WriteOp*>& batch) {
         std::int32_t score = 0;
         std::uint64_t seq = 0;
         const TokenHash* hash = nullptr;
+        std::string_view foldKey;
     };
     std::unordered_map<std::string_view, Pending> pending;
+    std::unordered_map<std::string_view, Id> pendingKeys;
     std::vector<std::string_view> order;  // commit and apply in first-touch order
     const Id firstId = nextId;
     const std::uint64_t firstSeq = nextSeq;
@@ -265,7 +277,7 @@ void SqliteBoardStore::Impl::applyBatch(std::vector<WriteOp*>& batch) {
         auto it = pending.find(op->name);
         Id id = it != pending.end() ? it->second.id : names.find(op->name);
         if (op->isRegistration) {
-            if (id != 0) {
+            if (id != 0 || folded.find(op->foldKey) != 0 || pendingKeys.count(op->foldKey)) {
                 op->outcome = Outcome::NameTaken;
                 continue;
             }
@@ -277,6 +289,8 @@ void SqliteBoardStore::Impl::applyBatch(std::vector<WriteOp*>& batch) {
             p.id = nextId++;
             p.registration = {p.id, nextSeq++, 0, op->name, op->tokenHash};
             p.hash = op->tokenHash;
+            p.foldKey = op->foldKey;
+            pendingKeys.emplace(op->foldKey, p.id);
             op->id = p.id;
             pending.emplace(op->name, p);
             order.push_back(op->name);
@@ -310,10 +324,14 @@ void SqliteBoardStore::Impl::applyBatch(std::vector<WriteOp*>& batch) {
     if (pending.empty()) return;
 
     std::vector<SqliteFile::Change> changes;
+    std::vector<std::pair<Id, std::string_view>> newKeys;
     changes.reserve(order.size() + 8);
     for (auto name : order) {
         const Pending& p = pending[name];
-        if (p.registration.tokenHash) changes.push_back(p.registration);
+        if (p.registration.tokenHash) {
+            changes.push_back(p.registration);
+            newKeys.emplace_back(p.id, p.foldKey);
+        }
         if (p.improved) changes.push_back({p.id, p.seq, p.score, {}, nullptr});
     }
     // Under heavy garbage a small slice of it goes into the same commit.
@@ -342,6 +360,7 @@ void SqliteBoardStore::Impl::applyBatch(std::vector<WriteOp*>& batch) {
     bool topChanged = false;
     {
         std::unique_lock lock(mutex);
+        for (const auto& [id, key] : newKeys) folded.add(id, key);
         for (const auto& c : changes) {
             std::uint64_t before = kTopCached;
             if (c.isRegistration()) {
@@ -374,10 +393,12 @@ SqliteBoardStore::~SqliteBoardStore() {
     close();
 }
 
-Registration SqliteBoardStore::registerName(std::string_view name, const TokenHash& tokenHash) {
+Registration SqliteBoardStore::registerName(std::string_view name, std::string_view foldKey,
+                                            const TokenHash& tokenHash) {
     WriteOp op;
     op.isRegistration = true;
     op.name = name;
+    op.foldKey = foldKey;
     op.tokenHash = &tokenHash;
     impl_->submit(op);
     return {op.outcome, op.outcome == Outcome::Ok ? op.id : 0};
@@ -433,7 +454,8 @@ void SqliteBoardStore::close() {
 
 std::size_t SqliteBoardStore::memoryBytes() const {
     std::shared_lock lock(impl_->mutex);
-    return impl_->names.memoryBytes() + impl_->index.memoryBytes() + impl_->tokens.memoryBytes();
+    return impl_->names.memoryBytes() + impl_->folded.memoryBytes() + impl_->index.memoryBytes() +
+           impl_->tokens.memoryBytes();
 }
 
 }  // namespace sd::board

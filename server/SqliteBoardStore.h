@@ -31,7 +31,8 @@ public:
     SqliteBoardStore(const SqliteBoardStore&) = delete;
     SqliteBoardStore& operator=(const SqliteBoardStore&) = delete;
 
-    Registration registerName(std::string_view name, const TokenHash& tokenHash) override;
+    Registration registerName(std::string_view name, std::string_view foldKey,
+                              const TokenHash& tokenHash) override;
     Outcome submitScore(std::string_view name, std::int32_t score,
                         const TokenHash* tokenHash) override;
     std::optional<Standing> standing(std::string_view name) override;

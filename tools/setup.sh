@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential cmake pkg-config ninja-build
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev fonts-wqy-microhei
   libbox2d-dev nlohmann-json3-dev libcpp-httplib-dev libssl-dev openssl
-  libsqlite3-dev libhiredis-dev redis-server
+  libsqlite3-dev libhiredis-dev redis-server libboost-dev libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
   xvfb xauth imagemagick
   clang libclang-rt-14-dev

@@ -2,6 +2,7 @@
 // default, Redis with --redis), serves HTTP until SIGTERM or SIGINT, then lets requests in
 // flight finish and closes the store.
 #include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <CLI/CLI.hpp>
 
@@ -54,6 +55,11 @@ int main(int argc, char** argv) {
     sigaddset(&stopSignals, SIGINT);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     signal(SIGPIPE, SIG_IGN);
+    // Every open connection is a descriptor: allow as many as the system lets us.
+    if (rlimit lim{}; getrlimit(RLIMIT_NOFILE, &lim) == 0 && lim.rlim_cur < lim.rlim_max) {
+        lim.rlim_cur = lim.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &lim);
+    }
 
     CLI::App app{"Sector Drift 排行榜服务 (the leaderboard server)"};
     HttpOptions http;
@@ -71,16 +77,52 @@ int main(int argc, char** argv) {
                    "(or set SD_BOARD_REDIS, which keeps a password out of the process list)")
         ->excludes(dbOpt);
     app.add_option("--redis-prefix", redisPrefix, "key prefix in Redis")->capture_default_str();
+    RedisBoardStore::Options redisOptions;
+    app.add_option("--redis-connections", redisOptions.maxConnections,
+                   "pipelined connections to Redis")
+        ->check(CLI::Range(1, 256))
+        ->capture_default_str();
+    app.add_option("--redis-timeout-ms", redisOptions.timeoutMs,
+                   "milliseconds a Redis reply may take before the connection counts as lost")
+        ->check(CLI::Range(50, 60000))
+        ->capture_default_str();
+    app.add_option("--redis-load-wait", redisOptions.loadWaitSeconds,
+                   "seconds to wait at start for a Redis still loading its data")
+        ->check(CLI::Range(0, 3600))
+        ->capture_default_str();
     app.add_option("--threads", http.threads,
-                   "request threads (at least the connections served at once)")
+                   "threads for requests that wait on storage (writes; every request on Redis)")
         ->check(CLI::Range(1, 4096))
         ->capture_default_str();
-    app.add_option("--timeout", http.timeoutSeconds, "read and write time-out in seconds")
+    app.add_option("--io-threads", http.ioThreads,
+                   "event threads that read and answer connections (0: one per core, at most 8)")
+        ->check(CLI::Range(0, 256))
+        ->capture_default_str();
+    app.add_option("--timeout", http.timeoutSeconds,
+                   "seconds a request may take to arrive whole (from its first byte), and an "
+                   "answer to be sent")
         ->check(CLI::Range(1, 300))
         ->capture_default_str();
     app.add_option("--keep-alive", http.keepAliveSeconds, "seconds an idle connection stays open")
         ->check(CLI::Range(1, 300))
         ->capture_default_str();
+    app.add_option("--max-connections", http.maxConnections,
+                   "connections open at once in total (0: no limit)")
+        ->check(CLI::Range(0, 1000000))
+        ->capture_default_str();
+    app.add_option("--max-connections-per-address", http.maxConnectionsPerAddress,
+                   "connections open at once from one client address (0: no limit)")
+        ->check(CLI::Range(0, 1000000))
+        ->capture_default_str();
+    app.add_option("--max-header-bytes", http.maxHeaderBytes, "bytes of a request's header")
+        ->check(CLI::Range(512, 1 << 20))
+        ->capture_default_str();
+    app.add_option("--max-header-lines", http.maxHeaderLines, "lines of a request's header")
+        ->check(CLI::Range(4, 10000))
+        ->capture_default_str();
+    app.add_option("--trusted-proxy", http.trustedProxy,
+                   "address of the reverse proxy in front: its X-Real-IP header names the client "
+                   "(for rate limits and the log)");
     auto* cert = app.add_option("--cert", http.certPath, "TLS certificate (PEM); needs --key")
                      ->check(CLI::ExistingFile);
     auto* key = app.add_option("--key", http.keyPath, "TLS private key (PEM); needs --cert")
@@ -112,11 +154,11 @@ int main(int argc, char** argv) {
             if (const char* env = std::getenv("SD_BOARD_REDIS")) redisUrl = env;
         }
         if (!redisUrl.empty()) {
-            RedisBoardStore::Options o;
+            RedisBoardStore::Options o = redisOptions;
             o.url = redisUrl;
             o.keyPrefix = redisPrefix;
-            o.maxConnections = static_cast<std::size_t>(http.threads);
             store = std::make_unique<RedisBoardStore>(o);
+            http.inlineReads = false;  // every read is a trip to Redis
         } else {
             auto parent = std::filesystem::path(db).parent_path();
             if (!parent.empty()) std::filesystem::create_directories(parent);

@@ -1,7 +1,8 @@
 -- wrk script: durable score uploads. Each wrk thread owns its own slice of the sampled
 -- names and sends rising scores above every loaded one, so every upload is a real new
 -- best that must reach the disk before it is answered.
--- Arguments: sample file, number of wrk threads, score base (different for every run).
+-- Arguments: sample file, number of wrk threads in all, score base (different for every
+-- run), and the number of the first thread of this wrk (when several share the slices).
 local pilots = {}
 local counter = 0
 local base = 1000000
@@ -17,10 +18,11 @@ end
 function init(args)
   local total = tonumber(args[2])
   base = tonumber(args[3])
+  local slice = tid + (tonumber(args[4]) or 0)
   local i = 0
   for line in io.lines(args[1]) do
     local name, token = line:match("^(%S+)\t(%x+)$")
-    if name and i % total == tid then pilots[#pilots + 1] = {name, token} end
+    if name and i % total == slice then pilots[#pilots + 1] = {name, token} end
     i = i + 1
   end
 end

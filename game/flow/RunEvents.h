@@ -22,6 +22,8 @@
 //   DockingFinished, StationOpened    robot (docking with the station)   -> HUD
 //   TutorialRunOver       robot (2.3 s after the tutorial's warp)        -> HUD
 //   RunHeld, RunReleased  flow (stopGame / continceGame)                 -> HUD
+//   ScanStarted, ScanSwept, ScanFinished   HUD (the scan line of a signal point)
+//       -> exploration (the signal point stops), narrative (callouts, the collection line)
 #include <string>
 
 #include "engine/core/Vec3.h"
@@ -167,3 +169,12 @@ struct TutorialRunOver {};
 struct RunHeld {};
 /// continceGame: the run goes on.
 struct RunReleased {};
+
+// --- the HUD's scan line
+
+/// A signal point's scan began (the ship flies slowly until it ends).
+struct ScanStarted {};
+/// The scan line's curtain has covered the field: the scanned callouts start writing.
+struct ScanSwept {};
+/// The scan is over: the collection starts.
+struct ScanFinished {};

@@ -1,9 +1,14 @@
 #include "game/hud/UIManger.h"
 
-#include "game/hud/DeadPanel.h"
+#include "game/hud/BackGroundView.h"
+#include "game/hud/DeadView.h"
+#include "game/hud/LayoutPanel.h"
+#include "game/hud/PauseView.h"
+#include "game/hud/ScanLine.h"
+#include "game/hud/ScreenBorder.h"
+#include "game/hud/SectorBanner.h"
+#include "game/hud/XianzhiDevice.h"
 #include "game/hud/TipDialog.h"
-#include "game/waves/EnemyMaveManger.h"
-#include "game/hud/GameOverViewEffect.h"
 
 #include <cmath>
 #include <string>
@@ -523,25 +528,22 @@ void UIManger::pauseForFocusLoss() {
 
 void UIManger::showStopView() {
     // A pause reopened during the last one's closing animation must stay open.
-    cancelInvoke("hideStopViewActive");
     GameManger* game = GameManger::instance;
     pauseReleasesRun_ = !(game && game->isStopGame);
-    if (stopViewAnim) stopViewAnim->setBool("close", false);
-    setActive(stopView, true);
+    if (pauseView) pauseView->open();
     if (game) game->stopGame();
     hideHandleUI();
     showOutofView();
 }
 
 void UIManger::hideStopView() {
-    if (stopViewAnim) stopViewAnim->setBool("close", true);
     // Only what the pause held is released: cards or a death behind it keep the run held.
     if (pauseReleasesRun_) {
         if (GameManger::instance) GameManger::instance->continceGame();
         showHanleUI();
     }
     pauseReleasesRun_ = false;
-    invoke("hideStopViewActive", 1.0f, [this] { hideStopViewActive(); });
+    if (pauseView) pauseView->close([this] { hideStopViewActive(); });
 }
 
 void UIManger::hideStopViewActive() {
@@ -607,26 +609,15 @@ void UIManger::showSkipHelpButton() {
 }
 
 void UIManger::loadLayout() {
-    SaveSystem::Instance().Load_Game_Set();
-    const float value = static_cast<float>(GameSet::Instance().ScreenSize);
-    if (layoutSlider) layoutSlider->setValue(value);
-    sd::Log::write("读取屏幕大小：", GameSet::Instance().ScreenSize);
-    if (canvasScaler) canvasScaler->setMatchWidthOrHeight(value);
+    if (layoutPanelView) layoutPanelView->loadLayout();
 }
 
 void UIManger::layoutXiaoZhun() {
-    if (canvasScaler && layoutSlider) canvasScaler->setMatchWidthOrHeight(layoutSlider->value());
+    if (layoutPanelView) layoutPanelView->layoutXiaoZhun();
 }
 
 void UIManger::onLayoutFinish() {
-    showClear();
-    if (layoutSlider) GameSet::Instance().ScreenSize = layoutSlider->value();
-    SaveSystem::Instance().Save_Game_Set(GameSet::Instance());
-    hideLayoutPanel();
-    if (!GameData::Instance().isEndHelp && GameManger::instance) {
-        GameManger::instance->continceGame();
-        GameManger::instance->StartHelp();
-    }
+    if (layoutPanelView) layoutPanelView->onLayoutFinish();
 }
 
 void UIManger::showXianzhiButton() {
@@ -639,42 +630,95 @@ void UIManger::hideXianzhiButton() {
     if (xianzhiButton) xianzhiButton->setInteractable(false);
 }
 
-// ---------------------------------------------------------------- first versions of the overlays
+// ---------------------------------------------------------------- the overlays
 
 void UIManger::showBanner(const std::string& content, int type) {
-    bannerText = type == 1 ? "采集区" : content;
+    hideScreenBackgroundBreak();
+    if (sectorBanner) sectorBanner->showBanner(content, type);
+}
+
+void UIManger::hideBanner() {
+    if (sectorBanner) sectorBanner->hideBanner();
+}
+
+void UIManger::ScreenBorderEffect(BorderEffectType kind) {
+    if (screenBorder) screenBorder->ScreenBorderEffect(kind);
+}
+
+void UIManger::showWaiBianKuang() {
+    if (screenBorder) screenBorder->showWaiBianKuang();
+}
+
+void UIManger::hideWaiBianKuang() {
+    if (screenBorder) screenBorder->hideWaiBianKuang();
 }
 
 void UIManger::showDeadView() {
-    ++deadViewCount;
-    if (AudioManger::instance) AudioManger::instance->playOverAudio();
-    if (GameManger* game = GameManger::instance) {
-        game->stopGame();
-        game->isDead = true;
-    }
-    closePlayerBody();
-    // Until the game-over view exists, the run is recorded at once and a panel offers the
-    // way home (never a run the player cannot leave).
-    GameOverViewEffect::recordRun();
-    int score = 0;
-    if (GameManger::instance && EnemyMaveManger::instance)
-        score = GameOverViewEffect::score(EnemyMaveManger::instance->zongKillEnemyNum,
-                                          GameManger::instance->partCoin);
-    DeadPanel::open(entity(), score);
+    if (deadView) deadView->showDeadView();
 }
 
 void UIManger::hideDeadView() {
-    if (GameManger::instance) GameManger::instance->isDead = false;
-    showHanleUI();
+    if (deadView) deadView->hideDeadView();
+}
+
+void UIManger::jamEffect() {
+    if (deadView) deadView->jamEffect();
+}
+
+void UIManger::hideJamEffect() {
+    if (deadView) deadView->hideJamEffect();
 }
 
 void UIManger::closeXianzhi() {
-    ++closeXianzhiCount;
-    if (CameraManger::instance) CameraManger::instance->trackPlayer();
-    if (PlayerManger::instance) PlayerManger::instance->clearXianzhiJindu();
+    if (xianzhiDevice) xianzhiDevice->closeXianzhi();
 }
 
 void UIManger::onXianzhiButton() {
-    if (PlayerManger::instance) PlayerManger::instance->StopEmenyTimer();
-    isXianzhi = !isXianzhi;
+    if (xianzhiDevice) xianzhiDevice->onButton();
+}
+
+void UIManger::closeHelpScance() {
+    if (xianzhiDevice) xianzhiDevice->closeHelpScance();
+}
+
+void UIManger::showHelpJiaocheng() {
+    setActive(helpSance, true);
+    setActive(xianzhiButton, true);
+}
+
+void UIManger::showHelpJiaocheng2() {
+    setActive(helpSance2, true);
+    setActive(xianzhiButton, true);
+}
+
+void UIManger::hideHelpJiaocheng() {
+    setActive(helpSance, false);
+}
+
+void UIManger::hideHelpJiaocheng2() {
+    setActive(helpSance2, false);
+}
+
+void UIManger::changeBackGround(int type) {
+    if (backGroundView) backGroundView->changeBackGround(type);
+}
+
+void UIManger::scaleBackGround() {
+    if (backGroundView) backGroundView->scaleBackGround();
+}
+
+void UIManger::StartScanLine() {
+    if (scanLine) scanLine->StartScanLine();
+}
+
+bool UIManger::isScanLineing() const {
+    return scanLine && scanLine->isScanLineing;
+}
+
+void UIManger::ChatBodyOpen() {
+    if (chatBodyAnimator) chatBodyAnimator->setBool("isopen", true);
+}
+
+void UIManger::startTutorial() {
+    if (GameManger::instance) GameManger::instance->StartHelp();
 }

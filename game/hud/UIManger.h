@@ -39,6 +39,14 @@ class Slider;
 class Text;
 }  // namespace sd::ui
 class BuffCard;
+class BackGroundView;
+class DeadView;
+class LayoutPanel;
+class PauseView;
+class ScanLine;
+class ScreenBorder;
+class SectorBanner;
+class XianzhiDevice;
 
 class UIManger : public sd::Behaviour {
 public:
@@ -130,32 +138,36 @@ public:
     void showXianzhiButton();
     void hideXianzhiButton();
 
-    // --- overlays of the HUD's second half: first versions (they keep their state; their
-    // looks come with the overlays)
+    // --- the overlays (each in its own class; these operations drive them)
     void showBanner(const std::string& content, int type);
-    void hideBanner() {}
-    void ScreenBorderEffect(BorderEffectType borderEffectType) {
-        lastBorderEffect = borderEffectType;
-    }
-    /// The ship is dead: the run is held and over, the controls go away.
+    void hideBanner();
+    void ScreenBorderEffect(BorderEffectType borderEffectType);
+    /// The ship is dead: the run is held and over; a second of jam, then the dead view.
     void showDeadView();
     /// The revival: the run is no longer over and the controls come back.
     void hideDeadView();
-    void showWaiBianKuang() { waiBianKuangShown = true; }
-    void hideWaiBianKuang() { waiBianKuangShown = false; }
+    void jamEffect();
+    void hideJamEffect();
+    void showWaiBianKuang();
+    void hideWaiBianKuang();
     /// The restriction device ends: the camera follows the ship again, the charge restarts.
     void closeXianzhi();
-    void showHelpJiaocheng() { ++helpJiaochengCount; }
-    void showHelpJiaocheng2() { helpJiaocheng2Shown = true; }
-    void hideHelpJiaocheng() {}
-    void hideHelpJiaocheng2() { helpJiaocheng2Shown = false; }
-    void changeBackGround(int type) {
-        (void)type;
-        ++backGroundChanges;
-    }
-    void StartScanLine() {}
-    /// The restriction device button (first version: the device's state only).
+    void showHelpJiaocheng();
+    void showHelpJiaocheng2();
+    void hideHelpJiaocheng();
+    void hideHelpJiaocheng2();
+    /// The run goes on (the tutorial's device press, by name 1.7 s later).
+    void closeHelpScance();
+    void changeBackGround(int type);
+    void scaleBackGround();
+    void StartScanLine();
+    /// True while a scan runs (a second signal point is ignored meanwhile).
+    bool isScanLineing() const;
+    /// The restriction device button.
     void onXianzhiButton();
+    void ChatBodyOpen();
+    /// The tutorial starts (the layout panel's confirmation in a tutorial run).
+    void startTutorial();
 
     // --- references set by the scene builder
     sd::Entity* player = nullptr;
@@ -224,19 +236,22 @@ public:
     bool isStopView = false;
     bool isXianzhi = false;
 
-    // --- what the first versions of the overlays keep
+    // --- the overlays' own behaviours (set by the scene builder)
+    SectorBanner* sectorBanner = nullptr;
+    ScanLine* scanLine = nullptr;
+    ScreenBorder* screenBorder = nullptr;
+    DeadView* deadView = nullptr;
+    PauseView* pauseView = nullptr;
+    BackGroundView* backGroundView = nullptr;
+    XianzhiDevice* xianzhiDevice = nullptr;
+    LayoutPanel* layoutPanelView = nullptr;
+    sd::Entity* helpSance = nullptr;
+    sd::Entity* helpSance2 = nullptr;
+
+    // --- what the HUD keeps
     bool handleShown = true;  // the touch controls are shown
     GameSance sance = GameSance::SkySpace;
-    std::string bannerText;
     int xingQu = 0;
-    BorderEffectType lastBorderEffect = BorderEffectType::Green;
-    int borderEffectCount = 0;
-    int deadViewCount = 0;
-    int closeXianzhiCount = 0;
-    int helpJiaochengCount = 0;
-    bool waiBianKuangShown = true;
-    bool helpJiaocheng2Shown = false;
-    int backGroundChanges = 0;
 
     /// Camera sizes (half heights, world units) of the flight, the space walk and the outof view.
     static constexpr float kSkyCameraSize = 9.834635f;

@@ -336,7 +336,7 @@ TEST_F(EnemyDamageTest, TheTutorialBossAsksForTheSecondTutorialPageWhenItDies) {
     EXPECT_EQ(boss->name(), "敌人(教程BOSS)(Clone)");
     frames(1);
     fsm(*boss).ReduceHP(nullptr, fsm(*boss).FSMabstract::attribute, 99);
-    EXPECT_TRUE(UIManger::instance->helpJiaocheng2Shown);
+    EXPECT_TRUE(UIManger::instance->helpSance2->activeSelf());
 }
 
 }  // namespace

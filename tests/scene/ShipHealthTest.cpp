@@ -12,6 +12,9 @@
 #include "engine/ui/Text.h"
 #include "game/hud/NumberText.h"
 #include "game/hud/UIManger.h"
+#include "game/hud/XianzhiDevice.h"
+#include "game/hud/ScreenBorder.h"
+#include "game/hud/DeadView.h"
 #include "game/profile/GameData.h"
 #include "game/profile/SaveSystem.h"
 #include "game/ship/CameraManger.h"
@@ -38,12 +41,12 @@ TEST_F(ShipHealthTest, AShieldTakesAWholeHitButTheStreakStopsAndTheRefreshTimerR
     EXPECT_FALSE(pm().shield->activeSelf());
     EXPECT_EQ(KillSystemManger::instance->nowKill, 0);  // the streak stopped
     EXPECT_EQ(pm().EmenyTimer, 0);
-    EXPECT_EQ(hud().borderEffectCount, 0);  // no red flash: nothing got through
+    EXPECT_EQ(hud().screenBorder->effects[0], 0);  // no red flash: nothing got through
 
     // The next hit gets through.
     pm().redureHP(1);
     EXPECT_EQ(pm().HP, hp - 1);
-    EXPECT_EQ(hud().lastBorderEffect, BorderEffectType::Red);
+    EXPECT_EQ(hud().screenBorder->effects[static_cast<int>(BorderEffectType::Red)], 1);
 }
 
 TEST_F(ShipHealthTest, TheLastDropBuffAndTheHitThatOpensTheDeathView) {
@@ -58,13 +61,13 @@ TEST_F(ShipHealthTest, TheLastDropBuffAndTheHitThatOpensTheDeathView) {
 
     pm().redureHP(1);  // down to 0: play goes on
     EXPECT_EQ(pm().HP, 0);
-    EXPECT_EQ(hud().deadViewCount, 0);
+    EXPECT_FALSE(hud().deadView->jamEffectView->activeSelf());
     EXPECT_FALSE(gm().isDead);
 
     pm().redureHP(1);  // the next hit ends the run, once
     pm().redureHP(1);
     EXPECT_EQ(pm().HP, 0);
-    EXPECT_EQ(hud().deadViewCount, 1);
+    EXPECT_TRUE(hud().deadView->jamEffectView->activeSelf()) << "the death's jam";
     EXPECT_TRUE(gm().isDead);
     EXPECT_TRUE(gm().isStopGame);
     EXPECT_EQ(pm().aggress, 30);  // for the rest of the run
@@ -147,8 +150,8 @@ TEST_F(ShipHealthTest, TheRestrictionGaugeChargesDrainsAndEnds) {
     EXPECT_FALSE(pm().isDaoXianzhiTimer);
     EXPECT_TRUE(pm().isXianzhiTimer);
     EXPECT_FALSE(hud().xianzhiButton->interactable());
-    EXPECT_TRUE(hud().waiBianKuangShown);
-    EXPECT_EQ(hud().closeXianzhiCount, 1);
+    EXPECT_TRUE(hud().screenBorder->waiBiankuang->activeSelf());
+    EXPECT_FALSE(hud().xianzhiDevice->xianzhi->activeSelf());
     EXPECT_TRUE(CameraManger::instance->istrackPlayer);
     EXPECT_LT(gauge.value(), 0.05f);
 

@@ -61,6 +61,20 @@ bool redisAnswers(int port) {
     return ok;
 }
 
+// Answers anything at all (a Redis still loading its data answers PING with an error).
+bool redisListens(int port) {
+    timeval tv{0, 200000};
+    redisContext* c = redisConnectWithTimeout("127.0.0.1", port, tv);
+    bool ok = false;
+    if (c && !c->err) {
+        auto* r = static_cast<redisReply*>(redisCommand(c, "PING"));
+        ok = r != nullptr;
+        if (r) freeReplyObject(r);
+    }
+    if (c) redisFree(c);
+    return ok;
+}
+
 }  // namespace
 
 TempDir::TempDir() {
@@ -242,7 +256,7 @@ RedisProcess::RedisProcess(const TempDir& dir) : dir_(dir.file("redis")) {
 
 RedisProcess::~RedisProcess() = default;
 
-void RedisProcess::start() {
+void RedisProcess::start(const std::vector<std::string>& extra, bool waitForData) {
     std::vector<std::string> argv = {findInPath("redis-server"),
                                      "--port",
                                      std::to_string(port_),
@@ -260,12 +274,13 @@ void RedisProcess::start() {
                                      "no",
                                      "--protected-mode",
                                      "yes"};
+    argv.insert(argv.end(), extra.begin(), extra.end());
     child_ = std::make_unique<ChildProcess>(argv, dir_ + "/out.log", dir_ + "/err.log");
     auto deadline = std::chrono::steady_clock::now() + 10s;
     while (std::chrono::steady_clock::now() < deadline) {
         if (!child_->running())
             throw std::runtime_error("redis-server exited: " + readFile(dir_ + "/out.log"));
-        if (redisAnswers(port_)) return;
+        if (waitForData ? redisAnswers(port_) : redisListens(port_)) return;
         std::this_thread::sleep_for(5ms);
     }
     throw std::runtime_error("redis-server does not answer");
@@ -275,9 +290,23 @@ void RedisProcess::kill() {
     child_->signalAndWait(SIGKILL);
 }
 
-void RedisProcess::restart() {
+void RedisProcess::restart(std::vector<std::string> extra, bool waitForData) {
     if (child_->running()) child_->signalAndWait(SIGKILL);
-    start();
+    start(extra, waitForData);
+}
+
+void RedisProcess::pause() {
+    ::kill(child_->pid(), SIGSTOP);
+}
+
+void RedisProcess::resume() {
+    ::kill(child_->pid(), SIGCONT);
+}
+
+long BoardProcess::residentKb() const {
+    std::string status = readFile("/proc/" + std::to_string(child_->pid()) + "/status");
+    auto at = status.find("VmRSS:");
+    return at == std::string::npos ? 0 : std::stol(status.substr(at + 6));
 }
 
 }  // namespace sd::board::test

@@ -63,6 +63,9 @@ public:
     ~BoardProcess();
 
     int port() const { return port_; }
+    pid_t pid() const { return child_->pid(); }
+    /// Resident memory of the process in KiB (0 when unknown).
+    long residentKb() const;
     std::unique_ptr<httplib::Client> client() const;
     /// SIGTERM: the graceful way. Returns true when it exited with status 0.
     bool stop();
@@ -92,11 +95,16 @@ public:
     std::string url() const { return "redis://127.0.0.1:" + std::to_string(port_); }
     int port() const { return port_; }
     void kill();
-    /// Starts it again on the same folder and port (replaying its append-only file).
-    void restart();
+    /// Starts it again on the same folder and port (replaying its append-only file), with
+    /// extra redis-server flags; `waitForData` false returns as soon as it answers at all
+    /// (while it may still be loading).
+    void restart(std::vector<std::string> extra = {}, bool waitForData = true);
+    /// SIGSTOP and SIGCONT: a Redis that stalls and then resumes.
+    void pause();
+    void resume();
 
 private:
-    void start();
+    void start(const std::vector<std::string>& extra = {}, bool waitForData = true);
     std::string dir_;
     int port_ = 0;
     std::unique_ptr<ChildProcess> child_;

@@ -40,6 +40,57 @@ TEST(NameRules, AcceptsAndRefusesNames) {
     for (const auto& c : cases) EXPECT_EQ(NameRules::check(c.name), c.want) << c.name;
 }
 
+TEST(NameRules, HiddenCharactersAreRefusedAnywhereAndANameMustShowSomething) {
+    struct Case {
+        const char* name;
+        NameProblem want;
+    } cases[] = {
+        {"Ali\u200Bce", NameProblem::BadCharacter},  // zero-width space
+        {"\uFEFFAlice", NameProblem::BadCharacter},  // byte-order mark
+        {"Alice\u200D", NameProblem::BadCharacter},  // zero-width joiner
+        {"ab\u202Ecd", NameProblem::BadCharacter},   // right-to-left override
+        {"ab\u2066cd", NameProblem::BadCharacter},   // bidi isolate
+        {"ab\u2028cd", NameProblem::BadCharacter},   // line separator
+        {"ab\u2029cd", NameProblem::BadCharacter},   // paragraph separator
+        {"\u3164\u3164", NameProblem::BadCharacter},  // Hangul filler
+        {"a\uFFA0", NameProblem::BadCharacter},      // half-width Hangul filler
+        {"\u2800\u2800", NameProblem::BadCharacter},  // braille blank
+        {"a\u00ADb", NameProblem::BadCharacter},     // soft hyphen
+        {"Alice\u2002", NameProblem::Spaces},        // en space at the end
+        {"\u2003x", NameProblem::Spaces},
+        {"\u0301\u0301", NameProblem::Invisible},     // combining marks alone
+        {"Zo\u00EB", NameProblem::None},
+        {"\u2764\uFE0F", NameProblem::None},         // an emoji in its colour form
+        {"a\u2002b", NameProblem::None},             // an inner space of another width
+        {"Ａｌｉｃｅ", NameProblem::None},            // full-width letters are letters
+    };
+    for (const auto& c : cases) EXPECT_EQ(NameRules::check(c.name), c.want) << c.name;
+    // Names stored under the older rules stay valid for look-ups.
+    EXPECT_EQ(NameRules::checkStored("Ali\u200Bce"), NameProblem::None);
+    EXPECT_EQ(NameRules::checkStored("\u3164\u3164"), NameProblem::None);
+    EXPECT_EQ(NameRules::checkStored("a\tb"), NameProblem::BadCharacter);
+}
+
+TEST(NameRules, NamesAreStoredInNfcAndComparedFolded) {
+    EXPECT_EQ(NameRules::normalize("Zoe\u0308"), "Zo\u00EB");
+    EXPECT_EQ(NameRules::normalize("测试 a&b"), "测试 a&b");
+    EXPECT_EQ(NameRules::normalize("\xff"), std::nullopt);
+    // One pilot, whichever way it is written.
+    const std::string alice = NameRules::foldKey("Alice");
+    for (const char* same : {"alice", "ALICE", "Ａｌｉｃｅ", "ａｌｉｃｅ"})
+        EXPECT_EQ(NameRules::foldKey(same), alice) << same;
+    EXPECT_EQ(NameRules::foldKey("Zo\u00EB"), NameRules::foldKey("ZOË"));
+    EXPECT_EQ(NameRules::foldKey("ﬁre"), NameRules::foldKey("fire"));  // a ligature
+    EXPECT_EQ(NameRules::foldKey("①"), NameRules::foldKey("1"));
+    EXPECT_NE(NameRules::foldKey("Alice"), NameRules::foldKey("Alicia"));
+    EXPECT_NE(NameRules::foldKey("测试"), NameRules::foldKey("测验"));
+    // Compatibility forms that grow past the key's limit get a digest, still one per name.
+    std::string wide;
+    for (int i = 0; i < 16; ++i) wide += "\uFDFA";
+    EXPECT_LE(NameRules::foldKey(wide).size(), 255u);
+    EXPECT_EQ(NameRules::foldKey(wide), NameRules::foldKey(wide));
+}
+
 TEST(NameRules, ScoresAreDecimalIntegersUpToTwoToThe31Minus1) {
     struct Case {
         const char* text;

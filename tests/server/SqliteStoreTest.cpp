@@ -51,14 +51,14 @@ TEST(SqliteStore, ConcurrentWritesCompactAndReopenToTheSameBoard) {
         std::vector<std::thread> racers;
         for (int t = 0; t < 8; ++t)
             racers.emplace_back([&] {
-                if (store.registerName("同名", tokens[0].hash()).outcome == Outcome::Ok) ++won;
+                if (store.registerName("同名", "同名", tokens[0].hash()).outcome == Outcome::Ok) ++won;
             });
         for (auto& r : racers) r.join();
         EXPECT_EQ(won.load(), 1);
 
         for (int i = 0; i < kPilots; ++i) {
             tokens[i] = Token::generate();
-            ASSERT_EQ(store.registerName("p" + std::to_string(i), tokens[i].hash()).outcome,
+            ASSERT_EQ(store.registerName("p" + std::to_string(i), "p" + std::to_string(i), tokens[i].hash()).outcome,
                       Outcome::Ok);
         }
         std::vector<std::thread> writers;
@@ -89,7 +89,7 @@ TEST(SqliteStore, ConcurrentWritesCompactAndReopenToTheSameBoard) {
     }
     SqliteBoardStore reopened(options);
     EXPECT_EQ(topNames(reopened), top);
-    EXPECT_EQ(reopened.registerName("p3", tokens[3].hash()).outcome, Outcome::NameTaken);
-    Registration next = reopened.registerName("new", tokens[3].hash());
+    EXPECT_EQ(reopened.registerName("p3", "p3", tokens[3].hash()).outcome, Outcome::NameTaken);
+    Registration next = reopened.registerName("new", "new", tokens[3].hash());
     EXPECT_EQ(next.id, static_cast<std::uint64_t>(kPilots + 2));
 }

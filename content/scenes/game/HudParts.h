@@ -65,6 +65,11 @@ void buildModalViews(HudBuild& b);
 void buildRobot(HudBuild& b);
 /// Menu and skip-tutorial buttons (above the modal views), and the layout panel.
 void buildTopButtons(HudBuild& b);
+/// The backdrop, tutorial pages, scan line, sector banner, tip strips, hit strip, screen
+/// border and outer frame, and the restriction device in the field.
+void buildOverlays(HudBuild& b);
+/// The jam and the dead view, over everything.
+void buildDeathViews(HudBuild& b);
 
 }  // namespace hud
 }  // namespace content

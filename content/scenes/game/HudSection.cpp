@@ -84,9 +84,11 @@ void buildHudSection(GameSceneRefs& refs) {
     hud::buildFrames(b);
     hud::buildStatus(b);
     hud::buildControls(b);
+    hud::buildOverlays(b);
     hud::buildModalViews(b);
     hud::buildRobot(b);
     hud::buildTopButtons(b);
+    hud::buildDeathViews(b);
 
     // The space walk's area marker (a world point; signal points are placed around it).
     ui.spaceManScanceCollder = &refs.scene->createEntity("太空行走区域");

@@ -1,0 +1,192 @@
+#include "server/RedisPipeline.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <semaphore>
+#include <stdexcept>
+#include <thread>
+
+#include "server/BoardStore.h"
+
+namespace sd::board {
+namespace {
+
+// One command waiting for its reply; it lives on the caller's stack until `done`.
+struct Pending {
+    const std::vector<std::string_view>* args = nullptr;
+    RedisReply reply;
+    std::string error;
+    std::binary_semaphore done{0};
+};
+
+std::string_view text(const redisReply* r) {
+    return {r->str, r->len};
+}
+
+}  // namespace
+
+RedisAddress RedisAddress::parse(const std::string& url) {
+    auto bad = [&] {
+        return std::runtime_error("--redis：无法识别的地址（应为 redis://主机:端口/库号）");
+    };
+    const std::string scheme = "redis://";
+    if (url.compare(0, scheme.size(), scheme) != 0) throw bad();
+    std::string rest = url.substr(scheme.size());
+    RedisAddress a;
+    if (auto at = rest.rfind('@'); at != std::string::npos) {
+        std::string auth = rest.substr(0, at);
+        rest = rest.substr(at + 1);
+        auto colon = auth.find(':');
+        a.password = colon == std::string::npos ? auth : auth.substr(colon + 1);
+    }
+    std::string hostPort = rest;
+    if (auto slash = rest.find('/'); slash != std::string::npos) {
+        hostPort = rest.substr(0, slash);
+        std::string db = rest.substr(slash + 1);
+        if (!db.empty()) {
+            if (db.find_first_not_of("0123456789") != std::string::npos || db.size() > 4)
+                throw bad();
+            a.db = std::stoi(db);
+        }
+    }
+    if (auto colon = hostPort.rfind(':'); colon != std::string::npos) {
+        std::string port = hostPort.substr(colon + 1);
+        hostPort = hostPort.substr(0, colon);
+        if (port.empty() || port.size() > 5 ||
+            port.find_first_not_of("0123456789") != std::string::npos)
+            throw bad();
+        a.port = std::stoi(port);
+        if (a.port < 1 || a.port > 65535) throw bad();
+    }
+    if (!hostPort.empty()) a.host = hostPort;
+    return a;
+}
+
+redisContext* RedisPipeline::connect(const RedisAddress& address, int timeoutMs) {
+    timeval tv{timeoutMs / 1000, (timeoutMs % 1000) * 1000};
+    redisContext* c = redisConnectWithTimeout(address.host.c_str(), address.port, tv);
+    auto failWith = [&](const std::string& why) {
+        if (c) redisFree(c);
+        throw StoreUnavailable("Redis " + address.text() + "：" + why);
+    };
+    if (!c || c->err) failWith(c ? c->errstr : "无法连接");
+    redisSetTimeout(c, tv);
+    auto simple = [&](std::vector<std::string> args) {
+        std::vector<const char*> argv;
+        std::vector<size_t> lens;
+        for (auto& a : args) argv.push_back(a.data()), lens.push_back(a.size());
+        RedisReply r(static_cast<redisReply*>(
+            redisCommandArgv(c, static_cast<int>(argv.size()), argv.data(), lens.data())));
+        if (!r) failWith(c->errstr);
+        if (r->type == REDIS_REPLY_ERROR)
+            failWith(std::string(args[0]) + " 失败：" + std::string(text(r.get())));
+    };
+    if (!address.password.empty()) simple({"AUTH", address.password});
+    if (address.db != 0) simple({"SELECT", std::to_string(address.db)});
+    return c;
+}
+
+struct RedisPipeline::Lane {
+    Lane(const RedisAddress& a, int timeout) : address(a), timeoutMs(timeout) {
+        thread = std::thread([this] { loop(); });
+    }
+    ~Lane() {
+        {
+            std::lock_guard lock(mutex);
+            stopping = true;
+        }
+        wake.notify_one();
+        thread.join();
+        if (ctx) redisFree(ctx);
+    }
+
+    void submit(Pending& p) {
+        {
+            std::lock_guard lock(mutex);
+            queue.push_back(&p);
+        }
+        wake.notify_one();
+        p.done.acquire();
+    }
+
+    void fail(const std::vector<Pending*>& batch, std::size_t from, const std::string& why) {
+        for (std::size_t i = from; i < batch.size(); ++i) {
+            batch[i]->error = why;
+            batch[i]->done.release();
+        }
+    }
+
+    void loop() {
+        std::vector<Pending*> batch;
+        std::vector<const char*> argv;
+        std::vector<size_t> lens;
+        for (;;) {
+            {
+                std::unique_lock lock(mutex);
+                wake.wait(lock, [this] { return stopping || !queue.empty(); });
+                if (queue.empty() && stopping) return;
+                batch.swap(queue);
+            }
+            if (!ctx) {
+                try {
+                    ctx = connect(address, timeoutMs);
+                } catch (const StoreUnavailable& e) {
+                    fail(batch, 0, e.what());
+                    batch.clear();
+                    continue;
+                }
+            }
+            for (Pending* p : batch) {
+                argv.clear();
+                lens.clear();
+                for (auto a : *p->args) argv.push_back(a.data()), lens.push_back(a.size());
+                redisAppendCommandArgv(ctx, static_cast<int>(argv.size()), argv.data(),
+                                       lens.data());
+            }
+            for (std::size_t i = 0; i < batch.size(); ++i) {
+                void* r = nullptr;
+                if (redisGetReply(ctx, &r) != REDIS_OK || !r) {
+                    // Lost or timed out: nothing more can be read in order on it.
+                    std::string why = "Redis " + address.text() + "：" + ctx->errstr;
+                    redisFree(ctx);
+                    ctx = nullptr;
+                    fail(batch, i, why);
+                    break;
+                }
+                batch[i]->reply.reset(static_cast<redisReply*>(r));
+                batch[i]->done.release();
+            }
+            batch.clear();
+        }
+    }
+
+    RedisAddress address;
+    int timeoutMs;
+    redisContext* ctx = nullptr;  // the lane's thread only
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::vector<Pending*> queue;
+    bool stopping = false;
+    std::thread thread;
+};
+
+RedisPipeline::RedisPipeline(RedisAddress address, int connections, int timeoutMs)
+    : address_(std::move(address)), timeoutMs_(timeoutMs) {
+    for (int i = 0; i < std::max(1, connections); ++i)
+        lanes_.push_back(std::make_unique<Lane>(address_, timeoutMs_));
+}
+
+RedisPipeline::~RedisPipeline() = default;
+
+RedisReply RedisPipeline::call(const std::vector<std::string_view>& args) {
+    static std::atomic<unsigned> next{0};
+    Pending p;
+    p.args = &args;
+    lanes_[next.fetch_add(1, std::memory_order_relaxed) % lanes_.size()]->submit(p);
+    if (!p.reply) throw StoreUnavailable(p.error);
+    return std::move(p.reply);
+}
+
+}  // namespace sd::board
