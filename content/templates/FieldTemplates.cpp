@@ -4,6 +4,7 @@
 
 #include "content/DataFiles.h"
 #include "content/templates/FieldKit.h"
+#include "content/templates/SignalCaption.h"
 #include "content/templates/Templates.h"
 #include "engine/core/Random.h"
 #include "engine/physics/BoxCollider.h"
@@ -198,6 +199,7 @@ void registerSignalPoint(const sd::JsonReader& field) {
             for (sd::Vec2 at : guards)
                 s.createEntity("守卫点" + std::to_string(n++), &group)
                     .setLocalPosition({at.x, at.y, 0});
+            buildSignalCaption(s, root, source);
             return root;
         });
 }

@@ -10,6 +10,7 @@ public:
     void onDestroy() override {
         if (instance == this) instance = nullptr;
     }
-    /// The warp is working (the ship does not steer meanwhile).
+    /// The warp is working. (The ship stops steering when the warp calls PlayerManger::jump and
+    /// steers again at closeJump; it does not read this flag, which sits above it.)
     bool isJumpSystem = false;
 };

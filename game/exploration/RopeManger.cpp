@@ -1,6 +1,14 @@
 #include "game/exploration/RopeManger.h"
 
+#include "game/flow/RunState.h"
+
 RopeManger* RopeManger::instance = nullptr;
+
+void RopeManger::awake() {
+    instance = this;
+    sectorSub_ = RunState::events().subscribe<SectorStarted>(
+        RunListener::Exploration, [this](const SectorStarted&) { clearLine(); });
+}
 
 void RopeManger::open() { isOpen = true; }
 void RopeManger::close() { isOpen = false; }

@@ -3,11 +3,13 @@
 // comes with the space walk.
 #include "engine/core/Vec3.h"
 #include "engine/scene/Behaviour.h"
+#include "game/flow/RunEventChannel.h"
 
 class RopeManger : public sd::Behaviour {
 public:
     static RopeManger* instance;
-    void awake() override { instance = this; }
+    /// Publishes itself; a new sector clears the line (SectorStarted).
+    void awake() override;
     void onDestroy() override {
         if (instance == this) instance = nullptr;
     }
@@ -20,4 +22,7 @@ public:
     bool isWriting = false;
     sd::Vec3 lineStart{}, lineEnd{};
     bool isOpen = false;
+
+private:
+    RunEventChannel::Subscription sectorSub_;
 };

@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/SceneManager.h"
-#include "game/run/GameManger.h"
+#include "game/flow/RunState.h"
 #include "game/profile/CountData.h"
 #include "game/profile/GameData.h"
 #include "game/profile/PlayerData.h"
@@ -14,7 +14,7 @@ int GameOverViewEffect::score(int kills, int coins) {
 }
 
 void GameOverViewEffect::recordRun() {
-    GameManger* game = GameManger::instance;
+    RunState* game = RunState::current();
     EnemyMaveManger* waves = EnemyMaveManger::instance;
     if (!game || !waves) return;
     CountData& best = CountData::Instance();
@@ -24,10 +24,10 @@ void GameOverViewEffect::recordRun() {
 }
 
 void GameOverViewEffect::returnHome() {
-    GameManger* game = GameManger::instance;
+    RunState* game = RunState::current();
     if (!game) return;
     if (!GameData::Instance().isEndHelp) {
-        game->endHelp();
+        RunState::events().publish(TutorialLeft{});  // the run controller ends the tutorial
         return;
     }
     PlayerData& wallet = PlayerData::Instance();

@@ -73,8 +73,6 @@ void LayoutPanel::onLayoutFinish() {
     if (layoutSlider) GameSet::Instance().ScreenSize = layoutSlider->value();
     SaveSystem::Instance().Save_Game_Set(GameSet::Instance());
     ui->hideLayoutPanel();
-    if (!GameData::Instance().isEndHelp && RunState::current()) {
-        RunState::current()->continceGame();
-        ui->startTutorial();
-    }
+    // The run controller releases the run and starts the tutorial.
+    if (!GameData::Instance().isEndHelp) RunState::events().publish(LayoutConfirmed{});
 }

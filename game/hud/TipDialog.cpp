@@ -1,5 +1,6 @@
 #include "game/hud/TipDialog.h"
 
+#include "game/flow/RunState.h"
 #include <stdexcept>
 
 #include "engine/core/Log.h"
@@ -21,6 +22,7 @@ sd::ui::Text* stripText(const TipLog& t) {
 }  // namespace
 
 void TipDialog::awake() {
+    subscribeRunNews();
     dictionary.clear();
     for (TipLog& t : list) {
         if (dictionary.count(t.tipDialog))
@@ -88,4 +90,31 @@ void TipDialog::openPlayerHPpop() {
         sc.x = hitRestScaleX;
         PlayerHP->setLocalScale(sc);
     });
+}
+
+void TipDialog::subscribeRunNews() {
+    if (!news_.empty()) return;
+    auto enemiesLeftText = [](int left) { return "剩余敌人：" + std::to_string(left); };
+    RunEventChannel& run = RunState::events();
+    news_.push_back(run.subscribe<EnemiesLeft>(RunListener::Tips, [this, enemiesLeftText](const EnemiesLeft& e) {
+        if (e.left > 0)
+            pop(enemiesLeftText(e.left), 0.8f, TipDialogType::EnemyTip);
+        else
+            closePop(0.5f, TipDialogType::EnemyTip);
+    }));
+    news_.push_back(run.subscribe<SignalGuarded>(RunListener::Tips, [this, enemiesLeftText](const SignalGuarded& e) {
+        pop(enemiesLeftText(e.guards), 0.8f, TipDialogType::EnemyTip);
+    }));
+    // The tutorial's collection points to the warp.
+    news_.push_back(run.subscribe<SignalGathered>(RunListener::Tips, [this](const SignalGathered& e) {
+        if (!e.tutorial) return;
+        pop("前往坐标点", 1.0f, TipDialogType::SignalTip);
+        pop("前往坐标点", 0.8f, TipDialogType::SignalTip);
+    }));
+    news_.push_back(run.subscribe<ShipHurt>(RunListener::Tips, [this](const ShipHurt&) { openPlayerHPpop(); }));
+    news_.push_back(run.subscribe<SectorStarted>(RunListener::Tips, [this](const SectorStarted& e) {
+        if (e.collection) return;
+        closePop(0.5f, TipDialogType::EnemyTip);
+        closePop(0.5f, TipDialogType::SignalTip);
+    }));
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/scene/Behaviour.h"
+#include "game/flow/RunEventChannel.h"
 #include "game/hud/TipDialogType.h"
 #include "game/hud/TipLog.h"
 
@@ -54,4 +55,9 @@ public:
     /// Where the hit strip waits out of sight (local y) and its x scale there.
     float hitRestY = 300.0f;
     float hitRestScaleX = 0.2f;
+
+private:
+    /// Listens to the run once (awake may run again when strips are given later).
+    void subscribeRunNews();
+    std::vector<RunEventChannel::Subscription> news_;
 };

@@ -25,7 +25,9 @@
 #include "engine/tween/Tween.h"
 #include "game/flow/GameSance.h"
 #include "game/flow/RunEventChannel.h"
+#include "game/flow/RunEvents.h"
 #include "game/hud/BorderEffectType.h"
+#include "game/upgrades/BuffCardHost.h"
 
 namespace sd {
 class Animator;
@@ -48,7 +50,7 @@ class ScreenBorder;
 class SectorBanner;
 class XianzhiDevice;
 
-class UIManger : public sd::Behaviour {
+class UIManger : public sd::Behaviour, public BuffCardHost {
 public:
     static UIManger* instance;
 
@@ -90,6 +92,8 @@ public:
     /// Holds the run and offers two freshly drawn cards. A call while the view is open is
     /// offered as soon as that view has closed.
     void showBufView();
+    /// The same for a level the caller names (the ship's LevelReached).
+    void showBufView(int level);
     /// A card was chosen: further taps are ignored and the other card closes.
     void clikBuffView(sd::Entity* card);
     /// The view closes and the run goes on (unless the pause view holds it).
@@ -97,6 +101,12 @@ public:
     /// The run goes on (continceGame), unless the pause view is open: then closing the pause
     /// resumes it. What the cards and the buff view call to resume.
     void resumeUnlessPaused();
+    // What the cards tell their view.
+    bool cardChoiceTaken() const override { return isClickBuffCard; }
+    void cardChosen(sd::Entity& card) override { clikBuffView(&card); }
+    /// The install's end: the run goes on (unless paused).
+    void cardInstalled() override { resumeUnlessPaused(); }
+    void cardsReset() override { hideBuffView(); }
     /// True from showBufView until hideBuffView.
     bool buffViewOpen() const { return buffViewOpen_; }
     /// Level-ups waiting for the open view to close.
@@ -166,8 +176,6 @@ public:
     /// The restriction device button.
     void onXianzhiButton();
     void ChatBodyOpen();
-    /// The tutorial starts (the layout panel's confirmation in a tutorial run).
-    void startTutorial();
 
     // --- references set by the scene builder
     sd::Entity* player = nullptr;
@@ -268,8 +276,12 @@ private:
     void tweenCamera(float size, float seconds);
 
     sd::AppEvents::Subscription appEvents_;
-    RunEventChannel::Subscription heldSub_, releasedSub_;
-    std::vector<RunEventChannel::Subscription> robotNews_;  // docking, collection, tutorial end
+    /// The HUD listens to the run: it draws the status records the events carry.
+    void subscribeRunNews();
+    void showShipStatus(const ShipStatus& s);
+
+    std::vector<RunEventChannel::Subscription> news_;
+    ShipStatus shipStatus_;
     sd::Tween bodyTween_, bufferTween_;
     bool buffViewOpen_ = false;
     std::deque<int> pendingLevels_;  // levels whose offer waits for the open one

@@ -20,6 +20,7 @@
 #include "game/ship/CameraManger.h"
 #include "game/upgrades/BuffSystem.h"
 #include "game/upgrades/KillSystemManger.h"
+#include "game/flow/RunState.h"
 #include "tests/scene/ShipSceneTest.h"
 
 namespace {
@@ -59,6 +60,9 @@ TEST_F(ShipHealthTest, TheLastDropBuffAndTheHitThatOpensTheDeathView) {
     EXPECT_EQ(pm().aggress, 30);
     EXPECT_TRUE(log.contains("开启致命一击"));
 
+    int deaths = 0;
+    auto sub = RunState::events().subscribe<ShipDestroyed>(RunListener::Tests,
+                                                           [&](const ShipDestroyed&) { ++deaths; });
     pm().redureHP(1);  // down to 0: play goes on
     EXPECT_EQ(pm().HP, 0);
     EXPECT_FALSE(hud().deadView->jamEffectView->activeSelf());
@@ -67,6 +71,7 @@ TEST_F(ShipHealthTest, TheLastDropBuffAndTheHitThatOpensTheDeathView) {
     pm().redureHP(1);  // the next hit ends the run, once
     pm().redureHP(1);
     EXPECT_EQ(pm().HP, 0);
+    EXPECT_EQ(deaths, 1);
     EXPECT_TRUE(hud().deadView->jamEffectView->activeSelf()) << "the death's jam";
     EXPECT_TRUE(gm().isDead);
     EXPECT_TRUE(gm().isStopGame);

@@ -86,6 +86,7 @@ void buildHudSection(GameSceneRefs& refs) {
     hud::buildControls(b);
     hud::buildOverlays(b);
     hud::buildModalViews(b);
+    hud::buildTerminal(b);
     hud::buildRobot(b);
     hud::buildTopButtons(b);
     hud::buildDeathViews(b);

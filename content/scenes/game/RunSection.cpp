@@ -11,7 +11,6 @@
 #include "game/run/GameManger.h"
 #include "game/flow/PoolManger.h"
 #include "game/hud/TipDialog.h"
-#include "game/narrative/ConsoleManger.h"
 #include "game/waves/EnemyMaveManger.h"
 
 namespace content {
@@ -26,7 +25,6 @@ void buildRunSection(GameSceneRefs& refs) {
     refs.gameManger = &s.createEntity("GameManger", refs.managers).addComponent<GameManger>();
     refs.constants = &s.createEntity("EntityConstant", refs.managers).addComponent<EntityConstant>();
     refs.waves = &s.createEntity("EnemyMaveManger", refs.managers).addComponent<EnemyMaveManger>();
-    s.createEntity("ConsoleManger", refs.managers).addComponent<ConsoleManger>();
     s.createEntity("TipDialog", refs.managers).addComponent<TipDialog>();
     s.createEntity("RopeManger", refs.managers).addComponent<RopeManger>();
 
