@@ -25,13 +25,20 @@
 //   WaypointSet           waves         -> HUD (navigation arrow)
 //   SmallYunshiGone       waves         -> run controller
 //   SignalCollected       exploration   -> HUD, robot
+//   ScanRefused, ScanRequested, CollectingResumed   exploration (the ship touched the signal
+//       point)                                    -> sector loop relay (robot, HUD)
+//   SpaceWalkRequested, WalkAborted, SignalDelivered   exploration (the walk button, the
+//       astronaut)                                -> sector loop relay (tips, robot, run controller)
+//   StationEntered, StationLeft   exploration (the space station)      -> sector loop relay (robot)
+//   WarpBlocked, WarpLocked, WarpFinished   exploration (the warp device) -> sector loop relay
+//       (robot, run controller)
 //   BuffInstalled, LateCardTouch   upgrades (the level-up cards)       -> robot
 //   SignalGathered        robot (the collection is done)   -> tips, run controller
 //   DockingFinished, StationOpened   robot (docking with the station)    -> HUD
 //   TutorialRunOver       robot (2.3 s after the tutorial's warp)        -> HUD
 //   ConsoleOpened, ConsoleClosed, StartButtonPressed   consoles          -> HUD
 //   TerminalFinished, StationWarpStarted   consoles                    -> run controller
-//   SkipTutorialPressed, LayoutConfirmed, TutorialLeft   HUD   -> run controller
+//   SkipTutorialPressed, LayoutConfirmed, TutorialLeft, RevivalGranted   HUD   -> run controller
 //   RunHeld, RunReleased  flow (stopGame / continceGame)          -> HUD
 //   ScanStarted, ScanSwept, ScanFinished   HUD (the scan line of a signal point)
 //       -> exploration (the signal point stops), narrative (callouts, the collection line)
@@ -173,6 +180,39 @@ struct SmallYunshiGone {};
 struct SignalCollected {
     sd::EntityRef signal;
 };
+/// The ship touched the signal point while guards remain (`left` of them).
+struct ScanRefused {
+    int left = 0;
+};
+/// The ship touched the signal point with its guards down: the scan begins on it.
+struct ScanRequested {
+    sd::EntityRef signal;
+};
+/// The ship touched a signal point already scanned: the collecting starts again.
+struct CollectingResumed {
+    sd::EntityRef signal;
+};
+/// The pilot asked to step out (the walk button or its key).
+struct SpaceWalkRequested {};
+/// The astronaut stepped out with no signal point to fetch: the walk ends.
+struct WalkAborted {};
+/// The astronaut brought the signal back: through the hatch (a trigger) or against the hull
+/// (a collision). In the tutorial the tutorial's warp opens; otherwise the warp device is out.
+struct SignalDelivered {
+    bool byTrigger = true;
+    bool tutorial = false;
+};
+/// The ship entered / left the space station.
+struct StationEntered {};
+struct StationLeft {};
+/// The ship entered the warp device with an enemy at hand: no jump.
+struct WarpBlocked {};
+/// The ship is locked on the warp device; the jump's lines sweep.
+struct WarpLocked {};
+/// The jump's lines have swept: the next sector starts. `tutorial`: the tutorial's warp.
+struct WarpFinished {
+    bool tutorial = false;
+};
 
 /// The tutorial's restriction device is ready (1 s after the second marker): the run holds
 /// while it is explained.
@@ -221,6 +261,9 @@ struct SkipTutorialPressed {};
 struct LayoutConfirmed {};
 /// The way home was taken from the death panel during the tutorial (the tutorial ends).
 struct TutorialLeft {};
+/// A rewarded video was watched to its end on the game-over view: the ship is revived (full
+/// hit points, the waves cleared, the run going on).
+struct RevivalGranted {};
 
 // --- the run's hold flag
 

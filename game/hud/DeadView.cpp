@@ -3,7 +3,6 @@
 #include "engine/scene/Entity.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
-#include "game/hud/DeadPanel.h"
 #include "game/hud/GameOverViewEffect.h"
 #include "game/hud/UIManger.h"
 #include "game/flow/RunState.h"
@@ -36,7 +35,7 @@ sd::Routine DeadView::deadRoutine() {
     if (ui) ui->showScreenBackgroundBreak(1);
     if (deadView) {
         deadView->setActive(true);
-        DeadPanel::open(*deadView, score);
+        GameOverViewEffect::open(*deadView);
     }
     if (ui) ui->hideHandleUI();
 }

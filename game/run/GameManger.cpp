@@ -100,6 +100,7 @@ void GameManger::subscribeRunNews() {
         me, [this](const SmallYunshiGone&) { SpaceSance_CreateSmallYunshi(1); }));
     news_.push_back(run.subscribe<SkipTutorialPressed>(me, [this](const SkipTutorialPressed&) { skipHelp(); }));
     news_.push_back(run.subscribe<TutorialLeft>(me, [this](const TutorialLeft&) { endHelp(); }));
+    news_.push_back(run.subscribe<RevivalGranted>(me, [this](const RevivalGranted&) { continceGameAD(); }));
     news_.push_back(run.subscribe<LayoutConfirmed>(me, [this](const LayoutConfirmed&) {
         continceGame();
         StartHelp();

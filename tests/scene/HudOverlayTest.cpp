@@ -156,7 +156,10 @@ TEST_F(HudOverlayTest, TheDeadViewOpensASecondAfterDeathBehindTheJam) {
                   sd::Color(0, 0, 0, 1));
         EXPECT_FALSE(ui().handleShown);
         if (!tutorialDone) {
-            EXPECT_TRUE(AiRobot::instance->lastChat.empty()) << "no parting line";
+            // No parting line: only the game-over view's two tutorial lines.
+            ASSERT_EQ(AiRobot::instance->lastChat.size(), 2u);
+            EXPECT_EQ(AiRobot::instance->lastChat[0].str, "本次行动结束！！");
+            EXPECT_EQ(AiRobot::instance->lastChat[1].str, "恭喜你获得一个叠加态箱子");
         }
 
         // The revival takes it all away again.

@@ -49,7 +49,7 @@ TEST_F(RunEndTest, ADestroyedShipPaysTheRunAndGoesHome) {
     EXPECT_EQ(CountData::Instance().score, 9);  // 10 x 0.8 + 7 x 0.2 = 9.4
     seconds(5);
     EXPECT_EQ(sd::SceneManager::activeName(), "SampleScene");  // the player decides
-    sd::Entity* back = UIManger::instance->entity().findPath("deadView/DeadPanel/backButton");
+    sd::Entity* back = UIManger::instance->entity().findPath("deadView/DeadPanel/GameOverView/backButton");
     ASSERT_NE(back, nullptr);
     EXPECT_TRUE(back->activeInHierarchy());
     sd::InputInjector::tap(1, centreOf(*back));
