@@ -15,6 +15,8 @@
 #include "engine/platform/HttpClient.h"
 #include "engine/platform/Settings.h"
 #include "engine/scene/SceneManager.h"
+#include "game/leaderboard/HttpUtils.h"
+#include "game/leaderboard/ScoreUpload.h"
 #include "samples/SampleRegistry.h"
 
 namespace {
@@ -75,6 +77,8 @@ int main(int argc, char** argv) {
             sd::Application app(std::move(config));
             rc = app.run();
         }
+        // A score upload still out finishes (or times out) before the process ends under it.
+        ScoreUpload::waitIdle(HttpUtils::kUploadTimeout * 2 + 1);
         sd::HttpClient::shutdown();
         sd::Audio::shutdown();
         return rc;

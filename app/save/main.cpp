@@ -31,6 +31,10 @@ int main(int argc, char** argv) {
                      "read as a list file (module list, owned items): '-' and '_' read as '+' and '/'");
     auto* encode = app.add_subcommand("encode", "write a save file from JSON on standard input");
     encode->add_option("FILE", file, "save file to write (replaced atomically)")->required();
+    // --key and --config belong to the tool but are read after the subcommand too
+    // ("decode --key K FILE"), as such tools are used.
+    decode->fallthrough();
+    encode->fallthrough();
     CLI11_PARSE(app, argc, argv);
 
     sd::Log::setConsoleEnabled(false);

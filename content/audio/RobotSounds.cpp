@@ -18,4 +18,18 @@ std::shared_ptr<const sd::AudioClip> robotTypeChirp() {
     return clip;
 }
 
+std::shared_ptr<const sd::AudioClip> terminalKeyClick() {
+    static const std::shared_ptr<const sd::AudioClip> clip = [] {
+        using sd::Synth;
+        const sd::Envelope env{0.001f, 0.008f, 0.3f, 0.012f};
+        Synth::Samples s = Synth::mix(
+            Synth::tone({.wave = sd::Wave::Noise, .seconds = 0.025f, .volume = 0.12f, .envelope = env,
+                         .seed = 23}),
+            Synth::tone({.wave = sd::Wave::Triangle, .frequency = 420, .endFrequency = 260,
+                         .seconds = 0.02f, .volume = 0.14f, .envelope = env}));
+        return Synth::toClip("terminal_key", s);
+    }();
+    return clip;
+}
+
 }  // namespace content

@@ -45,7 +45,7 @@ void BoomFSM::onEnable() {
 }
 
 void BoomFSM::OnEnter() {
-    repairCutShortDeath();
+    resetForFlight();
     bindPathGraph(attribute);
 }
 

@@ -51,7 +51,8 @@ void FSM::onEnable() {
 }
 
 void FSM::OnEnter() {
-    repairCutShortDeath();
+    resetForFlight();
+    isHeight = false;
     bindPathGraph(attribute);
     sd::Log::write("敌人出场：", entity().name());
 }

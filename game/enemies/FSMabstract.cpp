@@ -17,16 +17,11 @@
 #include "engine/scene/Time.h"
 #include "engine/tween/Tweens.h"
 #include "game/enemies/EmenyAttribute.h"
-#include "game/run/GameManger.h"
 #include "game/flow/PoolManger.h"
 #include "game/flow/RunState.h"
-#include "game/hud/TipDialog.h"
-#include "game/hud/UIManger.h"
 #include "game/profile/GameData.h"
 #include "game/ship/AudioManger.h"
 #include "game/ship/PlayerManger.h"
-#include "game/waves/EnemyManger.h"
-#include "game/waves/EnemyMaveManger.h"
 #include "game/flow/RandomUtils.h"
 
 using sd::Color;
@@ -91,11 +86,11 @@ sd::Routine FSMabstract::pushBlink() {
 }
 
 void FSMabstract::lowerLeaveEmeny() {
-    if (EnemyManger::instance) EnemyManger::instance->reduceLeaveEmeny();
+    RunState::events().publish(EnemyDown{false, true});
 }
 
 void FSMabstract::leaveWithoutKill() {
-    if (EnemyMaveManger* waves = EnemyMaveManger::instance) waves->reduceNowEnemyNum(1);
+    RunState::events().publish(EnemyGone{&entity()});  // the wave director frees its place
     entity().setActive(false);
 }
 
@@ -136,22 +131,8 @@ void FSMabstract::PlayerBodyContact() {
 }
 
 void FSMabstract::countDownLeaveEmeny(bool chat) {
-    EnemyManger* enemies = EnemyManger::instance;
-    if (!enemies) return;
-    enemies->reduceLeaveEmeny();
-    RunState::events().publish(EnemiesLeft{enemies->leaveEmeny, chat});
-    TipDialog* tips = TipDialog::instance;
-    if (enemies->leaveEmeny > 0) {
-        if (tips)
-            tips->pop("剩余敌人：" + std::to_string(enemies->leaveEmeny), 0.8f,
-                      TipDialogType::EnemyTip);
-        return;
-    }
-    if (tips) tips->closePop(0.5f, TipDialogType::EnemyTip);
-    GameManger* gm = GameManger::instance;
-    if (GameData::Instance().isEndHelp || !gm || gm->isHelpBoss) return;
-    // The first tutorial enemies are gone: the barrier opens.
-    gm->removeHelpDangban();
+    // The counter lives with the wave director's EnemyManger; the tips and the tutorial read it.
+    RunState::events().publish(EnemyDown{chat});
 }
 
 // ---------------------------------------------------------------- hurt blink
@@ -179,9 +160,10 @@ void FSMabstract::Dead(EmenyAttribute* att) {
     if (dying_) return;
     const RunState* run = RunState::current();
     const bool remark = RandomUtils::random(0, 10) <= 1 && run && run->isEndHelp;
-    RunState::events().publish(EnemyDying{&entity(), remark});
     attribute = att;
     dying_ = true;
+    RunState::events().publish(EnemyDying{&entity(), entity().position(), remark,
+                                          entity().name() == kHelpBossClone});
     if (!startRoutine(Destroy())) {
         // Not active: no explosion, no drop, no kill.
         returnInit();
@@ -191,8 +173,6 @@ void FSMabstract::Dead(EmenyAttribute* att) {
 
 sd::Routine FSMabstract::Destroy() {
     Entity& self = entity();
-    if (self.name() == kHelpBossClone && UIManger::instance)
-        UIManger::instance->showHelpJiaocheng2();
     pathMove(attribute, false);
     if (attribute && attribute->spriteRenderer) {
         attribute->spriteRenderer->setColor(Color::red());
@@ -217,10 +197,8 @@ sd::Routine FSMabstract::Destroy() {
     setBoxColliderEnabled(false);
 
     co_await sd::seconds(kDeathSeconds);
-    if (EnemyMaveManger* waves = EnemyMaveManger::instance) {
-        waves->addKillEnemyNum(1);
-        waves->reduceNowEnemyNum(1);
-    }
+    // The combo, then the wave director (kills, goal, refill) hear it.
+    RunState::events().publish(EnemyDestroyed{&self, self.position()});
     returnInit();
     entity().setActive(false);
 }
@@ -237,8 +215,18 @@ void FSMabstract::returnInit() {
     }
 }
 
-void FSMabstract::repairCutShortDeath() {
-    if (dying_) returnInit();
+void FSMabstract::resetForFlight() {
+    // Whatever the last flight left (a death cut short by a wave clear, hits taken, a guard's
+    // heightening, a scale tween on its way), a pooled enemy comes back as its template made it.
+    Entity& self = entity();
+    if (!restScaleKnown_) {
+        restScale_ = self.localScale();
+        restScaleKnown_ = true;
+    }
+    sd::Tweens::killAll(self);
+    self.setLocalScale(restScale_);
+    isWudi = false;
+    returnInit();
 }
 
 // ---------------------------------------------------------------- engine parts

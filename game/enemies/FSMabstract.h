@@ -99,10 +99,10 @@ protected:
     /// A short sound effect, when the sound is on.
     static void playSound(const std::shared_ptr<const sd::AudioClip>& clip);
 
-    /// For a kind's pool hand-out: an enemy whose death routine was cut short (its Entity was
-    /// put away by a wave clear during the explosion) comes back whole instead of invisible,
-    /// untouchable and without its per-frame steps.
-    void repairCutShortDeath();
+    /// For a kind's pool hand-out: every flight starts whole, at initHP, at the rest scale (the
+    /// scale of the first hand-out), white, with its components on, even when the last flight
+    /// ended in a wave clear (a death routine cut short, hit points lost, a guard heightened).
+    void resetForFlight();
 
 private:
     sd::Routine hurtBlink();
@@ -115,5 +115,7 @@ private:
 
     bool dying_ = false;
     bool explosionScaleKnown_ = false;
+    bool restScaleKnown_ = false;
+    sd::Vec3 restScale_{1, 1, 1};
     sd::Vec3 explosionRestScale_{1, 1, 1};
 };

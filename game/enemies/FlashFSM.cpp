@@ -39,7 +39,7 @@ void FlashFSM::onEnable() {
 }
 
 void FlashFSM::OnEnter() {
-    repairCutShortDeath();
+    resetForFlight();
     bindPathGraph(attribute);
 }
 

@@ -36,7 +36,7 @@ void RayLineFSM::onDisable() {
 }
 
 void RayLineFSM::OnEnter() {
-    repairCutShortDeath();
+    resetForFlight();
     bindPathGraph(attribute);
 }
 

@@ -26,7 +26,7 @@ void RotateBatteryFSM::onEnable() {
 }
 
 void RotateBatteryFSM::OnEnter() {
-    repairCutShortDeath();
+    resetForFlight();
     bindPathGraph(attribute);
 }
 

@@ -9,6 +9,7 @@
 #include "game/flow/RunState.h"
 #include "game/leaderboard/RankManager.h"
 #include "game/leaderboard/RankUI.h"
+#include "game/leaderboard/ScoreUpload.h"
 #include "game/meta/BoxManger.h"
 #include "game/profile/CountData.h"
 #include "game/profile/GameData.h"
@@ -23,6 +24,7 @@ void HomeStarter::awake() {
     notice_ = save.takeSaveNotice();
     current = this;
     writeStatus();
+    uploadSub_ = ScoreUpload::onMessage([this](const std::string& m) { openPop(m, 3.0f); });
 }
 
 void HomeStarter::onDestroy() {

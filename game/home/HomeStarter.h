@@ -5,9 +5,11 @@
 // button, or M), and starts a run (its button, Enter, Space, J or gamepad A) by loading the
 // game scene "SampleScene". Keys go to the leaderboard or the panel while one is open.
 // It is the panels' home screen (HomeScreenPort): their pop-up, the box counter, the desk
-// icons and the start buttons.
+// icons and the start buttons. What the last run's score upload has to say (a refusal, no
+// connection) comes up in the pop-up.
 #include <string>
 
+#include "engine/platform/Subscription.h"
 #include "engine/scene/Behaviour.h"
 #include "game/meta/HomeScreenPort.h"
 
@@ -66,4 +68,5 @@ private:
     void writeStatus();
     bool starting_ = false;
     std::string notice_;
+    sd::Subscription uploadSub_;
 };

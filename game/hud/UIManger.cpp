@@ -1,9 +1,15 @@
 #include "game/hud/UIManger.h"
 
-#include "game/hud/DeadPanel.h"
+#include "game/flow/EntityConstant.h"
+#include "game/hud/BackGroundView.h"
+#include "game/hud/DeadView.h"
+#include "game/hud/LayoutPanel.h"
+#include "game/hud/PauseView.h"
+#include "game/hud/ScanLine.h"
+#include "game/hud/ScreenBorder.h"
+#include "game/hud/SectorBanner.h"
+#include "game/hud/XianzhiDevice.h"
 #include "game/hud/TipDialog.h"
-#include "game/waves/EnemyMaveManger.h"
-#include "game/hud/GameOverViewEffect.h"
 
 #include <cmath>
 #include <string>
@@ -24,7 +30,6 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/flow/RunState.h"
-#include "game/run/GameManger.h"
 #include "game/hud/NumberText.h"
 #include "game/narrative/AiRobot.h"
 #include "game/profile/GameData.h"
@@ -70,6 +75,13 @@ void setActive(sd::Component* c, bool on) {
     if (c) c->entity().setActive(on);
 }
 
+// The HUD's subscriptions, all at the HUD's rank.
+template <class E, class F>
+void listen(std::vector<RunEventChannel::Subscription>& subs, F handler) {
+    subs.push_back(RunState::events().subscribe<E>(RunListener::Hud,
+                                                   std::function<void(const E&)>(std::move(handler))));
+}
+
 // Button look: its own image and the text of its child 0.
 void paintButton(sd::ui::Button* b, Color image, Color text) {
     if (!b) return;
@@ -92,6 +104,8 @@ void UIManger::awake() {
     }
     buffCardA = buffCard1 ? buffCard1->getComponent<BuffCard>() : nullptr;
     buffCardB = buffCard2 ? buffCard2->getComponent<BuffCard>() : nullptr;
+    if (buffCardA) buffCardA->host = this;
+    if (buffCardB) buffCardB->host = this;
     navigationSignImage = imageOf(navigationSign);
     stopViewAnim = stopView ? stopView->getComponent<sd::Animator>() : nullptr;
     if (HPshow) {
@@ -108,25 +122,8 @@ void UIManger::awake() {
     if (ship) ship->HP = ship->maxHP;
     bindButtons();
 
-    // The run's hold hides the touch controls, its release brings them back.
-    heldSub_ = RunState::events().subscribe<RunHeld>(RunListener::Hud,
-                                                      [this](const RunHeld&) { hideHandleUI(); });
-    releasedSub_ = RunState::events().subscribe<RunReleased>(
-        RunListener::Hud, [this](const RunReleased&) { showHanleUI(); });
-    // What the robot reports: docking puts the controls away and ticks task 1, the tutorial's
-    // collection points to the warp, the tutorial's warp ends the run.
-    RunEventChannel& ch = RunState::events();
-    robotNews_.push_back(ch.subscribe<DockingFinished>(
-        RunListener::Hud, [this](const DockingFinished&) { hideHandleUI(); }));
-    robotNews_.push_back(ch.subscribe<StationOpened>(
-        RunListener::Hud, [this](const StationOpened&) { UpdateTaskPlan(1); }));
-    robotNews_.push_back(ch.subscribe<TutorialRunOver>(
-        RunListener::Hud, [this](const TutorialRunOver&) { showDeadView(); }));
-    robotNews_.push_back(ch.subscribe<SignalGathered>(RunListener::Tips, [](const SignalGathered& e) {
-        if (!e.tutorial || !TipDialog::instance) return;
-        TipDialog::instance->pop("前往坐标点", 1.0f, TipDialogType::SignalTip);
-        TipDialog::instance->pop("前往坐标点", 0.8f, TipDialogType::SignalTip);
-    }));
+    if (ship) shipStatus_ = ship->status();
+    subscribeRunNews();
 
     appEvents_ = sd::AppEvents::subscribe([this](const sd::AppEvent& e) {
         if (e.type == sd::AppEventType::FocusLost ||
@@ -135,13 +132,80 @@ void UIManger::awake() {
     });
 }
 
+void UIManger::subscribeRunNews() {
+    // The run's hold hides the touch controls, its release brings them back.
+    listen<RunHeld>(news_, [this](const RunHeld&) { hideHandleUI(); });
+    listen<RunReleased>(news_, [this](const RunReleased&) { showHanleUI(); });
+    // The ship.
+    listen<ShipHurt>(news_, [this](const ShipHurt& e) {
+        if (e.shielded) return;
+        ScreenBorderEffect(BorderEffectType::Red);
+        showShipStatus(e.status);
+    });
+    listen<ShipHealed>(news_, [this](const ShipHealed& e) { showShipStatus(e.status); });
+    listen<ShipDestroyed>(news_, [this](const ShipDestroyed&) { showDeadView(); });
+    listen<ExperienceGained>(news_, [this](const ExperienceGained& e) {
+        shipStatus_ = e.status;
+        if (LvbarView && e.status.needUpExp > 0)
+            LvbarView->setSize(static_cast<float>(e.status.exp) / e.status.needUpExp);
+    });
+    listen<LevelReached>(news_, [this](const LevelReached& e) {
+        shipStatus_ = e.status;
+        showBufView(e.level);
+        clearPlayerLVShow(1);
+        updatePlayerLV(e.level);
+    });
+    listen<ShipBumped>(news_, [this](const ShipBumped&) { ScreenBorderEffect(BorderEffectType::Sharke); });
+    listen<RestrictionCharged>(news_, [this](const RestrictionCharged&) { showXianzhiButton(); });
+    listen<RestrictionEnded>(news_, [this](const RestrictionEnded&) {
+        hideXianzhiButton();
+        showWaiBianKuang();
+        closeXianzhi();
+    });
+    // The enemies and the waves.
+    listen<EnemyDying>(news_, [this](const EnemyDying& e) {
+        if (e.helpBoss) showHelpJiaocheng2();
+    });
+    listen<SectorStarted>(news_, [this](const SectorStarted& e) {
+        if (e.lv % 3 == 0) changeBackGround(0);
+        flush_Guanqia_kill(0, e.needKill);
+        guanQia_needKillNum = e.needKill;
+        CloseNavigation();
+    });
+    listen<KillsCounted>(news_, [this](const KillsCounted& e) {
+        guanQia_needKillNum = e.needKill;
+        fluashKillNum(e.killed);
+    });
+    listen<WaypointSet>(news_, [this](const WaypointSet& e) {
+        if (Entity* target = e.target.get()) OpenNavigation(target);
+    });
+    // What the robot reports: docking puts the controls away and ticks task 1, the tutorial's
+    // warp ends the run.
+    listen<DockingFinished>(news_, [this](const DockingFinished&) { hideHandleUI(); });
+    listen<StationOpened>(news_, [this](const StationOpened&) { UpdateTaskPlan(1); });
+    listen<TutorialRunOver>(news_, [this](const TutorialRunOver&) { showDeadView(); });
+    // The consoles: a page or the station's console puts the controls away, its close brings
+    // them back; a start button offers the way out.
+    listen<ConsoleOpened>(news_, [this](const ConsoleOpened&) { hideHandleUI(); });
+    listen<ConsoleClosed>(news_, [this](const ConsoleClosed&) { showHanleUI(); });
+    listen<StartButtonPressed>(news_, [this](const StartButtonPressed&) { showSkipHelpButton(); });
+}
+
+void UIManger::showShipStatus(const ShipStatus& status) {
+    // The bars and the number show the record, whatever hits came in the same frame.
+    shipStatus_ = status;
+    popHpNumber();
+    tweenBars(status.maxHP != 0 ? status.hp / status.maxHP : 0.0f);
+}
+
 void UIManger::bindButtons() {
     if (xianzhiButton) xianzhiButton->onClick().addListener([this] { onXianzhiButton(); });
     if (skipHelpButton) {
         skipHelpButton->onClick().addListener([] {
-            if (GameManger::instance) GameManger::instance->endHelp();
+            // A box for the skipped tutorial; the run controller ends the tutorial.
             GameData::Instance().boxNum += 1;
             SaveSystem::Instance().Save_Game_Data(GameData::Instance());
+            RunState::events().publish(SkipTutorialPressed{});
         });
     }
     if (att_dianshe_button) {
@@ -163,17 +227,13 @@ void UIManger::bindButtons() {
             if (PlayerManger::instance) PlayerManger::instance->Miss();
         });
     }
-    if (skipHelpButton) {
-        skipHelpButton->onClick().addListener([] {
-            if (GameManger::instance) GameManger::instance->skipHelp();
-        });
-    }
     if (menuButton) menuButton->onClick().addListener([this] { onMenuButton(); });
     if (layoutFinishButton) layoutFinishButton->onClick().addListener([this] { onLayoutFinish(); });
 }
 
 void UIManger::onDestroy() {
     appEvents_.reset();
+    news_.clear();
     if (instance == this) instance = nullptr;
 }
 
@@ -189,7 +249,7 @@ void UIManger::start() {
 void UIManger::update() {
     // While the pause view is open the run stays held, even when something else released it
     // meanwhile; closing the pause then lets it go on.
-    GameManger* game = GameManger::instance;
+    RunState* game = RunState::current();
     if (isStopView && game && !game->isStopGame) {
         pauseReleasesRun_ = true;
         game->stopGame();
@@ -214,10 +274,7 @@ void UIManger::popHpNumber() {
     Tweens::killAll(number);
     sd::Sequence s = Tweens::sequence(number);
     s.append(Tweens::scale(number, 0.0f, 0.2f));
-    s.appendCallback([text] {
-        const float hp = PlayerManger::instance ? PlayerManger::instance->HP : 0.0f;
-        text->setText(NumberText::shortest(hp));
-    });
+    s.appendCallback([this, text] { text->setText(NumberText::shortest(shipStatus_.hp)); });
     s.append(fade(*text, 1.0f, 0.1f));
     s.join(Tweens::scale(number, 0.375f, 0.1f));
     s.append(Tweens::scale(number, 0.365f, 0.05f));
@@ -232,17 +289,14 @@ void UIManger::tweenBars(float to) {
 }
 
 void UIManger::UpdateHpShow(float hp) {
-    popHpNumber();
-    const float maxHP = PlayerManger::instance ? PlayerManger::instance->maxHP : 0.0f;
-    tweenBars(maxHP != 0 ? hp / maxHP : 0.0f);
+    ShipStatus s = PlayerManger::instance ? PlayerManger::instance->status() : shipStatus_;
+    s.hp = hp;
+    showShipStatus(s);
 }
 
 void UIManger::UpdateHpShow(bool, float) {
-    popHpNumber();
-    // From where the body bar is now, not from where a running tween would leave it.
-    auto* body = imageOf(HpshowBody);
-    const float now = body ? body->fillAmount() : 0.0f;
-    tweenBars(now - unitReduceHp);
+    // The ship's record, not one unit below the bar: two hits in one frame lower it twice.
+    if (PlayerManger::instance) showShipStatus(PlayerManger::instance->status());
 }
 
 void UIManger::AddPlayerLV(float) {
@@ -348,8 +402,11 @@ void UIManger::placeNavigation() {
 
 void UIManger::showBufView() {
     PlayerManger* ship = PlayerManger::instance;
-    // The level being reached (the ship counts it right after this call).
-    const int level = (ship ? ship->playerLV : 0) + 1;
+    // The level after the ship's current one.
+    showBufView((ship ? ship->playerLV : 0) + 1);
+}
+
+void UIManger::showBufView(int level) {
     if (buffViewOpen_) {
         pendingLevels_.push_back(level);  // offered when this one closes
         return;
@@ -366,7 +423,7 @@ void UIManger::openBuffView(int level) {
     if (!GameData::Instance().isEndHelp && AiRobot::instance)
         AiRobot::instance->Chat(
             {ChatStr("现在你可以选择一个技能", 1.5f, 1.0f), ChatStr("进行提升", 0.78f, 1.0f)});
-    if (GameManger::instance) GameManger::instance->stopGame();
+    if (RunState::current()) RunState::current()->stopGame();
     if (!buffView) return;
     buffView->setActive(true);
     if (buffViewText) buffViewText->setText("等级提升 >>> " + std::to_string(level));
@@ -413,7 +470,7 @@ void UIManger::resumeUnlessPaused() {
         pauseReleasesRun_ = true;  // the pause now holds the run alone
         return;
     }
-    if (GameManger::instance) GameManger::instance->continceGame();
+    if (RunState::current()) RunState::current()->continceGame();
 }
 
 // ---------------------------------------------------------------- controls and scene modes
@@ -462,7 +519,7 @@ void UIManger::ChangeSance(GameSance s) {
             return;
         case GameSance::PlayerSpace:
             if (playerSanceUI) {
-                const bool endHelp = GameManger::instance && GameManger::instance->isEndHelp;
+                const bool endHelp = RunState::current() && RunState::current()->isEndHelp;
                 setActive(playerSanceUI->child(0), !endHelp);
                 Tweens::scale(*playerSanceUI, {1.77f, 1.77f, 0}, 0.8f);
             }
@@ -505,7 +562,7 @@ void UIManger::hideHandleUI() {
 }
 
 void UIManger::onMenuButton() {
-    if (GameManger::instance && GameManger::instance->isDead) return;
+    if (RunState::current() && RunState::current()->isDead) return;
     if (isStopView)
         hideStopView();
     else
@@ -524,24 +581,22 @@ void UIManger::pauseForFocusLoss() {
 void UIManger::showStopView() {
     // A pause reopened during the last one's closing animation must stay open.
     cancelInvoke("hideStopViewActive");
-    GameManger* game = GameManger::instance;
+    RunState* game = RunState::current();
     pauseReleasesRun_ = !(game && game->isStopGame);
-    if (stopViewAnim) stopViewAnim->setBool("close", false);
-    setActive(stopView, true);
+    if (pauseView) pauseView->open();
     if (game) game->stopGame();
     hideHandleUI();
     showOutofView();
 }
 
 void UIManger::hideStopView() {
-    if (stopViewAnim) stopViewAnim->setBool("close", true);
     // Only what the pause held is released: cards or a death behind it keep the run held.
     if (pauseReleasesRun_) {
-        if (GameManger::instance) GameManger::instance->continceGame();
+        if (RunState::current()) RunState::current()->continceGame();
         showHanleUI();
     }
     pauseReleasesRun_ = false;
-    invoke("hideStopViewActive", 1.0f, [this] { hideStopViewActive(); });
+    if (pauseView) pauseView->close([this] { hideStopViewActive(); });
 }
 
 void UIManger::hideStopViewActive() {
@@ -607,26 +662,15 @@ void UIManger::showSkipHelpButton() {
 }
 
 void UIManger::loadLayout() {
-    SaveSystem::Instance().Load_Game_Set();
-    const float value = static_cast<float>(GameSet::Instance().ScreenSize);
-    if (layoutSlider) layoutSlider->setValue(value);
-    sd::Log::write("读取屏幕大小：", GameSet::Instance().ScreenSize);
-    if (canvasScaler) canvasScaler->setMatchWidthOrHeight(value);
+    if (layoutPanelView) layoutPanelView->loadLayout();
 }
 
 void UIManger::layoutXiaoZhun() {
-    if (canvasScaler && layoutSlider) canvasScaler->setMatchWidthOrHeight(layoutSlider->value());
+    if (layoutPanelView) layoutPanelView->layoutXiaoZhun();
 }
 
 void UIManger::onLayoutFinish() {
-    showClear();
-    if (layoutSlider) GameSet::Instance().ScreenSize = layoutSlider->value();
-    SaveSystem::Instance().Save_Game_Set(GameSet::Instance());
-    hideLayoutPanel();
-    if (!GameData::Instance().isEndHelp && GameManger::instance) {
-        GameManger::instance->continceGame();
-        GameManger::instance->StartHelp();
-    }
+    if (layoutPanelView) layoutPanelView->onLayoutFinish();
 }
 
 void UIManger::showXianzhiButton() {
@@ -639,42 +683,92 @@ void UIManger::hideXianzhiButton() {
     if (xianzhiButton) xianzhiButton->setInteractable(false);
 }
 
-// ---------------------------------------------------------------- first versions of the overlays
+// ---------------------------------------------------------------- the overlays
 
 void UIManger::showBanner(const std::string& content, int type) {
-    bannerText = type == 1 ? "采集区" : content;
+    hideScreenBackgroundBreak();
+    if (sectorBanner) sectorBanner->showBanner(content, type);
+}
+
+void UIManger::hideBanner() {
+    if (sectorBanner) sectorBanner->hideBanner();
+}
+
+void UIManger::ScreenBorderEffect(BorderEffectType kind) {
+    if (screenBorder) screenBorder->ScreenBorderEffect(kind);
+}
+
+void UIManger::showWaiBianKuang() {
+    if (screenBorder) screenBorder->showWaiBianKuang();
+}
+
+void UIManger::hideWaiBianKuang() {
+    if (screenBorder) screenBorder->hideWaiBianKuang();
 }
 
 void UIManger::showDeadView() {
-    ++deadViewCount;
-    if (AudioManger::instance) AudioManger::instance->playOverAudio();
-    if (GameManger* game = GameManger::instance) {
-        game->stopGame();
-        game->isDead = true;
-    }
-    closePlayerBody();
-    // Until the game-over view exists, the run is recorded at once and a panel offers the
-    // way home (never a run the player cannot leave).
-    GameOverViewEffect::recordRun();
-    int score = 0;
-    if (GameManger::instance && EnemyMaveManger::instance)
-        score = GameOverViewEffect::score(EnemyMaveManger::instance->zongKillEnemyNum,
-                                          GameManger::instance->partCoin);
-    DeadPanel::open(entity(), score);
+    if (deadView) deadView->showDeadView();
 }
 
 void UIManger::hideDeadView() {
-    if (GameManger::instance) GameManger::instance->isDead = false;
-    showHanleUI();
+    if (deadView) deadView->hideDeadView();
+}
+
+void UIManger::jamEffect() {
+    if (deadView) deadView->jamEffect();
+}
+
+void UIManger::hideJamEffect() {
+    if (deadView) deadView->hideJamEffect();
 }
 
 void UIManger::closeXianzhi() {
-    ++closeXianzhiCount;
-    if (CameraManger::instance) CameraManger::instance->trackPlayer();
-    if (PlayerManger::instance) PlayerManger::instance->clearXianzhiJindu();
+    if (xianzhiDevice) xianzhiDevice->closeXianzhi();
 }
 
 void UIManger::onXianzhiButton() {
-    if (PlayerManger::instance) PlayerManger::instance->StopEmenyTimer();
-    isXianzhi = !isXianzhi;
+    if (xianzhiDevice) xianzhiDevice->onButton();
 }
+
+void UIManger::closeHelpScance() {
+    if (xianzhiDevice) xianzhiDevice->closeHelpScance();
+}
+
+void UIManger::showHelpJiaocheng() {
+    setActive(helpSance, true);
+    setActive(xianzhiButton, true);
+}
+
+void UIManger::showHelpJiaocheng2() {
+    setActive(helpSance2, true);
+    setActive(xianzhiButton, true);
+}
+
+void UIManger::hideHelpJiaocheng() {
+    setActive(helpSance, false);
+}
+
+void UIManger::hideHelpJiaocheng2() {
+    setActive(helpSance2, false);
+}
+
+void UIManger::changeBackGround(int type) {
+    if (backGroundView) backGroundView->changeBackGround(type);
+}
+
+void UIManger::scaleBackGround() {
+    if (backGroundView) backGroundView->scaleBackGround();
+}
+
+void UIManger::StartScanLine() {
+    if (scanLine) scanLine->StartScanLine();
+}
+
+bool UIManger::isScanLineing() const {
+    return scanLine && scanLine->isScanLineing;
+}
+
+void UIManger::ChatBodyOpen() {
+    if (chatBodyAnimator) chatBodyAnimator->setBool("isopen", true);
+}
+

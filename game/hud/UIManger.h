@@ -25,7 +25,9 @@
 #include "engine/tween/Tween.h"
 #include "game/flow/GameSance.h"
 #include "game/flow/RunEventChannel.h"
+#include "game/flow/RunEvents.h"
 #include "game/hud/BorderEffectType.h"
+#include "game/upgrades/BuffCardHost.h"
 
 namespace sd {
 class Animator;
@@ -39,8 +41,16 @@ class Slider;
 class Text;
 }  // namespace sd::ui
 class BuffCard;
+class BackGroundView;
+class DeadView;
+class LayoutPanel;
+class PauseView;
+class ScanLine;
+class ScreenBorder;
+class SectorBanner;
+class XianzhiDevice;
 
-class UIManger : public sd::Behaviour {
+class UIManger : public sd::Behaviour, public BuffCardHost {
 public:
     static UIManger* instance;
 
@@ -82,6 +92,8 @@ public:
     /// Holds the run and offers two freshly drawn cards. A call while the view is open is
     /// offered as soon as that view has closed.
     void showBufView();
+    /// The same for a level the caller names (the ship's LevelReached).
+    void showBufView(int level);
     /// A card was chosen: further taps are ignored and the other card closes.
     void clikBuffView(sd::Entity* card);
     /// The view closes and the run goes on (unless the pause view holds it).
@@ -89,6 +101,12 @@ public:
     /// The run goes on (continceGame), unless the pause view is open: then closing the pause
     /// resumes it. What the cards and the buff view call to resume.
     void resumeUnlessPaused();
+    // What the cards tell their view.
+    bool cardChoiceTaken() const override { return isClickBuffCard; }
+    void cardChosen(sd::Entity& card) override { clikBuffView(&card); }
+    /// The install's end: the run goes on (unless paused).
+    void cardInstalled() override { resumeUnlessPaused(); }
+    void cardsReset() override { hideBuffView(); }
     /// True from showBufView until hideBuffView.
     bool buffViewOpen() const { return buffViewOpen_; }
     /// Level-ups waiting for the open view to close.
@@ -130,32 +148,34 @@ public:
     void showXianzhiButton();
     void hideXianzhiButton();
 
-    // --- overlays of the HUD's second half: first versions (they keep their state; their
-    // looks come with the overlays)
+    // --- the overlays (each in its own class; these operations drive them)
     void showBanner(const std::string& content, int type);
-    void hideBanner() {}
-    void ScreenBorderEffect(BorderEffectType borderEffectType) {
-        lastBorderEffect = borderEffectType;
-    }
-    /// The ship is dead: the run is held and over, the controls go away.
+    void hideBanner();
+    void ScreenBorderEffect(BorderEffectType borderEffectType);
+    /// The ship is dead: the run is held and over; a second of jam, then the dead view.
     void showDeadView();
     /// The revival: the run is no longer over and the controls come back.
     void hideDeadView();
-    void showWaiBianKuang() { waiBianKuangShown = true; }
-    void hideWaiBianKuang() { waiBianKuangShown = false; }
+    void jamEffect();
+    void hideJamEffect();
+    void showWaiBianKuang();
+    void hideWaiBianKuang();
     /// The restriction device ends: the camera follows the ship again, the charge restarts.
     void closeXianzhi();
-    void showHelpJiaocheng() { ++helpJiaochengCount; }
-    void showHelpJiaocheng2() { helpJiaocheng2Shown = true; }
-    void hideHelpJiaocheng() {}
-    void hideHelpJiaocheng2() { helpJiaocheng2Shown = false; }
-    void changeBackGround(int type) {
-        (void)type;
-        ++backGroundChanges;
-    }
-    void StartScanLine() {}
-    /// The restriction device button (first version: the device's state only).
+    void showHelpJiaocheng();
+    void showHelpJiaocheng2();
+    void hideHelpJiaocheng();
+    void hideHelpJiaocheng2();
+    /// The run goes on (the tutorial's device press, by name 1.7 s later).
+    void closeHelpScance();
+    void changeBackGround(int type);
+    void scaleBackGround();
+    void StartScanLine();
+    /// True while a scan runs (a second signal point is ignored meanwhile).
+    bool isScanLineing() const;
+    /// The restriction device button.
     void onXianzhiButton();
+    void ChatBodyOpen();
 
     // --- references set by the scene builder
     sd::Entity* player = nullptr;
@@ -224,19 +244,22 @@ public:
     bool isStopView = false;
     bool isXianzhi = false;
 
-    // --- what the first versions of the overlays keep
+    // --- the overlays' own behaviours (set by the scene builder)
+    SectorBanner* sectorBanner = nullptr;
+    ScanLine* scanLine = nullptr;
+    ScreenBorder* screenBorder = nullptr;
+    DeadView* deadView = nullptr;
+    PauseView* pauseView = nullptr;
+    BackGroundView* backGroundView = nullptr;
+    XianzhiDevice* xianzhiDevice = nullptr;
+    LayoutPanel* layoutPanelView = nullptr;
+    sd::Entity* helpSance = nullptr;
+    sd::Entity* helpSance2 = nullptr;
+
+    // --- what the HUD keeps
     bool handleShown = true;  // the touch controls are shown
     GameSance sance = GameSance::SkySpace;
-    std::string bannerText;
     int xingQu = 0;
-    BorderEffectType lastBorderEffect = BorderEffectType::Green;
-    int borderEffectCount = 0;
-    int deadViewCount = 0;
-    int closeXianzhiCount = 0;
-    int helpJiaochengCount = 0;
-    bool waiBianKuangShown = true;
-    bool helpJiaocheng2Shown = false;
-    int backGroundChanges = 0;
 
     /// Camera sizes (half heights, world units) of the flight, the space walk and the outof view.
     static constexpr float kSkyCameraSize = 9.834635f;
@@ -253,8 +276,12 @@ private:
     void tweenCamera(float size, float seconds);
 
     sd::AppEvents::Subscription appEvents_;
-    RunEventChannel::Subscription heldSub_, releasedSub_;
-    std::vector<RunEventChannel::Subscription> robotNews_;  // docking, collection, tutorial end
+    /// The HUD listens to the run: it draws the status records the events carry.
+    void subscribeRunNews();
+    void showShipStatus(const ShipStatus& s);
+
+    std::vector<RunEventChannel::Subscription> news_;
+    ShipStatus shipStatus_;
     sd::Tween bodyTween_, bufferTween_;
     bool buffViewOpen_ = false;
     std::deque<int> pendingLevels_;  // levels whose offer waits for the open one

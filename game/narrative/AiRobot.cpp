@@ -14,6 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/flow/RunState.h"
+#include "game/narrative/Lable.h"
 #include "game/narrative/RobotLines.h"
 #include "game/ship/AudioManger.h"
 #include "game/waves/RandomUtils.h"
@@ -62,6 +63,9 @@ void AiRobot::listen() {
     subs_.push_back(ch.subscribe<LateCardTouch>(me, [this](const LateCardTouch&) {
         Chat({ChatStr("游戏已经结束啦", 1.0f)});
     }));
+    // The scan line: its curtain starts the callouts, its end the collection.
+    subs_.push_back(ch.subscribe<ScanSwept>(me, [this](const ScanSwept&) { Lable::StartAll(scene()); }));
+    subs_.push_back(ch.subscribe<ScanFinished>(me, [this](const ScanFinished&) { PickUpSingal(); }));
 }
 
 void AiRobot::onDestroy() {

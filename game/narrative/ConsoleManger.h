@@ -1,17 +1,94 @@
 #pragma once
-// The two consoles of a run: the ship's terminal and the space station's console. This first
-// version carries the station view's entry point that docking ends in.
+// The ship's terminal, and the frame the space station's console opens in. In the tutorial run
+// the terminal boots once the screen layout is confirmed: it types its boot text, asks the
+// operator's name and registers it with the leaderboard, types the briefing, offers three data
+// files (each opened by a second tap) and a start button that begins play. Pages change
+// through a screen wipe (ClearPingmu) and are typed character by character, rich text allowed.
+// After docking it opens the station's console (SpaceConsoleManger) in the same frame.
+//
+// Its own Entity is the terminal panel: an image whose y scale opens (1) and closes (0) it.
+// Units: seconds; scales are the panels' own.
+#include <string>
+
 #include "engine/scene/Behaviour.h"
+#include "engine/tween/Tween.h"
+#include "game/flow/RunEventChannel.h"
+#include "game/narrative/ButtonNo.h"
+
+namespace sd::ui {
+class InputField;
+class Text;
+}  // namespace sd::ui
 
 class ConsoleManger : public sd::Behaviour {
 public:
     static ConsoleManger* instance;
-    void awake() override { instance = this; }
-    void onDestroy() override {
-        if (instance == this) instance = nullptr;
-    }
 
-    /// Opens the station's view (first version: counts the openings).
-    void ShowSpaceStationView() { ++stationViewCount; }
+    /// Every page after a wipe is typed over this many seconds.
+    static constexpr float kPageSeconds = 6.0f;
+    static constexpr float kBootSeconds = 8.0f;
+    /// The station panel's open scale (its contents are drawn at 1 / 0.046 of their size).
+    static constexpr float kStationScale = 0.046f;
+
+    void awake() override;
+    void start() override;
+    void onDestroy() override;
+
+    // --- the ship's terminal
+    /// Types `s` over `time` seconds, then: 1 the name input, 2 the page buttons, 3 the return
+    /// button, anything else nothing more.
+    void OutInputNormal(const std::string& s, float time, int num);
+    /// Changes page through the wipe.
+    void ClearSance(const std::string& s, float time, int type);
+    /// The wipe's end: the page is typed over 6 s.
+    void ClearSanceFinish(const std::string& s, float time, int type);
+    /// The name input was confirmed: registers the name (the terminal waits for the answer).
+    void InputNameFinish();
+    /// The briefing page.
+    void MonijinapnFalsh();
+    /// A data page (the return button remembers which).
+    void ShowNeiScance(const std::string& s, float time, ButtonNo buttonNo);
+    void ShutSance();
+    void CloseSance();
+    void openTop();
+    void closeTop();
+
+    // --- the station's console
+    void ShowSpaceStationView();
+    void HideSpaceStationView();
+
+    /// The boot text and the briefing (with the registered name).
+    static std::string bootText();
+    static std::string briefingText(const std::string& name);
+
+    // --- designer references (set by the scene builder)
+    sd::ui::Text* text = nullptr;        // a rich text, emptied by CloseSance
+    sd::ui::Text* normalText = nullptr;  // the terminal's text
+    sd::Entity* blinkFalg = nullptr;     // the blinking input cursor
+    sd::Entity* mubu = nullptr;          // the terminal's backdrop
+    sd::Entity* spaceStationView = nullptr;
+    sd::Entity* chooseBody = nullptr;
+    sd::Entity* clearBody = nullptr;  // carries ClearPingmu
+    sd::Entity* terminalButton = nullptr;
+    sd::Entity* terminalReturnButton = nullptr;
+    sd::ui::InputField* inputName = nullptr;
+
+    /// Station views opened so far (tests and the frame readout read it).
     int stationViewCount = 0;
+    /// True from the boot until the start button is pressed.
+    bool terminalRunning() const { return booted_ && !started_; }
+    void markStarted() { started_ = true; }
+
+    /// The tutorial's terminal begins: it opens and types its boot text (once).
+    void boot();
+
+private:
+    void registered(const std::string& name, bool offline, const std::string& id);
+    void fadePanel(float alpha, float seconds);
+
+    RunEventChannel::Subscription layoutSub_;
+    sd::Tween typing_;
+    bool booted_ = false;
+    bool started_ = false;
+    bool registering_ = false;
 };

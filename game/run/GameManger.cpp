@@ -15,11 +15,13 @@
 #include "game/hud/UIManger.h"
 #include "game/meta/AwakeBoxItemManger.h"
 #include "game/narrative/AiRobot.h"
+#include "game/narrative/ConsoleManger.h"
 #include "game/profile/GameData.h"
 #include "game/profile/SaveSystem.h"
 #include "game/ship/CameraManger.h"
 #include "game/ship/PlayerManger.h"
 #include "game/flow/CommonUtils.h"
+#include "game/waves/EnemyManger.h"
 #include "game/waves/EnemyMaveManger.h"
 #include "game/flow/RandomUtils.h"
 #include "game/waves/SmallYunshi.h"
@@ -37,18 +39,15 @@ float GameManger::HP = 0;
 void GameManger::awake() {
     RunState::awake();
     instance = this;
+    subscribeRunNews();
     nowGameSance = GameSance::SkySpace;
     // The whole profile, not only the wallet and progress: a run started straight in this
     // scene must not save a best result or a wallet it never read.
     SaveSystem::Instance().loadProfile();
-    // The tutorial's signal is collected: the second barrier goes.
-    gatheredSub_ = events().subscribe<SignalGathered>(RunListener::RunController,
-                                                      [this](const SignalGathered& e) {
-                                                          if (e.tutorial) removeHelpDangban2();
-                                                      });
 }
 
 void GameManger::onDestroy() {
+    news_.clear();
     RunState::onDestroy();
     if (instance == this) instance = nullptr;
 }
@@ -78,6 +77,62 @@ void GameManger::start() {
 
 void GameManger::update() {
     if (isPartTimer) partTimer += sd::Time::deltaTime();
+}
+
+// ---------------------------------------------------------------- what the run hears
+
+void GameManger::subscribeRunNews() {
+    RunEventChannel& run = RunState::events();
+    const RunListener me = RunListener::RunController;
+    // A tutorial marker's enemies are placed before anyone else hears of it.
+    news_.push_back(run.subscribe<MarkerReached>(RunListener::Enemies,
+                                                 [this](const MarkerReached& e) { markerReached(e); }));
+    news_.push_back(run.subscribe<EnemiesLeft>(me, [this](const EnemiesLeft& e) {
+        if (e.left > 0 || GameData::Instance().isEndHelp || isHelpBoss) return;
+        // The first tutorial enemies are gone: the barrier opens.
+        removeHelpDangban();
+    }));
+    // The tutorial's signal is collected: the second barrier goes.
+    news_.push_back(run.subscribe<SignalGathered>(me, [this](const SignalGathered& e) {
+        if (e.tutorial) removeHelpDangban2();
+    }));
+    news_.push_back(run.subscribe<SmallYunshiGone>(
+        me, [this](const SmallYunshiGone&) { SpaceSance_CreateSmallYunshi(1); }));
+    news_.push_back(run.subscribe<SkipTutorialPressed>(me, [this](const SkipTutorialPressed&) { skipHelp(); }));
+    news_.push_back(run.subscribe<TutorialLeft>(me, [this](const TutorialLeft&) { endHelp(); }));
+    news_.push_back(run.subscribe<RevivalGranted>(me, [this](const RevivalGranted&) { continceGameAD(); }));
+    news_.push_back(run.subscribe<LayoutConfirmed>(me, [this](const LayoutConfirmed&) {
+        continceGame();
+        StartHelp();
+    }));
+    // The ship's terminal ends in the fly-in; the station's armed warp start in the next sector.
+    news_.push_back(run.subscribe<TerminalFinished>(me, [this](const TerminalFinished&) { StartGame(); }));
+    news_.push_back(run.subscribe<StationWarpStarted>(
+        me, [this](const StationWarpStarted&) { StartNewGameScance(); }));
+}
+
+void GameManger::markerReached(const MarkerReached& e) {
+    Entity* marker = e.marker.get();
+    if (!marker) return;
+    EnemyManger* enemies = EnemyManger::instance;
+    if (e.name == "新教程") {
+        for (Entity* point : marker->children())
+            if (enemies) enemies->CreateOneEmemeny(3, point->position());
+        // (The robot points the enemies out.)
+        if (TipDialog::instance && enemies)
+            TipDialog::instance->pop("剩余敌人：" + std::to_string(enemies->leaveEmeny), 0.8f,
+                                     TipDialogType::EnemyTip);
+    } else if (e.name == "新教程2") {
+        isHelpBoss = true;
+        if (enemies && marker->childCount() > 0) enemies->CreateHelpBoss(marker->child(0)->position());
+        invoke("helpXianzhi", 1.0f, [this] { helpXianzhi(); });
+    }
+}
+
+void GameManger::helpXianzhi() {
+    stopGame();
+    events().publish(XianzhiHelpReady{});  // the robot explains it
+    if (UIManger::instance) UIManger::instance->showHelpJiaocheng();
 }
 
 // ---------------------------------------------------------------- run flow
@@ -169,12 +224,14 @@ void GameManger::ChangeSance(GameSance) {
     switch (nowGameSance) {
         case GameSance::SkySpace:
             if (EnemyMaveManger::instance) EnemyMaveManger::instance->isStopFlushMave = false;
+            boardShip();
             if (UIManger::instance) UIManger::instance->ChangeSance(GameSance::SkySpace);
             SkySpaceScance();
             return;
         case GameSance::PlayerSpace:
             nowGameSance = GameSance::SkySpace;
             Log::write("当前的游戏场景在于：", gameSanceName(nowGameSance));
+            boardShip();
             if (UIManger::instance) UIManger::instance->ChangeSance(GameSance::SkySpace);
             SkySpaceScance();
             return;
@@ -196,6 +253,12 @@ void GameManger::ChangeSance() {
         return;
     }
     ChangeSance(nowGameSance);
+}
+
+void GameManger::boardShip() {
+    // The astronaut and the tether are put away before the HUD brings the pilot back in.
+    if (SpaceMan::instance) SpaceMan::instance->destroy();
+    if (RopeManger::instance) RopeManger::instance->close();
 }
 
 void GameManger::SkySpaceScance() {
@@ -284,6 +347,8 @@ void GameManger::returnPlayerAnim() {
 void GameManger::StartHelp() {
     if (HelpPanel1) HelpPanel1->setActive(true);
     if (HelpPanel2) HelpPanel2->setActive(true);
+    // The ship's terminal boots now, after the screen layout was confirmed.
+    if (ConsoleManger::instance) ConsoleManger::instance->boot();
 }
 
 void GameManger::removeHelpDangban() {

@@ -65,6 +65,8 @@ public:
     void endHelp();
     void skipHelp();
     void backZhu();
+    /// Tutorial: the restriction is ready and explained (1 s after the second marker).
+    void helpXianzhi();
 
     // --- scene routines
     void showJichang();
@@ -97,5 +99,11 @@ public:
 
 private:
     void setShipBodyDynamic(bool dynamic);
-    RunEventChannel::Subscription gatheredSub_;
+    /// What the run controller answers on the run's channel (the tutorial's markers and
+    /// enemies, the HUD's tutorial buttons, the space walk's meteorites).
+    void subscribeRunNews();
+    void markerReached(const MarkerReached& e);
+    void boardShip();
+
+    std::vector<RunEventChannel::Subscription> news_;
 };

@@ -21,21 +21,12 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/Slider.h"
-#include "game/exploration/JumpSystem.h"
-#include "game/exploration/RopeManger.h"
-#include "game/exploration/SpaceMan.h"
 #include "game/flow/RunState.h"
 #include "game/flow/PoolManger.h"
-#include "game/hud/TipDialog.h"
-#include "game/hud/UIManger.h"
 #include "game/profile/GameData.h"
 #include "game/ship/AudioManger.h"
 #include "game/ship/CameraManger.h"
 #include "game/ship/canying.h"
-#include "game/upgrades/BuffSystem.h"
-#include "game/upgrades/KillSystemManger.h"
-#include "game/waves/EnemyManger.h"
-#include "game/waves/EnemyMaveManger.h"
 #include "game/flow/RandomUtils.h"
 
 using sd::Entity;
@@ -59,8 +50,9 @@ float headingDegrees(float x, float y) {
     return std::atan2(y, x) * sd::math::kRadToDeg - 90.0f;
 }
 
-UIManger* hud() {
-    return UIManger::instance;
+template <class E>
+void publish(const E& e) {
+    RunState::events().publish(e);
 }
 
 }  // namespace
@@ -158,18 +150,14 @@ void PlayerManger::frameXianzhi(float dt) {
         if (xianzhiValue_ >= 1.0f) isXianzhiTimer = false;
     }
     if (xianzhiValue_ >= 1.0f) {
-        if (hud()) hud()->showXianzhiButton();
+        publish(RestrictionCharged{});
     } else if (xianzhiValue_ == 0.0f && isDaoXianzhiTimer) {
         // The restriction has run out: charging again, the camera follows the ship.
-        if (hud()) {
-            hud()->hideXianzhiButton();
-            hud()->showWaiBianKuang();
-        }
         XianZhiTimer = 0;
         isDaoXianzhiTimer = false;
         isXianzhiTimer = true;
         if (CameraManger::instance) CameraManger::instance->trackPlayer();
-        if (hud()) hud()->closeXianzhi();
+        publish(RestrictionEnded{});
     }
 }
 
@@ -179,17 +167,24 @@ void PlayerManger::setXianzhiValue(float v) {
 }
 
 void PlayerManger::frameEmenyTimer(float dt) {
-    if (isStopEmenyTimer || !GameData::Instance().isEndHelp) return;
+    // A held run (cards, pause, death) is not a quiet fight: the clock waits with it.
+    if (isStopEmenyTimer || !GameData::Instance().isEndHelp || RunState::held()) return;
     EmenyTimer += dt;
     if (EmenyTimer > kRefreshSeconds) {
-        if (EnemyMaveManger::instance) EnemyMaveManger::instance->ClearAndFlushMave();
         EmenyTimer = 0;
+        publish(FightIdle{});  // the wave director replaces the wave
     }
 }
 
 void PlayerManger::frameKeys() {
     using sd::Input;
     using sd::Key;
+    // While the run is held the keys do nothing (the touch controls are hidden then too);
+    // a fire key still down at the hold counts as released.
+    if (RunState::held()) {
+        gamepadFire_ = Input::gamepadButton(0);
+        return;
+    }
     // J and the gamepad's first button fire on press and again on release; K and the second
     // button dash.
     if (Input::getKeyDown(Key::J)) AttBullet();
@@ -215,8 +210,7 @@ void PlayerManger::fixedUpdate() {
     if (mode == GameSance::SkySpace) {
         shipisMove = true;
         spaceManisMove = false;
-        const bool warping = JumpSystem::instance && JumpSystem::instance->isJumpSystem;
-        if (!warping) shipMove(dt);
+        shipMove(dt);  // a warp stops the steering through jump() (isMove)
     } else {
         shipisMove = false;
         spaceManisMove = true;
@@ -270,28 +264,30 @@ void PlayerManger::spaceManMove(float dt) {
 
 // ---------------------------------------------------------------- damage, healing, experience
 
+ShipStatus PlayerManger::status() const {
+    return ShipStatus{HP, maxHP, playerLV, exp, needUpExp};
+}
+
 bool PlayerManger::redureHP(int i) {
-    if (KillSystemManger::instance) KillSystemManger::instance->stopKill();
     EmenyTimer = 0;
-    if (TipDialog::instance) TipDialog::instance->openPlayerHPpop();
     if (isExistShield) {
         closeShield();  // the shield takes this hit whole
+        publish(ShipHurt{i, true, status()});
         return true;
     }
-    if (hud()) hud()->ScreenBorderEffect(BorderEffectType::Red);
     if (AudioManger::instance) AudioManger::instance->playHurt();
     if (hitShakeSeconds > 0) CameraManger::ShakeFor(hitShakeSeconds, hitShakeQuake);
     if (HP > 0) {
         HP -= static_cast<float>(i);
-        if (hud()) hud()->UpdateHpShow(true, static_cast<float>(i));
-        if (HP == 1.0f && BuffSystem::instance &&
-            BuffSystem::instance->verifyPlayerExist(BuffType::DeathBlow)) {
+        if (HP == 1.0f && isExistDeathBlow) {
             Log::write("开启致命一击");
             aggress = 30;
         }
-    } else if (RunState::current() && !RunState::over()) {
+        publish(ShipHurt{i, false, status()});
+    } else {
+        publish(ShipHurt{i, false, status()});
         // The hit that brings the ship to 0 leaves it flying; the next one ends the run.
-        if (hud()) hud()->showDeadView();
+        if (RunState::current() && !RunState::over()) publish(ShipDestroyed{status()});
     }
     return true;
 }
@@ -299,7 +295,7 @@ bool PlayerManger::redureHP(int i) {
 void PlayerManger::addHP(float i) {
     openPoP("HP+" + numberText(i));
     HP = std::min(HP + i, maxHP);
-    if (hud()) hud()->UpdateHpShow(HP);
+    publish(ShipHealed{i, status()});
 }
 
 void PlayerManger::addExp() {
@@ -313,14 +309,10 @@ void PlayerManger::addExp() {
     if (gm) gm->AddPartCoin(1);
     exp += 1;
     if (static_cast<float>(exp) <= needUpExp) {
-        if (hud()) hud()->AddPlayerLV(1);
+        publish(ExperienceGained{status()});
         return;
     }
     // A level takes threshold + 1 points.
-    if (hud()) {
-        hud()->showBufView();
-        hud()->clearPlayerLVShow(1);
-    }
     exp = 0;
     upPlayerLv();
     if (AudioManger::instance) AudioManger::instance->playLevelUp();
@@ -330,12 +322,16 @@ void PlayerManger::addExp() {
 
 void PlayerManger::upPlayerLv() {
     playerLV += 1;
-    if (hud()) hud()->updatePlayerLV(playerLV);
+    // The HUD offers the cards for this level and shows it.
+    publish(LevelReached{playerLV, status()});
 }
 
 // ---------------------------------------------------------------- dash
 
 void PlayerManger::Miss() {
+    // The top speed before the dash (modules and buffs included) comes back after it.
+    if (!dashing_) speedBeforeDash_ = initMaxSpped;
+    dashing_ = true;
     speed = 8;
     initMaxSpped = 12;
     setTrail(1.0f, 0.4f);
@@ -352,8 +348,8 @@ sd::Routine PlayerManger::missAfterimages() {
 
 sd::Routine PlayerManger::missEnd() {
     co_await sd::seconds(0.3f);
-    // Whatever a module or a buff had set, the base top speed after a dash is 7.
-    initMaxSpped = 7;
+    initMaxSpped = speedBeforeDash_;
+    dashing_ = false;
     speed = yuanSpeed;
     setTrail(0.87f, 0.2f);
 }
@@ -394,15 +390,18 @@ void PlayerManger::OutSpaceShip() {
 }
 
 void PlayerManger::InSpaceShip() {
-    if (SpaceMan::instance) SpaceMan::instance->destroy();
-    if (RopeManger::instance) RopeManger::instance->close();
+    // (The run controller puts the astronaut and the tether away.)
     if (spaceMan) spaceMan->setActive(false);
     // The pilot is back: the drag sensor that stepping out hid works again.
     if (zuliJiance) zuliJiance->setActive(true);
 }
 
 void PlayerManger::AddSpeed(float percent) {
-    initMaxSpped = percent;
+    // During a dash the new base waits for the dash's end.
+    if (dashing_)
+        speedBeforeDash_ = percent;
+    else
+        initMaxSpped = percent;
     Log::write("速度提升为：", percent);
 }
 
@@ -456,12 +455,6 @@ void PlayerManger::clearXianzhiJindu() {
     isXianzhiTimer = true;
 }
 
-void PlayerManger::helpXianzhi() {
-    if (RunState* run = RunState::current()) run->stopGame();
-    RunState::events().publish(XianzhiHelpReady{});
-    if (hud()) hud()->showHelpJiaocheng();
-}
-
 // ---------------------------------------------------------------- contacts
 
 void PlayerManger::onTriggerEnter(sd::Collider& other) {
@@ -473,23 +466,14 @@ void PlayerManger::onCollisionEnter(const sd::Collision& collision) {
 }
 
 void PlayerManger::triggerEnter(Entity& other) {
+    // The tutorial's two markers, once each: the run controller places what they hold.
     if (other.name() == "新教程" && !suo) {
         createOneEmeny = true;
-        EnemyManger* enemies = EnemyManger::instance;
-        for (Entity* point : other.children())
-            if (enemies) enemies->CreateOneEmemeny(3, point->position());
-        RunState::events().publish(MarkerReached{other.name(), &other});
-        if (TipDialog::instance && enemies)
-            TipDialog::instance->pop("剩余敌人：" + std::to_string(enemies->leaveEmeny), 0.8f,
-                                     TipDialogType::EnemyTip);
         suo = true;
+        publish(MarkerReached{other.name(), &other});
     } else if (other.name() == "新教程2" && !suo2) {
-        RunState::events().publish(MarkerReached{other.name(), &other});
-        if (RunState* run = RunState::current()) run->isHelpBoss = true;
-        if (EnemyManger::instance && other.childCount() > 0)
-            EnemyManger::instance->CreateHelpBoss(other.child(0)->position());
-        invoke("helpXianzhi", 1.0f, [this] { helpXianzhi(); });
         suo2 = true;
+        publish(MarkerReached{other.name(), &other});
     }
     if (other.compareTag("border")) wrapAround(other);
 }
@@ -515,10 +499,10 @@ void PlayerManger::wrapAround(const Entity& edge) {
 
 void PlayerManger::collisionEnter(Entity& other) {
     if (other.compareTag("patch")) {
-        if (hud()) hud()->ScreenBorderEffect(BorderEffectType::Sharke);
+        publish(ShipBumped{});
     } else if (other.compareTag("yunshi")) {
         isBounch = true;
-        if (hud()) hud()->ScreenBorderEffect(BorderEffectType::Sharke);
+        publish(ShipBumped{});
     }
 }
 

@@ -20,6 +20,7 @@
 #include "engine/routine/Routine.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/tween/Tween.h"
+#include "game/flow/RunEvents.h"
 #include "game/profile/PlayerSkin.h"
 #include "game/ship/BulletType.h"
 
@@ -84,6 +85,8 @@ public:
     void closeShield();
     void openSuckBoold() { isExistSuckBoold = true; }
     void openIronBody() { isExistIronBody = true; }
+    /// The death-blow buff: a hit that leaves 1 hit point sets the bullets' damage to 30.
+    void openDeathBlow() { isExistDeathBlow = true; }
     void AddHit();
     void openGear();
     void changeBig();
@@ -95,8 +98,6 @@ public:
     void StopEmenyTimer() { isStopEmenyTimer = true; }
     void ContinerEmenyTimer() { isStopEmenyTimer = false; }
     void ClearEmenyTimer() { EmenyTimer = 0; }
-    /// Tutorial: the restriction is ready and explained.
-    void helpXianzhi();
 
     // --- texts over the ship
     void setTipIcon(const std::string& txt, float time, bool loopFlg);
@@ -107,6 +108,8 @@ public:
 
     // --- readouts
     float getHP() const { return HP; }
+    /// What the HUD shows of the ship (carried by the ship's events).
+    ShipStatus status() const;
     float getMaxHP() const { return maxHP; }
     sd::Vec3 getPlayerPost0ion() const;
     /// The stored joystick heading in degrees, minus 90 (the ship's nose is its up axis).
@@ -183,6 +186,7 @@ public:
     sd::Entity* specialCreateBulletPoint = nullptr;
     sd::Entity* createBulletWeibuPoint = nullptr;
     bool isExistShield = false, isExistIronBody = false, isExistSuckBoold = false;
+    bool isExistDeathBlow = false;
     sd::Entity* playerPop = nullptr;  // pop-up text over the ship (scene)
     sd::Entity* Gear = nullptr;       // escort gear (scene)
     sd::SpriteRenderer* playerSprite = nullptr;
@@ -229,5 +233,7 @@ private:
     sd::Tween restTween_;
     sd::Vec3 restTarget_{};
     bool gamepadFire_ = false;
+    bool dashing_ = false;
+    float speedBeforeDash_ = 0;
     bool frozen_ = false;
 };

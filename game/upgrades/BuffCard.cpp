@@ -10,8 +10,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/flow/RunState.h"
-#include "game/hud/UIManger.h"
 #include "game/upgrades/Buff.h"
+#include "game/upgrades/BuffCardHost.h"
 #include "game/upgrades/BuffSystem.h"
 
 using sd::Tweens;
@@ -54,11 +54,10 @@ void BuffCard::startGetCard() {
 void BuffCard::onPointerClick(const sd::ui::PointerEvent&) {
     RunState* game = RunState::current();
     if (game && game->isDead) {
-        RunState::events().publish(LateCardTouch{});
+        RunState::events().publish(LateCardTouch{});  // the robot says so
         return;
     }
-    UIManger* hud = UIManger::instance;
-    if (hud && hud->isClickBuffCard) return;  // one choice per offer
+    if (host && host->cardChoiceTaken()) return;  // one choice per offer
 
     sd::Log::write("接口实现的点击事件");
     if (sd::Animator* anim = animator()) anim->setEnabled(false);
@@ -68,7 +67,7 @@ void BuffCard::onPointerClick(const sd::ui::PointerEvent&) {
     }
     // Installed at the touch: the effect is in place during the animation.
     if (BuffSystem::instance) BuffSystem::instance->addBuff(buff);
-    if (hud) hud->clikBuffView(&entity());
+    if (host) host->cardChosen(entity());
 
     sd::Entity* f = face();
     if (!f) return;
@@ -78,7 +77,7 @@ void BuffCard::onPointerClick(const sd::ui::PointerEvent&) {
     const int installed = buff ? static_cast<int>(buff->type()) : 0;
     s.appendCallback([this, installed] {
         entity().setActive(false);
-        if (UIManger::instance) UIManger::instance->resumeUnlessPaused();
+        if (host) host->cardInstalled();
         RunState::events().publish(BuffInstalled{installed});
         returnInitCard(0);
     });
@@ -93,7 +92,7 @@ void BuffCard::returnInitCard(int c) {
     if (processImage) Tweens::scaleX(*processImage, 0.0f, 0.01f);
     sd::Entity* f = face();
     if (f) Tweens::scale(*f, {kFaceScale, kFaceScale, 1.0f}, 0.01f);
-    if (UIManger::instance) UIManger::instance->hideBuffView();
+    if (host) host->cardsReset();
     if (f)
         if (auto* img = f->getComponent<sd::ui::Image>()) img->setColor(sd::Color::white());
     if (c == 0 && otherCard)

@@ -18,6 +18,7 @@ class Image;
 class Text;
 }  // namespace sd::ui
 class Buff;
+class BuffCardHost;
 
 class BuffCard : public sd::Behaviour, public sd::ui::PointerClickHandler {
 public:
@@ -50,6 +51,8 @@ public:
     Buff* buff = nullptr;
     sd::Entity* otherCard = nullptr;  // scene
     bool isClick = false;
+    /// The view the card sits in (set by the HUD at its creation).
+    BuffCardHost* host = nullptr;
 
 private:
     sd::Entity* face() const;

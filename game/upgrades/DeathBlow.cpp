@@ -1,5 +1,8 @@
 #include "game/upgrades/DeathBlow.h"
 
+#include "game/ship/PlayerManger.h"
+
 void DeathBlow::OnEnter() {
-    // Held, not applied: the ship looks for it when it is hit.
+    // Held, not applied: the ship checks its flag when it is hit.
+    if (PlayerManger::instance) PlayerManger::instance->openDeathBlow();
 }

@@ -6,6 +6,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/flow/RunState.h"
 
 using sd::Ease;
 using sd::Tweens;
@@ -24,6 +25,10 @@ sd::Tween fadeIcon(sd::ui::Image& icon, float alpha, float seconds) {
 
 void KillSystemManger::awake() {
     instance = this;
+    killSub_ = RunState::events().subscribe<EnemyDestroyed>(RunListener::Combos,
+                                                           [this](const EnemyDestroyed&) { addKill(); });
+    hurtSub_ = RunState::events().subscribe<ShipHurt>(RunListener::Combos,
+                                                     [this](const ShipHurt&) { stopKill(); });
 }
 
 void KillSystemManger::onDestroy() {

@@ -1,9 +1,11 @@
 #pragma once
 // The kill-streak display on the HUD: at each kill the number pops in with an icon; the streak
 // breaks when the ship is hit or 8 seconds after the last pop, and the number slides away.
-// Display only: nothing else reads the streak. One per game scene, published in `instance`.
+// Display only: nothing else reads the streak. It hears the kills (EnemyDestroyed, before the
+// wave director) and the ship's hits (ShipHurt) on the run's channel. One per game scene, published in `instance`.
 #include "engine/scene/Behaviour.h"
 #include "engine/tween/Tween.h"
+#include "game/flow/RunEventChannel.h"
 
 namespace sd::ui {
 class Text;
@@ -39,4 +41,5 @@ public:
 private:
     void slide(float x, float seconds);
     sd::Tween slide_;
+    RunEventChannel::Subscription killSub_, hurtSub_;
 };

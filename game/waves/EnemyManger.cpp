@@ -5,6 +5,7 @@
 #include "game/enemies/EmenyAttribute.h"
 #include "game/enemies/FSMabstract.h"
 #include "game/flow/PoolManger.h"
+#include "game/flow/RunState.h"
 #include "game/waves/YunshiManger.h"
 
 EnemyManger* EnemyManger::instance = nullptr;
@@ -15,6 +16,16 @@ void sureCoin(sd::Entity* e) {
     if (auto* a = e->getComponent<EmenyAttribute>()) a->coinProbability = 1.0f;
 }
 }  // namespace
+
+void EnemyManger::awake() {
+    instance = this;
+    downSub_ = RunState::events().subscribe<EnemyDown>(RunListener::WaveDirector,
+                                                      [this](const EnemyDown& e) {
+                                                          reduceLeaveEmeny();
+                                                          if (!e.quiet)
+                                                              RunState::events().publish(EnemiesLeft{leaveEmeny, e.chat});
+                                                      });
+}
 
 void EnemyManger::reduceLeaveEmeny() {
     if (leaveEmeny > 0) --leaveEmeny;

@@ -4,6 +4,7 @@
 // meteorite into two pieces. One per game scene, published in `instance` at creation.
 #include "engine/core/Vec3.h"
 #include "engine/scene/Behaviour.h"
+#include "game/flow/RunEventChannel.h"
 
 namespace sd {
 class EntityTemplate;
@@ -12,7 +13,8 @@ class EntityTemplate;
 class EnemyManger : public sd::Behaviour {
 public:
     static EnemyManger* instance;
-    void awake() override { instance = this; }
+    /// Counts the enemies that go down (EnemyDown) and tells what is left (EnemiesLeft).
+    void awake() override;
     void onDestroy() override {
         if (instance == this) instance = nullptr;
     }
@@ -31,4 +33,7 @@ public:
 
     const sd::EntityTemplate* yunshi = nullptr;
     int leaveEmeny = 0;
+
+private:
+    RunEventChannel::Subscription downSub_;
 };

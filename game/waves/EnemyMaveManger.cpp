@@ -7,15 +7,11 @@
 #include "engine/core/Random.h"
 #include "engine/scene/Entity.h"
 #include "game/enemies/FSM.h"
-#include "game/exploration/RopeManger.h"
 #include "game/flow/EntityConstant.h"
 #include "game/flow/PoolManger.h"
 #include "game/flow/RunState.h"
-#include "game/hud/TipDialog.h"
-#include "game/hud/UIManger.h"
 #include "game/profile/GameData.h"
 #include "game/ship/PlayerManger.h"
-#include "game/upgrades/KillSystemManger.h"
 #include "game/waves/EnemyManger.h"
 #include "game/waves/MapManger.h"
 #include "game/flow/RandomUtils.h"
@@ -41,6 +37,17 @@ std::vector<Entity*> group(Entity* parent) {
 
 void EnemyMaveManger::awake() {
     instance = this;
+    // After the combo has counted it (RunListener order), a destroyed enemy is a kill and
+    // leaves a gap in the wave; ten quiet seconds replace the wave.
+    killSub_ = RunState::events().subscribe<EnemyDestroyed>(RunListener::WaveDirector,
+                                                           [this](const EnemyDestroyed&) {
+                                                               addKillEnemyNum(1);
+                                                               reduceNowEnemyNum(1);
+                                                           });
+    goneSub_ = RunState::events().subscribe<EnemyGone>(RunListener::WaveDirector,
+                                                      [this](const EnemyGone&) { reduceNowEnemyNum(1); });
+    idleSub_ = RunState::events().subscribe<FightIdle>(RunListener::WaveDirector,
+                                                      [this](const FightIdle&) { ClearAndFlushMave(); });
     createEnemyPoints = group(createEnemyPoint);
     createEnemyNearPoints = group(createEnemyNearPoint);
     createInitEnemyPoints = group(createInitEnemyPoint);
@@ -83,27 +90,17 @@ int EnemyMaveManger::AddMaveLV() {
 void EnemyMaveManger::startMave(int lv) {
     startedMave = lv;
     Log::write("进入特殊关卡1111", nowMaveLV);
-    if (RopeManger::instance) RopeManger::instance->clearLine();
-    UIManger* hud = UIManger::instance;
-    if (lv % 3 == 0 && hud) hud->changeBackGround(0);
     getNowMaveType(nowMaveLV);
-    if (hud) {
-        hud->flush_Guanqia_kill(0, maveinfo.needkillEnemyNum);
-        hud->guanQia_needKillNum = maveinfo.needkillEnemyNum;
-        hud->CloseNavigation();
-    }
+    // The tether is cleared, the HUD shows the goal (and a new background every third
+    // sector), the tips close, the robot marks a collection sector.
+    RunState::events().publish(
+        SectorStarted{lv, maveinfo.maveType == MaveType::Special, maveinfo.needkillEnemyNum});
     isfinish = false;
     AddMaveLV();
-    const bool collection = maveinfo.maveType == MaveType::Special;
-    RunState::events().publish(SectorStarted{lv, collection, maveinfo.needkillEnemyNum});
-    if (collection) {
+    if (maveinfo.maveType == MaveType::Special) {
         Log::write("进入特殊关卡");
         bossScane();
         return;
-    }
-    if (TipDialog* tips = TipDialog::instance) {
-        tips->closePop(0.5f, TipDialogType::EnemyTip);
-        tips->closePop(0.5f, TipDialogType::SignalTip);
     }
     initMave();
     initYunshiMave();
@@ -219,19 +216,26 @@ void EnemyMaveManger::stopYunshiLoops() {
 // ---------------------------------------------------------------- kills and refills
 
 void EnemyMaveManger::addKillEnemyNum(int i) {
-    if (KillSystemManger::instance) KillSystemManger::instance->addKill();
     if (!GameData::Instance().isEndHelp) return;
     // Tested before the count rises: the tenth kill of ten meets the goal.
     if (killEnemyNum >= maveinfo.needkillEnemyNum - 1 && !isfinish) {
         invoke("StopClearAndFlush", kStopClearDelay, [this] { StopClearAndFlush(); });
         isfinish = true;
-        RunState::events().publish(
-            SectorCleared{nowMaveLV, EntityConstant::instance ? EntityConstant::instance->jumpSystem : nullptr});
-        openJumpSystem();
+        sectorCleared();
     }
     killEnemyNum += i;
     zongKillEnemyNum += i;
-    if (UIManger::instance) UIManger::instance->fluashKillNum(killEnemyNum);
+    publishKills();
+}
+
+void EnemyMaveManger::sectorCleared() {
+    EntityConstant* refs = EntityConstant::instance;
+    RunState::events().publish(SectorCleared{nowMaveLV, refs ? refs->jumpSystem : nullptr});
+    openJumpSystem();
+}
+
+void EnemyMaveManger::publishKills() {
+    RunState::events().publish(KillsCounted{killEnemyNum, maveinfo.needkillEnemyNum, zongKillEnemyNum});
 }
 
 void EnemyMaveManger::reduceNowEnemyNum(int i) {
@@ -278,10 +282,8 @@ void EnemyMaveManger::clearXingQuAllMave() {
     nowEnemyNum = 0;
     killEnemyNum = maveinfo.needkillEnemyNum + 1;
     isfinish = true;
-    RunState::events().publish(
-        SectorCleared{nowMaveLV, EntityConstant::instance ? EntityConstant::instance->jumpSystem : nullptr});
-    openJumpSystem();
-    if (UIManger::instance) UIManger::instance->fluashKillNum(killEnemyNum);
+    sectorCleared();
+    publishKills();
 }
 
 void EnemyMaveManger::reduceNowYunshiNum(int i) {
@@ -312,9 +314,6 @@ void EnemyMaveManger::bossScane() {
     }
     if (next < at.size()) place(PoolType::emeny, at[next]);
     Log::write("弹窗测试");
-    if (TipDialog::instance && EnemyManger::instance)
-        TipDialog::instance->pop("剩余敌人：" + std::to_string(EnemyManger::instance->leaveEmeny),
-                                 0.8f, TipDialogType::EnemyTip);
     RunState::events().publish(
         SignalGuarded{signal, EnemyManger::instance ? EnemyManger::instance->leaveEmeny : 0});
 }
@@ -332,7 +331,7 @@ void EnemyMaveManger::openJumpSystem() {
         jump->setPosition(
             jumpSystemPoints[static_cast<size_t>(RandomUtils::random(0, top))]->position());
     }
-    if (UIManger::instance) UIManger::instance->OpenNavigation(jump);
+    RunState::events().publish(WaypointSet{jump});
 }
 
 void EnemyMaveManger::openHelpJumpSystem() {
@@ -341,5 +340,5 @@ void EnemyMaveManger::openHelpJumpSystem() {
     if (!jump) return;
     jump->setActive(true);
     if (refs->jumpSystemHelpPoint) jump->setPosition(refs->jumpSystemHelpPoint->position());
-    if (UIManger::instance) UIManger::instance->OpenNavigation(jump);
+    RunState::events().publish(WaypointSet{jump});
 }

@@ -24,6 +24,7 @@
 #include "engine/routine/Routine.h"
 #include "engine/scene/Behaviour.h"
 #include "game/flow/PoolType.h"
+#include "game/flow/RunEventChannel.h"
 #include "game/waves/MaveType.h"
 #include "game/waves/Maveinfo.h"
 
@@ -114,5 +115,10 @@ private:
     void fillUp(const std::vector<sd::Vec3>& places, bool logKinds);
     void stopYunshiLoops();
 
+    /// The goal is met: the news, then the warp device.
+    void sectorCleared();
+    void publishKills();
+
     std::vector<sd::RoutineHandle> yunshiLoops_;
+    RunEventChannel::Subscription killSub_, goneSub_, idleSub_;
 };

@@ -4,7 +4,7 @@
 
 #include "engine/scene/Entity.h"
 #include "game/flow/PoolManger.h"
-#include "game/hud/UIManger.h"
+#include "game/flow/RunState.h"
 #include "game/waves/EnemyMaveManger.h"
 #include "game/flow/RandomUtils.h"
 
@@ -65,6 +65,6 @@ Entity* MapManger::createSignalMap() {
     Entity* signal = PoolManger::Release(
         PoolType::SignalPoint,
         signalPoints[static_cast<size_t>(RandomUtils::random(0, top))]->position());
-    if (signal && UIManger::instance) UIManger::instance->OpenNavigation(signal);
+    if (signal) RunState::events().publish(WaypointSet{signal});
     return signal;
 }

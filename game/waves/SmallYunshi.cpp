@@ -3,7 +3,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Time.h"
-#include "game/run/GameManger.h"
+#include "game/flow/RunState.h"
 
 void SmallYunshi::update() {
     const float dt = sd::Time::deltaTime();
@@ -22,7 +22,7 @@ void SmallYunshi::TouchInnerBoundary() {
 
 void SmallYunshi::InvokeCreaSmallYunshi() {
     entity().setActive(false);
-    if (GameManger::instance) GameManger::instance->SpaceSance_CreateSmallYunshi(1);
+    RunState::events().publish(SmallYunshiGone{});  // the run controller places another
 }
 
 void SmallYunshi::onCollisionEnter(const sd::Collision& collision) {

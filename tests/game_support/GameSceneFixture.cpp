@@ -8,7 +8,9 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputSdl.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/HttpClient.h"
 #include "engine/platform/MainThread.h"
+#include "engine/platform/Settings.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Time.h"
 #include "game/meta/AwakeBoxItemManger.h"
@@ -20,6 +22,13 @@
 
 namespace sd::test {
 
+namespace {
+Settings& savedSettings() {
+    static Settings s;
+    return s;
+}
+}  // namespace
+
 void GameSceneFixture::SetUp() {
     SceneManager::unloadAll();
     Time::reset();
@@ -28,6 +37,12 @@ void GameSceneFixture::SetUp() {
     clock = std::make_shared<FixedClock>(LocalDateTime{2026, 12, 22, 20, 0, 0, 2});
     Clock::install(clock);
     DataFolder::setPath(dataDir.path());
+    // The home screen asks the leaderboard at once: never a developer's real one (a closed
+    // loopback port answers "refused" at once). Leaderboard tests start their own.
+    savedSettings() = Settings::current();
+    Settings s = Settings::current();
+    s.boardUrl = "http://127.0.0.1:1";
+    Settings::install(s);
     PlayerData::resetShared();
     GameData::resetShared();
     GameSet::resetShared();
@@ -39,6 +54,10 @@ void GameSceneFixture::SetUp() {
 
 void GameSceneFixture::TearDown() {
     SceneManager::unloadAll();
+    // Requests still out end here, not while the process exits under their feet.
+    HttpClient::shutdown();
+    MainThread::clear();
+    Settings::install(savedSettings());
     Input::reset();
     detail::beginInputFrame();
     Clock::install(nullptr);

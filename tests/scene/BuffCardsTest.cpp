@@ -167,7 +167,7 @@ TEST_F(BuffCardsTest, ADeathDuringTheInstallLeavesTheRunHeldBehindTheDeathPanel)
     EXPECT_TRUE(held()) << "a dead run is never released";
     EXPECT_TRUE(GameManger::instance->isDead);
     EXPECT_FALSE(ui().handleShown) << "no controls over the death panel";
-    sd::Entity* panel = ui().entity().findPath("DeadPanel");
+    sd::Entity* panel = ui().entity().findPath("deadView/DeadPanel");
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(panel->activeSelf());
 

@@ -295,7 +295,49 @@ TEST_F(EnemyDamageTest, AReusedEnemyComesBackWholeWithItsFirstHitPoints) {
     EXPECT_EQ(attr(e).spriteRenderer->color(), sd::Color::white());
     EXPECT_FALSE(e.child(0)->activeSelf());
     EXPECT_EQ(fsm(e).nowStateType, StateType::Search);
-    EXPECT_TRUE(fsm(e).isHeight) << "kept from its last life, with its full size";
+    EXPECT_FALSE(fsm(e).isHeight) << "a guard's heightening ends with its flight";
+}
+
+// Found in play: enemies put away by a wave clear came back from the pool with the hit points
+// and size they had. Every flight starts at initHP, unheightened, at the rest scale.
+TEST_F(EnemyDamageTest, AnEnemyPutAwayByAWaveClearComesBackAsItsTemplateMadeIt) {
+    struct Case {
+        const char* name;
+        bool heighten;
+        int hits;
+        float clearAfter;  // seconds after the last hit
+    };
+    const Case cases[] = {
+        {"hit twice", false, 2, 0.0f},
+        {"a heightened guard, hit once", true, 1, 0.0f},
+        {"a heightened guard growing to full size", true, 0, 0.1f},
+        {"in its explosion", false, 4, 0.3f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        startRun();
+        hold(true);
+        Entity& e = releaseEnemyFar();
+        frames(1);
+        const sd::Vec3 rest = e.localScale();
+        const int initHP = attr(e).initHP;
+        if (c.heighten) fsm(e).heighten();
+        for (int i = 0; i < c.hits; ++i) hit(e);
+        seconds(c.clearAfter);
+        EnemyMaveManger::instance->ClearAndFlushMave();  // the ten quiet seconds' refresh
+        EnemyMaveManger::instance->clearAllMave();
+        ASSERT_FALSE(e.activeSelf());
+        for (int i = 0; i < 40 && !e.activeSelf(); ++i) releaseEnemyFar();
+        ASSERT_TRUE(e.activeSelf());
+        frames(1);
+        EXPECT_EQ(attr(e).HP, initHP);
+        EXPECT_FALSE(fsm(e).isHeight);
+        EXPECT_FALSE(fsm(e).isDying());
+        EXPECT_EQ(attr(e).spriteRenderer->color(), sd::Color::white());
+        seconds(0.5f);  // no tween of the last flight goes on
+        EXPECT_NEAR(e.localScale().x, rest.x, 1e-5f);
+        EXPECT_NEAR(e.localScale().y, rest.y, 1e-5f);
+    }
 }
 
 TEST_F(EnemyDamageTest, AnEnemyPutAwayDuringItsExplosionComesBackWhole) {
@@ -336,7 +378,7 @@ TEST_F(EnemyDamageTest, TheTutorialBossAsksForTheSecondTutorialPageWhenItDies) {
     EXPECT_EQ(boss->name(), "敌人(教程BOSS)(Clone)");
     frames(1);
     fsm(*boss).ReduceHP(nullptr, fsm(*boss).FSMabstract::attribute, 99);
-    EXPECT_TRUE(UIManger::instance->helpJiaocheng2Shown);
+    EXPECT_TRUE(UIManger::instance->helpSance2->activeSelf());
 }
 
 }  // namespace

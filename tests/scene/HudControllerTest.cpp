@@ -2,6 +2,8 @@
 // the controls and the pause, driven through the calls other parts make and scripted taps.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <cmath>
 
 #include "engine/animator/Animator.h"
@@ -15,6 +17,7 @@
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Text.h"
 #include "game/run/GameManger.h"
+#include "game/hud/NumberText.h"
 #include "game/hud/UIManger.h"
 #include "game/ship/KillButton.h"
 #include "game/ship/PlayerManger.h"
@@ -110,53 +113,42 @@ TEST_F(HudControllerTest, TheArrowIsPulledInwardsUnlessItAlreadySitsOnTheTarget)
     EXPECT_NEAR(ui().navigationSign->position().x, 500, 0.1f);  // stays where it was
 }
 
-TEST_F(HudControllerTest, QuickHitsLowerTheBarsFromTheBodyBarsFillAtEachCall) {
-    startQuietRun();
-    ASSERT_EQ(ship().maxHP, 10);
-    ASSERT_NEAR(ui().unitReduceHp, 0.1f, 1e-6f);
-    seconds(0.5f);
-    ASSERT_NEAR(bodyFill(), 1.0f, 1e-4f);
-
-    ship().redureHP(1);
-    seconds(0.1f);  // the body bar is half way down
-    const float atSecondHit = bodyFill();
-    ASSERT_GT(atSecondHit, 0.91f);
-    ship().redureHP(1);
-    seconds(0.6f);
-    EXPECT_NEAR(bodyFill(), atSecondHit - 0.1f, 1e-4f);
-    EXPECT_NEAR(bufferFill(), atSecondHit - 0.1f, 1e-4f);
-    EXPECT_GT(bodyFill(), 0.8f + 0.01f);  // not from the first tween's end value
-    EXPECT_EQ(ship().HP, 8);
-    EXPECT_EQ(textOf(ui().HpText), "8");
-    EXPECT_NEAR(ui().HpText->entity().localScale().x, 0.365f, 1e-4f);
-}
-
-TEST_F(HudControllerTest, AHitLowersTheBarsOneUnitWhateverItsDamageAndTheBufferLags) {
-    startQuietRun();
-    ship().redureHP(3);
-    seconds(0.25f);
-    EXPECT_EQ(ship().HP, 7);
-    EXPECT_EQ(textOf(ui().HpText), "7");
-    EXPECT_NEAR(bodyFill(), 0.9f, 1e-3f);
-    EXPECT_GT(bufferFill(), 0.91f);
-    seconds(0.2f);
-    EXPECT_NEAR(bufferFill(), 0.9f, 1e-3f);
-}
-
-TEST_F(HudControllerTest, AHealSetsTheBarsFromTheShipsHitPoints) {
-    startQuietRun();
-    ship().maxHP = 20;  // a bigger maximum: one unit is still a tenth of the gauge
-    ship().HP = 20;
-    ship().redureHP(1);
-    seconds(0.5f);
-    ship().redureHP(1);
-    seconds(0.5f);
-    EXPECT_NEAR(bodyFill(), 0.8f, 1e-3f);  // drifted: 18 of 20 would be 0.9
-    ship().addHP(1);
-    seconds(0.5f);
-    EXPECT_NEAR(bodyFill(), 19.0f / 20.0f, 1e-4f);
-    EXPECT_NEAR(bufferFill(), 19.0f / 20.0f, 1e-4f);
-    EXPECT_EQ(textOf(ui().HpText), "19");
+// The bars show the ship's record (hit points of the maximum), whatever came before: found in
+// play, two hits in one frame lowered the bar once (HP 0 with the bar 40% full).
+TEST_F(HudControllerTest, TheBarsAndTheNumberShowTheShipsHitPointsAfterEveryHit) {
+    struct Case {
+        const char* name;
+        float maxHP;
+        std::vector<int> hitsInOneFrame;
+        float healAfter;
+        float hpShown;
+    };
+    const Case cases[] = {
+        {"one hit", 10, {1}, 0, 9},
+        {"a hit of 3", 10, {3}, 0, 7},
+        {"two hits in one frame", 10, {1, 1}, 0, 8},
+        {"five hits in one frame to 0", 5, {1, 1, 1, 1, 1}, 0, 0},
+        {"hits then a heal, maximum 20", 20, {1, 1}, 1, 19},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        startQuietRun();
+        ship().maxHP = c.maxHP;
+        ship().HP = c.maxHP;
+        for (int d : c.hitsInOneFrame) ship().redureHP(d);
+        if (c.healAfter > 0) {
+            seconds(0.1f);  // the bars are on their way
+            ship().addHP(c.healAfter);
+        }
+        seconds(0.2f);
+        EXPECT_GT(bufferFill(), bodyFill() - 1e-4f) << "the buffer lags behind";
+        seconds(0.4f);
+        EXPECT_EQ(ship().HP, c.hpShown);
+        EXPECT_EQ(textOf(ui().HpText), NumberText::shortest(c.hpShown));
+        EXPECT_NEAR(bodyFill(), c.hpShown / c.maxHP, 1e-4f);
+        EXPECT_NEAR(bufferFill(), c.hpShown / c.maxHP, 1e-4f);
+        EXPECT_NEAR(ui().HpText->entity().localScale().x, 0.365f, 1e-4f);
+    }
 }
 
 TEST_F(HudControllerTest, CountersLevelAndExperience) {

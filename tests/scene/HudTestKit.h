@@ -13,6 +13,7 @@
 #include "engine/core/Color.h"
 #include "engine/input/InputInjector.h"
 #include "engine/input/InputSdl.h"
+#include "engine/platform/MainThread.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
@@ -37,10 +38,12 @@ protected:
         Screen::reset();
     }
 
-    /// Frames as the application runs them: injected input is applied before each.
+    /// Frames as the application runs them: injected input is applied before each, and the
+    /// results of background work (a rewarded video's events) reach the game first.
     void frames(int n) {
         for (int i = 0; i < n; ++i) {
             detail::beginInputFrame();
+            MainThread::drain();
             SceneManager::frame();
         }
     }

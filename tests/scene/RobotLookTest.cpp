@@ -19,6 +19,7 @@
 #include "game/flow/PoolManger.h"
 #include "game/hud/UIManger.h"
 #include "game/narrative/AiRobot.h"
+#include "game/narrative/Lable.h"
 #include "game/ship/PlayerManger.h"
 #include "tests/scene/HudTestKit.h"
 
@@ -116,6 +117,9 @@ TEST_P(RobotLookTest, TheRobotTalksInAFightAtALevelUpAndDuringAScan) {
     seconds(3.0f);
     GameManger::instance->stopGame();
     robot().StartScan();
+    sd::Entity* point = PoolManger::Release(PoolType::SignalPoint, at + sd::Vec3{4, 3, 0});
+    ASSERT_NE(point, nullptr);
+    Lable::StartAll(*sd::SceneManager::active());
     seconds(1.4f);
     shoot("robot_scan_" + tag());
     robot().PickUpSingal();

@@ -20,8 +20,12 @@
 #include "game/hud/UIManger.h"
 #include "game/narrative/AiRobot.h"
 #include "game/narrative/ConsoleManger.h"
+#include "game/narrative/Lable.h"
 #include "game/narrative/RobotLines.h"
+#include "game/flow/RunState.h"
+#include "game/flow/PoolManger.h"
 #include "game/ship/AudioManger.h"
+#include "engine/render/LineRenderer.h"
 #include "game/ship/PlayerManger.h"
 #include "game/waves/EnemyMaveManger.h"
 #include "tests/scene/HudTestKit.h"
@@ -213,7 +217,9 @@ TEST_F(RobotTest, DockingFillsTheBarAndOpensTheStationView) {
     EXPECT_FALSE(bar.activeSelf());
     EXPECT_EQ(ConsoleManger::instance->stationViewCount, 1);
     EXPECT_NE(UIManger::instance->task1, nullptr);  // task 1 ticked
-    EXPECT_FALSE(UIManger::instance->handleShown);
+    // The controls went for the console; with no console view taking the run to View (the
+    // console's first version), they are back at once instead of leaving the ship stuck.
+    EXPECT_TRUE(UIManger::instance->handleShown);
     EXPECT_FALSE(robot().writeLine);
 }
 
@@ -382,6 +388,68 @@ TEST_F(RobotTest, TheTutorialsEndComesTwoPointThreeSecondsAfterTheWarp) {
     EXPECT_FALSE(GameManger::instance->isDead);
     seconds(0.2f);
     EXPECT_TRUE(GameManger::instance->isDead);
+}
+
+TEST_F(RobotTest, AScannedSignalSourceGetsItsCaptionForOnePointEightSeconds) {
+    quietRobot();
+    const sd::Vec3 at = PlayerManger::instance->entity().position() + sd::Vec3{3, 2, 0};
+    sd::Entity* point = PoolManger::Release(PoolType::SignalPoint, at);
+    ASSERT_NE(point, nullptr);
+    Lable* label = point->getComponentInChildren<Lable>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(label->entity().compareTag("lable"));
+    EXPECT_GE(Lable::StartAll(*sd::SceneManager::active()), 1);
+    seconds(1.1f);
+    EXPECT_EQ(label->text->text(), "信号源");
+    EXPECT_EQ(label->lineRenderer->positionCount(), 3);
+    const sd::Vec3 from = label->lineRenderer->getPosition(0);
+    EXPECT_NEAR(from.x, label->createPostiion->position().x, 1e-3f);
+    seconds(0.8f);
+    EXPECT_EQ(label->text->text(), "");
+    EXPECT_EQ(label->lineRenderer->positionCount(), 0);
+}
+
+TEST_F(RobotTest, TheRunsNewsIsTypedOnTheLineWithTheChirp) {
+    quietRobot();
+    RunState& run = *RunState::current();
+    struct News {
+        const char* name;
+        std::function<void()> publish;
+        std::string expected;
+        float span;
+    };
+    const News news[] = {
+        {"sector", [] { RunState::events().publish(SectorStarted{4, true, 6}); },
+         "坐标已经给你标记好了", 1.6f},
+        {"guards", [] { RunState::events().publish(SignalGuarded{{}, 6}); }, "收集信号源", 2.6f},
+        {"cleared", [] { RunState::events().publish(SectorCleared{4, {}}); }, "危机解除", 1.1f},
+        {"late card", [] { RunState::events().publish(LateCardTouch{}); }, "游戏已经结束啦", 1.1f},
+        {"tutorial enemies",
+         [&run] {
+             run.isEndHelp = false;
+             RunState::events().publish(EnemiesLeft{0, true});
+         },
+         "敌人已消灭，可以继续往前走了", 1.1f},
+        {"restriction", [] { RunState::events().publish(XianzhiHelpReady{}); }, "点击使用", 2.1f},
+    };
+    for (const News& n : news) {
+        const int chirps = robot().chirpCount();
+        n.publish();
+        EXPECT_GT(lastSeen({n.expected}, n.span)[0], 0.0f) << n.name;
+        EXPECT_GT(robot().chirpCount(), chirps) << n.name;
+        run.continceGame();
+        seconds(3.0f);
+    }
+    // A body contact that empties the tutorial's enemies says nothing; neither does the boss's.
+    const int chats = robot().chatCount;
+    RunState::events().publish(EnemiesLeft{0, false});
+    run.isHelpBoss = true;
+    RunState::events().publish(EnemiesLeft{0, true});
+    EXPECT_EQ(robot().chatCount, chats);
+
+    RunState::events().publish(BuffInstalled{3});
+    seconds(0.6f);
+    EXPECT_EQ(robot().tipText->text(), "技能安装成功");
 }
 
 }  // namespace

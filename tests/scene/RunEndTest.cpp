@@ -49,7 +49,7 @@ TEST_F(RunEndTest, ADestroyedShipPaysTheRunAndGoesHome) {
     EXPECT_EQ(CountData::Instance().score, 9);  // 10 x 0.8 + 7 x 0.2 = 9.4
     seconds(5);
     EXPECT_EQ(sd::SceneManager::activeName(), "SampleScene");  // the player decides
-    sd::Entity* back = UIManger::instance->entity().findPath("DeadPanel/backButton");
+    sd::Entity* back = UIManger::instance->entity().findPath("deadView/DeadPanel/GameOverView/backButton");
     ASSERT_NE(back, nullptr);
     EXPECT_TRUE(back->activeInHierarchy());
     sd::InputInjector::tap(1, centreOf(*back));
@@ -72,6 +72,7 @@ TEST_F(RunEndTest, ATutorialDeathEndsTheTutorial) {
     frames(1);
     PlayerManger::instance->HP = 0;
     PlayerManger::instance->redureHP(1);
+    seconds(1.1f);  // the jam, then the dead view with its panel
     sd::InputInjector::tapKey(sd::Key::Enter);
     frames(2);
     EXPECT_EQ(sd::SceneManager::activeName(), "新主界面");

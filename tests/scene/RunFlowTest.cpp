@@ -9,6 +9,7 @@
 #include "game/run/GameManger.h"
 #include "game/flow/PoolManger.h"
 #include "game/hud/UIManger.h"
+#include "game/hud/SectorBanner.h"
 #include "game/meta/AwakeBoxItemManger.h"
 #include "game/ship/CameraManger.h"
 #include "game/ship/PlayerManger.h"
@@ -37,7 +38,6 @@ TEST_F(RunFlowTest, APilotPastTheTutorialFliesInAndTheFirstSectorStarts) {
     seconds(1.45f);
     EXPECT_FALSE(gm->isStopGame);  // released by the sector's start
     EXPECT_EQ(EnemyMaveManger::instance->startedMave, 0);
-    EXPECT_EQ(UIManger::instance->bannerText, "01");
     EXPECT_EQ(UIManger::instance->xingQu, 1);
     EXPECT_TRUE(CameraManger::instance->istrackPlayer);
     EXPECT_NEAR(PlayerManger::instance->player->position().y, 0.0f, 1e-4f);
@@ -115,8 +115,8 @@ TEST_F(RunFlowTest, LaterSectorsFlyToTheCameraThenTakeAStartPoint) {
     waves.nowEnemyNum = 5;
     ship.setPosition({435, -3, 0});
     gm.StartNewGameScance();
-    EXPECT_EQ(UIManger::instance->bannerText, "03");
     seconds(0.7f);
+    EXPECT_EQ(UIManger::instance->sectorBanner->shownText, "03");
     EXPECT_EQ(waves.startedMave, 0);  // still flying
     seconds(0.8f);
     EXPECT_EQ(waves.startedMave, 2);

@@ -4,6 +4,7 @@
 #include "engine/physics/RigidBody.h"
 #include "game/hud/TipDialog.h"
 #include "game/hud/UIManger.h"
+#include "game/hud/ScreenBorder.h"
 #include "game/narrative/AiRobot.h"
 #include "game/waves/EnemyManger.h"
 #include "tests/scene/ShipSceneTest.h"
@@ -37,7 +38,7 @@ TEST_F(ShipContactsTest, MeteoritesAndPatchesBumpTheShipAndShakeTheBorder) {
         startRun();
         mapPiece(tag, ship().position() + Vec3{0, 1.0f, 0}, false);
         seconds(0.1f);
-        EXPECT_EQ(UIManger::instance->lastBorderEffect, BorderEffectType::Sharke);
+        EXPECT_GE(UIManger::instance->screenBorder->effects[static_cast<int>(BorderEffectType::Sharke)], 1);
         EXPECT_EQ(pm().isBounch, std::string(tag) == "yunshi");
         EXPECT_LT(ship().position().y, -0.05f);  // pushed out, down and away
         sd::SceneManager::unloadAll();
@@ -96,7 +97,7 @@ TEST_F(ShipContactsTest, TheTutorialMarkersSpawnTheirEnemiesAndTheBossOnce) {
     ASSERT_EQ(AiRobot::instance->lastChat.size(), 2u);
     EXPECT_EQ(AiRobot::instance->lastChat[0].str, "空间限制装备已准备完毕");
     EXPECT_EQ(AiRobot::instance->lastChat[1].str, "点击使用");
-    EXPECT_EQ(UIManger::instance->helpJiaochengCount, 1);
+    EXPECT_TRUE(UIManger::instance->helpSance->activeSelf());
 }
 
 }  // namespace

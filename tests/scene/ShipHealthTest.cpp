@@ -12,11 +12,15 @@
 #include "engine/ui/Text.h"
 #include "game/hud/NumberText.h"
 #include "game/hud/UIManger.h"
+#include "game/hud/XianzhiDevice.h"
+#include "game/hud/ScreenBorder.h"
+#include "game/hud/DeadView.h"
 #include "game/profile/GameData.h"
 #include "game/profile/SaveSystem.h"
 #include "game/ship/CameraManger.h"
 #include "game/upgrades/BuffSystem.h"
 #include "game/upgrades/KillSystemManger.h"
+#include "game/flow/RunState.h"
 #include "tests/scene/ShipSceneTest.h"
 
 namespace {
@@ -38,12 +42,12 @@ TEST_F(ShipHealthTest, AShieldTakesAWholeHitButTheStreakStopsAndTheRefreshTimerR
     EXPECT_FALSE(pm().shield->activeSelf());
     EXPECT_EQ(KillSystemManger::instance->nowKill, 0);  // the streak stopped
     EXPECT_EQ(pm().EmenyTimer, 0);
-    EXPECT_EQ(hud().borderEffectCount, 0);  // no red flash: nothing got through
+    EXPECT_EQ(hud().screenBorder->effects[0], 0);  // no red flash: nothing got through
 
     // The next hit gets through.
     pm().redureHP(1);
     EXPECT_EQ(pm().HP, hp - 1);
-    EXPECT_EQ(hud().lastBorderEffect, BorderEffectType::Red);
+    EXPECT_EQ(hud().screenBorder->effects[static_cast<int>(BorderEffectType::Red)], 1);
 }
 
 TEST_F(ShipHealthTest, TheLastDropBuffAndTheHitThatOpensTheDeathView) {
@@ -56,15 +60,19 @@ TEST_F(ShipHealthTest, TheLastDropBuffAndTheHitThatOpensTheDeathView) {
     EXPECT_EQ(pm().aggress, 30);
     EXPECT_TRUE(log.contains("开启致命一击"));
 
+    int deaths = 0;
+    auto sub = RunState::events().subscribe<ShipDestroyed>(RunListener::Tests,
+                                                           [&](const ShipDestroyed&) { ++deaths; });
     pm().redureHP(1);  // down to 0: play goes on
     EXPECT_EQ(pm().HP, 0);
-    EXPECT_EQ(hud().deadViewCount, 0);
+    EXPECT_FALSE(hud().deadView->jamEffectView->activeSelf());
     EXPECT_FALSE(gm().isDead);
 
     pm().redureHP(1);  // the next hit ends the run, once
     pm().redureHP(1);
     EXPECT_EQ(pm().HP, 0);
-    EXPECT_EQ(hud().deadViewCount, 1);
+    EXPECT_EQ(deaths, 1);
+    EXPECT_TRUE(hud().deadView->jamEffectView->activeSelf()) << "the death's jam";
     EXPECT_TRUE(gm().isDead);
     EXPECT_TRUE(gm().isStopGame);
     EXPECT_EQ(pm().aggress, 30);  // for the rest of the run
@@ -147,8 +155,8 @@ TEST_F(ShipHealthTest, TheRestrictionGaugeChargesDrainsAndEnds) {
     EXPECT_FALSE(pm().isDaoXianzhiTimer);
     EXPECT_TRUE(pm().isXianzhiTimer);
     EXPECT_FALSE(hud().xianzhiButton->interactable());
-    EXPECT_TRUE(hud().waiBianKuangShown);
-    EXPECT_EQ(hud().closeXianzhiCount, 1);
+    EXPECT_TRUE(hud().screenBorder->waiBiankuang->activeSelf());
+    EXPECT_FALSE(hud().xianzhiDevice->xianzhi->activeSelf());
     EXPECT_TRUE(CameraManger::instance->istrackPlayer);
     EXPECT_LT(gauge.value(), 0.05f);
 

@@ -100,9 +100,11 @@ TEST_F(ShipMovementTest, TheShadowLeansWithTheStickAndTheShipShrinksAtRest) {
     EXPECT_FLOAT_EQ(ship().localScale().x, 1.2f);
 }
 
-TEST_F(ShipMovementTest, TheDashTimingsAndItsResetOfTheBaseTopSpeedToSeven) {
+// Found in play: the dash reset the top speed to a literal 7, throwing away the speed module and
+// the AddSpeed buff. After a dash the top speed is what it was before it.
+TEST_F(ShipMovementTest, TheDashTimingsAndTheTopSpeedComingBackAfterIt) {
     startRun();
-    pm().AddSpeed(9.0f);  // a buff or module: the dash ends at 7 all the same
+    pm().AddSpeed(9.0f);  // a buff or module
     const float walk = pm().speed;
     auto* trail = pm().particleSystem;
     const auto& images = PoolManger::find(pm().canying)->queue;
@@ -130,11 +132,22 @@ TEST_F(ShipMovementTest, TheDashTimingsAndItsResetOfTheBaseTopSpeedToSeven) {
         }
     EXPECT_FLOAT_EQ(pm().initMaxSpped, 12.0f);  // the dash still runs
     seconds(0.15f);                             // 0.35 s: over
-    EXPECT_FLOAT_EQ(pm().initMaxSpped, 7.0f);
+    EXPECT_FLOAT_EQ(pm().initMaxSpped, 9.0f);
     EXPECT_FLOAT_EQ(pm().speed, walk);
     EXPECT_FLOAT_EQ(trail->settings().duration, 0.87f);
     EXPECT_FLOAT_EQ(trail->settings().startLifetime.max, 0.2f);
     EXPECT_EQ(shown(), 0);
+
+    // A second dash inside the first, and a buff taken during a dash, are kept too.
+    sd::InputInjector::tapKey(Key::K);
+    frames(1);
+    seconds(0.1f);
+    sd::InputInjector::tapKey(Key::K);
+    frames(1);
+    pm().AddSpeed(10.0f);
+    EXPECT_FLOAT_EQ(pm().initMaxSpped, 12.0f);
+    seconds(0.5f);
+    EXPECT_FLOAT_EQ(pm().initMaxSpped, 10.0f);
 }
 
 TEST_F(ShipMovementTest, TouchingAnEdgeWrapsTheShipFiveUnitsInsideTheOppositeOne) {

@@ -14,6 +14,7 @@
 #include "game/flow/PoolManger.h"
 #include "game/hud/TipDialog.h"
 #include "game/hud/UIManger.h"
+#include "game/hud/BackGroundView.h"
 #include "game/narrative/AiRobot.h"
 #include "game/ship/PlayerManger.h"
 #include "game/waves/EnemyManger.h"
@@ -120,9 +121,9 @@ TEST_F(WaveDirectorTest, TheBackdropChangesOnSectorsZeroThreeSix) {
     waves().maveinfoList = {wave(1, 5, 2)};
     for (int lv = 0; lv <= 6; ++lv) {
         waves().clearAllMave();
-        const int before = UIManger::instance->backGroundChanges;
+        const int before = UIManger::instance->backGroundView->changes;
         waves().startMave(lv);
-        EXPECT_EQ(UIManger::instance->backGroundChanges - before, lv % 3 == 0 ? 1 : 0)
+        EXPECT_EQ(UIManger::instance->backGroundView->changes - before, lv % 3 == 0 ? 1 : 0)
             << "lv " << lv;
     }
 }

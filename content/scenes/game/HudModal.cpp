@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/hud/PauseView.h"
 #include "game/hud/UIManger.h"
 #include "game/upgrades/BuffCard.h"
 
@@ -116,6 +117,9 @@ void buildStopView(HudBuild& b) {
     anim.addState("关", close);
     anim.addTransition("开", "关").when("close");
     anim.addTransition("关", "开").whenNot("close");
+    auto& pause = view.addComponent<PauseView>();
+    pause.stopViewAnim = &anim;
+    b.ui.pauseView = &pause;
 }
 
 }  // namespace

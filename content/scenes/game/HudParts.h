@@ -60,11 +60,18 @@ void buildStatus(HudBuild& b);
 void buildControls(HudBuild& b);
 /// The dim layer, the buff view with its two cards, and the pause view.
 void buildModalViews(HudBuild& b);
+/// The ship's terminal and, in its frame, the space station's console.
+void buildTerminal(HudBuild& b);
 /// The robot companion: the robot, its bubble and caret, the tip strip, the docking bar and
 /// the signal sign (above the modal views: it talks over the level-up cards too).
 void buildRobot(HudBuild& b);
 /// Menu and skip-tutorial buttons (above the modal views), and the layout panel.
 void buildTopButtons(HudBuild& b);
+/// The backdrop, tutorial pages, scan line, sector banner, tip strips, hit strip, screen
+/// border and outer frame, and the restriction device in the field.
+void buildOverlays(HudBuild& b);
+/// The jam and the dead view, over everything.
+void buildDeathViews(HudBuild& b);
 
 }  // namespace hud
 }  // namespace content

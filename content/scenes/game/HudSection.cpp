@@ -84,13 +84,12 @@ void buildHudSection(GameSceneRefs& refs) {
     hud::buildFrames(b);
     hud::buildStatus(b);
     hud::buildControls(b);
+    hud::buildOverlays(b);
     hud::buildModalViews(b);
+    hud::buildTerminal(b);
     hud::buildRobot(b);
     hud::buildTopButtons(b);
-
-    // The space walk's area marker (a world point; signal points are placed around it).
-    ui.spaceManScanceCollder = &refs.scene->createEntity("太空行走区域");
-    ui.spaceManScanceCollder->setActive(false);
+    hud::buildDeathViews(b);
 }
 
 }  // namespace content

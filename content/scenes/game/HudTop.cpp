@@ -6,6 +6,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/CanvasScaler.h"
+#include "game/hud/LayoutPanel.h"
 #include "game/hud/UIManger.h"
 
 namespace content::hud {
@@ -16,29 +18,45 @@ namespace {
 
 const sd::Vec2 kTopRight{1, 1};
 
-// The screen-layout panel: the slider sets the canvas's width-or-height match while it moves;
-// the button keeps the value (and, in the tutorial, starts it).
+// The screen-layout panel: three stops, from large controls to small ones with more of the
+// field; the HUD takes the size when the finger lets go. The button keeps it (and, in the
+// tutorial, starts it).
 void buildLayoutPanel(HudBuild& b) {
     UIManger& ui = b.ui;
-    auto& panel = image(b.canvas, "layoutPanel", RectSpec::at({0.5f, 0.5f}, {440, 220}),
+    auto& panel = image(b.canvas, "layoutPanel", RectSpec::at({0.5f, 0.5f}, {440, 236}),
                         colors::kPanel, {}, true);
     sd::Entity& p = panel.entity();
     p.setActive(false);
     ui.layoutPanel = &p;
     image(p, "上边", {{0, 1}, {1, 1}, {0.5f, 1}, {0, 3}, {0, 0}}, colors::kCyan);
-    text(p, "标题", RectSpec::at({0.5f, 1}, {400, 40}, {0, -34}), "屏幕布局", 28, colors::kCyan);
-    text(p, "说明", RectSpec::at({0.5f, 1}, {400, 26}, {0, -72}), "拖动滑块，让界面适合你的屏幕",
-         16, colors::kDim);
+    text(p, "标题", RectSpec::at({0.5f, 1}, {400, 40}, {0, -32}), "界面大小", 28, colors::kCyan);
+    text(p, "说明", RectSpec::at({0.5f, 1}, {400, 26}, {0, -68}),
+         "宽屏手机上调小按钮，能看到更多战场", 16, colors::kDim);
+
+    auto& view = p.addComponent<LayoutPanel>();
+    view.ui = &ui;
+    view.canvasScaler = b.canvas.getComponent<sd::ui::CanvasScaler>();
+    ui.layoutPanelView = &view;
 
     sd::ui::SliderDef sd;
     sd.name = "layoutSlider";
-    sd.rect = RectSpec::at({0.5f, 0.5f}, {320, 22}, {0, -6});
+    sd.rect = RectSpec::at({0.5f, 0.5f}, {300, 22}, {0, -2});
+    sd.minValue = LayoutPanel::kLarge;
+    sd.maxValue = LayoutPanel::kSmall;
+    sd.value = LayoutPanel::kStandard;
+    sd.wholeNumbers = true;
     sd.track = colors::kTrack;
-    sd.fill = colors::kCyan;
+    sd.fill = colors::kCyan.withAlpha(0.6f);
     ui.layoutSlider = &sd::ui::UiFactory::slider(p, sd);
+    view.layoutSlider = ui.layoutSlider;
+    // The thumb sits inside its track.
+    if (sd::ui::RectTransform* handle = ui.layoutSlider->handleRect())
+        handle->setSizeDelta({handle->sizeDelta().x, -4});
     ui.layoutSlider->onValueChanged().addListener([&ui](float) { ui.layoutXiaoZhun(); });
-    text(p, "宽", RectSpec::at({0.5f, 0.5f}, {80, 20}, {-160, -32}), "匹配宽度", 13, colors::kDim);
-    text(p, "高", RectSpec::at({0.5f, 0.5f}, {80, 20}, {160, -32}), "匹配高度", 13, colors::kDim);
+    text(p, "大", RectSpec::at({0.5f, 0.5f}, {90, 22}, {-150, -30}), "按钮大", 15, colors::kDim);
+    text(p, "小", RectSpec::at({0.5f, 0.5f}, {90, 22}, {150, -30}), "按钮小", 15, colors::kDim);
+    view.caption = &text(p, "当前", RectSpec::at({0.5f, 0.5f}, {160, 24}, {0, -30}), "界面：标准",
+                         16, colors::kText);
 
     sd::ui::ButtonDef bd;
     bd.name = "layoutFinishButton";

@@ -74,8 +74,6 @@ void LeaderboardFixture::SetUp() {
 void LeaderboardFixture::TearDown() {
     ScoreUpload::waitIdle(30);
     GameSceneFixture::TearDown();
-    MainThread::clear();
-    Settings::install(Settings{});
     board.reset();
     boardDir.reset();
 }

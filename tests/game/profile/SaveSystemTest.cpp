@@ -364,10 +364,20 @@ TEST_F(SaveSystemTest, TheSaveToolWritesFilesTheGameReads) {
     EXPECT_EQ(out, "{\"part\":4,\"score\":321}\n");
     save.Load_Count_Data();
     EXPECT_EQ(CountData::Instance().score, 321);
-    // A bad key is refused with a message, not a garbage file.
-    std::string refused = run("'" + tool + "' --key short decode '" + path + "' 2>&1; echo rc=$?");
-    EXPECT_NE(refused.find("32 ASCII"), std::string::npos);
-    EXPECT_NE(refused.find("rc=2"), std::string::npos);
+    // A bad key is refused with a message, not a garbage file, before or after the subcommand
+    // (found in play: "decode --key K FILE" was refused as an unexpected argument).
+    for (const std::string& args : {"--key short decode '" + path + "'", "decode --key short '" + path + "'",
+                                    "decode '" + path + "' --key short"}) {
+        std::string refused = run("'" + tool + "' " + args + " 2>&1; echo rc=$?");
+        EXPECT_NE(refused.find("32 ASCII"), std::string::npos) << args << ": " << refused;
+        EXPECT_NE(refused.find("rc=2"), std::string::npos) << args;
+    }
+    // The right key given after the subcommand reads the file.
+    const std::string key = save.key();
+    EXPECT_EQ(run("'" + tool + "' decode --key '" + key + "' '" + path + "'"), "{\"part\":4,\"score\":321}\n");
+    std::string enc = run("printf '%s' '{\"part\":5,\"score\":1}' | '" + tool + "' encode --key '" + key +
+                          "' '" + path + "' && '" + tool + "' decode '" + path + "'");
+    EXPECT_EQ(enc, "{\"part\":5,\"score\":1}\n");
 
     // Damaged files whose padding still checks out: the tool says so and exits 1.
     struct Case {

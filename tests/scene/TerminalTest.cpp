@@ -1,0 +1,277 @@
+// The ship's terminal and the station's console in the real game scene, worked through taps and
+// keys: the boot after the layout panel, the name typed and registered (offline here; the
+// leaderboard's own tests cover the server's answers), the briefing, the two-tap page buttons,
+// the start, and the station's injection, star map and warp start. Screenshots go to
+// <build>/terminal_*.png.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "engine/input/InputInjector.h"
+#include "engine/platform/Settings.h"
+#include "engine/render/Screen.h"
+#include "engine/scene/Entity.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
+#include "game/flow/RunState.h"
+#include "game/hud/UIManger.h"
+#include "game/narrative/AiRobot.h"
+#include "game/narrative/ConsoleManger.h"
+#include "game/narrative/SpaceConsoleManger.h"
+#include "game/narrative/TermailButton.h"
+#include "game/narrative/TerminalVoice.h"
+#include "game/profile/GameData.h"
+#include "game/profile/SaveSystem.h"
+#include "game/ship/PlayerManger.h"
+#include "game/waves/EnemyMaveManger.h"
+#include "tests/scene/HudTestKit.h"
+
+namespace {
+
+using sd::Entity;
+
+class TerminalTest : public sd::test::HudSceneFixture {
+protected:
+    void SetUp() override {
+        HudSceneFixture::SetUp();
+        // Nothing listens on port 1: the registration fails at once and goes on offline.
+        sd::Settings s = sd::Settings::current();
+        saved_ = s;
+        s.boardUrl = "http://127.0.0.1:1";
+        sd::Settings::install(s);
+    }
+    void TearDown() override {
+        sd::Settings::install(saved_);
+        HudSceneFixture::TearDown();
+    }
+
+    ConsoleManger& console() { return *ConsoleManger::instance; }
+    std::string screen() { return console().normalText->text(); }
+    TermailButton* button(const std::string& name) {
+        Entity* e = console().entity().findPath(name);
+        if (!e) e = findDeep(console().entity(), name);
+        return e ? e->getComponent<TermailButton>() : nullptr;
+    }
+    static Entity* findDeep(const Entity& root, const std::string& name) {
+        for (Entity* d : root.descendants(true))
+            if (d->name() == name) return d;
+        return nullptr;
+    }
+    void tapButton(const std::string& name) {
+        TermailButton* b = button(name);
+        ASSERT_NE(b, nullptr) << name;
+        tap(b->entity());
+    }
+
+    /// A new pilot's tutorial run up to the terminal's name prompt.
+    void toNamePrompt() {
+        writeProfile(false);
+        load("SampleScene");
+        frames(2);
+        ASSERT_TRUE(UIManger::instance->layoutPanel->activeSelf());
+        tap(UIManger::instance->layoutFinishButton->entity());
+        frames(1);
+        EXPECT_EQ(RunState::current()->nowGameSance, GameSance::View);
+        seconds(8.2f);
+    }
+    /// Types the name and presses Enter; the briefing follows the wipe.
+    void enterName(const std::string& name) {
+        ASSERT_TRUE(console().inputName->isFocused());
+        sd::InputInjector::typeText(name);
+        frames(1);
+        sd::InputInjector::tapKey(sd::Key::Enter);
+        frames(2);
+    }
+
+    sd::Settings saved_;
+};
+
+TEST_F(TerminalTest, TheTutorialBootsTheTerminalAfterTheLayoutAndAsksTheName) {
+    writeProfile(false);
+    load("SampleScene");
+    frames(2);
+    EXPECT_FLOAT_EQ(console().entity().localScale().y, 0.0f);  // closed under the layout panel
+    tap(UIManger::instance->layoutFinishButton->entity());
+    seconds(4.0f);
+    EXPECT_NEAR(console().entity().localScale().y, 1.0f, 1e-3f);
+    EXPECT_FALSE(UIManger::instance->handleShown);
+    EXPECT_FALSE(console().inputName->entity().activeSelf());  // still typing
+    const int clicks = console().entity().getComponent<TerminalVoice>()->clicks;
+    EXPECT_GT(clicks, 10);
+    seconds(4.2f);
+    EXPECT_EQ(screen(), ConsoleManger::bootText());
+    EXPECT_TRUE(console().blinkFalg->activeSelf());
+    EXPECT_TRUE(console().inputName->entity().activeSelf());
+    EXPECT_TRUE(console().inputName->isFocused());
+    shoot("terminal_boot_960x540");
+}
+
+TEST_F(TerminalTest, OfflineTheNameIsStoredAndTheWelcomeSaysSo) {
+    toNamePrompt();
+    enterName("测试员");
+    ASSERT_GE(AiRobot::instance->lastChat.size(), 2u);
+    EXPECT_EQ(AiRobot::instance->lastChat[0].str, "网络出错，未注册线上排行榜");
+    EXPECT_EQ(AiRobot::instance->lastChat[1].str, "你好呀 测试员");
+    EXPECT_EQ(GameData::Instance().playerName, "测试员");
+    GameData::resetShared();  // what the file holds
+    ASSERT_TRUE(SaveSystem::Instance().Load_Game_Data().has_value());
+    EXPECT_EQ(GameData::Instance().playerName, "测试员");
+    EXPECT_FALSE(console().inputName->entity().activeSelf());
+    EXPECT_FALSE(console().blinkFalg->activeSelf());
+    seconds(7.0f);  // the wipe, then the briefing typed over 6 s
+    EXPECT_EQ(screen(), ConsoleManger::briefingText("测试员"));
+    EXPECT_NE(screen().find("【  测试员  】"), std::string::npos);
+    EXPECT_TRUE(console().terminalButton->activeSelf());
+    EXPECT_FALSE(console().terminalReturnButton->activeSelf());
+    shoot("terminal_briefing_960x540");
+}
+
+TEST_F(TerminalTest, ABlankNameIsAskedAgain) {
+    toNamePrompt();
+    enterName("   ");
+    EXPECT_TRUE(console().inputName->entity().activeSelf());
+    EXPECT_EQ(GameData::Instance().playerName, "");
+}
+
+TEST_F(TerminalTest, AFirstTapOnlySelectsAndTheSecondOpensThePageEvenAfterOthers) {
+    toNamePrompt();
+    enterName("测试员");
+    seconds(7.0f);
+    TermailButton& ct1 = *button("Ct1");
+    TermailButton& ct2 = *button("Ct2");
+    const std::string briefing = screen();
+
+    tapButton("Ct1");
+    frames(2);
+    EXPECT_EQ(ct1.label()->color(), sd::Color::black());  // highlighted
+    EXPECT_EQ(ct1.image()->color(), sd::Color::white());
+    EXPECT_EQ(screen(), briefing);  // no page yet
+    EXPECT_EQ(ct1.label()->text(), "断续计划");
+
+    tapButton("Ct2");
+    frames(2);
+    EXPECT_EQ(ct1.label()->color(), sd::Color::white());
+    EXPECT_EQ(ct2.label()->color(), sd::Color::black());
+    EXPECT_EQ(screen(), briefing);
+
+    tapButton("Ct1");  // its second tap, with another in between
+    EXPECT_EQ(ct1.label()->text(), "断续计划（已读）");
+    EXPECT_EQ(UIManger::instance->jiaocheng_button1->text(), "断续计划（已读）");
+    ASSERT_EQ(AiRobot::instance->lastChat.size(), 2u);
+    EXPECT_EQ(AiRobot::instance->lastChat[0].str, "      ");
+    EXPECT_EQ(AiRobot::instance->lastChat[1].str, "这是啥啊");
+    seconds(7.0f);
+    EXPECT_EQ(screen(), TermailButton::pageOf(ButtonNo::Ct1));
+    EXPECT_TRUE(console().terminalReturnButton->activeSelf());
+    EXPECT_FALSE(console().terminalButton->activeSelf());
+    EXPECT_EQ(console().terminalReturnButton->getComponent<TermailButton>()->nowButtonNo, ButtonNo::Ct1);
+    shoot("terminal_page_960x540");
+
+    tapButton("terminalReturnButton");
+    seconds(7.0f);
+    EXPECT_EQ(screen(), briefing);
+    // Once tapped, every later tap acts at once.
+    tapButton("Ct1");
+    seconds(7.0f);
+    EXPECT_EQ(screen(), TermailButton::pageOf(ButtonNo::Ct1));
+}
+
+TEST_F(TerminalTest, TheRulesBringTheStartButtonAndStartFliesTheShipIn) {
+    toNamePrompt();
+    enterName("测试员");
+    seconds(7.0f);
+    TermailButton& start = *button("开始");
+    EXPECT_FALSE(start.entity().activeSelf());
+    tapButton("Ct3");
+    tapButton("Ct3");
+    EXPECT_TRUE(start.entity().activeSelf());
+    EXPECT_EQ(AiRobot::instance->lastChat[1].str, "不管了，我们出发吧");
+    seconds(7.0f);
+    EXPECT_EQ(screen(), TermailButton::pageOf(ButtonNo::Ct3));
+    tapButton("terminalReturnButton");
+    seconds(7.0f);
+
+    tap(start.entity());
+    EXPECT_TRUE(UIManger::instance->skipHelpButton->entity().activeSelf());
+    seconds(0.5f);  // the screen switches off, then the fly-in begins
+    EXPECT_NEAR(console().entity().localScale().y, 0.0f, 1e-3f);
+    EXPECT_TRUE(RunState::current()->isPartTimer);
+    seconds(1.6f);
+    EXPECT_EQ(AiRobot::instance->openType, 1);
+    EXPECT_EQ(AiRobot::instance->lastChat[0].str, "控制权交给你啦 ");
+}
+
+class StationConsoleTest : public sd::test::HudSceneFixture {
+protected:
+    ConsoleManger& console() { return *ConsoleManger::instance; }
+    SpaceConsoleManger& station() { return *SpaceConsoleManger::instance; }
+    TermailButton& button(const char* name) {
+        for (Entity* d : console().spaceStationView->descendants(true))
+            if (d->name() == name) return *d->getComponent<TermailButton>();
+        throw std::runtime_error(name);
+    }
+    std::string state() { return station().stateText->text(); }
+};
+
+TEST_F(StationConsoleTest, OpensBrokenInjectsTheSignalShowsTheMapAndStartsTheWarp) {
+    startQuietRun();
+    EnemyMaveManger& waves = *EnemyMaveManger::instance;
+    const int sector = waves.nowMaveLV;
+    console().ShowSpaceStationView();
+    seconds(0.8f);
+    EXPECT_NEAR(console().spaceStationView->localScale().x, ConsoleManger::kStationScale, 1e-4f);
+    EXPECT_NEAR(console().spaceStationView->localScale().y, ConsoleManger::kStationScale, 1e-4f);
+    EXPECT_EQ(state(), "信号体缺失：启动失败");
+    EXPECT_EQ(AiRobot::instance->lastChat[0].str, "哦吼，坏掉了");
+    EXPECT_FALSE(UIManger::instance->handleShown);
+    shoot("terminal_station_960x540");
+
+    // No signal carried: the injection only says so.
+    PlayerManger::instance->bringSignal = false;
+    tap(button("Ct5").entity());
+    tap(button("Ct5").entity());
+    seconds(0.4f);
+    EXPECT_EQ(state(), "没有发现信号源");
+
+    PlayerManger::instance->bringSignal = true;
+    tap(button("Ct5").entity());
+    seconds(0.4f);
+    EXPECT_EQ(state(), "正在注入");
+    seconds(0.6f);
+    auto* slot = station().intoCaos[station().intoNum]->getComponent<sd::ui::Image>();
+    EXPECT_FALSE(slot->sprite().valid());
+    EXPECT_TRUE(button("Ct4").endHelp);
+    EXPECT_EQ(button("Ct4").label()->text(), "开始跃迁");
+    EXPECT_EQ(AiRobot::instance->lastChat[0].str, "ok,空间站已经回复正常运作了");
+
+    tap(button("Ct6").entity());
+    tap(button("Ct6").entity());
+    seconds(2.0f);
+    EXPECT_TRUE(station().starMapView->activeSelf());
+    EXPECT_EQ(AiRobot::instance->lastChat[0].str, "Emm，看样子我们得过去看看了");
+    shoot("terminal_starmap_960x540");
+
+    tap(button("Ct4").entity());
+    seconds(2.0f);  // the ship moves over for 1.4 s, then the next sector begins
+    EXPECT_NEAR(console().entity().localScale().y, 0.0f, 1e-3f);
+    EXPECT_EQ(waves.nowMaveLV, sector + 1);
+}
+
+TEST_F(StationConsoleTest, TheWarpStartBeforeAnInjectionOnlyClosesTheConsole) {
+    startQuietRun();
+    const int sector = EnemyMaveManger::instance->nowMaveLV;
+    console().ShowSpaceStationView();
+    seconds(0.8f);
+    tap(button("Ct4").entity());
+    seconds(1.0f);
+    EXPECT_NEAR(console().entity().localScale().y, 0.0f, 1e-3f);
+    EXPECT_NEAR(console().spaceStationView->localScale().y, 0.0f, 1e-3f);
+    EXPECT_EQ(EnemyMaveManger::instance->nowMaveLV, sector);
+    EXPECT_TRUE(UIManger::instance->handleShown);
+}
+
+}  // namespace
