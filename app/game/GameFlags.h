@@ -28,6 +28,8 @@ struct GameFlags {
     bool noVsync = false;
     bool software = false;
     bool stats = false;
+    /// The --scene help text (empty: the game's).
+    std::string sceneHelp;
     std::string scene;
 
     /// Declares every flag on the parser.
