@@ -40,6 +40,10 @@ void HomeStarter::start() {
     if (addJitiButton) addJitiButton->onClick().addListener([this] { showAddPanel(true); });
     if (addPanelClose) addPanelClose->onClick().addListener([this] { showAddPanel(false); });
     if (addPanel) addPanel->setActive(false);
+    if (changeJitiButton) changeJitiButton->onClick().addListener([this] { showChangePanel(true); });
+    if (changePanelClose) changePanelClose->onClick().addListener([this] { showChangePanel(false); });
+    if (changePanel) changePanel->setActive(false);
+    if (initPanel) initPanel->setActive(false);
     if (BoxInfoText)
         BoxInfoText->setText("你还剩 " + std::to_string(GameData::Instance().boxNum) + " 个叠加态盒子");
 }
@@ -58,16 +62,22 @@ void HomeStarter::writeStatus() {
 
 bool HomeStarter::panelOpen() const {
     const bool boxOpen = box && box->panel && box->panel->activeInHierarchy();
-    return boxOpen || (addPanel && addPanel->activeInHierarchy());
+    auto open = [](const sd::Entity* p) { return p && p->activeInHierarchy(); };
+    return boxOpen || open(addPanel) || open(changePanel) || open(initPanel);
 }
 
 void HomeStarter::update() {
     using sd::Input;
     using sd::Key;
-    if (addPanel && addPanel->activeInHierarchy() &&
-        (Input::getKeyDown(Key::Escape) || Input::gamepadButtonDown(1))) {
-        showAddPanel(false);
-        return;
+    if (Input::getKeyDown(Key::Escape) || Input::gamepadButtonDown(1)) {
+        if (addPanel && addPanel->activeInHierarchy()) {
+            showAddPanel(false);
+            return;
+        }
+        if (changePanel && changePanel->activeInHierarchy()) {
+            showChangePanel(false);
+            return;
+        }
     }
     if (rankUI && rankUI->isOpen()) return;  // the leaderboard has the keys
     if (panelOpen()) return;                  // so has an open panel
@@ -82,6 +92,8 @@ void HomeStarter::update() {
         box->showBoxPanel();
     else if (Input::getKeyDown(Key::M))
         showAddPanel(true);
+    else if (Input::getKeyDown(Key::C))
+        showChangePanel(true);
 }
 
 void HomeStarter::openRank() {
@@ -90,8 +102,28 @@ void HomeStarter::openRank() {
 
 void HomeStarter::startRun() {
     if (starting_ || panelOpen()) return;
+    if (initPanel && GameData::Instance().isEndHelp) {
+        // The loadout picks what the ship takes along; its end calls StartGame.
+        hideStartAndJiku();
+        closeDeskIcons();
+        initPanel->setActive(true);
+        return;
+    }
+    StartGame();
+}
+
+void HomeStarter::StartGame() {
+    if (starting_) return;
     starting_ = true;
     sd::SceneManager::load(RunState::kGameScene);
+}
+
+void HomeStarter::showChangePanel(bool shown) {
+    if (changePanel) changePanel->setActive(shown);
+    if (shown)
+        closeDeskIcons();
+    else
+        showDeskIcons();
 }
 
 void HomeStarter::showAddPanel(bool shown) {

@@ -30,12 +30,14 @@ public:
     void update() override;
     void onDestroy() override;
 
-    /// Loads the game scene (every run is a fresh load).
+    /// The start button: the pre-run loadout first (a tutorial run goes straight in).
     void startRun();
     /// Opens the world leaderboard with what the home screen fetched.
     void openRank();
     /// Shows the module screen ("强化机体") or hides it.
     void showAddPanel(bool shown);
+    /// Shows the ship-change carousel ("切换机体") or hides it.
+    void showChangePanel(bool shown);
     /// True while the box panel or the module screen is open.
     bool panelOpen() const;
 
@@ -47,6 +49,7 @@ public:
     void showStartAndJiku() override;
     void hideStartAndJiku() override;
     void updateCoinAndSinalShow(int coin, int signalCoin) override;
+    void StartGame() override;
 
     // --- designer fields
     sd::ui::Text* statusLabel = nullptr;
@@ -57,6 +60,10 @@ public:
     sd::ui::Button* addPanelClose = nullptr;  // the module screen's way back
     sd::Entity* deskIcons = nullptr;          // the row of home buttons
     sd::Entity* addPanel = nullptr;           // the module screen
+    sd::ui::Button* changeJitiButton = nullptr;
+    sd::ui::Button* changePanelClose = nullptr;
+    sd::Entity* changePanel = nullptr;  // the skin carousel
+    sd::Entity* initPanel = nullptr;    // the pre-run loadout
     sd::Entity* pop = nullptr;                // the pop-up box
     sd::ui::Text* popText = nullptr;
     sd::ui::Text* BoxInfoText = nullptr;

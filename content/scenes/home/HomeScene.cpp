@@ -11,7 +11,9 @@
 #include "game/leaderboard/RankManager.h"
 #include "game/leaderboard/RankUI.h"
 #include "game/meta/BoxManger.h"
+#include "game/meta/InitBoxArmPanel.h"
 #include "game/meta/MoudleSystemView.h"
+#include "game/meta/RotationImage2D.h"
 
 using namespace sd::ui;
 
@@ -23,13 +25,18 @@ namespace {
 // designer fields.
 void buildPanels(sd::Entity& canvas, sd::Entity& desk, HomeStarter& starter) {
     starter.deskIcons = &desk;
-    starter.BoxInfoText = &content::hud::text(desk, "BoxInfoText", RectSpec::at({0.5f, 0}, {400, 28}, {-220, 136}),
+    starter.BoxInfoText = &content::hud::text(desk, "BoxInfoText", RectSpec::at({0.5f, 0}, {400, 28}, {-372, 140}),
                                               "", 17, content::hud::colors::kAmber);
     starter.box = &buildBoxPanel(canvas);
     MoudleSystemView& modules = buildMoudlePanel(canvas);
     starter.addPanel = &modules.entity();
     if (sd::Entity* back = modules.entity().findChild("返回"))
         starter.addPanelClose = back->getComponent<sd::ui::Button>();
+    starter.initPanel = &buildLoadoutPanel(canvas).entity();
+    RotationImage2D& skins = buildChangePanel(canvas);
+    starter.changePanel = &skins.entity();
+    if (sd::Entity* back = skins.entity().findChild("返回"))
+        starter.changePanelClose = back->getComponent<sd::ui::Button>();
     // The pop-up sits below the screen's bottom edge and slides up when it has something to say.
     auto& pop = content::hud::image(canvas, "pop", RectSpec::at({0.5f, 0.5f}, {420, 36}, {0, -288.3f}),
                                     content::hud::colors::kPanel);
@@ -71,7 +78,7 @@ void buildHomeScene(sd::Scene& scene) {
     sd::Entity& desk = UiFactory::rect(canvas, "deskIcons", RectSpec::fill()).entity();
     ButtonDef go;
     go.name = "startButton";
-    go.rect = RectSpec::at({0.5f, 0}, {200, 64}, {-110, 90});
+    go.rect = RectSpec::at({0.5f, 0}, {170, 64}, {0, 90});
     go.color = sd::Color::rgb8(0x33, 0xff, 0x66);
     go.label = "开始";
     go.fontSize = 28;
@@ -80,21 +87,27 @@ void buildHomeScene(sd::Scene& scene) {
     starter.startButton->onClick().addListener([&starter] { starter.startRun(); });
     ButtonDef board = go;
     board.name = "rankingButton";
-    board.rect = RectSpec::at({0.5f, 0}, {200, 64}, {110, 90});
+    board.rect = RectSpec::at({0.5f, 0}, {170, 64}, {186, 90});
     board.label = "世界排行榜";
     UiFactory::button(desk, board).onClick().addListener([&starter] { starter.openRank(); });
     ButtonDef open = go;
     open.name = "mainMenu_openBox";
-    open.rect = RectSpec::at({0.5f, 0}, {200, 64}, {-330, 90});
+    open.rect = RectSpec::at({0.5f, 0}, {170, 64}, {-372, 90});
     open.label = "打开盒子";
     open.color = content::hud::colors::kAmber;
     starter.mainMenu_openBox = &UiFactory::button(desk, open);
     ButtonDef add = go;
     add.name = "addJitiButton";
-    add.rect = RectSpec::at({0.5f, 0}, {200, 64}, {330, 90});
+    add.rect = RectSpec::at({0.5f, 0}, {170, 64}, {372, 90});
     add.label = "强化机体";
     add.color = content::hud::colors::kCyan;
     starter.addJitiButton = &UiFactory::button(desk, add);
+    ButtonDef change = go;
+    change.name = "changeJitiButton";
+    change.rect = RectSpec::at({0.5f, 0}, {170, 64}, {-186, 90});
+    change.label = "切换机体";
+    change.color = sd::Color::rgb8(0xb0, 0x6c, 0xff);
+    starter.changeJitiButton = &UiFactory::button(desk, change);
     starter.rankUI = &buildRankView(canvas);
     buildPanels(canvas, desk, starter);
 }
