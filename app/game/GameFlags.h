@@ -28,6 +28,7 @@ struct GameFlags {
     bool noVsync = false;
     bool software = false;
     bool stats = false;
+    bool bot = false;
     /// The --scene help text (empty: the game's).
     std::string sceneHelp;
     std::string scene;

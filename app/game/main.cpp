@@ -8,6 +8,7 @@
 
 #include "app/game/GameFlags.h"
 #include "content/GameContent.h"
+#include "game/bot/PilotBot.h"
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
     CLI11_PARSE(cli, argc, argv);
 
     content::registerGameContent();
+    PilotBot::flyEveryRun = flags.bot;
 
     // Settings: compiled-in defaults, the --config file, SD_* environment variables.
     sd::SettingsSources sources;
