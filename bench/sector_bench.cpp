@@ -10,6 +10,7 @@
 // Under callgrind the measured frames are the function bench::measuredFrames (see
 // bench/callgrind_frame.sh): instructions per frame do not move with the machine's load.
 #include <CLI/CLI.hpp>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -47,7 +48,7 @@ using Phase = sd::FrameProfiler::Phase;
 constexpr int kPhases = sd::FrameProfiler::kPhases;
 
 struct RunFigures {
-    double avgMs = 0, worstMs = 0;
+    double avgMs = 0, worstMs = 0, p99Ms = 0;
     double avgPhaseMs[kPhases] = {};
     double worstFramePhaseMs[kPhases] = {};  // the worst frame, split by phase
     double worstPhaseMs[kPhases] = {};       // each phase's own worst frame
@@ -102,6 +103,11 @@ RunFigures runOnce(const std::filesystem::path& dataDir, int enemies, float seco
     sd::Scene& scene = sd::SceneManager::loadNow("SampleScene");
     sd::detail::beginInputFrame();
     sd::SceneManager::frame();
+    // The first draw rasterises the glyphs of every text on screen: that belongs to the
+    // start-up (bench/startup.sh), not to the frames measured here.
+    renderer->beginFrame(sd::Color::black());
+    sd::RenderSystem::drawScene(nullptr, *renderer);
+    renderer->endFrame();
     setEnemyCount(enemies);
     ScriptedPilot pilot(scene);
     std::vector<sd::FrameProfiler::Frame> frames;
@@ -109,6 +115,16 @@ RunFigures runOnce(const std::filesystem::path& dataDir, int enemies, float seco
     frames.reserve(static_cast<std::size_t>(total));
     measuredFrames(pilot, *renderer, total, frames);
 
+    if (std::getenv("SD_BENCH_SLOW_FRAMES")) {  // which frames were slow, for a profiler
+        for (std::size_t i = 0; i < frames.size(); ++i)
+            if (frames[i].total() > 3'000'000) {
+                std::fprintf(stderr, "slow frame %zu:", i);
+                for (int p = 0; p < kPhases; ++p)
+                    std::fprintf(stderr, " %s %.2f", sd::FrameProfiler::name(static_cast<Phase>(p)),
+                                 static_cast<double>(frames[i].ns[static_cast<std::size_t>(p)]) / 1e6);
+                std::fprintf(stderr, "\n");
+            }
+    }
     RunFigures r;
     r.frames = total;
     std::int64_t worst = -1;
@@ -126,6 +142,15 @@ RunFigures runOnce(const std::filesystem::path& dataDir, int enemies, float seco
             for (int p = 0; p < kPhases; ++p)
                 r.worstFramePhaseMs[p] = static_cast<double>(f.ns[static_cast<std::size_t>(p)]) / 1e6;
         }
+    }
+    std::vector<std::int64_t> totals;
+    totals.reserve(frames.size());
+    for (const auto& f : frames) totals.push_back(f.total());
+    if (!totals.empty()) {
+        const std::size_t k = std::min(totals.size() - 1, totals.size() * 99 / 100);
+        std::nth_element(totals.begin(), totals.begin() + static_cast<std::ptrdiff_t>(k),
+                         totals.end());
+        r.p99Ms = static_cast<double>(totals[k]) / 1e6;
     }
     if (total > 0) {
         r.avgMs /= total;
@@ -170,19 +195,23 @@ int main(int argc, char** argv) {
     cli.add_option("--runs", runs, "Runs (a fresh scene each)")->check(CLI::Range(1, 100));
     cli.add_option("--seed", seed, "Seed of the random generator");
     cli.add_option("--data-dir", dataDir, "Scratch folder for the run's save files");
+    bool wall = false;
+    cli.add_flag("--wall", wall,
+                 "Wall-clock time instead of the thread's CPU time (counts preemption too)");
     CLI11_PARSE(cli, argc, argv);
     setenv("SDL_AUDIODRIVER", "dummy", 0);  // no sound device wanted
 
     sd::Log::setConsoleEnabled(false);
     sd::FrameProfiler::setEnabled(true);
+    sd::FrameProfiler::setThreadTime(!wall);
     std::vector<bench::RunFigures> results;
     for (int i = 0; i < runs; ++i)
         results.push_back(bench::runOnce(dataDir, enemies, seconds, seed));
     std::filesystem::remove_all(dataDir);
 
-    std::printf("busy sector: %d enemies per wave, %d runs of %.0f s (%d frames), seed %llu\n",
+    std::printf("busy sector: %d enemies per wave, %d runs of %.0f s (%d frames), seed %llu, %s\n",
                 enemies, runs, seconds, results.front().frames,
-                static_cast<unsigned long long>(seed));
+                static_cast<unsigned long long>(seed), wall ? "wall-clock time" : "thread CPU time");
     std::printf("  reached sector %d, %d kills (first run)\n", results.front().sector,
                 results.front().kills);
     std::printf("median [min .. max] of the runs\n");
@@ -194,6 +223,7 @@ int main(int argc, char** argv) {
                                   sd::FrameProfiler::name(static_cast<bench::Phase>(p));
         row(label.c_str(), results, [p](const RunFigures& r) { return r.avgPhaseMs[p]; });
     }
+    row("99th percentile frame", results, [](const RunFigures& r) { return r.p99Ms; });
     row("worst frame", results, [](const RunFigures& r) { return r.worstMs; });
     for (int p = 0; p < bench::kPhases; ++p) {
         const std::string label = std::string("  of which ") +
@@ -205,5 +235,8 @@ int main(int argc, char** argv) {
                                   sd::FrameProfiler::name(static_cast<bench::Phase>(p));
         row(label.c_str(), results, [p](const RunFigures& r) { return r.worstPhaseMs[p]; });
     }
+    rusage u{};
+    if (getrusage(RUSAGE_SELF, &u) == 0)
+        std::printf("peak memory %.1f MB\n", static_cast<double>(u.ru_maxrss) / 1024.0);
     return 0;
 }

@@ -14,6 +14,8 @@ const GameLayers& defineGameLayers() {
     l.pickup = PhysicsLayers::define("Pickup");
     l.border = PhysicsLayers::define("Border");
     l.sensor = PhysicsLayers::define("Sensor");
+    l.astronaut = PhysicsLayers::define("Astronaut");
+    l.walkBoundary = PhysicsLayers::define("WalkBoundary");
 
     const std::uint32_t everything = PhysicsLayers::kAllLayers;
     const auto bit = PhysicsLayers::maskOf;
@@ -27,6 +29,8 @@ const GameLayers& defineGameLayers() {
     PhysicsLayers::setCollisionMask(l.pickup, bit(l.player));
     PhysicsLayers::setCollisionMask(l.border, bit(l.player));
     PhysicsLayers::setCollisionMask(l.sensor, bit(PhysicsLayers::kDefault) | bit(l.emeny));
+    PhysicsLayers::setCollisionMask(l.astronaut, bit(PhysicsLayers::kDefault) | bit(l.player));
+    PhysicsLayers::setCollisionMask(l.walkBoundary, bit(PhysicsLayers::kDefault));
     return l;
 }
 

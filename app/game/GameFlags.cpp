@@ -94,6 +94,9 @@ void GameFlags::add(CLI::App& cli) {
     cli.add_flag("--no-vsync", noVsync,
                  "Do not wait for the display's refresh (frame-rate measurements)");
     cli.add_flag("--software", software, "Use SDL's software renderer in the window");
+    cli.add_flag("--stats", stats,
+                 "At the end, print the time to the first frame, frames drawn per second and "
+                 "peak memory (bench/ reads them)");
     cli.add_option("--scene", scene,
                    "First scene to open (default: the game's home scene, else \"sample\")");
 }
@@ -110,6 +113,7 @@ AppConfig GameFlags::toAppConfig() const {
     if (fullscreen) c.fullscreen = true;
     if (noVsync) c.vsync = false;
     c.softwareRenderer = software;
+    c.printStats = stats;
     c.dataDir = dataDir;
     try {
         c.screenshots = ScreenshotPlan::pair(screenshots, at);

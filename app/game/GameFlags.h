@@ -27,6 +27,7 @@ struct GameFlags {
     bool fullscreen = false;
     bool noVsync = false;
     bool software = false;
+    bool stats = false;
     std::string scene;
 
     /// Declares every flag on the parser.

@@ -12,8 +12,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/audio/Audio.h"
+#include "engine/platform/DataFolder.h"
 #include "engine/platform/HttpClient.h"
 #include "engine/platform/Settings.h"
+#include "engine/render/Sprite.h"
 #include "engine/scene/SceneManager.h"
 #include "game/leaderboard/HttpUtils.h"
 #include "game/leaderboard/ScoreUpload.h"
@@ -31,6 +33,7 @@ std::string defaultScene() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const auto startedAt = std::chrono::steady_clock::now();
     CLI::App cli{"Sector Drift: a 2D space shooter", "sectordrift"};
     sd::game::GameFlags flags;
     flags.add(cli);
@@ -48,8 +51,12 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    // Rasterised art is kept beside the saves, so the second start skips the rasteriser.
+    sd::SpriteLibrary::setDiskCache(sd::DataFolder::path() / "cache" / "raster");
+
     try {
         sd::AppConfig config = flags.toAppConfig();
+        config.startedAt = startedAt;
         if (config.fontPath.empty()) {
             if (auto font = sd::Settings::current().resolveFont()) {
                 config.fontPath = font->path;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "content/DataFiles.h"
+#include "content/audio/ExplorationSounds.h"
 #include "content/templates/FieldKit.h"
 #include "content/templates/SignalCaption.h"
 #include "content/templates/Templates.h"
@@ -15,6 +16,7 @@
 #include "engine/scene/Entity.h"
 #include "engine/scene/EntityTemplate.h"
 #include "engine/scene/Scene.h"
+#include "game/exploration/SigalPoint.h"
 #include "game/exploration/StarPlant.h"
 #include "game/waves/SmallYunshi.h"
 #include "game/waves/YunshiManger.h"
@@ -74,31 +76,33 @@ void registerRocks(const sd::JsonReader& field) {
     d.autoDestroyTime = y["autoDestroyTime"].asFloat();
     d.HPDropPre = y["HPDropPre"].asFloat();
     const std::string boom = y["explosion"].asString();
-    sd::TemplateRegistry::add(poolTemplateName(PoolType::newYunshi),
-                              [d, boom](sd::Scene& s) -> sd::Entity& {
-                                  sd::Entity& e = s.createEntity("陨石");
-                                  e.setTag("yunshi");
-                                  const float rest = YunshiManger::kRestScale;
-                                  e.setLocalScale({rest, rest, rest});
-                                  e.addComponent<sd::SpriteRenderer>().setSortingOrder(kRockOrder);
-                                  sd::Entity& burst = s.createEntity("爆炸", &e);
-                                  burst.addComponent<sd::SpriteRenderer>(spriteOfWidth(boom, 0.9f))
-                                      .setSortingOrder(kRockBoomOrder);
-                                  // Moved by its own steps only: the ship bounces off it, it never
-                                  // gets pushed.
-                                  auto& body = e.addComponent<sd::RigidBody>();
-                                  body.setFreezePosition(true, true);
-                                  body.setFreezeRotation(true);
-                                  e.addComponent<sd::PolygonCollider>(rockOutline(0.40f));
-                                  auto& rock = e.addComponent<YunshiManger>();
-                                  rock.shapes = sprites(d.shapes, kRockWidth);
-                                  rock.pieceShapes = sprites(d.pieces, kRockWidth);
-                                  rock.speed = d.speed;
-                                  rock.runSpeed = d.runSpeed;
-                                  rock.autoDestroyTime = d.autoDestroyTime;
-                                  rock.HPDropPre = d.HPDropPre;
-                                  return e;
-                              });
+    const auto buildRock = [d, boom](sd::Scene& s) -> sd::Entity& {
+        sd::Entity& e = s.createEntity("陨石");
+        e.setTag("yunshi");
+        const float rest = YunshiManger::kRestScale;
+        e.setLocalScale({rest, rest, rest});
+        e.addComponent<sd::SpriteRenderer>().setSortingOrder(kRockOrder);
+        sd::Entity& burst = s.createEntity("爆炸", &e);
+        burst.addComponent<sd::SpriteRenderer>(spriteOfWidth(boom, 0.9f))
+            .setSortingOrder(kRockBoomOrder);
+        // Moved by its own steps only: the ship bounces off it, it never
+        // gets pushed.
+        auto& body = e.addComponent<sd::RigidBody>();
+        body.setFreezePosition(true, true);
+        body.setFreezeRotation(true);
+        e.addComponent<sd::PolygonCollider>(rockOutline(0.40f));
+        auto& rock = e.addComponent<YunshiManger>();
+        rock.shapes = sprites(d.shapes, kRockWidth);
+        rock.pieceShapes = sprites(d.pieces, kRockWidth);
+        rock.speed = d.speed;
+        rock.runSpeed = d.runSpeed;
+        rock.autoDestroyTime = d.autoDestroyTime;
+        rock.HPDropPre = d.HPDropPre;
+        return e;
+    };
+    sd::TemplateRegistry::add(poolTemplateName(PoolType::newYunshi), buildRock);
+    // The other meteorite kind no wave names: the same rock, in a pool of its own.
+    sd::TemplateRegistry::add(poolTemplateName(PoolType::yunshi), buildRock);
 
     const sd::JsonReader sy = field["smallYunshi"];
     const float spin = sy["speed"].asFloat();
@@ -179,6 +183,9 @@ void registerSignalPoint(const sd::JsonReader& field) {
     const sd::JsonReader sp = field["signalPoint"];
     const std::string look = sp["sprite"].asString();
     const float radius = sp["radius"].asFloat();
+    const float flightScale = sp["flightScale"].asFloat();
+    const float spin = sp["speed"].asFloat();
+    const float drift = sp["runSpeed"].asFloat();
     const sd::JsonReader g = field["signalGuardPoints"];
     const std::string guardName = g["name"].asString();
     std::vector<sd::Vec2> guards;
@@ -190,7 +197,12 @@ void registerSignalPoint(const sd::JsonReader& field) {
             sd::Entity& root = s.createEntity("信号点");
             sd::Entity& source = s.createEntity("信号源", &root);
             source.setTag("signalPoint");
+            source.setLocalScale({flightScale, flightScale, 1});
             source.addComponent<sd::CircleCollider>(radius).setIsTrigger(true);
+            auto& point = source.addComponent<SigalPoint>();
+            point.speed = spin;
+            point.runSpeed = drift;
+            point.scanSound = explorationSounds().scan;
             sd::Entity& glow = s.createEntity("信号光", &source);
             glow.addComponent<sd::SpriteRenderer>(spriteOfWidth(look, 2.0f * radius + 0.2f))
                 .setSortingOrder(kSignalOrder);

@@ -16,6 +16,7 @@ void registerTemplates() {
     registerShipTemplates();
     registerEnemyTemplates();
     registerFieldTemplates();
+    registerExplorationTemplates();
     registerPlaceholderTemplates();
 }
 

@@ -15,6 +15,8 @@ void registerShipTemplates();
 void registerEnemyTemplates();
 /// Meteorites, map stars, patches, background pieces, signal point.
 void registerFieldTemplates();
+/// The collection zone's wreckage and the background's nebulae.
+void registerExplorationTemplates();
 /// A placeholder for every pooled kind still without a template.
 void registerPlaceholderTemplates();
 

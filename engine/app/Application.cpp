@@ -1,10 +1,13 @@
 #include "engine/app/Application.h"
 
+#include <sys/resource.h>
+
 #include <SDL.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <stdexcept>
 #include <thread>
 
@@ -66,9 +69,31 @@ void Application::quit() {
     impl_->quit = true;
 }
 
+namespace {
+
+// Peak resident set of the process (Linux: ru_maxrss is in kilobytes).
+double peakResidentMegabytes() {
+    rusage u{};
+    if (getrusage(RUSAGE_SELF, &u) != 0) return 0.0;
+    return static_cast<double>(u.ru_maxrss) / 1024.0;
+}
+
+}  // namespace
+
 int Application::run() {
     currentApp = this;
     Impl& m = *impl_;
+    using wall = std::chrono::steady_clock;
+    const wall::time_point began = config_.startedAt ? *config_.startedAt : wall::now();
+    double firstFrameMs = -1.0;
+    wall::time_point firstFrameAt{};
+    auto drawn = [&] {
+        ++presented_;
+        if (firstFrameMs < 0) {
+            firstFrameAt = wall::now();
+            firstFrameMs = std::chrono::duration<double, std::milli>(firstFrameAt - began).count();
+        }
+    };
     const bool headless = config_.mode == AppConfig::Mode::Headless;
 
     if (!config_.fontPath.empty()) Font::setDefaultFontPath(config_.fontPath, config_.fontFace);
@@ -213,7 +238,7 @@ int Application::run() {
             simulateFrame();
             drawTo(*m.main);
             m.main->endFrame();
-            ++presented_;
+            drawn();
             headlessShots(false);
         }
         headlessShots(true);
@@ -250,7 +275,7 @@ int Application::run() {
             drawTo(*m.main);
             saveShots(*m.main, limitReached());
             m.main->endFrame();
-            ++presented_;
+            drawn();
             ++fpsFrames;
             double span = std::chrono::duration<double>(clock::now() - fpsStart).count();
             if (span >= 1.0) {
@@ -277,6 +302,15 @@ int Application::run() {
         m.failed = true;
     }
     m.pending.clear();
+    if (config_.printStats) {
+        const double span = std::chrono::duration<double>(wall::now() - firstFrameAt).count();
+        const double rate = presented_ > 1 && span > 0 ? (presented_ - 1) / span : 0.0;
+        std::printf("stats: first frame %.1f ms (scene %s)\n", firstFrameMs, config_.scene.c_str());
+        std::printf("stats: frames simulated %ld, drawn %ld, drawn per second %.1f\n", simulated_,
+                    presented_, rate);
+        std::printf("stats: peak memory %.1f MB\n", peakResidentMegabytes());
+        std::fflush(stdout);
+    }
     SceneManager::unloadAll();
     return m.failed ? 1 : 0;
 }

@@ -17,8 +17,10 @@
 // Between frames the loop hands every SDL event to the input module
 // (sd::detail::handleSdlEvent) and publishes window events (AppEvents.h); before every
 // simulated frame it calls sd::detail::beginInputFrame().
+#include <chrono>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,6 +57,12 @@ struct AppConfig {
     /// The CJK font setting (empty: the built-in fallbacks).
     std::string fontPath;
     int fontFace = 0;
+    /// Print start-up and run figures on stdout at the end (the benchmarks read them): the
+    /// time from `startedAt` to the first frame drawn, frames simulated and drawn, the frames
+    /// drawn per wall-clock second, and the process's peak resident memory.
+    bool printStats = false;
+    /// When the process began (main's first line); default: when run() starts.
+    std::optional<std::chrono::steady_clock::time_point> startedAt;
 };
 
 class Application {

@@ -56,9 +56,14 @@ Synth::Samples Synth::tone(const ToneDef& def) {
         double f0 = std::max(1.0f, def.frequency);
         double f1 = def.endFrequency > 0.0f ? def.endFrequency : f0;
         double phase = 0.0;
+        const bool glide = f1 != f0;
         for (std::size_t i = 0; i < n; ++i) {
-            double t = n > 1 ? static_cast<double>(i) / static_cast<double>(n - 1) : 0.0;
-            double f = f0 * std::pow(f1 / f0, t);
+            // A steady tone needs no pow per sample (most of the game's sounds are steady).
+            double f = f0;
+            if (glide) {
+                const double t = n > 1 ? static_cast<double>(i) / static_cast<double>(n - 1) : 0.0;
+                f = f0 * std::pow(f1 / f0, t);
+            }
             out[i] = waveAt(def.wave, phase, def.duty) * def.volume;
             phase += f / SampleRate;
             phase -= std::floor(phase);

@@ -1,11 +1,18 @@
 #include "engine/core/FrameProfiler.h"
 
+#include <time.h>
+
 #include <chrono>
 
 namespace sd {
 namespace {
 
-std::int64_t nowNs() {
+std::int64_t nowNs(bool threadTime) {
+    if (threadTime) {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return static_cast<std::int64_t>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
+    }
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
@@ -26,7 +33,7 @@ const char* FrameProfiler::name(Phase p) {
 }
 
 void FrameProfiler::Scope::enter(Phase phase) {
-    const std::int64_t now = nowNs();
+    const std::int64_t now = nowNs(threadTime_);
     if (current_ >= 0) frame_.ns[static_cast<std::size_t>(current_)] += now - since_;
     previous_ = current_;
     current_ = static_cast<int>(phase);
@@ -35,7 +42,7 @@ void FrameProfiler::Scope::enter(Phase phase) {
 }
 
 void FrameProfiler::Scope::leave() {
-    const std::int64_t now = nowNs();
+    const std::int64_t now = nowNs(threadTime_);
     if (current_ >= 0) frame_.ns[static_cast<std::size_t>(current_)] += now - since_;
     current_ = previous_;
     since_ = now;

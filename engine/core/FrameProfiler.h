@@ -36,6 +36,10 @@ public:
     using Frame = ProfileFrame;
 
     static void setEnabled(bool on) { enabled_ = on; }
+    /// Counts the calling thread's CPU time instead of wall-clock time: what a frame costs
+    /// without the time another process held the core (on a shared machine a preempted frame
+    /// otherwise looks slow in whatever phase the scheduler's tick fell).
+    static void setThreadTime(bool on) { threadTime_ = on; }
     static bool enabled() { return enabled_; }
     /// Clears the running frame's counters.
     static void beginFrame() { frame_ = {}; }
@@ -64,6 +68,7 @@ public:
 
 private:
     static inline bool enabled_ = false;
+    static inline bool threadTime_ = false;
     static inline Frame frame_{};
     static inline int current_ = -1;
     static inline std::int64_t since_ = 0;

@@ -86,10 +86,28 @@ void NavFollower::turnTowards(Vec2 direction, float dt) {
     entity().setEulerAngles(euler);
 }
 
+void NavFollower::searchBeforeStep() {
+    searchPath();
+    decided_ = searchedNow_ = true;
+    waited_ = 0;
+}
+
+void NavFollower::deferSearch() {
+    searchDue_ = true;  // the frame's search budget is spent: searched in a coming frame
+    decided_ = true;
+    searchedNow_ = false;
+    ++waited_;
+}
+
 void NavFollower::frameStep(float dt) {
-    if (!hasDestination_) return;
-    sinceSearch_ += dt;
-    if (canSearch && (searchDue_ || sinceSearch_ >= repathRate)) searchPath();
+    if (!hasDestination_) {
+        decided_ = searchedNow_ = false;
+        return;
+    }
+    // A search made just before this step counts as made at its start (sinceSearch_ stays 0).
+    if (!searchedNow_) sinceSearch_ += dt;
+    if (!decided_ && canSearch && (searchDue_ || sinceSearch_ >= repathRate)) searchPath();
+    decided_ = searchedNow_ = false;
     const Vec2 position = entity().position().xy();
     if (drivingBody()) {
         // The body moves at the physics steps; here the heading follows.

@@ -62,7 +62,16 @@ public:
 
 private:
     friend class NavSystem;
+    /// One frame: repath when due (unless the system already decided this frame's search),
+    /// move, turn.
     void frameStep(float dt);
+    /// Whether a search falls due in the frame about to step by dt.
+    bool searchDueIn(float dt) const {
+        return hasDestination_ && canSearch && (searchDue_ || sinceSearch_ + dt >= repathRate);
+    }
+    /// The system's decision for this frame, taken before the steps: search now, or wait.
+    void searchBeforeStep();
+    void deferSearch();
     void physicsStep(float dt);
     /// Advances past waypoints within `reach` and updates remaining_, reachedEnd_, desired_.
     void updateState(Vec2 position, float reach);
@@ -76,6 +85,9 @@ private:
     size_t waypoint_ = 0;
     float sinceSearch_ = 0.0f;
     bool searchDue_ = false;
+    bool decided_ = false;   // this frame's search was settled by the system
+    bool searchedNow_ = false;
+    int waited_ = 0;         // frames a due search has waited for the budget
     float remaining_ = std::numeric_limits<float>::infinity();
     bool reachedEnd_ = false;
     Vec2 desired_;

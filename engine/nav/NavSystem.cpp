@@ -5,6 +5,7 @@
 #include "engine/nav/NavDestinationSetter.h"
 #include "engine/nav/NavFollower.h"
 #include "engine/nav/NavGrid.h"
+#include "engine/nav/detail/GridSearch.h"
 #include "engine/scene/Scene.h"
 
 namespace sd {
@@ -40,10 +41,32 @@ NavGrid* NavSystem::firstGrid() const {
 }
 
 void NavSystem::postUpdate(float dt) {
+    searchesThisFrame_ = 0;
     forEachOn(grids_, [](NavGrid& g) {
         if (g.bakePending_) g.rebuild();
     });
     forEachOn(setters_, [](NavDestinationSetter& s) { s.apply(); });
+    // Path searches share a budget of expanded cells per frame, so a crowd whose repaths fall
+    // due together spreads them over a few frames instead of stalling one. The due searches
+    // run first, those that waited longest first (then in creation order), until the budget
+    // is spent; the first always runs, and the rest wait for the next frame. Counted in
+    // cells, not time, so runs stay deterministic.
+    std::vector<NavFollower*> due;
+    for (NavFollower* f : followers_)
+        if (f->searchDueIn(dt)) due.push_back(f);
+    std::stable_sort(due.begin(), due.end(), [](const NavFollower* a, const NavFollower* b) {
+        return a->waited_ > b->waited_;
+    });
+    const std::uint64_t before = detail::GridSearch::expandedTotal();
+    for (NavFollower* f : due) {
+        if (searchesThisFrame_ > 0 &&
+            detail::GridSearch::expandedTotal() - before >= kSearchCellsPerFrame) {
+            f->deferSearch();
+            continue;
+        }
+        f->searchBeforeStep();
+        ++searchesThisFrame_;
+    }
     forEachOn(followers_, [dt](NavFollower& f) { f.frameStep(dt); });
 }
 

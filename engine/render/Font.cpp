@@ -68,28 +68,41 @@ struct Font::Impl {
         float advance = 0;
         bool provided = true;
     };
-    std::unordered_map<int, TTF_Font*> fonts;  // key: size * 2 + bold
+    TTF_Font* styleFont[2] = {nullptr, nullptr};  // regular, bold
+    int styleSize[2] = {0, 0};                    // the size each is set to now
+    bool openFailed[2] = {false, false};
     std::unordered_map<std::uint64_t, Cached> glyphs;
     std::vector<Page> pages;
 
     ~Impl() {
         if (TTF_WasInit())
-            for (auto& [k, f] : fonts) TTF_CloseFont(f);
+            for (TTF_Font* f : styleFont)
+                if (f) TTF_CloseFont(f);
     }
 
+    // One TTF_Font per style, resized on demand: opening a face parses the whole (large CJK)
+    // file again, about half a millisecond, while a resize is almost free, so a text whose
+    // size animates through new raster steps costs a glyph each, not an open each. The font
+    // returned is good until the next open() with another size.
     TTF_Font* open(int size, bool bold) {
-        int key = size * 2 + (bold ? 1 : 0);
-        if (auto it = fonts.find(key); it != fonts.end()) return it->second;
-        if (!ensureTtf()) return nullptr;
-        SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-        TTF_Font* f = TTF_OpenFontIndexRW(rw, 1, size, face);
+        const int style = bold ? 1 : 0;
+        TTF_Font*& f = styleFont[style];
         if (!f) {
-            Log::write("字体打开失败：", file.string(), " ", TTF_GetError());
-        } else {
+            if (!ensureTtf() || openFailed[style]) return nullptr;
+            SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+            f = TTF_OpenFontIndexRW(rw, 1, size, face);
+            if (!f) {
+                openFailed[style] = true;
+                Log::write("字体打开失败：", file.string(), " ", TTF_GetError());
+                return nullptr;
+            }
             TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
             if (bold) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
+            styleSize[style] = size;
+        } else if (styleSize[style] != size) {
+            if (TTF_SetFontSize(f, size) != 0) return nullptr;
+            styleSize[style] = size;
         }
-        fonts[key] = f;
         return f;
     }
 
@@ -259,9 +272,11 @@ void Font::closeAll() {
     auto& r = reg();
     std::lock_guard lock(r.mutex);
     for (auto& f : r.keepAlive) {
-        if (TTF_WasInit())
-            for (auto& [k, tf] : f->impl_->fonts) TTF_CloseFont(tf);
-        f->impl_->fonts.clear();
+        for (TTF_Font*& tf : f->impl_->styleFont) {
+            if (tf && TTF_WasInit()) TTF_CloseFont(tf);
+            tf = nullptr;
+        }
+        f->impl_->styleSize[0] = f->impl_->styleSize[1] = 0;
     }
 }
 

@@ -95,15 +95,13 @@ void RenderSystem::drawScene(Scene* scene, Renderer& renderer) {
 void RenderSystem::draw(Renderer& renderer) {
     FrameProfiler::Scope timing(FrameProfiler::Phase::WorldDraw);
     Camera* cam = mainCamera();
-    const Rect full{0, 0, static_cast<float>(renderer.width()),
-                    static_cast<float>(renderer.height())};
     const Color background = cam ? cam->backgroundColor().withAlpha(1.0f) : Color::black();
     PostEffect* effect = cam && cam->postEffect() && cam->postEffect()->enabled()
                              ? cam->postEffect().get()
                              : nullptr;
 
     if (effect) renderer.beginPostEffect();
-    renderer.fillRect(full, background);
+    renderer.fillBackground(background);
     lastDrawn_ = 0;
     if (cam) {
         for (const WorldDrawable* d : worldDrawOrder()) {

@@ -105,6 +105,12 @@ public:
     // --- drawing (in call order; later draws cover earlier ones)
     virtual void drawQuad(const QuadDraw& quad) = 0;
     virtual void fillRect(const Rect& rect, Color color, BlendMode blend = BlendMode::Alpha) = 0;
+    /// Covers the whole target with an opaque colour (the scene's background). The SDL
+    /// backend clears instead of blending a full-screen rectangle.
+    virtual void fillBackground(Color color) {
+        fillRect({0, 0, static_cast<float>(width()), static_cast<float>(height())},
+                 color.withAlpha(1.0f));
+    }
     /// A straight line of `width` pixels with flat ends.
     virtual void drawLine(Vec2 from, Vec2 to, float width, Color color) = 0;
     /// Triangles: every three vertices (or every three indices, when given) make one.

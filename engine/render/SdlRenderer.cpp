@@ -127,6 +127,7 @@ public:
             u1 = (q.source.x + q.source.w) / tw;
             v1 = (q.source.y + q.source.h) / th;
         }
+        if (software_ && tex && copy(q, tex)) return;
         if (q.flipX) std::swap(u0, u1);
         if (q.flipY) std::swap(v0, v1);
         const float x0 = -q.pivot.x * q.size.x, y0 = -q.pivot.y * q.size.y;
@@ -146,12 +147,42 @@ public:
         geometry(tex, v, 4, idx, 6);
     }
 
+    // SDL's software renderer blits a textured rectangle (turned or not) much faster than it
+    // rasterises the same two triangles: sprites go through RenderCopy there. The tint is the
+    // texture's colour and alpha modulation, set for this copy and reset after it.
+    bool copy(const QuadDraw& q, SDL_Texture* tex) {
+        if (q.size.x <= 0 || q.size.y <= 0) return true;
+        SDL_Rect src{0, 0, q.texture->width(), q.texture->height()};
+        if (!q.source.empty()) src = {q.source.x, q.source.y, q.source.w, q.source.h};
+        const SDL_FPoint centre{q.pivot.x * q.size.x, q.pivot.y * q.size.y};
+        const SDL_FRect dst{q.position.x - centre.x, q.position.y - centre.y, q.size.x, q.size.y};
+        const SDL_Color col = toSdl(q.tint);
+        SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
+        SDL_SetTextureAlphaMod(tex, col.a);
+        setBlend(tex, q.blend);
+        const int flip = (q.flipX ? SDL_FLIP_HORIZONTAL : 0) | (q.flipY ? SDL_FLIP_VERTICAL : 0);
+        int rc;
+        if (q.angle == 0.0f && flip == 0)
+            rc = SDL_RenderCopyF(r_, tex, &src, &dst);
+        else
+            rc = SDL_RenderCopyExF(r_, tex, &src, &dst, q.angle, &centre,
+                                   static_cast<SDL_RendererFlip>(flip));
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex, 255);
+        return rc == 0;
+    }
+
     void fillRect(const Rect& rect, Color color, BlendMode blend) override {
         if (color.a <= 0.0f) return;
         SDL_SetRenderDrawBlendMode(r_, toSdl(blend));
         SDL_SetRenderDrawColor(r_, color.r8(), color.g8(), color.b8(), color.a8());
         SDL_FRect fr{rect.x, rect.y, rect.w, rect.h};
         SDL_RenderFillRectF(r_, &fr);
+    }
+
+    void fillBackground(Color color) override {
+        SDL_SetRenderDrawColor(r_, color.r8(), color.g8(), color.b8(), 255);
+        SDL_RenderClear(r_);
     }
 
     void drawLine(Vec2 a, Vec2 b, float width, Color color) override {

@@ -5,6 +5,7 @@
 
 #include "engine/render/AssetPaths.h"
 #include "engine/render/Texture.h"
+#include "engine/render/detail/RasterCache.h"
 
 namespace sd {
 namespace {
@@ -21,8 +22,13 @@ Library& lib() {
 
 Sprite loadUncached(const std::filesystem::path& file, float rasterScale) {
     const bool svg = file.extension() == ".svg";
-    Image image = svg ? Image::loadSvg(file, rasterScale) : Image::loadFile(file);
-    image.bleedEdges();
+    Image image;
+    if (svg) {
+        image = detail::RasterCache::svg(file, rasterScale);  // bled already
+    } else {
+        image = Image::loadFile(file);
+        image.bleedEdges();
+    }
     Sprite s;
     s.name = file.stem().string();
     s.texture = Texture::create(std::move(image), file.filename().string());
@@ -91,6 +97,10 @@ void SpriteLibrary::setRasterScale(float scale) {
 void SpriteLibrary::clear() {
     std::lock_guard lock(lib().mutex);
     lib().cache.clear();
+}
+
+void SpriteLibrary::setDiskCache(std::filesystem::path folder) {
+    detail::RasterCache::setFolder(std::move(folder));
 }
 
 int SpriteLibrary::cachedCount() {

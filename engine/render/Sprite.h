@@ -57,6 +57,9 @@ public:
     /// Drops every cached sprite (tests; textures in use stay alive through their sprites).
     static void clear();
     static int cachedCount();
+    /// A folder where rasterised SVG art is kept between runs (keyed by the file's bytes and
+    /// the raster scale, so changed art is rasterised again); empty: rasterise every time.
+    static void setDiskCache(std::filesystem::path folder);
 };
 
 }  // namespace sd

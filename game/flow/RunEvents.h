@@ -25,6 +25,13 @@
 //   WaypointSet           waves         -> HUD (navigation arrow)
 //   SmallYunshiGone       waves         -> run controller
 //   SignalCollected       exploration   -> HUD, robot
+//   ScanRefused, ScanRequested, CollectingResumed   exploration (the ship touched the signal
+//       point)                                    -> sector loop relay (robot, HUD)
+//   SpaceWalkRequested, WalkAborted, SignalDelivered   exploration (the walk button, the
+//       astronaut)                                -> sector loop relay (tips, robot, run controller)
+//   StationEntered, StationLeft   exploration (the space station)      -> sector loop relay (robot)
+//   WarpBlocked, WarpLocked, WarpFinished   exploration (the warp device) -> sector loop relay
+//       (robot, run controller)
 //   BuffInstalled, LateCardTouch   upgrades (the level-up cards)       -> robot
 //   SignalGathered        robot (the collection is done)   -> tips, run controller
 //   DockingFinished, StationOpened   robot (docking with the station)    -> HUD
@@ -172,6 +179,39 @@ struct SmallYunshiGone {};
 
 struct SignalCollected {
     sd::EntityRef signal;
+};
+/// The ship touched the signal point while guards remain (`left` of them).
+struct ScanRefused {
+    int left = 0;
+};
+/// The ship touched the signal point with its guards down: the scan begins on it.
+struct ScanRequested {
+    sd::EntityRef signal;
+};
+/// The ship touched a signal point already scanned: the collecting starts again.
+struct CollectingResumed {
+    sd::EntityRef signal;
+};
+/// The pilot asked to step out (the walk button or its key).
+struct SpaceWalkRequested {};
+/// The astronaut stepped out with no signal point to fetch: the walk ends.
+struct WalkAborted {};
+/// The astronaut brought the signal back: through the hatch (a trigger) or against the hull
+/// (a collision). In the tutorial the tutorial's warp opens; otherwise the warp device is out.
+struct SignalDelivered {
+    bool byTrigger = true;
+    bool tutorial = false;
+};
+/// The ship entered / left the space station.
+struct StationEntered {};
+struct StationLeft {};
+/// The ship entered the warp device with an enemy at hand: no jump.
+struct WarpBlocked {};
+/// The ship is locked on the warp device; the jump's lines sweep.
+struct WarpLocked {};
+/// The jump's lines have swept: the next sector starts. `tutorial`: the tutorial's warp.
+struct WarpFinished {
+    bool tutorial = false;
 };
 
 /// The tutorial's restriction device is ready (1 s after the second marker): the run holds

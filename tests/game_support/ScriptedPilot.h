@@ -1,9 +1,12 @@
 #pragma once
 // A scripted pilot for the long runs of the real game scene: the ship flies to the nearest
 // enemy, keeps its distance and fires; level-up cards are taken, the wave refresh runs, and
-// when the warp device opens it jumps on, as the warp would. The ship's hit points are kept
-// full: the pilot is there to fight sectors for minutes or hours, not to die.
+// the sector loop itself (a collection sector's scan, walk and delivery once its guards are
+// down, and flying into an open warp device) is played by the pilot bot through the
+// player's inputs. The ship's hit points are kept full: the pilot is there to fight sectors
+// for minutes or hours, not to die.
 #include <algorithm>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/physics/CircleCollider.h"
@@ -17,7 +20,10 @@
 #include "engine/scene/EntityTemplate.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Time.h"
+#include "game/bot/PilotBot.h"
 #include "game/enemies/FSMabstract.h"
+#include "game/exploration/JumpSystem.h"
+#include "game/flow/RunState.h"
 #include "game/flow/EntityConstant.h"
 #include "game/flow/PoolManger.h"
 #include "game/hud/UIManger.h"
@@ -25,6 +31,7 @@
 #include "game/ship/BulletManger.h"
 #include "game/ship/PlayerManger.h"
 #include "game/upgrades/BuffCard.h"
+#include "game/waves/EnemyManger.h"
 #include "game/waves/EnemyMaveManger.h"
 
 namespace sd::test {
@@ -76,6 +83,10 @@ public:
         muzzle_ = ship_->findChild("子弹发射点");
         if (muzzle_) muzzle_->setLocalPosition({0, 0.6f, 0});
         bulletHolder_ = &scene.createEntity("试飞子弹");
+        bot_ = &scene.createEntity("试飞员").addComponent<PilotBot>();
+        bot_->setEnabled(false);
+        delivered_ = RunState::events().subscribe<SignalDelivered>(
+            RunListener::Tests, [this](const SignalDelivered&) { ++signals; });
     }
 
     /// One frame of flying and shooting.
@@ -106,36 +117,21 @@ public:
                 ++cards;
             }
         }
-        if (gm.isStopGame || warping_ > 0) {
-            warping_ -= dt;
-            return;
-        }
-        // The warp device is open: jump on after a moment, as flying into it would.
-        Entity* jump = EntityConstant::instance->jumpSystem;
-        if (jump->activeSelf()) {
-            if ((jumpWait_ += dt) > 1.5f) {
-                jumpWait_ = 0;
-                jump->setActive(false);
-                waves.clearAllMave();
-                ++jumps;
-                gm.StartNewGameScance();
-                warping_ = 1.6f;
-            }
-            return;
-        }
+        // A jump under way: count it once.
+        const bool jumping = JumpSystem::instance && JumpSystem::instance->isJumpSystem;
+        if (jumping && !jumping_) ++jumps;
+        jumping_ = jumping;
+        // The sector loop: an open warp device, a collection sector whose guards are down, the
+        // space walk. The bot flies it through the player's inputs.
+        const bool guardsDown = EnemyManger::instance && EnemyManger::instance->leaveEmeny <= 0;
+        const bool loop = EntityConstant::instance->jumpSystem->activeSelf() || jumping ||
+                          gm.nowGameSance != GameSance::SkySpace ||
+                          (waves.maveinfo.maveType == MaveType::Special && guardsDown &&
+                           !activeSignals().empty());
+        bot_->setEnabled(loop);
+        if (loop || gm.isStopGame) return;
         Entity* target = nearestEnemy();
-        if (!target) {
-            // A collection sector whose gunners are all down: bring the signal back.
-            if (waves.maveinfo.maveType == MaveType::Special && (idle_ += dt) > 2.0f) {
-                idle_ = 0;
-                // The astronaut's delivery: the signal points go and the warp opens.
-                PoolManger::ClearAll(PoolType::SignalPoint);
-                waves.openJumpSystem();
-                ++signals;
-            }
-            return;
-        }
-        idle_ = 0;
+        if (!target) return;
         const Vec3 to = target->position() - ship_->position();
         const float d = to.length();
         const Vec3 dir = d > 1e-4f ? to / d : Vec3{0, 1, 0};
@@ -165,6 +161,13 @@ public:
     int refreshes = 0;
 
 private:
+    std::vector<Entity*> activeSignals() const {
+        std::vector<Entity*> out;
+        for (Entity* e : scene_.findWithTag("signalPoint"))
+            if (e->activeInHierarchy()) out.push_back(e);
+        return out;
+    }
+
     Entity* nearestEnemy() const {
         Entity* best = nullptr;
         float bestD = 1e9f;
@@ -193,9 +196,9 @@ private:
     Entity* muzzle_ = nullptr;
     Entity* bulletHolder_ = nullptr;
     float cooldown_ = 0;
-    float jumpWait_ = 0;
-    float warping_ = 0;
-    float idle_ = 0;
+    PilotBot* bot_ = nullptr;
+    bool jumping_ = false;
+    RunEventChannel::Subscription delivered_;
 };
 
 }  // namespace sd::test

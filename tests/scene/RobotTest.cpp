@@ -217,7 +217,9 @@ TEST_F(RobotTest, DockingFillsTheBarAndOpensTheStationView) {
     EXPECT_FALSE(bar.activeSelf());
     EXPECT_EQ(ConsoleManger::instance->stationViewCount, 1);
     EXPECT_NE(UIManger::instance->task1, nullptr);  // task 1 ticked
-    EXPECT_FALSE(UIManger::instance->handleShown);
+    // The controls went for the console; with no console view taking the run to View (the
+    // console's first version), they are back at once instead of leaving the ship stuck.
+    EXPECT_TRUE(UIManger::instance->handleShown);
     EXPECT_FALSE(robot().writeLine);
 }
 

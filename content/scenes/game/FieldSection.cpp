@@ -59,7 +59,7 @@ void addFieldPools(GameSceneRefs& refs) {
         {PoolGroup::emeny, PoolType::emeny, 16},      {PoolGroup::emeny, PoolType::HelpEnemy, 3},
         {PoolGroup::emeny, PoolType::HelpBoss, 1},    {PoolGroup::effect, PoolType::HurtEffect, 10},
         {PoolGroup::bullet, PoolType::Bullet, 30},    {PoolGroup::resou, PoolType::newYunshi, 12},
-        {PoolGroup::resou, PoolType::yunshi, 2},      {PoolGroup::resou, PoolType::smallYunshi, 3},
+        {PoolGroup::resou, PoolType::yunshi, 0},      {PoolGroup::resou, PoolType::smallYunshi, 3},
         {PoolGroup::patch, PoolType::Star, 7},        {PoolGroup::patch, PoolType::Patch1, 7},
         {PoolGroup::patch, PoolType::Patch2, 7},      {PoolGroup::patch, PoolType::Patch3, 7},
         {PoolGroup::patch, PoolType::Patch4, 7},      {PoolGroup::patch, PoolType::StarBack, 5},

@@ -42,6 +42,7 @@ void buildGameScene(sd::Scene& scene) {
     buildShipSection(refs);
     buildFieldSection(refs);
     buildHudSection(refs);
+    buildExplorationSection(refs);
     buildRemainingPools(refs);
     buildRemainingManagers(refs);
 }

@@ -90,10 +90,6 @@ void buildHudSection(GameSceneRefs& refs) {
     hud::buildRobot(b);
     hud::buildTopButtons(b);
     hud::buildDeathViews(b);
-
-    // The space walk's area marker (a world point; signal points are placed around it).
-    ui.spaceManScanceCollder = &refs.scene->createEntity("太空行走区域");
-    ui.spaceManScanceCollder->setActive(false);
 }
 
 }  // namespace content

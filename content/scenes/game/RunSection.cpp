@@ -5,8 +5,6 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Scene.h"
-#include "game/exploration/JumpSystem.h"
-#include "game/exploration/RopeManger.h"
 #include "game/flow/EntityConstant.h"
 #include "game/run/GameManger.h"
 #include "game/flow/PoolManger.h"
@@ -15,8 +13,8 @@
 
 namespace content {
 
-// The managers, the two play areas, the launch pad, the ship's start points and the points
-// of the space walk.
+// The managers, the two play areas, the launch pad, the ship's start points and the
+// tutorial's pieces.
 void buildRunSection(GameSceneRefs& refs) {
     sd::Scene& s = *refs.scene;
     refs.managers = &s.createEntity("Managers");
@@ -26,7 +24,6 @@ void buildRunSection(GameSceneRefs& refs) {
     refs.constants = &s.createEntity("EntityConstant", refs.managers).addComponent<EntityConstant>();
     refs.waves = &s.createEntity("EnemyMaveManger", refs.managers).addComponent<EnemyMaveManger>();
     s.createEntity("TipDialog", refs.managers).addComponent<TipDialog>();
-    s.createEntity("RopeManger", refs.managers).addComponent<RopeManger>();
 
     GameManger& gm = *refs.gameManger;
     refs.mainArea = &s.createEntity("主游戏区域");
@@ -51,26 +48,8 @@ void buildRunSection(GameSceneRefs& refs) {
     gm.jiChang->setLocalScale({1.8f, 1.8f, 1});
     gm.jiChang->setActive(false);
 
-    // The warp device (its behaviour comes with the warp).
-    sd::Entity& jump = s.createEntity("跃迁装置", refs.mainArea);
-    jump.addComponent<JumpSystem>();
-    jump.setActive(false);
-    refs.constants->jumpSystem = &jump;
     refs.constants->jumpSystemHelpPoint = &s.createEntity("教程跃迁点", refs.tutorialArea);
     refs.constants->jumpSystemHelpPoint->setLocalPosition({0, 30, 0});
-
-    // The space walk: where the ship parks, where the signal goes, three small-meteorite points.
-    ChangeSpaceManSance& walk = gm.changeSpaceManSance;
-    walk.spaceShipPoint = &s.createEntity("飞船停靠点", refs.mainArea);
-    walk.signalMovePoint.push_back(&s.createEntity("信号移动点", refs.mainArea));
-    walk.signalMovePoint[0]->setLocalPosition({0, 3, 0});
-    const sd::Vec3 rocks[] = {{-8, 6, 0}, {8, 6, 0}, {0, -8, 0}};
-    const sd::Vec3 headings[] = {{1, -0.5f, 0}, {-1, -0.5f, 0}, {0, 1, 0}};
-    for (int i = 0; i < 3; ++i) {
-        sd::Entity& p = s.createEntity("小陨石点" + std::to_string(i + 1), refs.mainArea);
-        p.setLocalPosition(rocks[i]);
-        walk.smallYunshiPoints.push_back(SmallYunshiPointInfo{&p, headings[i]});
-    }
 
     // The tutorial's panels, blockers, arrows and meteorite anchor.
     gm.HelpPanel1 = &s.createEntity("教程面板1", refs.tutorialArea);

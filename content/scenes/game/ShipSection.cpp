@@ -15,7 +15,6 @@
 #include "engine/scene/Entity.h"
 #include "engine/scene/EntityTemplate.h"
 #include "engine/scene/Scene.h"
-#include "game/exploration/SpaceMan.h"
 #include "game/flow/EntityConstant.h"
 #include "game/ship/CameraManger.h"
 #include "game/ship/PlayerManger.h"
@@ -67,17 +66,6 @@ void buildShipBody(GameSceneRefs& refs, const ShipData& data) {
     refs.camera->getComponent<CameraManger>()->player = &ship;
 }
 
-// The astronaut of the space walk waits, hidden, until the pilot steps out.
-void buildSpaceMan(GameSceneRefs& refs) {
-    sd::Entity& man = refs.scene->createEntity("宇航员", refs.mainArea);
-    man.addComponent<sd::SpriteRenderer>(sd::Sprite::load("ship/spaceman.svg"))
-        .setSortingOrder(draw::kShip);
-    man.addComponent<SpaceMan>();
-    man.setActive(false);
-    refs.player->spaceMan = &man;
-    refs.constants->spaceMan = &man;
-}
-
 void buildShipPools(GameSceneRefs& refs) {
     PlayerManger& pm = *refs.player;
     const sd::EntityTemplate& bullet =
@@ -101,7 +89,6 @@ void buildShipSection(GameSceneRefs& refs) {
     buildCamera(refs);
     buildShipBody(refs, data);
     buildShipAttachments(refs, data);
-    buildSpaceMan(refs);
     buildShipPools(refs);
     buildShipField(refs);
     buildShipAudio(refs);

@@ -152,6 +152,7 @@ GridSearch::Result GridSearch::find(const std::vector<std::uint8_t>& walkable, i
         closed_[c] = stamp_;
         if (budget > 0 && lastExpanded_ >= budget) break;  // out of budget: the best so far
         ++lastExpanded_;
+        ++expandedTotal_;
         if (top.cell == goal && goalValid) {
             end = goal;
             break;

@@ -28,6 +28,9 @@ public:
                 int goal, Vec2 goalPoint, std::uint64_t cellsVersion = 0, int budget = 0);
     /// Cells expanded by the last find() (diagnostics, benchmarks).
     int lastExpanded() const { return lastExpanded_; }
+    /// Cells expanded by every search of the process so far (what the navigation system's
+    /// per-frame budget counts).
+    static std::uint64_t expandedTotal() { return expandedTotal_; }
 
     /// True when the segment a-b (cell units) only crosses walkable cells; a segment through
     /// a cell corner needs both cells beside the corner walkable.
@@ -48,6 +51,7 @@ private:
     std::uint64_t regionsVersion_ = 0;
     bool regionsValid_ = false;
     int lastExpanded_ = 0;
+    static inline std::uint64_t expandedTotal_ = 0;
     // Scratch kept between searches (stamped, so nothing is cleared per search).
     std::vector<float> g_;
     std::vector<int> parent_;

@@ -105,6 +105,37 @@ TEST(GridSearchTest, UnreachableGoalGivesTheClosestReachableCell) {
     EXPECT_EQ(again.cells, r.cells);
 }
 
+TEST(GridSearchTest, AGoalBehindAWallIsSearchedForWithoutFloodingTheGrid) {
+    // A big open field with the goal shut in a walled pocket: the search heads for the cell
+    // nearest the goal on the start's side instead of visiting every cell it can reach.
+    std::vector<std::string> lines(60, std::string(120, '.'));
+    for (int x = 100; x < 110; ++x) lines[20][static_cast<size_t>(x)] = lines[30][static_cast<size_t>(x)] = '#';
+    for (int r = 20; r <= 30; ++r) lines[static_cast<size_t>(r)][100] = lines[static_cast<size_t>(r)][109] = '#';
+    lines[50][5] = 'S';
+    lines[25][105] = 'G';
+    Map m(lines);
+    GridSearch search;
+    auto r = search.find(m.walkable, m.columns, m.rows, m.start, m.goal, m.centre(m.goal));
+    EXPECT_FALSE(r.reached);
+    const int end = r.cells.back();
+    EXPECT_EQ(end % m.columns, 110) << "ends just outside the pocket's nearer (right) wall";
+    EXPECT_EQ(end / m.columns, m.rows - 1 - 25);
+    expectValidSteps(m, r.cells, "walled goal");
+    EXPECT_LT(search.lastExpanded(), m.columns * m.rows / 2) << "a flood would visit them all";
+    // A budget stops a search early, at the expanded cell nearest the goal.
+    auto capped = search.find(m.walkable, m.columns, m.rows, m.start, m.goal, m.centre(m.goal),
+                              0, 20);
+    EXPECT_FALSE(capped.reached);
+    EXPECT_LE(search.lastExpanded(), 20);
+    ASSERT_FALSE(capped.cells.empty());
+    EXPECT_EQ(capped.cells.front(), m.start);
+    // Opening the pocket (a new cells version) makes the goal reachable again.
+    m.walkable[static_cast<size_t>((m.rows - 1 - 25) * m.columns + 100)] = 1;
+    auto open = search.find(m.walkable, m.columns, m.rows, m.start, m.goal, m.centre(m.goal), 1);
+    EXPECT_TRUE(open.reached);
+    EXPECT_EQ(open.cells.back(), m.goal);
+}
+
 TEST(GridSearchTest, LineOfSightRespectsCellsAndCorners) {
     Map m({"..#.", "....", "#...", ".#.."});
     auto los = [&](Vec2 a, Vec2 b) {

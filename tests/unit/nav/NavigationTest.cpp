@@ -265,3 +265,32 @@ TEST_F(NavigationTest, FollowerWithABodyDrivesItsVelocity) {
 }
 
 }  // namespace
+
+TEST_F(NavigationTest, ACrowdsSearchesShareAPerFrameBudgetAndAllFollowSoon) {
+    // Forty agents whose first searches fall due together, each a long detour through the
+    // gap: the frame's budget of cells takes the first few, the rest come in the next frames,
+    // and every one has a path before long (none starves behind the others).
+    wallWithGap(4.0f, 6.0f);
+    NavGrid::Settings s;
+    s.cellSize = 0.25f;  // a fine grid: each search expands several hundred cells
+    grid(s);
+    std::vector<NavFollower*> crowd;
+    for (int i = 0; i < 40; ++i) {
+        NavFollower& f = agent({-8.0f, -5.0f + 0.25f * static_cast<float>(i)}, 0.0f);
+        f.setDestination({8, -5});
+        crowd.push_back(&f);
+    }
+    frames(1);
+    NavSystem& nav = NavSystem::of(*scene);
+    EXPECT_GE(nav.searchesThisFrame(), 1);
+    EXPECT_LT(nav.searchesThisFrame(), 40) << "the budget held the rest back";
+    int searched = nav.searchesThisFrame(), framesTaken = 1;
+    while (searched < 40 && framesTaken < 60) {
+        frames(1);
+        searched += nav.searchesThisFrame();
+        ++framesTaken;
+    }
+    EXPECT_EQ(searched, 40);
+    EXPECT_LT(framesTaken, 30) << "within the repath interval";
+    for (NavFollower* f : crowd) EXPECT_FALSE(f->path().points.empty());
+}

@@ -118,3 +118,34 @@ TEST_F(HierarchyTest, TemplateClonesAreNamedAndIndependent) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Part : Component {};
+struct Wheel : Part {};
+struct Other : Component {};
+
+}  // namespace
+
+TEST_F(HierarchyTest, ComponentLookUpsFollowAddsAndRemovals) {
+    // getComponent remembers its answers (nullptr too); adding or removing a component must
+    // never leave a stale answer behind.
+    Scene& s = makeScene();
+    Entity& e = s.createEntity("car");
+    EXPECT_EQ(e.getComponent<Part>(), nullptr);
+    Wheel& front = e.addComponent<Wheel>();
+    EXPECT_EQ(e.getComponent<Part>(), &front) << "found through its base after a miss";
+    EXPECT_EQ(e.getComponent<Wheel>(), &front);
+    EXPECT_EQ(e.getComponent<Other>(), nullptr);
+    Wheel& back = e.addComponent<Wheel>();
+    EXPECT_EQ(e.getComponents<Part>(), (std::vector<Part*>{&front, &back}));
+    e.removeComponent(front);
+    EXPECT_EQ(e.getComponent<Part>(), &back) << "a removed component is never handed out";
+    EXPECT_EQ(e.getComponents<Wheel>(), (std::vector<Wheel*>{&back}));
+    int seen = 0;
+    e.forEachComponent<Part>([&](Part& p) {
+        EXPECT_EQ(&p, &back);
+        ++seen;
+    });
+    EXPECT_EQ(seen, 1);
+}

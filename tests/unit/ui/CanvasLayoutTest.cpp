@@ -5,6 +5,8 @@
 #include <cmath>
 #include <ostream>
 
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/Text.h"
 #include "tests/unit/ui/UiFixture.h"
 
 using namespace sd;
@@ -164,3 +166,43 @@ TEST_F(CanvasLayoutTest, ReparentedRectKeepsAnchoredPositionUnlessWorldPlacement
 }
 
 }  // namespace
+
+namespace sd::test {
+namespace {
+
+class DirtyLayoutTest : public UiFixture {};
+
+TEST_F(DirtyLayoutTest, OnlyACanvasWithAChangeIsLaidOutAndItsGroupFollowsTheChange) {
+    // A column of two texts on the main canvas, and a second canvas that nothing touches.
+    auto& column = rect("column", {{0, 1}, {0, 1}, {0, 1}, {200, 400}, {}});
+    auto& group = column.entity().addComponent<ui::VerticalLayoutGroup>();
+    group.childForceExpandHeight = false;
+    auto& first = rect("first", {}, &column.entity()).entity().addComponent<ui::Text>("一行");
+    auto& second = rect("second", {}, &column.entity());
+    second.entity().addComponent<ui::Text>("第二");
+    Entity& other = scene().createEntity("Other canvas");
+    other.addComponent<ui::RectTransform>();
+    other.addComponent<ui::Canvas>();
+    frame(2);
+    const float secondY = second.anchoredPosition().y;
+
+    frame(1);
+    EXPECT_EQ(ui().canvasesLaidOutThisFrame(), 0) << "nothing changed: no layout at all";
+
+    first.setText("一行\n两行\n三行");  // taller: the second text moves down
+    frame(1);
+    EXPECT_EQ(ui().canvasesLaidOutThisFrame(), 1) << "only the canvas with the change";
+    EXPECT_LT(second.anchoredPosition().y, secondY - 1.0f);
+
+    first.entity().setActive(false);  // gone from the column: the second moves to the top
+    frame(1);
+    EXPECT_EQ(ui().canvasesLaidOutThisFrame(), 1);
+    EXPECT_GT(second.anchoredPosition().y, secondY - 1.0f);
+
+    Screen::setSize(1280, 720);  // a new screen size reaches every canvas
+    frame(1);
+    EXPECT_EQ(ui().canvasesLaidOutThisFrame(), 2);
+}
+
+}  // namespace
+}  // namespace sd::test

@@ -1,0 +1,153 @@
+#include "engine/render/detail/RasterCache.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <cstring>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <stdexcept>
+
+#include "engine/core/Log.h"
+
+namespace sd::detail {
+namespace {
+
+constexpr char kMagic[8] = {'S', 'D', 'R', 'A', 'S', 'T', '0', '1'};
+constexpr std::uint64_t kFormat = 1;  // bump when the raster or the bleeding changes
+
+struct Header {
+    char magic[8];
+    std::uint32_t width;
+    std::uint32_t height;
+    std::uint64_t key;
+};
+
+struct State {
+    std::mutex mutex;
+    std::filesystem::path folder;
+    bool warned = false;
+};
+State& state() {
+    static State s;
+    return s;
+}
+std::atomic<int> gHits{0}, gMisses{0};
+
+std::string readAll(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw std::runtime_error(file.string() + ": cannot open");
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+std::uint64_t fnv(std::uint64_t h, const void* data, std::size_t n) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < n; ++i) {
+        h ^= p[i];
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+bool readEntry(const std::filesystem::path& file, std::uint64_t key, Image& out) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    Header h{};
+    if (!in.read(reinterpret_cast<char*>(&h), sizeof h)) return false;
+    if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0 || h.key != key || h.width == 0 ||
+        h.height == 0 || h.width > 16384 || h.height > 16384)
+        return false;
+    Image img(static_cast<int>(h.width), static_cast<int>(h.height));
+    const auto bytes = static_cast<std::streamsize>(h.width) * h.height * 4;
+    if (!in.read(reinterpret_cast<char*>(img.data()), bytes)) return false;
+    out = std::move(img);
+    return true;
+}
+
+void writeEntry(const std::filesystem::path& folder, const std::filesystem::path& file,
+                std::uint64_t key, const Image& img) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    const std::filesystem::path tmp =
+        file.string() + ".tmp-" + std::to_string(static_cast<long>(::getpid()));
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        Header h{};
+        std::memcpy(h.magic, kMagic, sizeof kMagic);
+        h.width = static_cast<std::uint32_t>(img.width());
+        h.height = static_cast<std::uint32_t>(img.height());
+        h.key = key;
+        out.write(reinterpret_cast<const char*>(&h), sizeof h);
+        out.write(reinterpret_cast<const char*>(img.data()),
+                  static_cast<std::streamsize>(img.width()) * img.height() * 4);
+        if (!out) ec = std::make_error_code(std::errc::io_error);
+    }
+    if (!ec) std::filesystem::rename(tmp, file, ec);
+    if (ec) {
+        std::filesystem::remove(tmp, ec);
+        State& s = state();
+        std::lock_guard lock(s.mutex);
+        if (!s.warned) {
+            s.warned = true;
+            Log::write("图像缓存写入失败：", folder.string());
+        }
+    }
+}
+
+}  // namespace
+
+void RasterCache::setFolder(std::filesystem::path folder) {
+    std::lock_guard lock(state().mutex);
+    state().folder = std::move(folder);
+    state().warned = false;
+}
+
+std::filesystem::path RasterCache::folder() {
+    std::lock_guard lock(state().mutex);
+    return state().folder;
+}
+
+std::uint64_t RasterCache::key(const std::string& svgBytes, float scale) {
+    std::uint64_t h = 14695981039346656037ull;
+    h = fnv(h, svgBytes.data(), svgBytes.size());
+    h = fnv(h, &scale, sizeof scale);
+    h = fnv(h, &kFormat, sizeof kFormat);
+    return h;
+}
+
+int RasterCache::hits() {
+    return gHits.load();
+}
+int RasterCache::misses() {
+    return gMisses.load();
+}
+
+Image RasterCache::svg(const std::filesystem::path& file, float scale) {
+    const std::string bytes = readAll(file);
+    const std::filesystem::path dir = folder();
+    std::filesystem::path entry;
+    std::uint64_t k = 0;
+    if (!dir.empty()) {
+        k = key(bytes, scale);
+        char hex[17];
+        std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(k));
+        entry = dir / (file.stem().string() + "-" + hex + ".rgba");
+        Image cached;
+        if (readEntry(entry, k, cached)) {
+            ++gHits;
+            return cached;
+        }
+    }
+    Image img = Image::rasteriseSvg(bytes, scale, file.string());
+    img.bleedEdges();
+    if (!dir.empty()) {
+        ++gMisses;
+        writeEntry(dir, entry, k, img);
+    }
+    return img;
+}
+
+}  // namespace sd::detail
