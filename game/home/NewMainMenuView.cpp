@@ -103,6 +103,14 @@ void NewMainMenuView::start() {
         });
     if (addPanelClose) addPanelClose->onClick().addListener([this] { showAddPanel(false); });
     if (addPanel) addPanel->setActive(false);
+    if (changeJitiButton)
+        changeJitiButton->onClick().addListener([this] {
+            setChooseButton(changeJitiButton);
+            showChangePanel(true);
+        });
+    if (changePanelClose) changePanelClose->onClick().addListener([this] { showChangePanel(false); });
+    if (changePanel) changePanel->setActive(false);
+    if (initPanel) initPanel->setActive(false);
     if (deskTopButton)
         deskTopButton->onClick().addListener([this] {
             setChooseButton(deskTopButton);
@@ -280,7 +288,8 @@ void NewMainMenuView::writeStatus() {
 
 bool NewMainMenuView::panelOpen() const {
     const bool boxOpen = box && box->panel && box->panel->activeInHierarchy();
-    return boxOpen || (addPanel && addPanel->activeInHierarchy()) || (qiandaoView && qiandaoView->activeInHierarchy());
+    auto open = [](const sd::Entity* p) { return p && p->activeInHierarchy(); };
+    return boxOpen || open(addPanel) || open(changePanel) || open(initPanel) || open(qiandaoView);
 }
 
 void NewMainMenuView::moveFocus(int step) {
@@ -316,6 +325,10 @@ void NewMainMenuView::update() {
         showAddPanel(false);
         return;
     }
+    if (changePanel && changePanel->activeInHierarchy() && back) {
+        showChangePanel(false);
+        return;
+    }
     if (rankUI && rankUI->isOpen()) return;  // the leaderboard has the keys
     if (panelOpen()) return;                  // so has an open panel
     if (switching_) return;
@@ -339,6 +352,8 @@ void NewMainMenuView::update() {
         box->showBoxPanel();
     else if (Input::getKeyDown(Key::M))
         showAddPanel(true);
+    else if (Input::getKeyDown(Key::C))
+        showChangePanel(true);
 }
 
 void NewMainMenuView::openRank() {
@@ -406,11 +421,26 @@ void NewMainMenuView::loadHelpScance() { StartGame(); }
 
 void NewMainMenuView::startRun() {
     if (starting_ || panelOpen() || switching_) return;
-    if (startButton) startButton->entity().setActive(false);
-    if (GameData::Instance().isEndHelp)
-        StartGame();
-    else
+    if (!GameData::Instance().isEndHelp) {
         loadHelpScance();
+        return;
+    }
+    if (initPanel) {
+        // The loadout picks what the ship takes along; its end calls StartGame.
+        hideStartAndJiku();
+        closeDeskIcons();
+        initPanel->setActive(true);
+        return;
+    }
+    StartGame();
+}
+
+void NewMainMenuView::showChangePanel(bool shown) {
+    if (changePanel) changePanel->setActive(shown);
+    if (shown)
+        closeDeskIcons();
+    else
+        showDeskIcons();
 }
 
 void NewMainMenuView::showAddPanel(bool shown) {

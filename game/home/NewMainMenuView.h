@@ -48,7 +48,7 @@ public:
     /// Starts a run: the game scene loaded in the background is let in (every run is a fresh
     /// load of it).
     void startRun();
-    void StartGame();
+    void StartGame() override;
     void loadHelpScance();
 
     /// The greeting for a local hour ("早上好" ... "怎么还不睡觉啊").
@@ -76,6 +76,8 @@ public:
     void openRank();
     /// Shows the module screen ("强化机体") or hides it.
     void showAddPanel(bool shown);
+    /// Shows the ship-change carousel ("切换机体") or hides it.
+    void showChangePanel(bool shown);
     /// True while the box panel or the module screen is open.
     bool panelOpen() const;
 
@@ -97,6 +99,10 @@ public:
     sd::ui::Button* addPanelClose = nullptr;  // the module screen's way back
     sd::Entity* deskIcons = nullptr;          // the row of home buttons
     sd::Entity* addPanel = nullptr;           // the module screen
+    sd::ui::Button* changeJitiButton = nullptr;
+    sd::ui::Button* changePanelClose = nullptr;
+    sd::Entity* changePanel = nullptr;  // the skin carousel
+    sd::Entity* initPanel = nullptr;    // the pre-run loadout
     sd::Entity* pop = nullptr;                // the pop-up box
     sd::ui::Text* popText = nullptr;
     sd::ui::Text* BoxInfoText = nullptr;

@@ -6,6 +6,13 @@ void BoxItem_Weapon_Weidan::OnEnter() {
     if (PlayerManger::instance) PlayerManger::instance->playerBulletType = BulletType::player_weidan;
 }
 
+void BoxItem_Weapon_AddBoolean::OnEnter() {
+    PlayerManger* ship = PlayerManger::instance;
+    if (!ship) return;
+    ship->maxHP += 3;
+    ship->HP += 3;
+}
+
 void BoxItem_Weapon_Shield::OnEnter() {
     if (PlayerManger::instance) PlayerManger::instance->openShield();
 }

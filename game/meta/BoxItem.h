@@ -54,6 +54,8 @@ public:
     std::string content() const override { return "你现在可以在开始游戏时装备他了"; }
     int icon_idx() const override { return 1; }
     int shangNum() const override { return 20; }
+    /// What the title promises: 3 more maximum and current hit points for the run.
+    void OnEnter() override;
 };
 
 class BoxItem_Weapon_Normal final : public BoxItem {

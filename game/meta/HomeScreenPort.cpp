@@ -1,6 +1,8 @@
 #include "game/meta/HomeScreenPort.h"
 
 #include "engine/core/Log.h"
+#include "engine/scene/SceneManager.h"
+#include "game/flow/RunState.h"
 #include "game/profile/GameData.h"
 #include "game/profile/SaveSystem.h"
 
@@ -41,4 +43,11 @@ void HomeScreenPort::startAndJiku(bool shown) {
 
 void HomeScreenPort::walletCounters() {
     if (current) current->updateCoinAndSinalShow(0, 0);
+}
+
+void HomeScreenPort::startGame() {
+    if (current)
+        current->StartGame();
+    else
+        sd::SceneManager::load(RunState::kGameScene);
 }

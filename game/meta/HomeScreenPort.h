@@ -21,6 +21,8 @@ public:
     virtual void hideStartAndJiku() {}
     /// The wallet counters count up from 0 to the values (0: the wallet's own value).
     virtual void updateCoinAndSinalShow(int coin, int signalCoin) { (void)coin, (void)signalCoin; }
+    /// Activates the game scene for the run (the loadout's end).
+    virtual void StartGame() = 0;
 
     /// The live home screen, or nullptr.
     static HomeScreenPort* current;
@@ -31,4 +33,5 @@ public:
     static void deskIcons(bool shown);
     static void startAndJiku(bool shown);
     static void walletCounters();
+    static void startGame();
 };

@@ -63,9 +63,9 @@ void AiRobot::listen() {
     subs_.push_back(ch.subscribe<LateCardTouch>(me, [this](const LateCardTouch&) {
         Chat({ChatStr("游戏已经结束啦", 1.0f)});
     }));
-    // The scan line: its curtain starts the callouts, its end the collection.
+    // The scan line's curtain starts the signal sources' callouts (its end, the collection,
+    // reaches the robot through the sector loop's relay).
     subs_.push_back(ch.subscribe<ScanSwept>(me, [this](const ScanSwept&) { Lable::StartAll(scene()); }));
-    subs_.push_back(ch.subscribe<ScanFinished>(me, [this](const ScanFinished&) { PickUpSingal(); }));
 }
 
 void AiRobot::onDestroy() {

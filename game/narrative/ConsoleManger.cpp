@@ -242,6 +242,7 @@ void ConsoleManger::closeTop() { Tweens::scaleY(entity(), 0.0f, 0.15f); }
 
 void ConsoleManger::ShowSpaceStationView() {
     ++stationViewCount;
+    if (RunState* run = RunState::current()) run->nowGameSance = GameSance::View;
     openTop();
     if (auto* img = entity().getComponent<sd::ui::Image>()) img->setColor(img->color().withAlpha(1.0f));
     RunState::events().publish(ConsoleOpened{});
@@ -266,6 +267,8 @@ void ConsoleManger::ShowSpaceStationView() {
 }
 
 void ConsoleManger::HideSpaceStationView() {
+    if (RunState* run = RunState::current(); run && run->nowGameSance == GameSance::View)
+        run->nowGameSance = GameSance::SkySpace;
     closeTop();
     RunState::events().publish(ConsoleClosed{});
     if (spaceStationView) Tweens::scaleY(*spaceStationView, 0.0f, 0.8f);

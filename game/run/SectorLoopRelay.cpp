@@ -30,10 +30,7 @@ void SectorLoopRelay::awake() {
     subs_[n++] = ch.subscribe<ScanRequested>(RunListener::Hud, [](const ScanRequested&) {
         if (UIManger::instance) UIManger::instance->StartScanLine();
     });
-    // The scan line has swept: the robot reports the scan done and begins collecting.
-    subs_[n++] = ch.subscribe<ScanFinished>(RunListener::Robot, [](const ScanFinished&) {
-        if (robot()) robot()->PickUpSingal();
-    });
+    // (The scan line's end, ScanFinished, the robot hears itself: it reports the scan done.)
     subs_[n++] = ch.subscribe<CollectingResumed>(RunListener::Robot, [](const CollectingResumed&) {
         if (robot()) robot()->CheckSignalAfter();
     });

@@ -81,6 +81,7 @@ TEST_P(RobotLookTest, TheRobotTalksInAFightAtALevelUpAndDuringAScan) {
     seconds(8.0f);  // the opening chat is over
     GameManger::instance->continceGame();
     PlayerManger& ship = *PlayerManger::instance;
+    ship.HP = ship.maxHP = 500;  // the pictures are of the robot, not of a lost fight
     const sd::Vec3 at = ship.entity().position();
     for (sd::Vec3 off : {sd::Vec3{-4, 3, 0}, sd::Vec3{5, 2, 0}, sd::Vec3{2, -4, 0}})
         PoolManger::Release(PoolType::emeny, at + off);
@@ -109,13 +110,14 @@ TEST_P(RobotLookTest, TheRobotTalksInAFightAtALevelUpAndDuringAScan) {
     tap(*UIManger::instance->buffCard1);
     seconds(2.05f);
     EXPECT_EQ(robot().tipText->text(), "技能安装成功");
+    EXPECT_FALSE(GameManger::instance->isDead);
     expectOnScreen(robot().tipImage->entity());
     expectClearOfControls(robot().tipImage->entity());
     shoot("robot_tip_" + tag());
 
     // A scan: the robot reports it, collects (the sign comes in) and talks meanwhile.
-    seconds(3.0f);
     GameManger::instance->stopGame();
+    seconds(3.0f);
     robot().StartScan();
     sd::Entity* point = PoolManger::Release(PoolType::SignalPoint, at + sd::Vec3{4, 3, 0});
     ASSERT_NE(point, nullptr);

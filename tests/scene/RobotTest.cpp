@@ -217,9 +217,9 @@ TEST_F(RobotTest, DockingFillsTheBarAndOpensTheStationView) {
     EXPECT_FALSE(bar.activeSelf());
     EXPECT_EQ(ConsoleManger::instance->stationViewCount, 1);
     EXPECT_NE(UIManger::instance->task1, nullptr);  // task 1 ticked
-    // The controls went for the console; with no console view taking the run to View (the
-    // console's first version), they are back at once instead of leaving the ship stuck.
-    EXPECT_TRUE(UIManger::instance->handleShown);
+    // The controls went for the station's console (the run is in View mode while it is up).
+    EXPECT_FALSE(UIManger::instance->handleShown);
+    EXPECT_EQ(RunState::current()->nowGameSance, GameSance::View);
     EXPECT_FALSE(robot().writeLine);
 }
 
@@ -398,12 +398,13 @@ TEST_F(RobotTest, AScannedSignalSourceGetsItsCaptionForOnePointEightSeconds) {
     Lable* label = point->getComponentInChildren<Lable>();
     ASSERT_NE(label, nullptr);
     EXPECT_TRUE(label->entity().compareTag("lable"));
+    const sd::Vec3 anchorAtStart = label->createPostiion->position();
     EXPECT_GE(Lable::StartAll(*sd::SceneManager::active()), 1);
     seconds(1.1f);
     EXPECT_EQ(label->text->text(), "信号源");
     EXPECT_EQ(label->lineRenderer->positionCount(), 3);
     const sd::Vec3 from = label->lineRenderer->getPosition(0);
-    EXPECT_NEAR(from.x, label->createPostiion->position().x, 1e-3f);
+    EXPECT_NEAR(from.x, anchorAtStart.x, 1e-3f);  // drawn from where the source was
     seconds(0.8f);
     EXPECT_EQ(label->text->text(), "");
     EXPECT_EQ(label->lineRenderer->positionCount(), 0);

@@ -29,6 +29,7 @@
 #include "game/flow/PoolManger.h"
 #include "game/hud/TipDialog.h"
 #include "game/hud/UIManger.h"
+#include "game/narrative/ConsoleManger.h"
 #include "game/narrative/AiRobot.h"
 #include "game/profile/GameData.h"
 #include "game/profile/SaveSystem.h"
@@ -279,8 +280,8 @@ TEST_F(SectorPiecesTest, LeavingTheStationResetsTheDocking) {
     EXPECT_EQ(left.count, 1);
     EXPECT_FALSE(GameManger::instance->insertSpaceStaion);
 
-    // Staying in until the docking is done: the controls go for the console and, with no
-    // console view taking over, come back; the ship flies on.
+    // Staying in until the docking is done: the controls go for the station's console; its
+    // warp start closes it (nothing injected: no new sector) and the ship flies on.
     Heard<StationOpened> opened;
     shipAt(station.position());
     for (int i = 0; i < 12 * 60 && opened.count == 0; ++i) {
@@ -289,8 +290,15 @@ TEST_F(SectorPiecesTest, LeavingTheStationResetsTheDocking) {
     }
     EXPECT_EQ(opened.count, 1);
     frames(2);
+    EXPECT_EQ(ConsoleManger::instance->stationViewCount, 1);
+    EXPECT_FALSE(UIManger::instance->handleShown);
+    const int sector = EnemyMaveManger::instance->nowMaveLV;
+    seconds(0.8f);
+    ConsoleManger::instance->HideSpaceStationView();
+    frames(2);
     EXPECT_TRUE(UIManger::instance->handleShown);
     EXPECT_TRUE(PlayerManger::instance->isMove);
+    EXPECT_EQ(EnemyMaveManger::instance->nowMaveLV, sector);
 }
 
 // Touching a signal point: refused while a guard remains; the scan starts once none does; a

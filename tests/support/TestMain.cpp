@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "engine/core/Log.h"
+#include "engine/platform/HttpClient.h"
 
 int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
@@ -15,5 +16,9 @@ int main(int argc, char** argv) {
 #endif
     if (!std::getenv("SD_TEST_LOG")) sd::Log::setConsoleEnabled(false);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int rc = RUN_ALL_TESTS();
+    // Requests still in flight (a home screen's leaderboard fetch) finish before the statics
+    // they use are destroyed, as the game's own main does.
+    sd::HttpClient::shutdown();
+    return rc;
 }

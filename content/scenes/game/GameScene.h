@@ -19,6 +19,8 @@ void buildShipSection(GameSceneRefs& refs);
 void buildFieldSection(GameSceneRefs& refs);
 /// The HUD canvas and its widgets.
 void buildHudSection(GameSceneRefs& refs);
+/// The tutorial's two boards of controls (in the run section's tutorial panels).
+void buildTutorialPanels(GameSceneRefs& refs);
 /// The sector loop: walk area, astronaut and tether, warp device, space station, walk button.
 void buildExplorationSection(GameSceneRefs& refs);
 /// A pool for every pooled kind that no section gave one.

@@ -3,8 +3,9 @@
 // the screen, the docking bar and the signal sign, and the robot's animator (its moods).
 //
 // Layout (canvas pixels of the 960 x 540 reference, anchored top left so it also reads on a
-// 2340 x 1080 phone, where the canvas is 960 x 443): the robot's centre sits 52 px in and
-// 150 px down, between the player's panel and the joystick. The line is written at font size
+// 2340 x 1080 phone, where the canvas is 960 x 443): the robot's centre sits 310 px in and
+// 140 px down, under the end of the player's panel, right of the tip strips and clear of the
+// joystick and of the terminal; its bubble opens to the right. The line is written at font size
 // 50 in a holder scaled to 0.36 (18 px on the canvas), so the caret moves 50 holder units
 // per character from -210, the rule the robot code follows.
 #include <array>
@@ -312,13 +313,12 @@ void buildDockingBar(HudBuild& hb, AiRobot& robot) {
     robot.insertProgressBar = &bar;
 }
 
-// The signal-collected sign, at the top centre under the sector's goal (clear of the
-// joystick on a phone): invisible and scaled to nothing until the pick-up animation brings it
-// in.
+// The signal-collected sign, under the robot's bubble (clear of the joystick on a phone):
+// invisible and scaled to nothing until the pick-up animation brings it in.
 void buildSign(HudBuild& hb, AiRobot& robot) {
     sd::ui::ButtonDef d;
     d.name = "acceptSignal";
-    d.rect = RectSpec::at({0.5f, 1}, {30, 30}, {0, -122});
+    d.rect = RectSpec::at(kTopLeft, {30, 30}, {384, -194});
     d.sprite = robotSprite("sign.svg");
     d.color = sd::Color::white().withAlpha(0.0f);
     auto& sign = sd::ui::UiFactory::button(hb.canvas, d);
@@ -330,7 +330,7 @@ void buildSign(HudBuild& hb, AiRobot& robot) {
 
 void buildRobot(HudBuild& hb) {
     sd::Entity& root =
-        rect(hb.canvas, "AiRobot", RectSpec::at(kTopLeft, {60, 60}, {52, -150})).entity();
+        rect(hb.canvas, "AiRobot", RectSpec::at(kTopLeft, {60, 60}, {310, -140})).entity();
     RobotParts p;
     p.root = &root;
     image(root, "glow", RectSpec::at(kCentre, {112, 112}), sd::Color::white().withAlpha(0.8f),

@@ -1,8 +1,8 @@
 // The ship's terminal and the space station's console, on the HUD above the modal views and
 // under the robot (which talks over them) and the top buttons (the way out of the tutorial
-// stays at hand). A green-on-black retro terminal, 680 x 400 canvas pixels at the right of the
-// screen, so the robot keeps the left edge; it fits the 443 px high canvas of a 2340 x 1080
-// phone.
+// stays at hand). A green-on-black retro terminal, 594 x 400 canvas pixels at the right of the
+// screen, so the robot keeps its place at its left; it fits the 443 px high canvas of a
+// 2340 x 1080 phone.
 //
 // The station's panel opens at a scale of 0.046 (the console's own rule), so it is drawn at
 // 1 / 0.046 of the terminal's size and its contents sit in a holder scaled back up.
@@ -36,7 +36,7 @@ using sd::ui::RectSpec;
 
 namespace {
 
-const sd::Vec2 kPanelSize{680, 400};
+const sd::Vec2 kPanelSize{594, 400};
 const sd::Vec2 kCentre{0.5f, 0.5f};
 const sd::Color kTerminalGreen = colors::kGreen;
 const sd::Color kScreen = sd::Color::rgb8(0x02, 0x0c, 0x06, 245);
@@ -108,7 +108,7 @@ void buildChoices(sd::Entity& panel, ConsoleManger& console, UIManger& ui) {
     std::vector<TermailButton*> all;
     for (int i = 0; i < 3; ++i) {
         TermailButton& b = terminalButton(group, std::string("Ct") + std::to_string(i + 1),
-                                          RectSpec::at({0, 0.5f}, {150, 40}, {75 + 162.0f * i, 0}),
+                                          RectSpec::at({0, 0.5f}, {140, 40}, {70 + 150.0f * i, 0}),
                                           labels[i], ButtonType::Choose, static_cast<ButtonNo>(i));
         all.push_back(&b);
     }
@@ -178,16 +178,16 @@ void buildStation(sd::Entity& panel, ConsoleManger& console) {
     edges(in, kTerminalGreen.withAlpha(0.8f));
     text(in, "标题", RectSpec::at({0, 1}, {300, 24}, {166, -20}), "> STATION//CONSOLE", 15,
          kTerminalGreen.withAlpha(0.7f), Alignment::MiddleLeft);
-    sc.stateText = &text(in, "stateText", RectSpec::at({0, 1}, {640, 30}, {336, -42}), "", 21,
+    sc.stateText = &text(in, "stateText", RectSpec::at({0, 1}, {560, 30}, {296, -42}), "", 21,
                          kTerminalGreen, Alignment::MiddleLeft);
 
     // The scan area: the line starts at its foot and sweeps up to 47.2, then opens.
-    sd::Entity& area = rect(in, "扫描区", RectSpec::at(kCentre, {600, 10}, {0, -20})).entity();
-    auto& map = image(area, "starMapView", RectSpec::at(kCentre, {560, 232}, {0, 47.2f}),
+    sd::Entity& area = rect(in, "扫描区", RectSpec::at(kCentre, {540, 10}, {0, -20})).entity();
+    auto& map = image(area, "starMapView", RectSpec::at(kCentre, {540, 232}, {0, 47.2f}),
                       sd::Color::white(), consoleSprite("starmap.svg"));
     map.entity().setActive(false);
     sc.starMapView = &map.entity();
-    auto& line = image(area, "scanLine", RectSpec::at(kCentre, {600, 4}, {0, -93}),
+    auto& line = image(area, "scanLine", RectSpec::at(kCentre, {540, 4}, {0, -93}),
                        kTerminalGreen.withAlpha(0.85f));
     line.entity().setActive(false);
     sc.scanLine = &line;
@@ -200,7 +200,7 @@ void buildStation(sd::Entity& panel, ConsoleManger& console) {
         sc.intoCaos.push_back(&slot.entity());
     }
     sc.intoNum = 1;
-    auto& bar = image(in, "intoProgressBar", RectSpec::at({0, 0}, {440, 14}, {400, 88}), colors::kTrack);
+    auto& bar = image(in, "intoProgressBar", RectSpec::at({0, 0}, {360, 14}, {370, 88}), colors::kTrack);
     auto& fill = image(bar.entity(), "fill", {{0, 0}, {1, 1}, {0, 0.5f}, {-4, -4}, {2, 0}}, kTerminalGreen);
     fill.entity().setLocalScale({0, 1, 1});
     sc.intoProgressBar = &bar.entity();

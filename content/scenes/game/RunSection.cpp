@@ -54,6 +54,7 @@ void buildRunSection(GameSceneRefs& refs) {
     // The tutorial's panels, blockers, arrows and meteorite anchor.
     gm.HelpPanel1 = &s.createEntity("教程面板1", refs.tutorialArea);
     gm.HelpPanel2 = &s.createEntity("教程面板2", refs.tutorialArea);
+    buildTutorialPanels(refs);
     gm.HelpPanel1->setActive(false);
     gm.HelpPanel2->setActive(false);
     gm.helpDangban = &s.createEntity("教程挡板1", refs.tutorialArea);

@@ -6,7 +6,9 @@ namespace sd {
 class Entity;
 }
 class BoxManger;
+class InitBoxArmPanel;
 class MoudleSystemView;
+class RotationImage2D;
 
 namespace content {
 
@@ -15,6 +17,10 @@ namespace content {
 BoxManger& buildBoxPanel(sd::Entity& canvas);
 /// The module screen (hidden until opened); its way back is the button named "返回".
 MoudleSystemView& buildMoudlePanel(sd::Entity& canvas);
+/// The pre-run loadout (hidden until the start button shows it).
+InitBoxArmPanel& buildLoadoutPanel(sd::Entity& canvas);
+/// The ship-change carousel ("切换机体", hidden until opened); its way back is "返回".
+RotationImage2D& buildChangePanel(sd::Entity& canvas);
 
 
 }  // namespace content

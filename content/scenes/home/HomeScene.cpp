@@ -11,7 +11,9 @@
 #include "game/leaderboard/RankManager.h"
 #include "game/leaderboard/RankUI.h"
 #include "game/meta/BoxManger.h"
+#include "game/meta/InitBoxArmPanel.h"
 #include "game/meta/MoudleSystemView.h"
+#include "game/meta/RotationImage2D.h"
 
 using namespace sd::ui;
 
@@ -28,6 +30,11 @@ void buildPanels(sd::Entity& canvas, sd::Entity& desk, NewMainMenuView& starter)
     starter.addPanel = &modules.entity();
     if (sd::Entity* back = modules.entity().findChild("返回"))
         starter.addPanelClose = back->getComponent<sd::ui::Button>();
+    starter.initPanel = &buildLoadoutPanel(canvas).entity();
+    RotationImage2D& skins = buildChangePanel(canvas);
+    starter.changePanel = &skins.entity();
+    if (sd::Entity* back = skins.entity().findChild("返回"))
+        starter.changePanelClose = back->getComponent<sd::ui::Button>();
     // The pop-up sits below the screen's bottom edge and slides up when it has something to say.
     auto& pop = content::hud::image(canvas, "pop", RectSpec::at({0.5f, 0.5f}, {420, 36}, {0, -288.3f}),
                                     content::hud::colors::kPanel);
@@ -128,10 +135,11 @@ void buildHomeScene(sd::Scene& scene) {
     home.rankingButton = &sideButton(desk, "rankingButton", "世界排行榜", -176);
     home.mainMenu_openBox = &sideButton(desk, "mainMenu_openBox", "打开盒子", -224);
     home.addJitiButton = &sideButton(desk, "addJitiButton", "强化机体", -272);
-    home.QQbutton = &sideButton(desk, "QQbutton", "玩家Q群", -320);
-    home.dangAnButton = &sideButton(desk, "dangAnButton", "档案", -368);
-    home.sideButtons = {home.deskTopButton, home.qiandaoButton,  home.rankingButton, home.mainMenu_openBox,
-                        home.addJitiButton, home.QQbutton, home.dangAnButton};
+    home.changeJitiButton = &sideButton(desk, "changeJitiButton", "切换机体", -320);
+    home.QQbutton = &sideButton(desk, "QQbutton", "玩家Q群", -368);
+    home.dangAnButton = &sideButton(desk, "dangAnButton", "档案", -416);
+    home.sideButtons = {home.deskTopButton, home.qiandaoButton, home.rankingButton, home.mainMenu_openBox,
+                        home.addJitiButton, home.changeJitiButton, home.QQbutton, home.dangAnButton};
     home.viewButtonDi =
         &UiFactory::image(desk, {"viewButtonDi", RectSpec::at({0, 1}, {6, 40}, {12, -80}), kGreen, {}, false}).entity();
     home.viewButtonDi->setActive(false);

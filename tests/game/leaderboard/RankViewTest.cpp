@@ -155,12 +155,16 @@ TEST_F(RankViewTest, ServerDownOrHangingLeavesTheHomeScreenWorking) {
         ASSERT_EQ(pops.size(), 1u);
         EXPECT_EQ(pops[0], "排行榜载入失败，请重试");
 
-        // The home screen still answers: the view closes, and Enter starts a run.
+        // The home screen still answers: the view closes, and Enter starts a run (through the
+        // loadout, where Enter again takes the first card).
         ui->CloseUI();
-        InputInjector::keyDown(Key::Enter);
-        frames(2);
-        InputInjector::keyUp(Key::Enter);
-        EXPECT_EQ(SceneManager::active()->name(), RunState::kGameScene);
+        for (int press = 0; press < 2; ++press) {
+            InputInjector::keyDown(Key::Enter);
+            frames(2);
+            InputInjector::keyUp(Key::Enter);
+            frames(1);
+        }
+        EXPECT_TRUE(framesUntil([] { return SceneManager::active()->name() == RunState::kGameScene; }));
         board = std::make_unique<board::test::BoardProcess>(
             *boardDir, std::vector<std::string>{"--write-rate", "0", "--read-rate", "0", "--access-log", "off"});
         useBoard(boardUrl());
