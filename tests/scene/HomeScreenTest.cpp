@@ -1,6 +1,6 @@
 // The home screen in the real home scene: the greeting by the local hour, the daily sign-in by
 // rewarded video, the way back from the tutorial, the leaderboard's place, keyboard use, and the
-// start button leading into a run and back.
+// start button leading through the loadout into a run and back.
 #include <gtest/gtest.h>
 
 #include "engine/core/Clock.h"
@@ -174,7 +174,9 @@ TEST_F(HomeScreenTest, StartLeadsIntoARunThroughTheBackgroundLoadAndBack) {
     profile("出发");
     NewMainMenuView& home = openHome();
     ASSERT_TRUE(NewMainMenuView::async);
-    press(home.startButton);
+    press(home.startButton);  // the loadout first; its end starts the run
+    ASSERT_TRUE(home.initPanel && home.initPanel->activeSelf());
+    home.StartGame();
     frames(3);
     ASSERT_EQ(SceneManager::activeName(), RunState::kGameScene);
     load(RunState::kHomeScene);
