@@ -12,9 +12,12 @@
 #include "engine/platform/Settings.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
+#include "game/bot/PilotBot.h"
+#include "game/flow/EntityConstant.h"
 #include "game/flow/RunState.h"
 #include "game/hud/UIManger.h"
 #include "game/narrative/AiRobot.h"
@@ -126,6 +129,53 @@ TEST_F(TutorialRunTest, ANewPilotIsTakenFromTheTerminalIntoTheTutorial) {
     seconds(0.8f);
     shoot("tutorial_08_enemies");
     sd::Log::write("教程测试：剩余敌人 ", EnemyManger::instance->leaveEmeny);
+
+    // The first barrier holds the ship back while those enemies live.
+    GameManger& gm = *GameManger::instance;
+    const float barrier1 = gm.helpDangban->position().y;
+    hold(Key::W, 3.0f);
+    ASSERT_GT(EnemyManger::instance->leaveEmeny, 0);
+    EXPECT_TRUE(gm.helpDangban->activeSelf());
+    EXPECT_LT(ship.entity().position().y, barrier1) << "the ship flew through the first barrier";
+
+    // The pilot fights them; the last one down opens the barrier and shows the arrow.
+    PilotBot& bot = sd::SceneManager::active()->createEntity("试飞员").addComponent<PilotBot>();
+    for (int i = 0; i < 240 && gm.helpDangban->activeSelf(); ++i) seconds(0.5f);
+    EXPECT_EQ(EnemyManger::instance->leaveEmeny, 0);
+    ASSERT_FALSE(gm.helpDangban->activeSelf());
+    EXPECT_TRUE(gm.helpJiantou->activeSelf());
+    EXPECT_TRUE(gm.helpDangban2->activeSelf());
+    bot.entity().setActive(false);
+    frames(1);
+    shoot("tutorial_09_barrier_open");
+
+    // On to the second marker: the boss comes, and a second later the run holds for the
+    // restriction device's page.
+    for (int i = 0; i < 60 && !gm.isHelpBoss; ++i) hold(Key::W, 0.25f);
+    ASSERT_TRUE(gm.isHelpBoss);
+    EXPECT_LT(ship.entity().position().y, gm.helpDangban2->position().y);
+    seconds(1.3f);
+    EXPECT_TRUE(RunState::held());
+    ASSERT_TRUE(ui.helpSance->activeInHierarchy());
+    ASSERT_TRUE(ui.xianzhiButton->entity().activeInHierarchy());
+    shoot("tutorial_10_restriction");
+
+    // The device's button: the page goes, the device is on and play resumes.
+    tap(ui.xianzhiButton->entity());
+    EXPECT_FALSE(ui.helpSance->activeInHierarchy());
+    EXPECT_TRUE(ui.isXianzhi);
+    seconds(3.0f);
+    EXPECT_FALSE(RunState::held());
+    shoot("tutorial_11_device");
+
+    // The signal point waits behind the boss's marker, in front of the second barrier, and
+    // the navigation arrow can be pointed at it.
+    Entity* signal = EntityConstant::instance->signalPoint1;
+    ASSERT_NE(signal, nullptr);
+    EXPECT_EQ(signal->tag(), "signalPoint");
+    EXPECT_TRUE(signal->activeInHierarchy());
+    EXPECT_GT(signal->position().y, barrier1);
+    EXPECT_LT(signal->position().y, gm.helpDangban2->position().y);
 }
 
 }  // namespace
