@@ -4,6 +4,8 @@
 // with its first enemies. Each step is drawn to <build>/tutorial_*.png for a look.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -47,6 +49,7 @@ protected:
     void TearDown() override {
         InputInjector::keyUp(Key::W);
         InputInjector::keyUp(Key::J);
+        for (Key k : {Key::A, Key::S, Key::D}) InputInjector::keyUp(k);
         sd::Settings::install(saved_);
         HudSceneFixture::TearDown();
     }
@@ -60,6 +63,23 @@ protected:
         InputInjector::keyDown(k);
         seconds(s);
         InputInjector::keyUp(k);
+        frames(1);
+    }
+    // Steers the ship at a target with the arrow keys, a tenth of a second at a time, until it
+    // is within reach, done() holds or the time is up.
+    void flyTo(const Entity& target, float within, float maxSeconds, const std::function<bool()>& done) {
+        const Entity& ship = PlayerManger::instance->entity();
+        for (float t = 0; t < maxSeconds && !done(); t += 0.1f) {
+            const sd::Vec3 d = target.position() - ship.position();
+            if (std::fabs(d.x) < within && std::fabs(d.y) < within) break;
+            const Key keys[] = {d.y > within ? Key::W : Key::Unknown, d.y < -within ? Key::S : Key::Unknown,
+                                d.x > within ? Key::D : Key::Unknown, d.x < -within ? Key::A : Key::Unknown};
+            for (Key k : keys)
+                if (k != Key::Unknown) InputInjector::keyDown(k);
+            seconds(0.1f);
+            for (Key k : keys)
+                if (k != Key::Unknown) InputInjector::keyUp(k);
+        }
         frames(1);
     }
     sd::Settings saved_;
@@ -176,6 +196,20 @@ TEST_F(TutorialRunTest, ANewPilotIsTakenFromTheTerminalIntoTheTutorial) {
     EXPECT_TRUE(signal->activeInHierarchy());
     EXPECT_GT(signal->position().y, barrier1);
     EXPECT_LT(signal->position().y, gm.helpDangban2->position().y);
+
+    // Flown to with the arrow keys, the signal is scanned, then collected; the collecting
+    // takes the second barrier away and opens the warp at the tutorial's point.
+    flyTo(*signal, 0.3f, 20.0f, [&] { return ui.isScanLineing() || gm.isSaoMiaoFinish; });
+    EXPECT_TRUE(ui.isScanLineing() || gm.isSaoMiaoFinish);
+    shoot("tutorial_12_scan");
+    for (int i = 0; i < 40 && gm.helpDangban2->activeSelf(); ++i) seconds(0.5f);
+    ASSERT_FALSE(gm.helpDangban2->activeSelf());
+    EXPECT_TRUE(gm.helpJiantou2->activeSelf());
+    EXPECT_TRUE(ship.bringSignal);
+    Entity& warp = *EntityConstant::instance->jumpSystem;
+    ASSERT_TRUE(warp.activeInHierarchy());
+    EXPECT_NEAR(warp.position().y, EntityConstant::instance->jumpSystemHelpPoint->position().y, 0.01f);
+    shoot("tutorial_13_collected");
 }
 
 }  // namespace
