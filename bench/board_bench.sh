@@ -140,7 +140,16 @@ nginx -e "$WORK/nginx-error.log" -c "$NGINX_CONF" -p "$WORK"
 sleep 0.3
 
 # One wrk run: prints "requests_per_second p50_ms p99_ms". wrk_all runs one wrk per server
-# at once (the connections split between them) and sums them up.
+# at once (the connections split between them) and sums them up, and adds the CPU time the
+# server processes (or nginx's workers) spent per request: on a shared machine throughput
+# follows the machine's load, the cost of a request much less so.
+cpu_ticks() {  # pids...: user + system clock ticks
+  local t=0 p
+  for p in "$@"; do t=$(( t + $(awk '{print $14 + $15}' "/proc/$p/stat" 2>/dev/null || echo 0) )); done
+  echo "$t"
+}
+nginx_pids() { local m; m=$(cat "$WORK/nginx.pid"); echo "$m $(ps --ppid "$m" -o pid= | tr '\n' ' ')"; }
+server_pids() { echo "$BOARD_PID $BOARD2_PID $REDIS_PID"; }  # Redis counts too
 to_ms() { awk '{v=$1; if (v ~ /us$/) {sub(/us$/,"",v); v/=1000} else if (v ~ /ms$/) {sub(/ms$/,"",v)} else if (v ~ /s$/) {sub(/s$/,"",v); v*=1000}; printf "%.3f", v}'; }
 wrk_once() {
   local out
@@ -148,6 +157,7 @@ wrk_once() {
   if grep -q "Non-2xx\|Socket errors" <<<"$out"; then echo "$out" | grep "Non-2xx\|Socket errors" >&2; fi
   if grep -q "^refused [1-9]" <<<"$out"; then echo "board_bench: $(grep '^refused' <<<"$out") uploads" >&2; fi
   local rps p50 p99
+  echo "$(awk '/requests in/ {print $1}' <<<"$out")" >>"$WORK/requests.count"
   rps=$(awk '/^Requests\/sec/ {print $2}' <<<"$out")
   p50=$(awk '$1=="50%" {print $2}' <<<"$out" | to_ms)
   p99=$(awk '$1=="99%" {print $2}' <<<"$out" | to_ms)
@@ -172,10 +182,15 @@ median() { sort -g | awk '{a[NR]=$1} END {print (NR%2) ? a[(NR+1)/2] : (a[NR/2]+
 # Rounds go through every target in turn, so that each one meets the same machine (it is
 # shared: builds and other benchmarks come and go); each figure is the median over rounds,
 # and each ratio the median of the ratios within a round.
-declare -A RPS P50 P99 RATIO
+declare -A RPS P50 P99 RATIO CPU
+TICK_US=$(( 1000000 / $(getconf CLK_TCK) ))
 TARGETS=(nginx ranklist getscore getRankingByName update)
 for r in $(seq 1 "$RUNS"); do
   for t in "${TARGETS[@]}"; do
+    : >"$WORK/requests.count"
+    if [[ "$t" == nginx ]]; then PIDS=$(nginx_pids); else PIDS=$(server_pids); fi
+    # shellcheck disable=SC2086
+    ticks0=$(cpu_ticks $PIDS)
     case "$t" in
       nginx) res=$(wrk_once "http://127.0.0.1:$NPORT/list.json") ;;
       ranklist) res=$(wrk_all "{}/morvu/ranklist?limit=50") ;;
@@ -183,6 +198,10 @@ for r in $(seq 1 "$RUNS"); do
       update) res=$(wrk_all -s bench/board/update.lua "{}" -- "$WORK/sample.tsv" "$WRK_THREADS" $(( 1000000 + r * 100000000 )) "{slice}") ;;
     esac
     read -r rps p50 p99 <<<"$res"
+    # shellcheck disable=SC2086
+    ticks1=$(cpu_ticks $PIDS)
+    requests=$(awk '{n += $1} END {print n + 0}' "$WORK/requests.count")
+    CPU[$t]+="$(awk -v t=$(( (ticks1 - ticks0) * TICK_US )) -v n="$requests" 'BEGIN {print n ? t / n : 0}') "
     RPS[$t]+="$rps " P50[$t]+="$p50 " P99[$t]+="$p99 "
     [[ "$t" == nginx ]] && round_nginx=$rps
     RATIO[$t]+="$(awk -v a="$rps" -v b="$round_nginx" 'BEGIN {print a / b}') "
@@ -198,15 +217,20 @@ for NAME in $(head -16 "$WORK/sample.tsv" | cut -f1); do
 done
 [[ "$REACHED" -gt 0 ]] || echo "board_bench: uploads did not reach the board" >&2
 
-printf '\n%-28s %12s %9s %9s %9s   %s\n' route "req/s" "p50 ms" "p99 ms" "x nginx" aim
+printf '\n%-28s %12s %9s %9s %9s %10s   %s\n' route "req/s" "p50 ms" "p99 ms" "x nginx" "cpu us/req" aim
 row() {
   local key=$1 label=$2 aim=$3
-  printf '%-28s %12.0f %9.3f %9.3f %9.2f   %s\n' "$label" "$(med "${RPS[$key]}")" "$(med "${P50[$key]}")" \
-    "$(med "${P99[$key]}")" "$(med "${RATIO[$key]}")" "$aim"
+  printf '%-28s %12.0f %9.3f %9.3f %9.2f %10.1f   %s\n' "$label" "$(med "${RPS[$key]}")" "$(med "${P50[$key]}")" \
+    "$(med "${P99[$key]}")" "$(med "${RATIO[$key]}")" "$(med "${CPU[$key]}")" "$aim"
 }
+if [[ "$BACKEND" == sqlite ]]; then
+  READ_AIM=">= 0.8x nginx, p99 <= 2 ms" WRITE_AIM=">= 60000/s"
+else
+  READ_AIM=">= 0.6x nginx" WRITE_AIM=">= 30000/s"
+fi
 row nginx "nginx static ($LIST_BYTES B)" ""
-row ranklist "ranklist?limit=50" ">= 0.5x nginx"
-row getscore "getscore" ">= 0.4x nginx, p99 <= 3 ms"
-row getRankingByName "getRankingByName" ">= 0.4x nginx, p99 <= 3 ms"
-row update "updateScoreByName (durable)" ">= 20000/s, p99 <= 10 ms"
+row ranklist "ranklist?limit=50" "$READ_AIM"
+row getscore "getscore" "$READ_AIM"
+row getRankingByName "getRankingByName" "$READ_AIM"
+row update "updateScoreByName (durable)" "$WRITE_AIM"
 echo "disk after: $(fsync_probe)"

@@ -172,7 +172,7 @@ struct ServerState {
           options(o),
           ioThreads(o.ioThreads > 0
                         ? o.ioThreads
-                        : static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u))),
+                        : static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 64u))),
           io(ioThreads),
           acceptor(io),
           blocking(static_cast<std::size_t>(std::max(1, o.threads))) {}

@@ -30,7 +30,7 @@ struct HttpOptions {
     std::string bind = "127.0.0.1";
     int port = 47600;      // 0: any free port (see port())
     int threads = 64;      // blocking threads for requests that wait on storage
-    int ioThreads = 0;     // event threads; 0: one per core, at most 8
+    int ioThreads = 0;     // event threads; 0: one per core
     int timeoutSeconds = 5;    // whole-request deadline, and the deadline of each answer
     int keepAliveSeconds = 5;  // how long an idle connection is kept open
     int maxConnections = 10000;

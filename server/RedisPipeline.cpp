@@ -2,11 +2,9 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <mutex>
 #include <semaphore>
 #include <stdexcept>
-#include <thread>
 
 #include "server/BoardStore.h"
 
@@ -19,6 +17,8 @@ struct Pending {
     RedisReply reply;
     std::string error;
     std::binary_semaphore done{0};
+    bool lead = false;  // this caller talks to Redis for the round (under the lane's mutex)
+    bool self = false;  // it is the leader of the round being answered
 };
 
 std::string_view text(const redisReply* r) {
@@ -88,17 +88,14 @@ redisContext* RedisPipeline::connect(const RedisAddress& address, int timeoutMs)
     return c;
 }
 
+// One connection. Whoever submits while nobody is talking to Redis becomes the leader: it
+// sends everything queued (its own command and those that came meanwhile) in one write,
+// reads the replies in order and hands each to its waiting caller; if more came in while it
+// was busy, it wakes the first of them to lead the next round. No thread of its own, so a
+// command costs no extra hand-over between threads.
 struct RedisPipeline::Lane {
-    Lane(const RedisAddress& a, int timeout) : address(a), timeoutMs(timeout) {
-        thread = std::thread([this] { loop(); });
-    }
+    Lane(const RedisAddress& a, int timeout) : address(a), timeoutMs(timeout) {}
     ~Lane() {
-        {
-            std::lock_guard lock(mutex);
-            stopping = true;
-        }
-        wake.notify_one();
-        thread.join();
         if (ctx) redisFree(ctx);
     }
 
@@ -106,70 +103,79 @@ struct RedisPipeline::Lane {
         {
             std::lock_guard lock(mutex);
             queue.push_back(&p);
+            if (!busy) busy = p.lead = true;
         }
-        wake.notify_one();
-        p.done.acquire();
+        if (!p.lead) {
+            p.done.acquire();  // answered, or chosen to lead the next round
+            if (!p.lead) return;
+        }
+        std::vector<Pending*> batch;
+        {
+            std::lock_guard lock(mutex);
+            batch.swap(queue);
+        }
+        exchange(batch);  // answers every other command of the batch
+        Pending* next = nullptr;
+        {
+            std::lock_guard lock(mutex);
+            if (queue.empty())
+                busy = false;
+            else
+                next = queue.front(), next->lead = true;
+        }
+        if (next) next->done.release();
     }
 
-    void fail(const std::vector<Pending*>& batch, std::size_t from, const std::string& why) {
+private:
+    void answer(Pending* p) {
+        p->lead = false;
+        if (!p->self) p->done.release();
+    }
+
+    void fail(std::vector<Pending*>& batch, std::size_t from, const std::string& why) {
         for (std::size_t i = from; i < batch.size(); ++i) {
             batch[i]->error = why;
-            batch[i]->done.release();
+            answer(batch[i]);
         }
     }
 
-    void loop() {
-        std::vector<Pending*> batch;
-        std::vector<const char*> argv;
-        std::vector<size_t> lens;
-        for (;;) {
-            {
-                std::unique_lock lock(mutex);
-                wake.wait(lock, [this] { return stopping || !queue.empty(); });
-                if (queue.empty() && stopping) return;
-                batch.swap(queue);
+    void exchange(std::vector<Pending*>& batch) {
+        for (Pending* p : batch) p->self = p->lead;  // the leader does not wake itself
+        if (!ctx) {
+            try {
+                ctx = connect(address, timeoutMs);
+            } catch (const StoreUnavailable& e) {
+                return fail(batch, 0, e.what());
             }
-            if (!ctx) {
-                try {
-                    ctx = connect(address, timeoutMs);
-                } catch (const StoreUnavailable& e) {
-                    fail(batch, 0, e.what());
-                    batch.clear();
-                    continue;
-                }
+        }
+        for (Pending* p : batch) {
+            argv.clear();
+            lens.clear();
+            for (auto a : *p->args) argv.push_back(a.data()), lens.push_back(a.size());
+            redisAppendCommandArgv(ctx, static_cast<int>(argv.size()), argv.data(), lens.data());
+        }
+        for (std::size_t i = 0; i < batch.size(); ++i) {
+            void* r = nullptr;
+            if (redisGetReply(ctx, &r) != REDIS_OK || !r) {
+                // Lost or timed out: nothing more can be read in order on it.
+                std::string why = "Redis " + address.text() + "：" + ctx->errstr;
+                redisFree(ctx);
+                ctx = nullptr;
+                return fail(batch, i, why);
             }
-            for (Pending* p : batch) {
-                argv.clear();
-                lens.clear();
-                for (auto a : *p->args) argv.push_back(a.data()), lens.push_back(a.size());
-                redisAppendCommandArgv(ctx, static_cast<int>(argv.size()), argv.data(),
-                                       lens.data());
-            }
-            for (std::size_t i = 0; i < batch.size(); ++i) {
-                void* r = nullptr;
-                if (redisGetReply(ctx, &r) != REDIS_OK || !r) {
-                    // Lost or timed out: nothing more can be read in order on it.
-                    std::string why = "Redis " + address.text() + "：" + ctx->errstr;
-                    redisFree(ctx);
-                    ctx = nullptr;
-                    fail(batch, i, why);
-                    break;
-                }
-                batch[i]->reply.reset(static_cast<redisReply*>(r));
-                batch[i]->done.release();
-            }
-            batch.clear();
+            batch[i]->reply.reset(static_cast<redisReply*>(r));
+            answer(batch[i]);
         }
     }
 
     RedisAddress address;
     int timeoutMs;
-    redisContext* ctx = nullptr;  // the lane's thread only
+    redisContext* ctx = nullptr;  // used by the leader only
+    std::vector<const char*> argv;
+    std::vector<size_t> lens;
     std::mutex mutex;
-    std::condition_variable wake;
     std::vector<Pending*> queue;
-    bool stopping = false;
-    std::thread thread;
+    bool busy = false;  // a leader is talking to Redis
 };
 
 RedisPipeline::RedisPipeline(RedisAddress address, int connections, int timeoutMs)

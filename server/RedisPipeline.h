@@ -1,8 +1,8 @@
 #pragma once
-// A few Redis connections shared by every request thread, each driven by a thread of its
-// own that sends all the commands waiting for it in one write and then reads their replies
-// in order (pipelining): many requests cost one round trip, not one each. A connection that
-// fails or times out fails the commands in flight on it and is opened again for the next.
+// A few Redis connections shared by every request thread. On each, the commands waiting for
+// it go out in one write and their replies are read in order (pipelining), by one of the
+// waiting threads: many requests cost one round trip, not one each. A connection that fails
+// or times out fails the commands in flight on it and is opened again for the next.
 #include <hiredis.h>
 
 #include <memory>

@@ -54,10 +54,27 @@ std::vector<std::pair<int, int>> TextLayout::wrap(std::u32string_view text,
         while (end > from && isSpace(text[end - 1])) --end;
         return end;
     };
+    // A wrapped paragraph does not end on a lone character (a widow, shunned in Chinese
+    // typesetting): the line before gives its last character to the last line.
+    bool wrapped = false;
+    auto closeParagraph = [&](int end) {
+        if (wrapped && !lines.empty()) {
+            const int first = start;
+            int visible = 0;
+            for (int j = first; j < end; ++j) visible += isSpace(text[j]) ? 0 : 1;
+            auto& prev = lines.back();
+            const int give = prev.second - 1;
+            if (visible == 1 && prev.second == first && give - prev.first >= 2 &&
+                canBreakBetween(text[give - 1], text[give]))
+                prev.second = give, start = give;
+        }
+        lines.emplace_back(start, end);
+        wrapped = false;
+    };
     for (int i = 0; i < n; ++i) {
         char32_t c = text[i];
         if (c == U'\n') {
-            lines.emplace_back(start, i);
+            closeParagraph(i);
             start = i + 1;
             width = 0;
             lastBreak = -1;
@@ -69,6 +86,7 @@ std::vector<std::pair<int, int>> TextLayout::wrap(std::u32string_view text,
             int end = lastBreak > start ? lastBreak : i;
             lines.emplace_back(start, trimmedEnd(start, end));
             start = end;
+            wrapped = true;
             width = 0;
             lastBreak = -1;
             for (int j = start; j < i; ++j) {
@@ -79,7 +97,7 @@ std::vector<std::pair<int, int>> TextLayout::wrap(std::u32string_view text,
         }
         width += w;
     }
-    lines.emplace_back(start, n);
+    closeParagraph(n);
     return lines;
 }
 

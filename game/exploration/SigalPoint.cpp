@@ -59,7 +59,8 @@ void SigalPoint::update() {
         scanEnded_ = true;
         collectingUntil_ = sd::Time::timeAsDouble() + kCollectSeconds;
     }
-    if (!isMove) return;
+    // It drifts with the run: a held run (cards, pause, a warp) holds it too.
+    if (!isMove || RunState::held()) return;
     const float dt = sd::Time::deltaTime();
     entity().rotate(speed * dt);
     entity().translate(sd::Vec3{1, 0, 0} * (dt * runSpeed), sd::Space::World);

@@ -14,7 +14,22 @@ void BackGroundView::changeBackGround(int) {
     const int n = std::min<int>(4, static_cast<int>(backGrounds.size()));
     if (!backGroundSprite || n == 0) return;
     shown = RandomUtils::random(0, n);
-    backGroundSprite->setSprite(backGrounds[static_cast<std::size_t>(shown)]);
+    show(backGrounds[static_cast<std::size_t>(shown)]);
+}
+
+void BackGroundView::show(const sd::Sprite& sprite) {
+    if (backGroundSprite) backGroundSprite->setSprite(sprite);
+    if (tiles.empty() || columns < 1) return;
+    const int rows = static_cast<int>(tiles.size()) / columns;
+    const sd::IntRect all = sprite.pixelRect();
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c) {
+            const int x0 = all.x + all.w * c / columns, x1 = all.x + all.w * (c + 1) / columns;
+            const int y0 = all.y + all.h * r / rows, y1 = all.y + all.h * (r + 1) / rows;
+            sd::Sprite piece = sprite.sub({x0, y0, x1 - x0, y1 - y0});
+            piece.pixelsPerUnit = sprite.pixelsPerUnit;
+            tiles[static_cast<std::size_t>(r * columns + c)]->setSprite(piece);
+        }
 }
 
 void BackGroundView::scaleBackGround() {

@@ -18,7 +18,15 @@ using sd::Tweens;
 DiaLog* DiaLog::instance = nullptr;
 
 float DiaLog::typingSeconds(const std::string& txt) {
-    return std::max(0.6f, static_cast<float>(sd::utf8::length(txt)) / 16.0f);
+    // The characters a player sees: tags (<shake>, <color=...>) do not count.
+    int visible = 0;
+    bool inTag = false;
+    for (char32_t c : sd::utf8::decode(txt)) {
+        if (c == U'<') inTag = true;
+        else if (c == U'>' && inTag) inTag = false;
+        else if (!inTag) ++visible;
+    }
+    return std::max(0.6f, static_cast<float>(visible) / 16.0f);
 }
 
 void DiaLog::pop(const std::string& txt, const std::string&) {

@@ -17,6 +17,7 @@ void ScanLine::StartScanLine() {
     if (!scanLine) return;
     Tweens::killAll(*scanLine);
     scanLine->setActive(true);
+    if (scanLineMubu) scanLineMubu->setLocalPosition({0, kCurtainStartY, 0});
     Tweens::localMoveY(*scanLine, 248.0f, kDownSeconds).onComplete([this] {
         if (sd::Entity* inner = scanLine->child(0)) inner->setLocalPosition({1, 23.6f, 0});
         Tweens::localMoveY(*scanLine, -245.0f, kSweepSeconds);
@@ -35,26 +36,16 @@ void ScanLine::StartScanLine() {
 
 void ScanLine::ReturnLineMubu() {
     if (scanLine) scanLine->setActive(false);
-    if (!scanLineMubu) {
-        ScanLineScanceAfter();
-        return;
+    if (scanLineMubu) {
+        // Back to its rest place, out of sight and ready for the next scan at full strength
+        // (shown fading in there, it would cover half the field for a moment).
+        Tweens::killAll(*scanLineMubu);
+        scanLineMubu->setLocalPosition({438.1406f, 0.5052f, 0});
+        scanLineMubu->setActive(false);
+        if (auto* img = scanLineMubu->getComponent<sd::ui::Image>()) img->setAlpha(1.0f);
     }
-    scanLineMubu->setLocalPosition({438.1406f, 0.5052f, 0});
-    auto* img = scanLineMubu->getComponent<sd::ui::Image>();
-    if (!img) {
-        ScanLineScanceAfter();
-        return;
-    }
-    Tweens::to(
-        *scanLineMubu, [img] { return img->color().a; }, [img](float a) { img->setAlpha(a); },
-        0.0f, 0.01f)
-        .onComplete([this, img] {
-            Tweens::to(
-                *scanLineMubu, [img] { return img->color().a; },
-                [img](float a) { img->setAlpha(a); }, 1.0f, 0.8f)
-                .onComplete([this] { scanLineMubu->setActive(false); });
-            ScanLineScanceAfter();
-        });
+    // The curtain's 0.01 s fade-out comes first: the scan ends on the next frame.
+    invoke("ScanLineScanceAfter", 0.01f, [this] { ScanLineScanceAfter(); });
 }
 
 void ScanLine::ScanLineScanceAfter() {

@@ -12,6 +12,7 @@ public:
     static constexpr float kDownSeconds = 1.3f;   // the line's first run to the top
     static constexpr float kSweepSeconds = 1.2f;  // then down the screen with the curtain
     static constexpr float kHoldSeconds = 1.8f;   // the curtain stays before it returns
+    static constexpr float kCurtainStartY = 420.0f;  // above the screen
 
     void StartScanLine();
     /// The curtain goes back and fades in again; the scan ends at once.

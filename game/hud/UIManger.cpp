@@ -23,6 +23,7 @@
 #include "engine/scene/Entity.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Joystick.h"
@@ -388,6 +389,15 @@ void UIManger::placeNavigation() {
     if (Vec3::distance(navigationSign->position(), targetNavPosion) > 10.0f) {
         ab.x += ab.x > 0 ? -103.5f : 103.5f;
         ab.y += ab.y > 0 ? -54.0f : 54.0f;
+    }
+    // The sector's counters own the top of the screen's middle: the sign passes below them.
+    {
+        auto* canvas = entity().getComponent<sd::ui::Canvas>();
+        const float k = canvas ? canvas->scaleFactor() : 1.0f;
+        const float w = static_cast<float>(sd::Screen::width());
+        const float h = static_cast<float>(sd::Screen::height());
+        const float below = h - kNavTopClearance * k;
+        if (ab.y > below && std::abs(ab.x - 0.5f * w) < kNavTopHalfWidth * k) ab.y = below;
     }
     navigationSign->setPosition({ab.x, ab.y, 0});
     // The pointer (child 0) turns towards the target. Canvas space is y up, the screen y down.

@@ -30,7 +30,8 @@ void SectorLoopRelay::awake() {
     subs_[n++] = ch.subscribe<ScanRequested>(RunListener::Hud, [](const ScanRequested&) {
         if (UIManger::instance) UIManger::instance->StartScanLine();
     });
-    // The scan line has swept: the robot reports the scan done and begins collecting.
+    // The scan line has swept: the robot reports the scan done and begins collecting (the
+    // relay is the one that tells it: the robot does not hear ScanFinished itself).
     subs_[n++] = ch.subscribe<ScanFinished>(RunListener::Robot, [](const ScanFinished&) {
         if (robot()) robot()->PickUpSingal();
     });

@@ -69,7 +69,7 @@ TEST_P(HudLayoutTest, EveryWidgetIsOnTheScreenAndTheControlsDoNotOverlap) {
     const Layout& l = GetParam();
     sd::Screen::setSize(l.width, l.height);
     GameSet set;
-    set.ScreenSize = l.match;
+    set.ScreenSize = l.match > 0 ? 3 : 1;  // the layout setting's small and large stops
     SaveSystem::Instance().Save_Game_Set(set);
     startRun();
     seconds(1.0f);

@@ -40,7 +40,10 @@ BuffCard& buildCard(sd::Entity& view, const std::string& name, float x) {
     bc.title->setWrap(false);
     bc.content =
         &text(f, "content", RectSpec::at(kCentre, {166, 58}, {0, -40}), "", 14, colors::kText);
-    auto& button = image(f, "安装按钮", RectSpec::at(kCentre, {150, 32}, {0, -93}), colors::kTrack);
+    // A mid-tone plate: the white "安装" and the black "正在安装..." both read on it, before
+    // and while the bar fills.
+    auto& button = image(f, "安装按钮", RectSpec::at(kCentre, {150, 32}, {0, -93}),
+                         sd::Color::rgb8(0x5f, 0x7d, 0x99));
     auto& bar = image(button.entity(), "processImage",
                       RectSpec::at({0, 0.5f}, {150, 32}, {0, 0}, {0, 0.5f}), colors::kCyan);
     bar.entity().setLocalScale({0, 1, 1});

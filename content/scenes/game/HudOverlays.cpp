@@ -129,21 +129,22 @@ void buildTutorialPages(HudBuild& b) {
                                     "再次启动空间限制装置，然后继续前进。");
 }
 
-// The tip strips (left edge, under the player's panel: they slide in from the left) and the
+// The tip strips (under the sector's counters, slid in from the left edge to the middle: the
+// sides are full on a narrow phone) and the
 // hit strip (top, right of the sector's counters; it drops in from above).
 void buildTips(HudBuild& b) {
     TipDialog* tips = b.refs.scene->findComponent<TipDialog>(true);
     if (!tips) return;
-    sd::Entity& holder = rect(b.canvas, "tips", RectSpec::at({0, 1}, {0, 0}, {0, -150})).entity();
-    tips->inX = 124;
-    tips->outX = -606;
+    sd::Entity& holder = rect(b.canvas, "tips", RectSpec::at({0.5f, 1}, {0, 0}, {0, -102})).entity();
+    tips->inX = 0;
+    tips->outX = -760;
     struct Strip {
         TipDialogType kind;
         float y;
     };
-    for (Strip s : {Strip{TipDialogType::EnemyTip, 0}, Strip{TipDialogType::SignalTip, -42}}) {
+    for (Strip s : {Strip{TipDialogType::EnemyTip, 0}, Strip{TipDialogType::SignalTip, -40}}) {
         auto& strip = image(holder, s.kind == TipDialogType::EnemyTip ? "敌人提示" : "信号提示",
-                            RectSpec::at(kCentre, {240, 36}, {tips->outX, s.y}), sd::Color::white(),
+                            RectSpec::at(kCentre, {250, 34}, {tips->outX, s.y}), sd::Color::white(),
                             hudSprite("tip_strip.svg"));
         auto& label = text(strip.entity(), "文字", RectSpec::fill({16, 0}, {8, 0}), "", 16,
                            s.kind == TipDialogType::EnemyTip ? colors::kAmber : colors::kGreen,
@@ -177,15 +178,31 @@ void buildXianzhiDevice(HudBuild& b) {
 // widest screen at the zoomed-out view.
 void buildBackground(HudBuild& b) {
     auto& view = b.canvas.addComponent<BackGroundView>();
+    constexpr float kWidth = 52.0f;  // world units
     for (int i = 1; i <= 4; ++i)
         view.backGrounds.push_back(
-            spriteOfWidth("backgrounds/bg_" + std::to_string(i) + ".svg", 52.0f));
+            spriteOfWidth("backgrounds/bg_" + std::to_string(i) + ".svg", kWidth));
     sd::Entity* cam = b.refs.camera;
     sd::Entity& back = b.refs.scene->createEntity("backGroundSprite", cam);
     back.setLocalPosition({0, 0, 8});
-    auto& look = back.addComponent<sd::SpriteRenderer>(view.backGrounds[0]);
-    look.setSortingOrder(-1000);
-    view.backGroundSprite = &look;
+    auto& whole = back.addComponent<sd::SpriteRenderer>(view.backGrounds[0]);
+    whole.setEnabled(false);
+    view.backGroundSprite = &whole;
+    // Four by three tiles, each about a quarter of the width across.
+    view.columns = 4;
+    const int rows = 3;
+    const float height = kWidth * 540.0f / 960.0f;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < view.columns; ++c) {
+            sd::Entity& tile = b.refs.scene->createEntity("片", &back);
+            tile.setLocalPosition({(c + 0.5f) * kWidth / view.columns - 0.5f * kWidth,
+                                   0.5f * height - (r + 0.5f) * height / rows, 0});
+            tile.setLocalScale({1.01f, 1.01f, 1});  // a hair of overlap: no seams
+            auto& look = tile.addComponent<sd::SpriteRenderer>(view.backGrounds[0]);
+            look.setSortingOrder(-1000);
+            view.tiles.push_back(&look);
+        }
+    view.show(view.backGrounds[0]);
     b.ui.backGroundView = &view;
 }
 

@@ -36,7 +36,11 @@ TEST(TextWrap, Table) {
         {U"一二三四五六", 4, {"一二三四", "五六"}},
         {U"一二三，四", 3, {"一二", "三，四"}},  // a comma never starts a line
         {U"一二（三四", 3, {"一二", "（三四"}},  // an opening bracket never ends one
-        {U"Hello世界", 6, {"Hello世", "界"}},
+        {U"Hello世界", 6, {"Hello", "世界"}},
+        // No lone character on a wrapped paragraph's last line: the line before gives one.
+        {U"一二三四五", 4, {"一二三", "四五"}},
+        {U"一二三四五\n六", 4, {"一二三", "四五", "六"}},  // a line of its own by choice
+        {U"一二三", 2, {"一二", "三"}},  // a line of two keeps both
         {U"ab\ncd", 0, {"ab", "cd"}},
         {U"ab\n\ncd", 10, {"ab", "", "cd"}},
         {U"", 5, {""}},
