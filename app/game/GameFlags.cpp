@@ -94,6 +94,7 @@ void GameFlags::add(CLI::App& cli) {
     cli.add_flag("--no-vsync", noVsync,
                  "Do not wait for the display's refresh (frame-rate measurements)");
     cli.add_flag("--software", software, "Use SDL's software renderer in the window");
+    cli.add_flag("--bot", bot, "The pilot bot flies every run (through the same inputs a player has)");
     cli.add_flag("--stats", stats,
                  "At the end, print the time to the first frame, frames drawn per second and "
                  "peak memory (bench/ reads them)");

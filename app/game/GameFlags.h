@@ -28,6 +28,7 @@ struct GameFlags {
     bool noVsync = false;
     bool software = false;
     bool stats = false;
+    bool bot = false;
     std::string scene;
 
     /// Declares every flag on the parser.

@@ -8,6 +8,7 @@
 
 #include "app/game/GameFlags.h"
 #include "content/GameContent.h"
+#include "game/bot/PilotBot.h"
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
 
     sd::samples::registerEngineSamples();
     content::registerGameContent();
+    PilotBot::flyEveryRun = flags.bot;
 
     // Settings: compiled-in defaults, the --config file, SD_* environment variables.
     sd::SettingsSources sources;

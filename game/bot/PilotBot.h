@@ -35,6 +35,8 @@ public:
     void onDisable() override;
 
     Options options;
+    /// Process-wide: the game scene's builder gives every run a bot (the --bot flag).
+    static inline bool flyEveryRun = false;
 
     // What it has done (the summary and tests read them).
     int cardsTaken = 0;

@@ -116,11 +116,11 @@ if wanted openssl; then
   (
     cd "$dir"
     CC=emcc AR=emar RANLIB=emranlib ./Configure linux-generic32 no-asm no-threads no-shared \
-      no-dso no-engine no-afalgeng no-secure-memory no-sock no-tests no-apps \
+      no-dso no-engine no-afalgeng no-secure-memory no-sock no-tests \
       --prefix="$PREFIX" --libdir=lib >"$LOGS/openssl-configure.log" 2>&1
     make -j "$JOBS" build_libs >"$LOGS/openssl-build.log" 2>&1
     make install_dev >"$LOGS/openssl-install.log" 2>&1
-  ) || { tail -20 "$LOGS"/openssl-*.log >&2; exit 1; }
+  ) || { tail -n 20 "$LOGS"/openssl-*.log >&2; exit 1; }
 fi
 echo "build_deps: done: $PREFIX"
 ls "$PREFIX/lib"

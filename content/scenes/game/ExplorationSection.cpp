@@ -18,6 +18,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "game/bot/PilotBot.h"
 #include "game/exploration/JumpSystem.h"
 #include "game/exploration/RopeManger.h"
 #include "game/exploration/SpaceMan.h"
@@ -208,6 +209,7 @@ void buildExplorationSection(GameSceneRefs& refs) {
     buildWarp(refs, data["warp"]);
     buildStation(refs, data["station"]);
     buildWalkButton(refs);
+    if (PilotBot::flyEveryRun) refs.scene->createEntity("PilotBot", refs.managers).addComponent<PilotBot>();
 }
 
 }  // namespace content
