@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/input/InputInjector.h"
-#include "engine/platform/SimulatedVideoOverlay.h"
+#include "engine/ads/SimulatedVideoOverlay.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Scene.h"
@@ -34,6 +34,7 @@ void tapVideoCloseButton(Scene& s) {
 }  // namespace
 
 void VideoSample::build(Scene& s) {
+    SimulatedVideoOverlay::installAsDefault();  // the desk shows the provider's panel
     addSampleCamera(s);
     Entity& deskEntity = s.createEntity("Video desk");
     auto& desk = deskEntity.addComponent<VideoDesk>();

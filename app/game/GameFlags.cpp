@@ -99,7 +99,10 @@ void GameFlags::add(CLI::App& cli) {
                  "At the end, print the time to the first frame, frames drawn per second and "
                  "peak memory (bench/ reads them)");
     cli.add_option("--scene", scene,
-                   "First scene to open (default: the game's home scene, else \"sample\")");
+                   sceneHelp.empty()
+                       ? "First scene to open (default: the home scene; \"SampleScene\" starts "
+                         "a run). The engine samples are in sectordrift-samples"
+                       : sceneHelp);
 }
 
 AppConfig GameFlags::toAppConfig() const {

@@ -29,6 +29,8 @@ struct GameFlags {
     bool software = false;
     bool stats = false;
     bool bot = false;
+    /// The --scene help text (empty: the game's).
+    std::string sceneHelp;
     std::string scene;
 
     /// Declares every flag on the parser.

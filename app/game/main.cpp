@@ -20,16 +20,11 @@
 #include "engine/scene/SceneManager.h"
 #include "game/leaderboard/HttpUtils.h"
 #include "game/leaderboard/ScoreUpload.h"
-#include "samples/SampleRegistry.h"
 
 namespace {
 
-// The scene opened when --scene is not given: the game's home scene once it exists.
-std::string defaultScene() {
-    for (const char* name : {"新主界面", "sample"})
-        if (sd::SceneManager::hasScene(name)) return name;
-    return "sample";
-}
+// Where the engine's sample scenes went (they are not part of the shipped game).
+constexpr const char* kSamplesNote = "the engine samples are in sectordrift-samples";
 
 }  // namespace
 
@@ -40,7 +35,6 @@ int main(int argc, char** argv) {
     flags.add(cli);
     CLI11_PARSE(cli, argc, argv);
 
-    sd::samples::registerEngineSamples();
     content::registerGameContent();
     PilotBot::flyEveryRun = flags.bot;
 
@@ -65,12 +59,13 @@ int main(int argc, char** argv) {
                 config.fontFace = font->face;
             }
         }
-        config.scene = flags.scene.empty() ? defaultScene() : flags.scene;
+        config.scene = flags.scene.empty() ? std::string("新主界面") : flags.scene;
         if (!sd::SceneManager::hasScene(config.scene)) {
             std::string names;
             for (const auto& n : sd::SceneManager::sceneNames()) names += "\n  " + n;
-            std::fprintf(stderr, "sectordrift: unknown scene \"%s\"; registered scenes:%s\n",
-                         config.scene.c_str(), names.c_str());
+            std::fprintf(stderr,
+                         "sectordrift: unknown scene \"%s\"; registered scenes:%s\n(%s)\n",
+                         config.scene.c_str(), names.c_str(), kSamplesNote);
             return 2;
         }
         const std::uint64_t seed =

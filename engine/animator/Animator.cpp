@@ -7,7 +7,7 @@
 #include "engine/animator/AnimatorSystem.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Entity.h"
-#include "engine/scene/Guard.h"
+#include "engine/core/Guard.h"
 #include "engine/scene/Scene.h"
 
 namespace sd {

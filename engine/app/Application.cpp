@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "engine/ads/SimulatedVideoOverlay.h"
 #include "engine/app/AppEvents.h"
 #include "engine/core/Log.h"
 #include "engine/platform/MainThread.h"
@@ -83,6 +84,7 @@ double peakResidentMegabytes() {
 int Application::run() {
     currentApp = this;
     Impl& m = *impl_;
+    SimulatedVideoOverlay::installAsDefault();  // the built-in ads show their panel
     using wall = std::chrono::steady_clock;
     const wall::time_point began = config_.startedAt ? *config_.startedAt : wall::now();
     double firstFrameMs = -1.0;

@@ -6,7 +6,6 @@
 #include "engine/core/Log.h"
 #include "engine/platform/MainThread.h"
 #include "engine/platform/SimulatedRewardedVideo.h"
-#include "engine/platform/SimulatedVideoOverlay.h"
 
 namespace sd {
 
@@ -97,6 +96,11 @@ void RewardedVideo::emit(RewardedVideoEvent event) {
 
 namespace {
 
+std::function<std::shared_ptr<RewardedVideoOverlay>()>& overlayFactory() {
+    static std::function<std::shared_ptr<RewardedVideoOverlay>()> f;
+    return f;
+}
+
 std::unique_ptr<RewardedVideo>& installed() {
     (void)MainThread::pending();  // the main-thread queue must outlive the provider
     static std::unique_ptr<RewardedVideo> p;
@@ -110,10 +114,18 @@ RewardedVideo& RewardedVideo::provider() {
     if (!p) {
         // The built-in provider shows its countdown panel in whatever scene is running.
         auto simulated = std::make_unique<SimulatedRewardedVideo>();
-        simulated->setOverlay(std::make_shared<SimulatedVideoOverlay>());
+        if (overlayFactory()) simulated->setOverlay(overlayFactory()());
         p = std::move(simulated);
     }
     return *p;
+}
+
+void RewardedVideo::setDefaultOverlayFactory(
+    std::function<std::shared_ptr<RewardedVideoOverlay>()> factory) {
+    overlayFactory() = std::move(factory);
+    if (auto* simulated = dynamic_cast<SimulatedRewardedVideo*>(installed().get());
+        simulated && !simulated->overlay() && overlayFactory())
+        simulated->setOverlay(overlayFactory()());
 }
 
 void RewardedVideo::install(std::unique_ptr<RewardedVideo> provider) {

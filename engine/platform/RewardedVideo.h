@@ -21,8 +21,9 @@
 //   ads.show(id);
 //
 // The built-in provider is SimulatedRewardedVideo with its on-screen panel
-// (SimulatedVideoOverlay: a countdown and a close button over the running scene); another SDK
+// (SimulatedVideoOverlay in engine/ads: a countdown and a close button over the running scene); another SDK
 // is plugged in with install().
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -30,6 +31,8 @@
 #include "engine/platform/Subscription.h"
 
 namespace sd {
+
+class RewardedVideoOverlay;
 
 struct RewardedVideoEvent {
     enum class Type { Loaded, LoadFailed, PlayStart, PlayEnd, PlayFailed, Clicked, Closed, Reward };
@@ -65,9 +68,14 @@ public:
     /// Calls `handler` on the main thread for every event while the Subscription lives.
     Subscription listen(std::function<void(const RewardedVideoEvent&)> handler);
 
-    /// The installed provider; if none was, a SimulatedRewardedVideo with a
-    /// SimulatedVideoOverlay is made on first use.
+    /// The installed provider; if none was, a SimulatedRewardedVideo is made on first use,
+    /// with the overlay of the default overlay factory when one is set (the application sets
+    /// SimulatedVideoOverlay, engine/ads; without one the video plays with nothing on screen).
     static RewardedVideo& provider();
+    /// The overlay the default provider shows. Setting it also gives the overlay to a default
+    /// provider made before, if that one has none.
+    static void setDefaultOverlayFactory(
+        std::function<std::shared_ptr<RewardedVideoOverlay>()> factory);
     static void install(std::unique_ptr<RewardedVideo> provider);
 
 protected:

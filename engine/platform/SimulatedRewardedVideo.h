@@ -45,6 +45,7 @@ public:
 
     /// The panel to show while playing; nullptr plays without one.
     void setOverlay(std::shared_ptr<RewardedVideoOverlay> overlay);
+    const std::shared_ptr<RewardedVideoOverlay>& overlay() const { return overlay_; }
     SimulatedRewardedVideoOptions& options() { return options_; }
 
     // --- for the overlay (and tests)

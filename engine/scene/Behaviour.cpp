@@ -1,8 +1,8 @@
 #include "engine/scene/Behaviour.h"
 
 #include "engine/core/Log.h"
-#include "engine/routine/Invoker.h"
-#include "engine/routine/RoutineRunner.h"
+#include "engine/routine/detail/Invoker.h"
+#include "engine/routine/detail/RoutineRunner.h"
 #include "engine/scene/Scene.h"
 
 namespace sd {

@@ -20,6 +20,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/routine/InvokeScope.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Entity.h"
@@ -29,11 +30,6 @@ namespace sd {
 class Collider;
 struct Collision;
 class RoutineRunner;
-
-enum class InvokeScope {
-    Behaviour,   // runs even if the Entity was deactivated meanwhile
-    Activation,  // cancelled when the Entity is deactivated before it is due
-};
 
 class Behaviour : public Component {
 public:

@@ -1,7 +1,7 @@
 #include "engine/scene/Component.h"
 
 #include "engine/scene/Entity.h"
-#include "engine/scene/Guard.h"
+#include "engine/core/Guard.h"
 #include "engine/scene/Scene.h"
 
 namespace sd {

@@ -81,22 +81,22 @@ public:
     // --- transform (local)
     Vec3 localPosition() const { return localPosition_; }
     void setLocalPosition(Vec3 p) {
-        if (p == localPosition_) return;
+        const bool same = p == localPosition_;
         localPosition_ = p;
-        touch();
+        touch(same);
     }
     /// Euler angles in degrees; z is the turn in the 2D plane (counter-clockwise).
     Vec3 localEulerAngles() const { return localEuler_; }
     void setLocalEulerAngles(Vec3 e) {
-        if (e == localEuler_) return;
+        const bool same = e == localEuler_;
         localEuler_ = e;
-        touch();
+        touch(same);
     }
     Vec3 localScale() const { return localScale_; }
     void setLocalScale(Vec3 s) {
-        if (s == localScale_) return;
+        const bool same = s == localScale_;
         localScale_ = s;
-        touch();
+        touch(same);
     }
 
     // --- transform (world)
@@ -119,7 +119,7 @@ public:
     /// World point of a point given in this Entity's local frame, and back.
     Vec3 transformPoint(Vec3 local) const;
     Vec3 inverseTransformPoint(Vec3 world) const;
-    /// Changes every time the transform of this Entity (not its parents) changes.
+    /// Changes every time the transform of this Entity (not its parents) is written.
     std::uint32_t transformVersion() const { return transformVersion_; }
     /// Changes every time any Entity's transform is written (lets caches skip a full scan).
     static std::uint64_t transformEpoch() { return transformEpoch_; }
@@ -269,10 +269,13 @@ private:
     Entity(Scene& scene, std::string name, std::uint64_t id);
 
     void attach(std::unique_ptr<Component> c);
-    void touch() {
+    // Every write counts as a change for the transform's version (physics takes a written
+    // transform as a move even when the value is the same); the UI's layout only cares
+    // when the value changed.
+    void touch(bool sameValue = false) {
         ++transformVersion_;
         ++transformEpoch_;
-        if (layoutNode_) markLayoutDirty();
+        if (layoutNode_ && !sameValue) markLayoutDirty();
     }
     /// Drops the remembered component look-ups (a component came or went).
     void forgetLookups() {

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "engine/core/FrameProfiler.h"
-#include "engine/routine/Invoker.h"
-#include "engine/scene/Guard.h"
-#include "engine/routine/RoutineRunner.h"
+#include "engine/routine/detail/Invoker.h"
+#include "engine/core/Guard.h"
+#include "engine/routine/detail/RoutineRunner.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Time.h"
 

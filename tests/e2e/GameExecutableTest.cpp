@@ -35,9 +35,9 @@ std::string slurp(const fs::path& p) {
     return ss.str();
 }
 
-Result runGame(const std::vector<std::string>& args, const fs::path& dir,
-               const std::vector<std::string>& extraEnv = {}) {
-    std::vector<std::string> argv{SD_GAME_EXE};
+Result runExe(const char* exe, const std::vector<std::string>& args, const fs::path& dir,
+              const std::vector<std::string>& extraEnv = {}) {
+    std::vector<std::string> argv{exe};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> cargv;
     for (auto& a : argv) cargv.push_back(a.data());
@@ -73,6 +73,11 @@ Result runGame(const std::vector<std::string>& args, const fs::path& dir,
     return r;
 }
 
+Result runGame(const std::vector<std::string>& args, const fs::path& dir,
+               const std::vector<std::string>& extraEnv = {}) {
+    return runExe(SD_GAME_EXE, args, dir, extraEnv);
+}
+
 class GameExecutable : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -87,7 +92,7 @@ protected:
 
 TEST_F(GameExecutable, HeadlessScreenshotShowsTheSampleScene) {
     const fs::path shot = dir / "a.png";
-    Result r = runGame(
+    Result r = runExe(SD_SAMPLES_EXE,
         {"--headless", "--scene", "sample", "--seconds", "3", "--screenshot", shot.string(), "--at", "2", "--seed", "7"},
         dir);
     ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -148,7 +153,12 @@ TEST_F(GameExecutable, UnknownSceneFailsListingTheRegisteredOnes) {
     Result r = runGame({"--headless", "--frames", "1", "--scene", "太空"}, dir);
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_NE(r.err.find("太空"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("sample"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("SampleScene"), std::string::npos) << r.err;
+    // The shipped game carries no engine samples; it says where they went.
+    Result sample = runGame({"--headless", "--frames", "1", "--scene", "sample"}, dir);
+    EXPECT_EQ(sample.exitCode, 2);
+    EXPECT_NE(sample.err.find("sectordrift-samples"), std::string::npos) << sample.err;
+    EXPECT_NE(runGame({"--help"}, dir).out.find("sectordrift-samples"), std::string::npos);
 }
 
 TEST_F(GameExecutable, HelpAndBadFlags) {

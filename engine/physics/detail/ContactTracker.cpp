@@ -4,7 +4,7 @@
 
 #include "engine/physics/Collider.h"
 #include "engine/scene/Behaviour.h"
-#include "engine/scene/Guard.h"
+#include "engine/core/Guard.h"
 
 namespace sd::detail {
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/scene/Guard.h"
+#include "engine/core/Guard.h"
 #include "engine/tween/detail/TweenRecord.h"
 
 namespace sd::detail {

@@ -15,7 +15,7 @@
 #include "engine/platform/MainThread.h"
 #include "engine/platform/RewardedVideo.h"
 #include "engine/platform/SimulatedRewardedVideo.h"
-#include "engine/platform/SimulatedVideoOverlay.h"
+#include "engine/ads/SimulatedVideoOverlay.h"
 #include "engine/render/Screen.h"
 #include "engine/render/ScreenLabel.h"
 #include "engine/scene/SceneManager.h"

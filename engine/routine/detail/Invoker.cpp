@@ -1,10 +1,9 @@
-#include "engine/routine/Invoker.h"
+#include "engine/routine/detail/Invoker.h"
 
 #include <algorithm>
 
-#include "engine/scene/Behaviour.h"
-#include "engine/scene/Guard.h"
-#include "engine/scene/Time.h"
+#include "engine/core/Guard.h"
+#include "engine/core/Time.h"
 
 namespace sd {
 

@@ -11,7 +11,7 @@
 #include "engine/input/InputInjector.h"
 #include "engine/platform/MainThread.h"
 #include "engine/platform/SimulatedRewardedVideo.h"
-#include "engine/platform/SimulatedVideoOverlay.h"
+#include "engine/ads/SimulatedVideoOverlay.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Ui.h"
@@ -33,6 +33,7 @@ protected:
         MainThread::bindCurrentThread();
         MainThread::clear();
         makeScene();
+        SimulatedVideoOverlay::installAsDefault();  // as the application does at start-up
         RewardedVideo::install(nullptr);  // the default provider, as the game gets it
         ads = dynamic_cast<SimulatedRewardedVideo*>(&RewardedVideo::provider());
         ASSERT_NE(ads, nullptr);

@@ -1,8 +1,9 @@
-#include "engine/platform/SimulatedVideoOverlay.h"
+#include "engine/ads/SimulatedVideoOverlay.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "engine/platform/RewardedVideo.h"
 #include "engine/platform/SimulatedRewardedVideo.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Scene.h"
@@ -83,6 +84,11 @@ public:
     explicit PanelOwner(std::shared_ptr<Panel> p) : panel(std::move(p)) {}
     std::shared_ptr<Panel> panel;
 };
+
+void SimulatedVideoOverlay::installAsDefault() {
+    RewardedVideo::setDefaultOverlayFactory(
+        [] { return std::make_shared<SimulatedVideoOverlay>(); });
+}
 
 SimulatedVideoOverlay::SimulatedVideoOverlay() = default;
 

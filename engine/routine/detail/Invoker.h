@@ -7,11 +7,12 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/routine/InvokeScope.h"
+
 namespace sd {
 
 class Behaviour;
 class Scene;
-enum class InvokeScope;
 
 class Invoker {
 public:

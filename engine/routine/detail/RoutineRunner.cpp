@@ -1,9 +1,9 @@
-#include "engine/routine/RoutineRunner.h"
+#include "engine/routine/detail/RoutineRunner.h"
 
 #include <algorithm>
 
-#include "engine/scene/Guard.h"
-#include "engine/scene/Time.h"
+#include "engine/core/Guard.h"
+#include "engine/core/Time.h"
 
 namespace sd {
 namespace {
@@ -81,7 +81,7 @@ bool RoutineRunner::resume(Slot& s) {
             auto e = p.error;
             p.error = nullptr;
             s.stopped = true;
-            // The routine ends; the game goes on (see engine/scene/Guard.h).
+            // The routine ends; the game goes on (see engine/core/Guard.h).
             guardedCall("routine", [&] { std::rethrow_exception(e); });
         }
         return false;

@@ -34,6 +34,11 @@ public:
     SimulatedVideoOverlay();
     ~SimulatedVideoOverlay() override;
 
+    /// Makes this panel the one the default provider (RewardedVideo::provider()) shows; the
+    /// application does it at start-up. The provider lives in engine/platform, which knows
+    /// nothing of the UI: it asks for its overlay through the factory set here.
+    static void installAsDefault();
+
     void open(SimulatedRewardedVideo& video, const std::string& placementId) override;
     void update(double remainingSeconds) override;
     void close() override;

@@ -1,4 +1,4 @@
-#include "engine/scene/Time.h"
+#include "engine/core/Time.h"
 
 namespace sd {
 namespace {
