@@ -21,7 +21,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/home/HomeStarter.h"
+#include "game/home/NewMainMenuView.h"
 #include "game/meta/AwakeBoxItemManger.h"
 #include "game/meta/InitBoxArmPanel.h"
 #include "game/meta/RotationImage2D.h"
@@ -57,7 +57,7 @@ protected:
         GameData::resetShared();
         SaveSystem::Instance().forgetReads();
     }
-    HomeStarter& home() { return *sd::SceneManager::active()->findComponent<HomeStarter>(true); }
+    NewMainMenuView& home() { return *sd::SceneManager::active()->findComponent<NewMainMenuView>(true); }
     InitBoxArmPanel& loadout() { return *sd::SceneManager::active()->findComponent<InitBoxArmPanel>(true); }
     RotationImage2D& carousel() { return *sd::SceneManager::active()->findComponent<RotationImage2D>(true); }
     std::string popText() { return home().popText ? home().popText->text() : ""; }

@@ -20,7 +20,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/home/HomeStarter.h"
+#include "game/home/NewMainMenuView.h"
 #include "game/meta/BoxManger.h"
 #include "game/meta/MoudleSystemView.h"
 #include "game/profile/CountData.h"
@@ -52,7 +52,7 @@ protected:
         GameData::resetShared();
         SaveSystem::Instance().forgetReads();
     }
-    HomeStarter& home() { return *sd::SceneManager::active()->findComponent<HomeStarter>(true); }
+    NewMainMenuView& home() { return *sd::SceneManager::active()->findComponent<NewMainMenuView>(true); }
     BoxManger& box() { return *BoxManger::instance; }
     MoudleSystemView& modules() { return *sd::SceneManager::active()->findComponent<MoudleSystemView>(true); }
     std::string popText() { return home().popText ? home().popText->text() : ""; }

@@ -123,6 +123,7 @@ void buildStopView(HudBuild& b) {
     auto& pause = view.addComponent<PauseView>();
     pause.stopViewAnim = &anim;
     b.ui.pauseView = &pause;
+    buildPauseMenu(b, view, bx);
 }
 
 }  // namespace

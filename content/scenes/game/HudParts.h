@@ -60,6 +60,8 @@ void buildStatus(HudBuild& b);
 void buildControls(HudBuild& b);
 /// The dim layer, the buff view with its two cards, and the pause view.
 void buildModalViews(HudBuild& b);
+/// The pause menu (MenuManger) in the pause view's box.
+void buildPauseMenu(HudBuild& b, sd::Entity& view, sd::Entity& box);
 /// The ship's terminal and, in its frame, the space station's console.
 void buildTerminal(HudBuild& b);
 /// The robot companion: the robot, its bubble and caret, the tip strip, the docking bar and

@@ -7,7 +7,7 @@
 #include "engine/scene/Entity.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Ui.h"
-#include "game/home/HomeStarter.h"
+#include "game/home/NewMainMenuView.h"
 #include "game/leaderboard/RankManager.h"
 #include "game/leaderboard/RankUI.h"
 #include "game/meta/BoxManger.h"
@@ -23,10 +23,8 @@ namespace {
 
 // The box panel, the module screen and the pop-up: the home screen reaches them through its
 // designer fields.
-void buildPanels(sd::Entity& canvas, sd::Entity& desk, HomeStarter& starter) {
+void buildPanels(sd::Entity& canvas, sd::Entity& desk, NewMainMenuView& starter) {
     starter.deskIcons = &desk;
-    starter.BoxInfoText = &content::hud::text(desk, "BoxInfoText", RectSpec::at({0.5f, 0}, {400, 28}, {-372, 140}),
-                                              "", 17, content::hud::colors::kAmber);
     starter.box = &buildBoxPanel(canvas);
     MoudleSystemView& modules = buildMoudlePanel(canvas);
     starter.addPanel = &modules.entity();
@@ -47,8 +45,50 @@ void buildPanels(sd::Entity& canvas, sd::Entity& desk, HomeStarter& starter) {
 
 }  // namespace
 
-// A first plain home screen: the title, the pilot's wallet, the world leaderboard and a way to
-// start a run.
+namespace {
+
+const sd::Color kGreen = sd::Color::rgb8(0x33, 0xff, 0x66);
+const sd::Color kDimGreen = sd::Color::rgb8(0x33, 0xff, 0x66, 110);
+const sd::Color kBlack = sd::Color::rgb8(0x02, 0x08, 0x04);
+
+sd::ui::Text& termText(sd::Entity& parent, const char* n, RectSpec r, float size, sd::Color c = kGreen,
+                       Alignment a = Alignment::UpperLeft, const std::string& s = {}) {
+    TextDef d;
+    d.name = n;
+    d.rect = r;
+    d.text = s;
+    d.fontSize = size;
+    d.alignment = a;
+    d.color = c;
+    d.wrap = false;
+    return UiFactory::text(parent, d);
+}
+
+// A side button: green outline look, black label on green when pressed is left to the marker.
+Button& sideButton(sd::Entity& parent, const char* n, const char* label, float y) {
+    ButtonDef b;
+    b.name = n;
+    b.rect = RectSpec::at({0, 1}, {120, 40}, {78, y});
+    b.color = sd::Color::rgb8(0x33, 0xff, 0x66, 36);
+    b.label = label;
+    b.fontSize = 20;
+    b.labelColor = kGreen;
+    return UiFactory::button(parent, b);
+}
+
+void frameOf(sd::Entity& e, sd::Color c) {
+    const RectSpec edges[] = {{{0, 1}, {1, 1}, {0.5f, 1}, {0, 2}, {}},
+                              {{0, 0}, {1, 0}, {0.5f, 0}, {0, 2}, {}},
+                              {{0, 0}, {0, 1}, {0, 0.5f}, {2, 0}, {}},
+                              {{1, 0}, {1, 1}, {1, 0.5f}, {2, 0}, {}}};
+    for (const RectSpec& r : edges) UiFactory::image(e, {"Frame", r, c, {}, false});
+}
+
+}  // namespace
+
+// The home screen as a terminal: green on black, the side buttons on the left with their marker,
+// the position and profile texts typed in the middle, the wallet and the entropy on the right,
+// the robot's line on top, the start button at the bottom, and the panels over it all.
 void buildHomeScene(sd::Scene& scene) {
     sd::Entity& cam = scene.createEntity("Main Camera");
     cam.setTag("MainCamera");
@@ -58,58 +98,130 @@ void buildHomeScene(sd::Scene& scene) {
     rank.addComponent<RankManager>();
 
     sd::Entity& canvas = UiFactory::canvas(scene, {.name = "HomeCanvas", .match = 0.5f});
+    // The terminal's black screen inside a thin navy bezel.
+    sd::Entity& screen =
+        UiFactory::image(canvas, {"screen", RectSpec::fill({10, 10}, {10, 10}), kBlack, {}, false}).entity();
+    frameOf(screen, kDimGreen);
+    // The corner decoration: a bracket at the top right.
+    UiFactory::image(screen, {"bianJiaoLiao", RectSpec::at({1, 1}, {60, 4}, {-40, -8}), kGreen, {}, false});
+    UiFactory::image(screen, {"bianJiaoLiao2", RectSpec::at({1, 1}, {4, 40}, {-12, -26}), kGreen, {}, false});
+
     TextDef title;
     title.name = "标题";
-    title.rect = RectSpec::at({0.5f, 0.7f}, {900, 80});
+    title.rect = RectSpec::at({1, 0}, {420, 50}, {-230, 150});
     title.text = "<color=#3de0ff>SECTOR DRIFT</color>  星区漂流";
-    title.fontSize = 56;
-    UiFactory::text(canvas, title);
+    title.fontSize = 34;
+    UiFactory::text(screen, title);
 
-    TextDef status;
-    status.name = "主菜单";
-    status.rect = RectSpec::at({0.5f, 0.45f}, {900, 150});
-    status.fontSize = 26;
-    status.color = sd::Color::rgb8(0x33, 0xff, 0x66);
-    sd::ui::Text& statusText = UiFactory::text(canvas, status);
-    auto& starter = statusText.entity().addComponent<HomeStarter>();
-    starter.statusLabel = &statusText;
+    sd::ui::Text& statusText = termText(screen, "主菜单", RectSpec::at({0, 0}, {520, 44}, {420, 30}), 16, kDimGreen,
+                                        Alignment::LowerLeft);
+    auto& home = statusText.entity().addComponent<NewMainMenuView>();
+    home.statusLabel = &statusText;
 
-    // The home buttons (the desk icons): box, start, leaderboard, modules.
-    sd::Entity& desk = UiFactory::rect(canvas, "deskIcons", RectSpec::fill()).entity();
+    // The robot's line on top, with its emote, and the pilot's name label on the right.
+    home.robotEmjoy = &termText(screen, "robotEmjoy", RectSpec::at({0, 1}, {60, 40}, {40, -30}), 24, kGreen,
+                                Alignment::MiddleCenter, "(^_^)")
+                           .entity();
+    home.robotText = &termText(screen, "robotText", RectSpec::at({0, 1}, {520, 36}, {340, -30}), 22, kGreen,
+                               Alignment::MiddleLeft);
+    sd::Entity& nameBox = UiFactory::rect(screen, "nameBox", RectSpec::at({1, 1}, {220, 36}, {-150, -30})).entity();
+    home.name = &termText(nameBox, "name", RectSpec::fill(), 20, content::hud::colors::kAmber, Alignment::MiddleRight);
+    nameBox.setActive(false);
+
+    // The desk: side buttons, texts, counters and the start button (hidden with the panels).
+    sd::Entity& desk = UiFactory::rect(screen, "deskIcons", RectSpec::fill()).entity();
+    home.deskTopButton = &sideButton(desk, "deskTopButton", "桌面", -80);
+    home.qiandaoButton = &sideButton(desk, "qiandaoButton", "每日签到", -128);
+    home.rankingButton = &sideButton(desk, "rankingButton", "世界排行榜", -176);
+    home.mainMenu_openBox = &sideButton(desk, "mainMenu_openBox", "打开盒子", -224);
+    home.addJitiButton = &sideButton(desk, "addJitiButton", "强化机体", -272);
+    home.changeJitiButton = &sideButton(desk, "changeJitiButton", "切换机体", -320);
+    home.QQbutton = &sideButton(desk, "QQbutton", "玩家Q群", -368);
+    home.dangAnButton = &sideButton(desk, "dangAnButton", "档案", -416);
+    home.sideButtons = {home.deskTopButton, home.qiandaoButton, home.rankingButton, home.mainMenu_openBox,
+                        home.addJitiButton, home.changeJitiButton, home.QQbutton, home.dangAnButton};
+    home.viewButtonDi =
+        &UiFactory::image(desk, {"viewButtonDi", RectSpec::at({0, 1}, {6, 40}, {12, -80}), kGreen, {}, false}).entity();
+    home.viewButtonDi->setActive(false);
+
+    home.playerInfoBiankuang =
+        &UiFactory::image(desk, {"playerInfoBiankuang", RectSpec::at({0, 1}, {2, 300}, {160, -230}), kDimGreen, {}, false})
+             .entity();
+    home.PostionInfoText = &termText(desk, "PostionInfoText", RectSpec::at({0, 1}, {420, 60}, {385, -95}), 20);
+    home.PlayerInfoText = &termText(desk, "PlayerInfoText", RectSpec::at({0, 1}, {420, 200}, {385, -240}), 20);
+
+    termText(desk, "coinLabel", RectSpec::at({1, 1}, {120, 30}, {-190, -90}), 18, kDimGreen, Alignment::MiddleRight,
+             "金币");
+    home.coinText = &termText(desk, "coinText", RectSpec::at({1, 1}, {120, 30}, {-80, -90}), 24,
+                              content::hud::colors::kAmber, Alignment::MiddleRight, "0");
+    termText(desk, "signalLabel", RectSpec::at({1, 1}, {120, 30}, {-190, -130}), 18, kDimGreen, Alignment::MiddleRight,
+             "信号币");
+    home.sianlCoinText = &termText(desk, "sianlCoinText", RectSpec::at({1, 1}, {120, 30}, {-80, -130}), 24,
+                                   content::hud::colors::kCyan, Alignment::MiddleRight, "0");
+    termText(desk, "shangZhiLabel", RectSpec::at({1, 1}, {120, 30}, {-190, -170}), 18, kDimGreen, Alignment::MiddleRight,
+             "熵值");
+    home.shangZhiText = &termText(desk, "shangZhiText", RectSpec::at({1, 1}, {120, 30}, {-80, -170}), 24, kGreen,
+                                  Alignment::MiddleRight, "0");
+
     ButtonDef go;
     go.name = "startButton";
-    go.rect = RectSpec::at({0.5f, 0}, {170, 64}, {0, 90});
-    go.color = sd::Color::rgb8(0x33, 0xff, 0x66);
-    go.label = "开始";
+    go.rect = RectSpec::at({0.5f, 0}, {220, 60}, {60, 90});
+    go.color = kGreen;
+    go.label = "> 开始";
     go.fontSize = 28;
-    go.labelColor = sd::Color::rgb8(0x02, 0x08, 0x04);
-    starter.startButton = &UiFactory::button(desk, go);
-    starter.startButton->onClick().addListener([&starter] { starter.startRun(); });
-    ButtonDef board = go;
-    board.name = "rankingButton";
-    board.rect = RectSpec::at({0.5f, 0}, {170, 64}, {186, 90});
-    board.label = "世界排行榜";
-    UiFactory::button(desk, board).onClick().addListener([&starter] { starter.openRank(); });
-    ButtonDef open = go;
-    open.name = "mainMenu_openBox";
-    open.rect = RectSpec::at({0.5f, 0}, {170, 64}, {-372, 90});
-    open.label = "打开盒子";
-    open.color = content::hud::colors::kAmber;
-    starter.mainMenu_openBox = &UiFactory::button(desk, open);
-    ButtonDef add = go;
-    add.name = "addJitiButton";
-    add.rect = RectSpec::at({0.5f, 0}, {170, 64}, {372, 90});
-    add.label = "强化机体";
-    add.color = content::hud::colors::kCyan;
-    starter.addJitiButton = &UiFactory::button(desk, add);
-    ButtonDef change = go;
-    change.name = "changeJitiButton";
-    change.rect = RectSpec::at({0.5f, 0}, {170, 64}, {-186, 90});
-    change.label = "切换机体";
-    change.color = sd::Color::rgb8(0xb0, 0x6c, 0xff);
-    starter.changeJitiButton = &UiFactory::button(desk, change);
-    starter.rankUI = &buildRankView(canvas);
-    buildPanels(canvas, desk, starter);
+    go.labelColor = kBlack;
+    home.startButton = &UiFactory::button(desk, go);
+    home.startButton->onClick().addListener([&home] { home.startRun(); });
+    termText(desk, "keys", RectSpec::at({0.5f, 0}, {600, 20}, {60, 44}), 14, kDimGreen, Alignment::MiddleCenter,
+             "Tab / ↑↓ 选择    Enter 确认    Esc 返回    空格 开始");
+
+    // The help panel shown once after the tutorial.
+    sd::Entity& help = UiFactory::image(screen, {"helpPanel", RectSpec::at({0.5f, 0.5f}, {460, 150}, {60, 0}),
+                                                 sd::Color::rgb8(0x02, 0x10, 0x06, 240), {}, false})
+                           .entity();
+    frameOf(help, kGreen);
+    termText(help, "helpText", RectSpec::fill({16, 12}, {16, 12}), 18, kGreen, Alignment::UpperLeft,
+             "> 教程完成\n你获得了一个叠加态盒子。\n点 [打开盒子] 看看里面有什么。");
+    help.setActive(false);
+    home.helpPanel = &help;
+
+    home.BoxInfoText = &termText(desk, "BoxInfoText", RectSpec::at({1, 1}, {300, 28}, {-170, -215}), 17,
+                                 content::hud::colors::kAmber, Alignment::MiddleRight);
+    home.rankUI = &buildRankView(canvas);
+    buildPanels(canvas, desk, home);
+
+    // The sign-in dialog.
+    sd::Entity& sign = UiFactory::image(canvas, {"qiandaoView", RectSpec::at({0.5f, 0.5f}, {420, 200}),
+                                                 sd::Color::rgb8(0x02, 0x10, 0x06, 250), {}, true})
+                           .entity();
+    frameOf(sign, kGreen);
+    termText(sign, "qiandaoText", RectSpec::at({0.5f, 1}, {380, 80}, {0, -50}), 22, kGreen, Alignment::MiddleCenter,
+             "> 每日签到\n观看一段视频，获得 100 金币");
+    ButtonDef yes = go;
+    yes.name = "qiandaoView_qiandao";
+    yes.rect = RectSpec::at({0.5f, 0}, {160, 50}, {-90, 40});
+    yes.label = "签到";
+    yes.fontSize = 22;
+    home.qiandaoView_qiandao = &UiFactory::button(sign, yes);
+    ButtonDef no = yes;
+    no.name = "qiandaoView_quxiao";
+    no.rect = RectSpec::at({0.5f, 0}, {160, 50}, {90, 40});
+    no.label = "取消";
+    no.color = sd::Color::rgb8(0x33, 0xff, 0x66, 50);
+    no.labelColor = kGreen;
+    home.qiandaoView_quxiao = &UiFactory::button(sign, no);
+    home.qiandaoView = &sign;
+
+    // The shutters of the view change: black bars at the top and the bottom edge, closed.
+    home.backGroup_Black_shang =
+        &UiFactory::image(canvas, {"backGroup_Black_shang", {{0, 1}, {1, 1}, {0.5f, 1}, {0, 80}, {}}, sd::Color::black(),
+                                   {}, false})
+             .entity();
+    home.backGroup_Black_xia =
+        &UiFactory::image(canvas, {"backGroup_Black_xia", {{0, 0}, {1, 0}, {0.5f, 0}, {0, 80}, {}}, sd::Color::black(),
+                                   {}, false})
+             .entity();
+    for (sd::Entity* s : {home.backGroup_Black_shang, home.backGroup_Black_xia}) s->setLocalScale({1, 0, 1});
 }
 
 }  // namespace content

@@ -12,7 +12,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Ui.h"
 #include "game/flow/RunState.h"
-#include "game/home/HomeStarter.h"
+#include "game/home/NewMainMenuView.h"
 #include "game/hud/DeadView.h"
 #include "game/hud/GameOverViewEffect.h"
 #include "game/leaderboard/NameRegistration.h"
@@ -121,7 +121,7 @@ TEST_F(GameOverRunTest, WithTheServerDownTheHomeScreenSaysTheScoreWasNotUploaded
     ASSERT_EQ(SceneManager::activeName(), RunState::kHomeScene);
     ASSERT_TRUE(ScoreUpload::waitIdle(30));
     frames(1);
-    auto* home = SceneManager::active()->findComponent<HomeStarter>();
+    auto* home = SceneManager::active()->findComponent<NewMainMenuView>();
     ASSERT_TRUE(home && home->popText);
     EXPECT_EQ(home->popText->text(), "服务器连接失败，分数未上传");
     EXPECT_TRUE(home->ispop);

@@ -12,7 +12,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Ui.h"
 #include "game/flow/RunState.h"
-#include "game/home/HomeStarter.h"
+#include "game/home/NewMainMenuView.h"
 #include "game/leaderboard/MyrankItem.h"
 #include "game/leaderboard/RankItem.h"
 #include "game/leaderboard/RankManager.h"
@@ -36,7 +36,7 @@ protected:
         ASSERT_TRUE(RankManager::Instance);
         ASSERT_TRUE(framesUntil([] { return !RankManager::Instance->loading(); }));
         ui = nullptr;
-        if (auto* h = SceneManager::active()->findComponent<HomeStarter>()) ui = h->rankUI;
+        if (auto* h = SceneManager::active()->findComponent<NewMainMenuView>()) ui = h->rankUI;
         ASSERT_TRUE(ui);
     }
     // The rows under the list's content, in order, as (place, name, score).
@@ -134,7 +134,7 @@ TEST_F(RankViewTest, ServerDownOrHangingLeavesTheHomeScreenWorking) {
         SaveSystem::Instance().Save_Game_Data(g);
         load("新主界面");
         frames(2);
-        HomeStarter* home = SceneManager::active()->findComponent<HomeStarter>();
+        NewMainMenuView* home = SceneManager::active()->findComponent<NewMainMenuView>();
         ui = home->rankUI;
         std::vector<std::string> pops;
         ui->openPop = [&pops](const std::string& s, float) { pops.push_back(s); };

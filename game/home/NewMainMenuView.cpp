@@ -1,0 +1,498 @@
+#include "game/home/NewMainMenuView.h"
+
+#include <cmath>
+
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Browser.h"
+#include "engine/platform/RewardedVideo.h"
+#include "engine/platform/Settings.h"
+#include "engine/scene/Entity.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/flow/RandomUtils.h"
+#include "game/flow/RunState.h"
+#include "game/leaderboard/RankManager.h"
+#include "game/leaderboard/RankUI.h"
+#include "game/leaderboard/ScoreUpload.h"
+#include "game/meta/BoxManger.h"
+#include "game/profile/CountData.h"
+#include "game/profile/GameData.h"
+#include "game/profile/PlayerData.h"
+#include "game/profile/SaveSystem.h"
+
+using sd::Log;
+
+NewMainMenuView* NewMainMenuView::instance = nullptr;
+std::shared_ptr<sd::SceneLoad> NewMainMenuView::async;
+
+NewMainMenuView::NewMainMenuView() : Ad_Id(sd::Settings::current().adPlacementHome) {}
+
+void NewMainMenuView::awake() {
+    // The whole profile before any panel is made: the panels' loads write the wallet back.
+    SaveSystem& save = SaveSystem::Instance();
+    save.loadProfile();
+    // A damaged or unwritable save is told once, here.
+    notice_ = save.takeSaveNotice();
+    current = this;
+    instance = this;
+    sd::RewardedVideo& ads = sd::RewardedVideo::provider();
+    ads.setDebugLog(true);
+    const sd::Settings& s = sd::Settings::current();
+    ads.initialise(s.adAppId, s.adAppKey);
+    ads.load(Ad_Id);
+    writeStatus();
+    uploadSub_ = ScoreUpload::onMessage([this](const std::string& m) { openPop(m, 3.0f); });
+}
+
+void NewMainMenuView::onDestroy() {
+    if (current == this) current = nullptr;
+    if (instance == this) instance = nullptr;
+    // A load begun for this screen and never let in goes with it.
+    if (async && !async->activationAllowed()) async.reset();
+}
+
+std::string NewMainMenuView::greeting(int h) {
+    if (h >= 7 && h <= 10) return "早上好";
+    if (h >= 12 && h <= 13) return "中午好";
+    if (h >= 15 && h <= 17) return "下午好";
+    if (h >= 19 && h <= 23) return "晚上好";
+    return "怎么还不睡觉啊";
+}
+
+void NewMainMenuView::start() {
+    hideStartAndJiku();
+    async = sd::SceneManager::loadAsync(RunState::kGameScene);
+    loadDataView();
+    if (RankManager::Instance) RankManager::Instance->getRank(GameData::Instance().playerName);
+    GameData& g = GameData::Instance();
+    SaveSystem& save = SaveSystem::Instance();
+    if (g.oneEndHelp) {
+        save.isLogo = true;
+        openPop("已完成教程", 1.0f);
+        if (helpPanel) helpPanel->setActive(true);
+        save.Save_Game_Data(g);
+    }
+    // The logo sequence plays once per launch; until it exists the home screen opens at once.
+    save.isLogo = true;
+    clearHomeText();
+    initHome();
+    ShowHomeEntity();
+
+    if (mainMenu_openBox)
+        mainMenu_openBox->onClick().addListener([this] {
+            setChooseButton(mainMenu_openBox);
+            GameData& data = GameData::Instance();
+            if (data.oneEndHelp) {
+                data.oneEndHelp = false;
+                SaveSystem::Instance().Save_Game_Data(data);
+            }
+            if (helpPanel) helpPanel->setActive(false);
+            if (box) box->showBoxPanel();
+        });
+    if (addJitiButton)
+        addJitiButton->onClick().addListener([this] {
+            setChooseButton(addJitiButton);
+            showAddPanel(true);
+        });
+    if (addPanelClose) addPanelClose->onClick().addListener([this] { showAddPanel(false); });
+    if (addPanel) addPanel->setActive(false);
+    if (changeJitiButton)
+        changeJitiButton->onClick().addListener([this] {
+            setChooseButton(changeJitiButton);
+            showChangePanel(true);
+        });
+    if (changePanelClose) changePanelClose->onClick().addListener([this] { showChangePanel(false); });
+    if (changePanel) changePanel->setActive(false);
+    if (initPanel) initPanel->setActive(false);
+    if (deskTopButton)
+        deskTopButton->onClick().addListener([this] {
+            setChooseButton(deskTopButton);
+            changePingMu("desktop");
+        });
+    if (qiandaoButton)
+        qiandaoButton->onClick().addListener([this] {
+            setChooseButton(qiandaoButton);
+            if (qiandaoView) qiandaoView->setActive(true);
+        });
+    if (qiandaoView_qiandao) qiandaoView_qiandao->onClick().addListener([this] { qiandao(); });
+    if (qiandaoView_quxiao)
+        qiandaoView_quxiao->onClick().addListener([this] {
+            if (qiandaoView) qiandaoView->setActive(false);
+        });
+    if (rankingButton) rankingButton->onClick().addListener([this] { openRank(); });
+    if (QQbutton) QQbutton->onClick().addListener([this] { openQQ(); });
+    if (dangAnButton)
+        dangAnButton->onClick().addListener([this] {
+            setChooseButton(dangAnButton);
+            openPop("作者正在努力更新哟", 5.0f);
+        });
+    if (qiandaoView) qiandaoView->setActive(false);
+    if (rankUI) rankUI->onClosed = [this] { initHome(); };
+    if (rankUI) rankUI->openPop = [this](const std::string& t, float s) { openPop(t, s); };
+}
+
+void NewMainMenuView::loadDataView() {
+    const std::string& n = GameData::Instance().playerName;
+    if (n.empty()) return;
+    showAiTobotText(greeting(sd::Clock::now().hour) + "，" + n, 1.2f);
+    updateCoinAndSinalShow(0, 0);
+}
+
+void NewMainMenuView::initHome() {
+    if (robotEmjoy) robotEmjoy->setActive(true);
+    if (playerInfoBiankuang) playerInfoBiankuang->setActive(true);
+    const int whole = RandomUtils::random(100, 2000);
+    const int part = RandomUtils::random(10, 99);
+    const std::string entropy = std::to_string(whole) + "." + std::to_string(part);
+    const GameData& g = GameData::Instance();
+    const CountData& c = CountData::Instance();
+    const std::string profile = "档案：" + g.playerName + "\n最高分：" + std::to_string(c.score) +
+                                "\n最高连击：暂无\n排行榜名次：未知 \n最远到达：" + std::to_string(c.part) +
+                                "星区\n游戏时间：未知";
+    typeInto(PostionInfoText, "当前坐标：月球空间站\n空间熵值：" + entropy, 1.0f, [this, profile] {
+        showPlayerInfo(profile, 2.4f);
+        showName(GameData::Instance().playerName);
+    });
+    typeInto(BoxInfoText, "你还剩 " + std::to_string(g.boxNum) + " 个叠加态盒子", 1.0f);
+}
+
+void NewMainMenuView::ShowHomeEntity() {
+    if (box && box->panel) box->panel->setActive(false);
+    showStartAndJiku();
+    showDeskIcons();
+    countTo(coinText, static_cast<float>(PlayerData::Instance().coin), 1.0f);
+    countTo(sianlCoinText, static_cast<float>(PlayerData::Instance().signalCoin), 1.0f);
+    RandomShangzhi();
+}
+
+void NewMainMenuView::RandomShangzhi() {
+    countTo(shangZhiText, 100.0f + static_cast<float>(sd::Random::value()) * 1900.0f, 1.0f);
+}
+
+void NewMainMenuView::countTo(sd::ui::Text* t, float to, float seconds) {
+    if (!t) return;
+    auto v = std::make_shared<float>(0.0f);
+    t->setText("0");
+    sd::Tweens::to(
+        t->entity(), [v] { return *v; },
+        [v, t](float x) {
+            *v = x;
+            t->setText(std::to_string(static_cast<long long>(std::floor(x))));
+        },
+        to, seconds);
+}
+
+void NewMainMenuView::typeInto(sd::ui::Text* t, const std::string& s, float seconds, std::function<void()> done) {
+    if (!t) {
+        if (done) done();
+        return;
+    }
+    t->setText("");
+    sd::Tweens::typeText(t->entity(), [t](const std::string& part) { t->setText(part); }, s, seconds)
+        .onComplete([done] {
+            if (done) done();
+        });
+}
+
+void NewMainMenuView::showName(const std::string& text) {
+    if (!name) return;
+    if (sd::Entity* p = name->entity().parent()) p->setActive(!text.empty());
+    name->setText(text);
+}
+void NewMainMenuView::showPlayerInfo(const std::string& text, float seconds) { typeInto(PlayerInfoText, text, seconds); }
+void NewMainMenuView::showViewOneText(const std::string& text, float seconds) { typeInto(PostionInfoText, text, seconds); }
+void NewMainMenuView::showAiTobotText(const std::string& text, float seconds) { typeInto(robotText, text, seconds); }
+
+void NewMainMenuView::clearHomeText() {
+    if (PostionInfoText) PostionInfoText->setText("");
+    if (PlayerInfoText) PlayerInfoText->setText("");
+}
+
+void NewMainMenuView::setChooseButton(sd::ui::Button* button) {
+    if (!viewButtonDi || !button) return;
+    auto* marker = sd::ui::RectTransform::of(*viewButtonDi);
+    auto* target = sd::ui::RectTransform::of(button->entity());
+    if (!marker || !target) return;
+    marker->setAnchoredPosition({marker->anchoredPosition().x, target->anchoredPosition().y});
+    viewButtonDi->setActive(true);
+    for (std::size_t i = 0; i < sideButtons.size(); ++i)
+        if (sideButtons[i] == button) focus_ = static_cast<int>(i);
+}
+
+void NewMainMenuView::changePingMu(const std::string& view) {
+    showDeskIcons();
+    switching_ = true;
+    auto close = [](sd::Entity* shutter, float alpha) -> sd::Tween {
+        if (auto* img = shutter->getComponent<sd::ui::Image>()) img->setColor(sd::Color(0, 0, 0, alpha));
+        return sd::Tweens::scaleY(*shutter, 3.5f, 1.0f);
+    };
+    auto switchView = [this, view] {
+        if (view == "rank") {
+            clearHomeText();
+            showName(GameData::Instance().playerName);
+            const std::string place = myrank.ranking >= 0 ? std::to_string(myrank.ranking + 1) : "未上榜";
+            showPlayerInfo("名字：" + myrank.name + "\n最高分:" + std::to_string(myrank.score) + "\n当前名次：" + place,
+                           1.8f);
+            showAiTobotText("世界排行榜", 0.2f);
+            if (addPanel) addPanel->setActive(false);
+        } else if (view == "add") {
+            if (rankUI && rankUI->isOpen()) rankUI->CloseUI();
+            showAiTobotText("强化机体", 0.2f);
+            if (addPanel) addPanel->setActive(true);
+            closeDeskIcons();
+        } else if (view == "desktop") {
+            initHome();
+            if (addPanel) addPanel->setActive(false);
+            if (rankUI && rankUI->isOpen()) {
+                rankUI->onClosed = nullptr;  // closing it here must not switch again
+                rankUI->CloseUI();
+                rankUI->onClosed = [this] { initHome(); };
+            }
+        }
+    };
+    auto open = [this] {
+        for (sd::Entity* s : {backGroup_Black_shang, backGroup_Black_xia}) {
+            if (!s) continue;
+            sd::Tweens::scaleY(*s, 0.0f, 1.0f).onComplete([this] { switching_ = false; });
+        }
+        if (!backGroup_Black_shang && !backGroup_Black_xia) switching_ = false;
+    };
+    if (!backGroup_Black_shang || !backGroup_Black_xia) {
+        switchView();
+        open();
+        return;
+    }
+    close(backGroup_Black_xia, 0.0f);
+    close(backGroup_Black_shang, 1.0f).onComplete([this, switchView, open] {
+        sd::Tweens::scaleX(*backGroup_Black_shang, 1.0f, 0.3f).onComplete([switchView, open] {
+            switchView();
+            open();
+        });
+    });
+}
+
+void NewMainMenuView::writeStatus() {
+    if (!statusLabel) return;
+    const PlayerData& p = PlayerData::Instance();
+    std::string text = "金币 " + std::to_string(p.coin) + "    信号币 " + std::to_string(p.signalCoin);
+    if (!notice_.empty()) text = notice_ + "\n" + text;
+    statusLabel->setText(text);
+}
+
+bool NewMainMenuView::panelOpen() const {
+    const bool boxOpen = box && box->panel && box->panel->activeInHierarchy();
+    auto open = [](const sd::Entity* p) { return p && p->activeInHierarchy(); };
+    return boxOpen || open(addPanel) || open(changePanel) || open(initPanel) || open(qiandaoView);
+}
+
+void NewMainMenuView::moveFocus(int step) {
+    std::vector<int> shown;
+    for (std::size_t i = 0; i < sideButtons.size(); ++i)
+        if (sideButtons[i] && sideButtons[i]->entity().activeInHierarchy()) shown.push_back(static_cast<int>(i));
+    if (shown.empty()) return;
+    int at = 0;
+    for (std::size_t k = 0; k < shown.size(); ++k)
+        if (shown[k] == focus_) at = static_cast<int>(k);
+    if (focus_ < 0) at = step > 0 ? -1 : 0;
+    at = (at + step + static_cast<int>(shown.size())) % static_cast<int>(shown.size());
+    setChooseButton(sideButtons[static_cast<std::size_t>(shown[static_cast<std::size_t>(at)])]);
+}
+
+void NewMainMenuView::pressFocused() {
+    if (focus_ >= 0 && focus_ < static_cast<int>(sideButtons.size()) && sideButtons[static_cast<std::size_t>(focus_)])
+        sideButtons[static_cast<std::size_t>(focus_)]->press();
+    else
+        startRun();
+}
+
+void NewMainMenuView::update() {
+    using sd::Input;
+    using sd::Key;
+    const bool back = Input::getKeyDown(Key::Escape) || Input::gamepadButtonDown(1);
+    if (qiandaoView && qiandaoView->activeInHierarchy()) {
+        if (back) qiandaoView->setActive(false);
+        else if (Input::getKeyDown(Key::Enter) || Input::gamepadButtonDown(0)) qiandao();
+        return;
+    }
+    if (addPanel && addPanel->activeInHierarchy() && back) {
+        showAddPanel(false);
+        return;
+    }
+    if (changePanel && changePanel->activeInHierarchy() && back) {
+        showChangePanel(false);
+        return;
+    }
+    if (rankUI && rankUI->isOpen()) return;  // the leaderboard has the keys
+    if (panelOpen()) return;                  // so has an open panel
+    if (switching_) return;
+    if (Input::getKeyDown(Key::Tab) || Input::getKeyDown(Key::Down)) {
+        moveFocus(1);
+        return;
+    }
+    if (Input::getKeyDown(Key::Up)) {
+        moveFocus(-1);
+        return;
+    }
+    if (Input::getKeyDown(Key::L)) {
+        openRank();
+        return;
+    }
+    if (Input::getKeyDown(Key::Enter) || Input::gamepadButtonDown(0))
+        pressFocused();
+    else if (Input::getKeyDown(Key::Space) || Input::getKeyDown(Key::J))
+        startRun();
+    else if (Input::getKeyDown(Key::B) && box)
+        box->showBoxPanel();
+    else if (Input::getKeyDown(Key::M))
+        showAddPanel(true);
+    else if (Input::getKeyDown(Key::C))
+        showChangePanel(true);
+}
+
+void NewMainMenuView::openRank() {
+    if (rankingButton) setChooseButton(rankingButton);
+    if (!rankUI || starting_ || panelOpen() || switching_) return;
+    if (!GameData::Instance().isEndHelp) {
+        openPop("请先完成教程", 1.0f);
+        return;
+    }
+    myrank = rankUI->Init();
+    changePingMu("rank");
+    if (box && box->panel) box->panel->setActive(false);
+}
+
+void NewMainMenuView::openQQ() {
+    if (QQbutton) setChooseButton(QQbutton);
+    invoke("openQQLink", 0.8f, [] {
+        if (sd::Status s = sd::Browser::open(sd::Settings::current().chatGroupUrl); !s)
+            Log::write("打开链接失败：", s.error());
+    });
+    openPop("QQ群：" + sd::Settings::current().chatGroupNumber, 5.0f);
+}
+
+void NewMainMenuView::qiandao() {
+    if (GameData::Instance().verifyIsQiandao()) {
+        openPop("今日已经签到完毕", 1.0f);
+        return;
+    }
+    sd::RewardedVideo& ads = sd::RewardedVideo::provider();
+    if (!videoSub_.active()) videoSub_ = ads.listen([this](const sd::RewardedVideoEvent& e) { onVideo(e); });
+    if (!ads.isReady(Ad_Id)) ads.load(Ad_Id);
+    ads.show(Ad_Id);
+}
+
+void NewMainMenuView::onVideo(const sd::RewardedVideoEvent& e) {
+    if (e.placementId != Ad_Id) return;
+    if (e.type != sd::RewardedVideoEvent::Type::Reward) {
+        Log::write("签到视频：", sd::RewardedVideoEvent::name(e.type), e.error.empty() ? "" : " ", e.error);
+        return;
+    }
+    GameData& g = GameData::Instance();
+    if (g.qiandaoDate == GameData::todayText()) return;  // one credit a day, however many rewards
+    g.qiandaoDate = GameData::todayText();
+    SaveSystem::Instance().Save_Game_Data(g);
+    PlayerData& p = PlayerData::Instance();
+    p.addCoin(100);
+    ++signInRewards;
+    openPop("获得金币100！", 1.0f);
+    SaveSystem::Instance().Save_Player_Data(p);
+    updateCoinAndSinalShow(0, 0);
+    if (qiandaoView) qiandaoView->setActive(false);
+}
+
+void NewMainMenuView::StartGame() {
+    if (starting_) return;
+    starting_ = true;
+    if (async) {
+        async->allowActivation();
+    } else {
+        sd::SceneManager::load(RunState::kGameScene);
+    }
+}
+
+void NewMainMenuView::loadHelpScance() { StartGame(); }
+
+void NewMainMenuView::startRun() {
+    if (starting_ || panelOpen() || switching_) return;
+    if (!GameData::Instance().isEndHelp) {
+        loadHelpScance();
+        return;
+    }
+    if (initPanel) {
+        // The loadout picks what the ship takes along; its end calls StartGame.
+        hideStartAndJiku();
+        closeDeskIcons();
+        initPanel->setActive(true);
+        return;
+    }
+    StartGame();
+}
+
+void NewMainMenuView::showChangePanel(bool shown) {
+    if (changePanel) changePanel->setActive(shown);
+    if (shown)
+        closeDeskIcons();
+    else
+        showDeskIcons();
+}
+
+void NewMainMenuView::showAddPanel(bool shown) {
+    if (addPanel) addPanel->setActive(shown);
+    if (shown)
+        closeDeskIcons();
+    else
+        showDeskIcons();
+}
+
+void NewMainMenuView::openPop(const std::string& text, float seconds) {
+    if (ispop) return;
+    if (!pop) return;
+    if (popText) popText->setText(text);
+    ispop = true;
+    // Slides up into view, holds, slides back down.
+    sd::Tweens::localMoveY(*pop, -228.0f, 0.4f).setEase(sd::Ease::InOutSine).onComplete([this, seconds] {
+        if (!pop) return;
+        sd::Tweens::scaleX(*pop, 1.0f, seconds).onComplete([this] {
+            if (!pop) return;
+            sd::Tweens::localMoveY(*pop, -288.3f, 0.4f).onComplete([this] { ispop = false; });
+        });
+    });
+}
+
+void NewMainMenuView::reduceBoxNum() {
+    GameData& g = GameData::Instance();
+    g.boxNum -= 1;
+    SaveSystem::Instance().Save_Game_Data(g);
+    if (!BoxInfoText) return;
+    typeInto(BoxInfoText, "你还剩 " + std::to_string(g.boxNum) + " 个叠加态盒子", 0.6f);
+}
+
+void NewMainMenuView::showDeskIcons() {
+    if (deskIcons) deskIcons->setActive(true);
+}
+
+void NewMainMenuView::closeDeskIcons() {
+    if (deskIcons) deskIcons->setActive(false);
+}
+
+void NewMainMenuView::showStartAndJiku() {
+    if (startButton) startButton->entity().setActive(true);
+}
+
+void NewMainMenuView::hideStartAndJiku() {
+    if (startButton) startButton->entity().setActive(false);
+}
+
+void NewMainMenuView::updateCoinAndSinalShow(int coin, int signalCoin) {
+    writeStatus();
+    const PlayerData& p = PlayerData::Instance();
+    countTo(coinText, static_cast<float>(coin != 0 ? coin : p.coin), 1.0f);
+    countTo(sianlCoinText, static_cast<float>(signalCoin != 0 ? signalCoin : p.signalCoin), 1.0f);
+}

@@ -1,0 +1,154 @@
+#pragma once
+// The home scene's screen, styled as a terminal: it loads the profile, greets the pilot by the
+// local hour, types the position and profile texts, counts the wallet up, runs the daily
+// sign-in (a rewarded video for 100 coins), opens the world leaderboard, the box panel and the
+// module screen, links to the players' chat group, and starts a run by activating the game
+// scene it began loading in the background on its first frame. Switching the view runs the
+// black shutters (changePingMu). It is the panels' home screen (HomeScreenPort): their pop-up,
+// the box counter, the desk icons and the start buttons; and what the last run's score upload
+// has to say comes up in the pop-up.
+//
+// Keys: Tab or the arrows move the marker along the side buttons, Enter presses the marked one
+// (or starts a run when none is marked), Esc closes an open dialog or panel; L, B and M open
+// the leaderboard, the box panel and the module screen; Space and J start a run.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/platform/Subscription.h"
+#include "engine/scene/Behaviour.h"
+#include "game/leaderboard/Myrank.h"
+#include "game/meta/HomeScreenPort.h"
+
+namespace sd {
+class Entity;
+class SceneLoad;
+struct RewardedVideoEvent;
+}  // namespace sd
+namespace sd::ui {
+class Button;
+class Text;
+}  // namespace sd::ui
+class BoxManger;
+class RankUI;
+
+class NewMainMenuView : public sd::Behaviour, public HomeScreenPort {
+public:
+    static NewMainMenuView* instance;
+    /// The background load of the game scene, begun on the first frame, held until a run starts.
+    static std::shared_ptr<sd::SceneLoad> async;
+
+    NewMainMenuView();
+    void awake() override;
+    void start() override;
+    void update() override;
+    void onDestroy() override;
+
+    /// Starts a run: the game scene loaded in the background is let in (every run is a fresh
+    /// load of it).
+    void startRun();
+    void StartGame() override;
+    void loadHelpScance();
+
+    /// The greeting for a local hour ("早上好" ... "怎么还不睡觉啊").
+    static std::string greeting(int hour);
+    /// Loads the profile and greets a named pilot.
+    void loadDataView();
+    void initHome();
+    void ShowHomeEntity();
+    void RandomShangzhi();
+    /// The shutters close, the view named changes ("rank", "desktop", "add"), they open.
+    void changePingMu(const std::string& view);
+    void showName(const std::string& text);
+    void showPlayerInfo(const std::string& text, float seconds);
+    void showViewOneText(const std::string& text, float seconds);
+    void showAiTobotText(const std::string& text, float seconds);
+    void clearHomeText();
+    /// Moves the marker onto a side button.
+    void setChooseButton(sd::ui::Button* button);
+    /// The sign-in dialog's confirm button.
+    void qiandao();
+    void openQQ();
+    /// A shutter transition is under way.
+    bool switching() const { return switching_; }
+    /// Opens the world leaderboard with what the home screen fetched.
+    void openRank();
+    /// Shows the module screen ("强化机体") or hides it.
+    void showAddPanel(bool shown);
+    /// Shows the ship-change carousel ("切换机体") or hides it.
+    void showChangePanel(bool shown);
+    /// True while the box panel or the module screen is open.
+    bool panelOpen() const;
+
+    // HomeScreenPort
+    void openPop(const std::string& text, float seconds) override;
+    void reduceBoxNum() override;
+    void showDeskIcons() override;
+    void closeDeskIcons() override;
+    void showStartAndJiku() override;
+    void hideStartAndJiku() override;
+    void updateCoinAndSinalShow(int coin, int signalCoin) override;
+
+    // --- designer fields
+    sd::ui::Text* statusLabel = nullptr;
+    RankUI* rankUI = nullptr;
+    sd::ui::Button* startButton = nullptr;
+    sd::ui::Button* mainMenu_openBox = nullptr;
+    sd::ui::Button* addJitiButton = nullptr;
+    sd::ui::Button* addPanelClose = nullptr;  // the module screen's way back
+    sd::Entity* deskIcons = nullptr;          // the row of home buttons
+    sd::Entity* addPanel = nullptr;           // the module screen
+    sd::ui::Button* changeJitiButton = nullptr;
+    sd::ui::Button* changePanelClose = nullptr;
+    sd::Entity* changePanel = nullptr;  // the skin carousel
+    sd::Entity* initPanel = nullptr;    // the pre-run loadout
+    sd::Entity* pop = nullptr;                // the pop-up box
+    sd::ui::Text* popText = nullptr;
+    sd::ui::Text* BoxInfoText = nullptr;
+    BoxManger* box = nullptr;
+
+    bool ispop = false;
+
+    sd::ui::Text* PostionInfoText = nullptr;
+    sd::ui::Text* PlayerInfoText = nullptr;
+    sd::ui::Text* robotText = nullptr;
+    sd::ui::Text* coinText = nullptr;
+    sd::ui::Text* sianlCoinText = nullptr;
+    sd::ui::Text* shangZhiText = nullptr;
+    sd::ui::Text* name = nullptr;  // its parent is shown when a name is set
+    sd::Entity* viewButtonDi = nullptr;
+    sd::Entity* robotEmjoy = nullptr;
+    sd::Entity* playerInfoBiankuang = nullptr;
+    sd::Entity* backGroup_Black_shang = nullptr;
+    sd::Entity* backGroup_Black_xia = nullptr;
+    sd::Entity* helpPanel = nullptr;
+    sd::Entity* qiandaoView = nullptr;
+    sd::ui::Button* deskTopButton = nullptr;
+    sd::ui::Button* qiandaoButton = nullptr;
+    sd::ui::Button* qiandaoView_qiandao = nullptr;
+    sd::ui::Button* qiandaoView_quxiao = nullptr;
+    sd::ui::Button* rankingButton = nullptr;
+    sd::ui::Button* QQbutton = nullptr;
+    sd::ui::Button* dangAnButton = nullptr;
+    /// The side buttons in the order Tab and the arrows walk them.
+    std::vector<sd::ui::Button*> sideButtons;
+    Myrank myrank;
+    std::string Ad_Id;
+    /// Coins credited by sign-in rewards this screen (one reward, one credit).
+    int signInRewards = 0;
+
+private:
+    void writeStatus();
+    void onVideo(const sd::RewardedVideoEvent& e);
+    void countTo(sd::ui::Text* t, float to, float seconds);
+    void typeInto(sd::ui::Text* t, const std::string& s, float seconds, std::function<void()> done = {});
+    void pressFocused();
+    void moveFocus(int step);
+    bool switching_ = false;
+    int focus_ = -1;
+    sd::Subscription videoSub_;
+    bool starting_ = false;
+    std::string notice_;
+    sd::Subscription uploadSub_;
+};
