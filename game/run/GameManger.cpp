@@ -65,6 +65,10 @@ void GameManger::start() {
     stopGame();
 
     if (endHelp) {
+        // The tutorial's own signal point has no part in a veteran's run (it would pass for
+        // the sector's signal).
+        if (EntityConstant* refs = EntityConstant::instance; refs && refs->signalPoint1)
+            refs->signalPoint1->setActive(false);
         sd::Time::setTargetFrameRate(60);
         StartGame();
         invoke("StartNewGameScance", 1.4f, [this] { StartNewGameScance(); });

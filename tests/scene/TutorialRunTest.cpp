@@ -4,6 +4,8 @@
 // with its first enemies. Each step is drawn to <build>/tutorial_*.png for a look.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -12,9 +14,12 @@
 #include "engine/platform/Settings.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
+#include "game/bot/PilotBot.h"
+#include "game/flow/EntityConstant.h"
 #include "game/flow/RunState.h"
 #include "game/hud/UIManger.h"
 #include "game/narrative/AiRobot.h"
@@ -44,6 +49,7 @@ protected:
     void TearDown() override {
         InputInjector::keyUp(Key::W);
         InputInjector::keyUp(Key::J);
+        for (Key k : {Key::A, Key::S, Key::D}) InputInjector::keyUp(k);
         sd::Settings::install(saved_);
         HudSceneFixture::TearDown();
     }
@@ -57,6 +63,23 @@ protected:
         InputInjector::keyDown(k);
         seconds(s);
         InputInjector::keyUp(k);
+        frames(1);
+    }
+    // Steers the ship at a target with the arrow keys, a tenth of a second at a time, until it
+    // is within reach, done() holds or the time is up.
+    void flyTo(const Entity& target, float within, float maxSeconds, const std::function<bool()>& done) {
+        const Entity& ship = PlayerManger::instance->entity();
+        for (float t = 0; t < maxSeconds && !done(); t += 0.1f) {
+            const sd::Vec3 d = target.position() - ship.position();
+            if (std::fabs(d.x) < within && std::fabs(d.y) < within) break;
+            const Key keys[] = {d.y > within ? Key::W : Key::Unknown, d.y < -within ? Key::S : Key::Unknown,
+                                d.x > within ? Key::D : Key::Unknown, d.x < -within ? Key::A : Key::Unknown};
+            for (Key k : keys)
+                if (k != Key::Unknown) InputInjector::keyDown(k);
+            seconds(0.1f);
+            for (Key k : keys)
+                if (k != Key::Unknown) InputInjector::keyUp(k);
+        }
         frames(1);
     }
     sd::Settings saved_;
@@ -126,6 +149,67 @@ TEST_F(TutorialRunTest, ANewPilotIsTakenFromTheTerminalIntoTheTutorial) {
     seconds(0.8f);
     shoot("tutorial_08_enemies");
     sd::Log::write("教程测试：剩余敌人 ", EnemyManger::instance->leaveEmeny);
+
+    // The first barrier holds the ship back while those enemies live.
+    GameManger& gm = *GameManger::instance;
+    const float barrier1 = gm.helpDangban->position().y;
+    hold(Key::W, 3.0f);
+    ASSERT_GT(EnemyManger::instance->leaveEmeny, 0);
+    EXPECT_TRUE(gm.helpDangban->activeSelf());
+    EXPECT_LT(ship.entity().position().y, barrier1) << "the ship flew through the first barrier";
+
+    // The pilot fights them; the last one down opens the barrier and shows the arrow.
+    PilotBot& bot = sd::SceneManager::active()->createEntity("试飞员").addComponent<PilotBot>();
+    for (int i = 0; i < 240 && gm.helpDangban->activeSelf(); ++i) seconds(0.5f);
+    EXPECT_EQ(EnemyManger::instance->leaveEmeny, 0);
+    ASSERT_FALSE(gm.helpDangban->activeSelf());
+    EXPECT_TRUE(gm.helpJiantou->activeSelf());
+    EXPECT_TRUE(gm.helpDangban2->activeSelf());
+    bot.entity().setActive(false);
+    frames(1);
+    shoot("tutorial_09_barrier_open");
+
+    // On to the second marker: the boss comes, and a second later the run holds for the
+    // restriction device's page.
+    for (int i = 0; i < 60 && !gm.isHelpBoss; ++i) hold(Key::W, 0.25f);
+    ASSERT_TRUE(gm.isHelpBoss);
+    EXPECT_LT(ship.entity().position().y, gm.helpDangban2->position().y);
+    seconds(1.3f);
+    EXPECT_TRUE(RunState::held());
+    ASSERT_TRUE(ui.helpSance->activeInHierarchy());
+    ASSERT_TRUE(ui.xianzhiButton->entity().activeInHierarchy());
+    shoot("tutorial_10_restriction");
+
+    // The device's button: the page goes, the device is on and play resumes.
+    tap(ui.xianzhiButton->entity());
+    EXPECT_FALSE(ui.helpSance->activeInHierarchy());
+    EXPECT_TRUE(ui.isXianzhi);
+    seconds(3.0f);
+    EXPECT_FALSE(RunState::held());
+    shoot("tutorial_11_device");
+
+    // The signal point waits behind the boss's marker, in front of the second barrier, and
+    // the navigation arrow can be pointed at it.
+    Entity* signal = EntityConstant::instance->signalPoint1;
+    ASSERT_NE(signal, nullptr);
+    EXPECT_EQ(signal->tag(), "signalPoint");
+    EXPECT_TRUE(signal->activeInHierarchy());
+    EXPECT_GT(signal->position().y, barrier1);
+    EXPECT_LT(signal->position().y, gm.helpDangban2->position().y);
+
+    // Flown to with the arrow keys, the signal is scanned, then collected; the collecting
+    // takes the second barrier away and opens the warp at the tutorial's point.
+    flyTo(*signal, 0.3f, 20.0f, [&] { return ui.isScanLineing() || gm.isSaoMiaoFinish; });
+    EXPECT_TRUE(ui.isScanLineing() || gm.isSaoMiaoFinish);
+    shoot("tutorial_12_scan");
+    for (int i = 0; i < 40 && gm.helpDangban2->activeSelf(); ++i) seconds(0.5f);
+    ASSERT_FALSE(gm.helpDangban2->activeSelf());
+    EXPECT_TRUE(gm.helpJiantou2->activeSelf());
+    EXPECT_TRUE(ship.bringSignal);
+    Entity& warp = *EntityConstant::instance->jumpSystem;
+    ASSERT_TRUE(warp.activeInHierarchy());
+    EXPECT_NEAR(warp.position().y, EntityConstant::instance->jumpSystemHelpPoint->position().y, 0.01f);
+    shoot("tutorial_13_collected");
 }
 
 }  // namespace

@@ -7,6 +7,15 @@ namespace content::layout {
 inline constexpr float kMainX = 435.0f;
 /// Column of the tutorial's area.
 inline constexpr float kTutorialX = 2.15f;
+/// The tutorial's lane runs up from the ship's start (local y in the tutorial's area): the
+/// first enemies behind the first barrier, the boss's marker, the signal point behind it and
+/// the second barrier before the warp.
+inline constexpr float kBarrier1Y = 12.0f;
+inline constexpr float kBarrier2Y = 24.0f;
+inline constexpr float kBarrierWidth = 60.0f;
+inline constexpr float kBarrierThickness = 0.4f;
+inline constexpr float kTutorialSignalX = 3.0f;
+inline constexpr float kTutorialSignalY = 22.0f;
 /// The main play field: a rectangle centred on (kMainX, 0). Its edges wrap the ship around.
 inline constexpr float kFieldHalfWidth = 30.0f;
 inline constexpr float kFieldHalfHeight = 26.0f;

@@ -14,6 +14,7 @@
 #include "engine/scene/Entity.h"
 #include "engine/scene/EntityTemplate.h"
 #include "engine/scene/Scene.h"
+#include "game/exploration/SigalPoint.h"
 #include "game/flow/EntityConstant.h"
 #include "game/upgrades/KillSystemManger.h"
 #include "game/waves/EnemyManger.h"
@@ -78,6 +79,21 @@ T& manager(GameSceneRefs& refs, const char* name) {
     return refs.scene->createEntity(name, refs.managers).addComponent<T>();
 }
 
+// The tutorial's own signal point, behind the boss's marker and before the second barrier: a
+// signal point like the sectors' ones that holds still, so a first-time pilot can reach it.
+void placeTutorialSignal(GameSceneRefs& refs) {
+    sd::Entity& root = sd::TemplateRegistry::get(poolTemplateName(PoolType::SignalPoint))
+                           .instantiate(*refs.scene, refs.tutorialArea);
+    root.setName("教程信号点");
+    root.setLocalPosition({layout::kTutorialSignalX, layout::kTutorialSignalY, 0});
+    sd::Entity* source = nullptr;
+    for (sd::Entity* d : root.descendants(true))
+        if (d->tag() == "signalPoint") source = d;
+    if (!source) return;
+    if (auto* point = source->getComponent<SigalPoint>()) point->runSpeed = 0.0f;
+    if (refs.constants) refs.constants->signalPoint1 = source;
+}
+
 }  // namespace
 
 // The spawn point groups, the wave director's table, its companion, the combo counter, the
@@ -126,6 +142,7 @@ void buildFieldSection(GameSceneRefs& refs) {
     tutorialGraph.addComponent<sd::NavGrid>(tutorialNav);
 
     addFieldPools(refs);
+    placeTutorialSignal(refs);
     placeFieldBombs(s, *refs.mainArea);
     enemies.yunshi = &sd::TemplateRegistry::get(poolTemplateName(PoolType::yunshi));
 }

@@ -1,6 +1,10 @@
+#include "content/DrawOrder.h"
+#include "content/GameLayers.h"
 #include "content/scenes/game/FieldLayout.h"
 #include "content/scenes/game/GameScene.h"
 #include "content/scenes/game/GameSceneRefs.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Entity.h"
@@ -12,6 +16,27 @@
 #include "game/waves/EnemyMaveManger.h"
 
 namespace content {
+
+namespace {
+
+// A tutorial barrier: a solid wall across the whole lane that stops the ship and nothing else
+// (on the edge layer, so the ship's bullets and the enemies pass through it), drawn as a
+// glowing red line. It opens by being switched off.
+sd::Entity& barrier(GameSceneRefs& refs, const char* name, float y) {
+    sd::Entity& b = refs.scene->createEntity(name, refs.tutorialArea);
+    b.setLocalPosition({0, y, 0});
+    b.setLayer(defineGameLayers().border);
+    b.addComponent<sd::BoxCollider>(sd::Vec2{layout::kBarrierWidth, layout::kBarrierThickness});
+    auto& line = b.addComponent<sd::LineRenderer>();
+    line.setUseWorldSpace(false);
+    line.setPositions({{-layout::kBarrierWidth / 2, 0, 0}, {layout::kBarrierWidth / 2, 0, 0}});
+    line.setWidth(layout::kBarrierThickness);
+    line.setColor(sd::Color::rgb8(0xff, 0x4d, 0x5a, 170));
+    line.setSortingOrder(draw::kFieldLines);
+    return b;
+}
+
+}  // namespace
 
 // The managers, the two play areas, the launch pad, the ship's start points and the
 // tutorial's pieces.
@@ -57,10 +82,8 @@ void buildRunSection(GameSceneRefs& refs) {
     buildTutorialPanels(refs);
     gm.HelpPanel1->setActive(false);
     gm.HelpPanel2->setActive(false);
-    gm.helpDangban = &s.createEntity("教程挡板1", refs.tutorialArea);
-    gm.helpDangban->setLocalPosition({0, 12, 0});
-    gm.helpDangban2 = &s.createEntity("教程挡板2", refs.tutorialArea);
-    gm.helpDangban2->setLocalPosition({0, 24, 0});
+    gm.helpDangban = &barrier(refs, "教程挡板1", layout::kBarrier1Y);
+    gm.helpDangban2 = &barrier(refs, "教程挡板2", layout::kBarrier2Y);
     gm.helpJiantou = &s.createEntity("教程箭头1", refs.tutorialArea);
     gm.helpJiantou->setActive(false);
     gm.helpJiantou2 = &s.createEntity("教程箭头2", refs.tutorialArea);
