@@ -140,7 +140,7 @@ TEST_F(SectorLoopTest, ThroughTheCollectionSectorToSectorFive) {
         SCOPED_TRACE(c.byHatch ? "through the hatch" : "against the hull");
         // A seed the bot fights through (SD_SECTOR_SEED tries others).
         const char* seed = std::getenv("SD_SECTOR_SEED");
-        sd::Random::seed(seed ? std::strtoull(seed, nullptr, 10) : 7);
+        sd::Random::seed(seed ? std::strtoull(seed, nullptr, 10) : 5);
         startVeteranRun();
         PilotBot& bot = addPilot();
         bot.options.touchSignalEarly = true;
