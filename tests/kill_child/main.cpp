@@ -3,6 +3,8 @@
 // moment and checks what is left. Each round n (counting on from what the files hold):
 // the wallet (coin = n) and the module list (level n) saved together, the best results
 // (score = n), the progress record (boxNum = n) and the owned items ([3, n]).
+// After its first complete round it writes one line, "ready", to standard output, so that the
+// test can time its kill from there however slowly this machine starts a process.
 #include <cstdio>
 #include <cstring>
 
@@ -26,6 +28,7 @@ int main(int argc, char** argv) {
     save.setKey(sd::Settings{}.saveKey);
     save.loadProfile();
     int n = PlayerData::Instance().coin;
+    bool told = false;
     for (;;) {
         ++n;
         PlayerData& wallet = PlayerData::Instance();
@@ -40,5 +43,10 @@ int main(int argc, char** argv) {
         progress.boxNum = n;
         save.Save_Game_Data(progress);
         save.Save_HaveInitItemList_Data2({3, n});
+        if (!told) {
+            std::fputs("ready\n", stdout);
+            std::fflush(stdout);
+            told = true;
+        }
     }
 }

@@ -1,9 +1,11 @@
 // The game killed at random moments while it saves: afterwards every record reads back (no
 // damaged file, no fall-back to a backup), no progress goes backwards, and the wallet and the
 // module list saved together are always from the same save. SD_KILL_TRIALS sets the number
-// of kills (tools/kill_test.sh runs thousands).
+// of kills (tools/kill_test.sh runs thousands). Each kill comes at a random moment after the
+// child has said it finished its first round, so a slow machine still kills it mid-save.
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -51,17 +53,27 @@ TEST(SaveKillTest, KilledWhileSavingNeverLeavesARecordUnreadableOrLost) {
     Seen last;
     int failures = 0, roundsSeen = 0, recovered = 0;
     for (int trial = 0; trial < trials; ++trial) {
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
         pid_t pid = ::fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
+            ::dup2(ready[1], STDOUT_FILENO);
+            ::close(ready[0]);
+            ::close(ready[1]);
             ::execl(child.c_str(), child.c_str(), dir.str().c_str(), static_cast<char*>(nullptr));
             ::_exit(127);
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(2000 + delayUs(rng)));
+        ::close(ready[1]);
+        pollfd wait{ready[0], POLLIN, 0};
+        const bool started = ::poll(&wait, 1, 30000) == 1 && (wait.revents & POLLIN);
+        std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
         ::kill(pid, SIGKILL);
+        ::close(ready[0]);
         int status = 0;
         ::waitpid(pid, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself: " << status;
+        ASSERT_TRUE(started) << "trial " << trial << ": the child never finished a first save round";
 
         // A new launch reads everything back.
         PlayerData::resetShared();
