@@ -9,7 +9,10 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Time.h"
 #include "engine/ui/RectTransform.h"
+#include "game/enemies/EmenyAttribute.h"
+#include "game/enemies/FSM.h"
 #include "game/enemies/FSMabstract.h"
+#include "game/enemies/FlashFSM.h"
 #include "game/exploration/JumpSystem.h"
 #include "game/flow/PoolManger.h"
 #include "game/exploration/SigalPoint.h"
@@ -19,6 +22,7 @@
 #include "game/run/GameManger.h"
 #include "game/hud/UIManger.h"
 #include "game/ship/BulletManger.h"
+#include "game/upgrades/BuffCard.h"
 #include "game/ship/PlayerManger.h"
 #include "game/waves/EnemyManger.h"
 #include "game/waves/EnemyMaveManger.h"
@@ -44,6 +48,10 @@ void PilotBot::onDisable() {
 }
 
 void PilotBot::stick(Vec2 v) {
+    if (planning_) {
+        plan_ = v;
+        return;
+    }
     // The stick is sent only when it moves (a held stick stays where it was).
     if ((v - stick_).length() < 1e-4f) return;
     stick_ = v;
@@ -85,7 +93,17 @@ void PilotBot::update() {
         }
         return;
     }
+    // The plan first (fight, fetch, warp), then the way that keeps clear of what flies at
+    // the ship.
+    const Vec3 at = pm->player->position();
+    shipVelocity_ = dt > 0 && haveLast_ ? flat(at - lastShip_) / dt : Vec2{};
+    lastShip_ = at;
+    haveLast_ = true;
+    planning_ = true;
+    plan_ = stick_;
     fly(dt);
+    planning_ = false;
+    stick(options.dodge ? keepClear(plan_, dt) : plan_);
 }
 
 bool PilotBot::takeCard(float dt) {
@@ -96,15 +114,52 @@ bool PilotBot::takeCard(float dt) {
         return false;
     }
     stick({0, 0});
-    // A player reads the cards for a moment, then taps the first.
+    // A player reads the cards for a moment, then taps the one that helps most now.
     if ((cardWait_ += dt) < 0.8f) return true;
     cardWait_ = 0;
-    if (const auto* rt = sd::ui::RectTransform::of(*hud->buffCard1)) {
+    sd::Entity* pick = hud->buffCard1;
+    if (hud->buffCard2 && hud->buffCard2->activeInHierarchy()) {
+        const auto* a = hud->buffCard1->getComponent<BuffCard>();
+        const auto* b = hud->buffCard2->getComponent<BuffCard>();
+        if (a && b && worth(b->buffType) > worth(a->buffType)) pick = hud->buffCard2;
+    }
+    if (const auto* rt = sd::ui::RectTransform::of(*pick)) {
         const auto c = rt->worldCorners();
         InputInjector::tap(1, (c[0] + c[2]) * 0.5f);
         ++cardsTaken;
     }
     return true;
+}
+
+float PilotBot::worth(BuffType type) {
+    // How much a buff helps this pilot now: hit points first when hurt; the homing standard
+    // bullet is what it aims with, so other guns are worth less to it; a bigger ship is a
+    // bigger target.
+    const PlayerManger* pm = PlayerManger::instance;
+    const float missing = pm ? std::max(0.0f, pm->maxHP - pm->HP) : 0.0f;
+    switch (type) {
+        case BuffType::BloodReturn: return missing;
+        case BuffType::BloodReturn5: return std::min(5.0f, missing);
+        case BuffType::BloodReturn3: return std::min(3.0f, missing);
+        case BuffType::LifeForLife: return pm && pm->HP > 2 ? 2.0f : -5.0f;
+        case BuffType::SuckBlood: return 2.5f;
+        case BuffType::Small: return 2.5f;
+        case BuffType::NuclearExplosionBOOM: return 2.0f;
+        case BuffType::Shield: return 1.5f;
+        case BuffType::AddSpeed: return 1.5f;
+        case BuffType::Gear: return 1.5f;
+        case BuffType::DeathBlow: return 0.5f;
+        case BuffType::Bank:
+        case BuffType::AddHit: return 0.0f;
+        case BuffType::Big: return -3.0f;
+        case BuffType::Gun_sandan:
+        case BuffType::Gun_chongfeng:
+        case BuffType::Gun_WeiDan:
+        case BuffType::Gun_Rifle:
+        case BuffType::Gun_bobo:
+        case BuffType::Gun_Weapon_big: return -1.0f;
+    }
+    return 0.0f;
 }
 
 void PilotBot::walk() {
@@ -153,8 +208,6 @@ void PilotBot::walk() {
 void PilotBot::fly(float dt) {
     PlayerManger* pm = PlayerManger::instance;
     const Vec3 ship = pm->player->position();
-    if (options.dodge && dodgeBullets(dt)) return;
-
     // An open warp device: clear what guards it, then fly in.
     EntityConstant* refs = EntityConstant::instance;
     if (refs && refs->jumpSystem && refs->jumpSystem->activeInHierarchy()) {
@@ -206,7 +259,7 @@ void PilotBot::fly(float dt) {
             flyTo(drop->position(), 0.0f);
             return;
         }
-    if (Entity* e = nearestEnemy(ship, 1e9f)) {
+    if (Entity* e = chooseTarget()) {
         fight(*e, dt);
         return;
     }
@@ -225,49 +278,140 @@ Entity* PilotBot::nearestDrop(Vec3 from, float within) const {
     return best;
 }
 
-bool PilotBot::dodgeBullets(float dt) {
-    dashWait_ -= dt;
-    if (dodgeFor_ > 0) {
-        dodgeFor_ -= dt;
-        stick(dodgeDir_);
-        return true;
-    }
-    const Vec3 ship = PlayerManger::instance->player->position();
+float PilotBot::topSpeed() {
+    const PlayerManger* pm = PlayerManger::instance;
+    return pm && pm->initMaxSpped > 0 ? std::min(pm->initMaxSpped, 9.0f) * (kTopSpeed / 7.0f) : kTopSpeed;
+}
+
+std::vector<PilotBot::Threat> PilotBot::threats() const {
+    // Enemy bullets on their way, and enemy bodies close by (a ram hurts too).
+    std::vector<Threat> out;
+    const Vec2 ship = flat(PlayerManger::instance->player->position());
     for (Entity* b : entity().scene().findWithTag("bullet")) {
+        if (!b->activeInHierarchy()) continue;
         auto* bm = b->getComponent<BulletManger>();
         if (!bm || !bm->inFlight()) continue;
         if (bm->bulletType != BulletType::emeny && bm->bulletType != BulletType::emeny_paotai) continue;
-        const Vec2 rel = flat(ship - b->position());
-        const float d = rel.length();
-        if (d > 3.0f) continue;
-        const Vec2 v = flat(bm->velocity);
-        const float speed = v.length();
-        if (speed < 1e-3f) continue;
-        const Vec2 dir = v / speed;
-        const float along = rel.x * dir.x + rel.y * dir.y;  // ahead of the bullet
-        if (along <= 0) continue;
-        const float miss = std::fabs(rel.x * dir.y - rel.y * dir.x);  // passing distance
-        if (miss > 0.8f) continue;
-        // Step aside, away from the line of fire.
-        Vec2 side{-dir.y, dir.x};
-        if (side.x * rel.x + side.y * rel.y < 0) side = side * -1.0f;
-        dodgeDir_ = side;
-        dodgeFor_ = 0.3f;
-        ++dodges;
-        if (d < 1.6f && dashWait_ <= 0) {
-            dashWait_ = 1.2f;
-            InputInjector::tapKey(sd::Key::K);
-        }
-        stick(dodgeDir_);
-        return true;
+        const Vec2 p = flat(b->position());
+        if ((p - ship).length() > 9.0f) continue;
+        out.push_back({p, flat(bm->velocity), kBulletReach});
     }
-    return false;
+    for (Entity* e : liveEnemies()) {
+        const Vec2 p = flat(e->position());
+        if ((p - ship).length() < 4.0f) out.push_back({p, {}, kBodyReach});
+    }
+    return out;
+}
+
+float PilotBot::clearance(Vec2 stickDir, const std::vector<Threat>& near) const {
+    // The ship's own movement rule (each axis of the velocity moves toward stick × top speed by
+    // at most the acceleration a step), flown ahead against straight-flying threats.
+    Vec2 pos = flat(PlayerManger::instance->player->position());
+    Vec2 vel = shipVelocity_;
+    const Vec2 target = stickDir * topSpeed();
+    float worst = 1e9f;
+    constexpr float step = 0.05f;
+    for (float t = step; t <= kLookAhead + 1e-4f; t += step) {
+        auto approach = [&](float& v, float goal) {
+            const float dv = std::clamp(goal - v, -kAcceleration * step, kAcceleration * step);
+            v += dv;
+        };
+        approach(vel.x, target.x);
+        approach(vel.y, target.y);
+        pos = pos + vel * step;
+        for (const Threat& th : near) {
+            const float gap = (th.at + th.velocity * t - pos).length() - th.reach;
+            // Later dangers count for less: there is time to see them again.
+            worst = std::min(worst, gap + t * 0.6f);
+        }
+    }
+    return worst;
+}
+
+Vec2 PilotBot::keepClear(Vec2 want, float dt) {
+    dashWait_ -= dt;
+    const auto near = threats();
+    if (near.empty()) return want;
+    const float planned = clearance(want, near);
+    if (planned > kSafeGap) return want;
+    // Try the stick all round (and let go of it) for the way with the most room, preferring
+    // what is closest to the plan.
+    Vec2 best = want;
+    float bestScore = std::min(planned, kSafeGap) * 4.0f;
+    for (int i = 0; i <= 16; ++i) {
+        Vec2 dir{};
+        if (i < 16) {
+            const float a = static_cast<float>(i) * (2.0f * 3.14159265f / 16.0f);
+            dir = {std::cos(a), std::sin(a)};
+        }
+        const float room = clearance(dir, near);
+        const float along = want.length() > 1e-4f ? (dir.x * want.x + dir.y * want.y) / want.length() : 0.0f;
+        const float score = std::min(room, kSafeGap) * 4.0f + along * 0.3f;
+        if (score > bestScore) bestScore = score, best = dir;
+    }
+    if (best.x != want.x || best.y != want.y) ++dodges;
+    // Nothing leaves enough room: the dash (top speed up for a moment) along the best way.
+    if (clearance(best, near) < 0.0f && dashWait_ <= 0) {
+        dashWait_ = 1.2f;
+        InputInjector::tapKey(sd::Key::K);
+    }
+    return best;
+}
+
+bool PilotBot::awake(const Entity& enemy) {
+    // What a player reads off the screen: an enemy that has turned to follow the ship (the
+    // standard and flash kinds), or for the others, one the ship has come close to.
+    if (const auto* fsm = enemy.getComponent<FSM>()) return fsm->nowStateType != StateType::Search;
+    if (const auto* flash = enemy.getComponent<FlashFSM>()) return flash->stateType != StateType::Search;
+    const auto* base = enemy.getComponent<FSMabstract>();
+    const float range = base && base->attribute ? base->attribute->rangeOffset : 9.0f;
+    const Entity* ship = PlayerManger::instance ? PlayerManger::instance->player : nullptr;
+    return ship && Vec3::distance(enemy.position(), ship->position()) < range + 1.0f;
+}
+
+float PilotBot::sightOf(const Entity& enemy) {
+    const auto* base = enemy.getComponent<FSMabstract>();
+    return base && base->attribute ? base->attribute->rangeOffset : 9.0f;
+}
+
+Entity* PilotBot::chooseTarget() const {
+    // Awake enemies are firing: the nearest of them first. Otherwise the sleeping one that
+    // can be shot from outside its sight with the fewest others near that spot.
+    const Vec3 ship = PlayerManger::instance->player->position();
+    Entity* best = nullptr;
+    float bestScore = 1e9f;
+    const auto enemies = liveEnemies();
+    for (Entity* e : enemies) {
+        const float d = Vec3::distance(e->position(), ship);
+        float score = d;
+        if (!awake(*e)) {
+            score += 100.0f;
+            for (Entity* o : enemies)
+                if (o != e && !awake(*o) && Vec3::distance(o->position(), e->position()) < 9.0f)
+                    score += 6.0f;
+        }
+        if (score < bestScore) bestScore = score, best = e;
+    }
+    return best;
+}
+
+std::vector<Entity*> PilotBot::liveEnemies() const {
+    std::vector<Entity*> out;
+    for (Entity* e : entity().scene().findWithTag("emeny")) {
+        if (!e->activeInHierarchy()) continue;
+        auto* fsm = e->getComponent<FSMabstract>();
+        if (!fsm || fsm->isDying()) continue;
+        out.push_back(e);
+    }
+    return out;
 }
 
 void PilotBot::fight(Entity& enemy, float dt) {
     // Enemies aim where the ship is, not where it will be: a pilot who keeps circling at a
-    // distance is hard to hit. Every shot is a quick turn of the nose to the enemy (the nose
-    // follows the stick) and back to the circle.
+    // distance is hard to hit. A sleeping enemy is shot from just outside its sight (the
+    // ship's bullets home on what is within its aiming range), so it never fires back; an
+    // awake one is circled at the edge of the aiming range. Every shot is a quick turn of the
+    // nose to the enemy (the nose follows the stick) and back to the circle.
     Entity& ship = *PlayerManger::instance->player;
     const Vec2 to = flat(enemy.position() - ship.position());
     const float d = to.length();
@@ -280,24 +424,31 @@ void PilotBot::fight(Entity& enemy, float dt) {
         }
         return;
     }
+    const bool targetAwake = awake(enemy);
+    // (An enemy that sees further than the ship's bullets home is fought like an awake one.)
+    const float outside = sightOf(enemy) + 1.5f;
+    const float standoff = targetAwake || outside > kAimRange - 0.4f ? options.standoff : outside;
     const Vec2 tangent{-dir.y * orbitSign_, dir.x * orbitSign_};
-    const float radial = std::clamp((d - options.standoff) / 2.0f, -1.0f, 1.0f);
-    // Caught in a crowd (a sector just begun round the ship): away from the crowd first.
+    // The ship gains and loses speed slowly: close in no faster than it can stop at the
+    // standoff (v = sqrt(2 a s), with a little less than the ship's braking).
+    const float gap = d - standoff;
+    const float radial =
+        std::clamp(std::copysign(std::sqrt(2.0f * kBraking * std::fabs(gap)), gap) / topSpeed(),
+                   -1.0f, 1.0f);
+    // Keep out of the sight of the sleeping others, and away from a crowd of awake ones.
     Vec2 away{};
-    int near = 0;
-    for (Entity* e : entity().scene().findWithTag("emeny")) {
-        if (!e->activeInHierarchy()) continue;
+    for (Entity* e : liveEnemies()) {
+        if (e == &enemy) continue;
         const Vec2 off = flat(ship.position() - e->position());
         const float l = off.length();
-        if (l > 9.0f || l < 1e-3f) continue;
-        away = away + off / (l * l);
-        ++near;
+        if (l < 1e-3f) continue;
+        const float keep = awake(*e) ? 6.0f : sightOf(*e) + 1.0f;
+        if (l < keep) away = away + off / l * ((keep - l) / keep * 3.0f);
     }
-    Vec2 want = tangent + dir * radial;
-    if (near >= 3) want = unit(away) * 2.0f + tangent * 0.5f;
+    Vec2 want = (targetAwake ? tangent : tangent * 0.35f) + dir * radial + away;
     stick(unit(want));
-    if ((fireWait_ -= dt) <= 0 && d < 8.5f) {
-        fireWait_ = 0.3f;
+    if ((fireWait_ -= dt) <= 0 && d < kAimRange) {
+        fireWait_ = 0.2f;
         aimFrames_ = 3;
     }
 }

@@ -5,17 +5,19 @@
 // player reads the screen, and never changes the game's state itself, so a run it plays is a
 // run a player could have played (and a replay of its inputs plays the same).
 //
-// What it does, in order of urgency: take a level-up card; on the space walk fetch the signal
+// What it does, in order of urgency: take the level-up card that helps most; on the space walk fetch the signal
 // and bring it to the ship; in the ship dodge bullets heading its way, fly into an open warp
 // device, go for the signal point once its guards are down, and otherwise fight the nearest
 // enemy: close in facing it, then creep and fire.
 //
 // Runs last in the frame (its input lands at the next frame's start).
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/Vec2.h"
 #include "engine/core/Vec3.h"
 #include "engine/scene/Behaviour.h"
+#include "game/upgrades/BuffType.h"
 
 class PilotBot : public sd::Behaviour {
 public:
@@ -26,8 +28,8 @@ public:
         bool deliverByHatch = true;
         /// Sidestep enemy bullets heading for the ship.
         bool dodge = true;
-        /// Fighting distance (world units).
-        float standoff = 5.0f;
+        /// Distance kept from an awake enemy (world units).
+        float standoff = 8.0f;
     };
 
     int executionOrder() const override { return 1000; }
@@ -52,19 +54,56 @@ private:
     void stick(sd::Vec2 v);
     void fire(float dt);
     bool takeCard(float dt);
+    /// What a level-up card's buff is worth to the bot now.
+    static float worth(BuffType type);
+    /// The ship's top speed now (units/s).
+    static float topSpeed();
     void walk();
     void fly(float dt);
-    bool dodgeBullets(float dt);
+    /// Something that can hurt the ship: where it is, how it moves, and how close it may come
+    /// (world units, units/s).
+    struct Threat {
+        sd::Vec2 at;
+        sd::Vec2 velocity;
+        float reach = 1.0f;
+    };
+    std::vector<Threat> threats() const;
+    /// The least room left to the threats over the next moment with this stick held (world
+    /// units; negative: a hit).
+    float clearance(sd::Vec2 stickDir, const std::vector<Threat>& near) const;
+    /// The planned stick, or the nearest one that keeps clear of what flies at the ship.
+    sd::Vec2 keepClear(sd::Vec2 want, float dt);
     void fight(sd::Entity& enemy, float dt);
     void flyTo(sd::Vec3 at, float slowWithin);
     sd::Entity* nearestEnemy(sd::Vec3 from, float within) const;
+    sd::Entity* chooseTarget() const;
+    std::vector<sd::Entity*> liveEnemies() const;
+    /// An enemy that follows (and fires at) the ship.
+    static bool awake(const sd::Entity& enemy);
+    /// An enemy's detection range (world units).
+    static float sightOf(const sd::Entity& enemy);
+    /// The ship's bullets home on enemies within this distance (world units).
+    static constexpr float kAimRange = 10.8f;
+    /// The ship's top speed and a braking a little under its acceleration (units/s, units/s²).
+    static constexpr float kTopSpeed = 6.8f;
+    static constexpr float kBraking = 3.5f;
+    static constexpr float kAcceleration = 5.0f;
+    /// The ship's hit circle plus an enemy bullet's, and plus an enemy body's (world units).
+    static constexpr float kBulletReach = 1.15f;
+    static constexpr float kBodyReach = 2.0f;
+    /// How far ahead the way is flown (seconds), and the room that needs no change of plan.
+    static constexpr float kLookAhead = 0.9f;
+    static constexpr float kSafeGap = 0.6f;
     sd::Entity* nearestDrop(sd::Vec3 from, float within) const;
 
     sd::Vec2 stick_{};
+    bool planning_ = false;  // stick() records the plan instead of sending it
+    sd::Vec2 plan_{};
+    sd::Vec2 shipVelocity_{};  // from the last two frames (units/s)
+    sd::Vec3 lastShip_{};
+    bool haveLast_ = false;
     float cardWait_ = 0;
     float fireWait_ = 0;
-    float dodgeFor_ = 0;
-    sd::Vec2 dodgeDir_{};
     float walkKeyWait_ = 0;
     float dashWait_ = 0;
     float warpWait_ = 0;     // seconds on the device without a jump

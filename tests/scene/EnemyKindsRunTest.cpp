@@ -104,14 +104,15 @@ TEST_F(EnemyKindsRunTest, AMinuteOfInfiniteSectorsFieldsAllFourKindsAtWork) {
     long lastFlights = bulletFlights();
     float cooldown = 0;
     for (int f = 0; f < 60 * 60; ++f) {
-        // A pilot who never dies and shoots the nearest enemy down every 0.4 s.
+        // A pilot who never dies, closes in on the nearest enemy (the wave waits out of sight
+        // at first) and shoots it down every 0.8 s once it is near.
         const float before = pm.HP;
         frames(1);
         if (pm.HP < before) hurt += before - pm.HP;
         pm.HP = pm.maxHP;
         const Vec3 at = ship().position();
         Entity* nearest = nullptr;
-        float best = 9.0f;
+        float best = 1e9f;
         for (Entity* e : sd::SceneManager::active()->findWithTag("emeny")) {
             auto* base = e->getComponent<FSMabstract>();
             if (!base || base->isDying()) continue;
@@ -140,8 +141,12 @@ TEST_F(EnemyKindsRunTest, AMinuteOfInfiniteSectorsFieldsAllFourKindsAtWork) {
         }
         if (bulletFlights() > lastFlights) turretShots += bulletFlights() - lastFlights;
         lastFlights = bulletFlights();
-        if ((cooldown -= sd::Time::deltaTime()) <= 0 && nearest) {
-            cooldown = 0.4f;
+        if (nearest && best > 4.0f) {
+            const Vec3 to = nearest->position() - at;
+            ship().setPosition(at + to / best * (4.0f * sd::Time::deltaTime()));
+        }
+        if ((cooldown -= sd::Time::deltaTime()) <= 0 && nearest && best < 9.0f) {
+            cooldown = 0.8f;
             auto* base = nearest->getComponent<FSMabstract>();
             base->ReduceHP(nullptr, base->attribute, 2);
             if (base->isDying()) ++kills;

@@ -138,9 +138,11 @@ TEST_F(SectorLoopTest, ThroughTheCollectionSectorToSectorFive) {
     } cases[] = {{true, "【跃迁器已生成】"}, {false, "前往坐标点"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.byHatch ? "through the hatch" : "against the hull");
-        // A seed the bot fights through (SD_SECTOR_SEED tries others).
+        // A seed the bot fights through the walk on (SD_SECTOR_SEED tries others: on some the
+        // bot takes the sector-clearing card in the collection sector, which opens the warp
+        // without a walk).
         const char* seed = std::getenv("SD_SECTOR_SEED");
-        sd::Random::seed(seed ? std::strtoull(seed, nullptr, 10) : 5);
+        sd::Random::seed(seed ? std::strtoull(seed, nullptr, 10) : 1);
         startVeteranRun();
         PilotBot& bot = addPilot();
         bot.options.touchSignalEarly = true;

@@ -122,7 +122,7 @@ TEST_F(WaveRunTest, MinutesOfSectorsWithScriptedFire) {
 
     int refills = 0;
     int lastNow = 0;
-    std::map<std::string, std::pair<int, int>> atThreeMinutes;
+    std::map<std::string, std::pair<int, int>> atFourMinutes;
     int bestCrowd = 0;
     bool collectionShot = false;
     float collectionWait = 0;
@@ -143,7 +143,7 @@ TEST_F(WaveRunTest, MinutesOfSectorsWithScriptedFire) {
             bestCrowd = onScreen;
             shots.take("busy_sector");
         }
-        if (f == 180 * 60) atThreeMinutes = poolReport();  // three minutes in
+        if (f == 240 * 60) atFourMinutes = poolReport();  // four minutes in
         if (f == 20 * 60) shots.take("sector_20s");
         // The first collection sector, a second in: the guarded signal point.
         if (waves.maveinfo.maveType == MaveType::Special && waves.startedMave >= 0 &&
@@ -190,14 +190,16 @@ TEST_F(WaveRunTest, MinutesOfSectorsWithScriptedFire) {
     EXPECT_GE(pilot.jumps, 2);
     EXPECT_GE(waves.zongKillEnemyNum, 25);
     EXPECT_GE(refills, 2) << "dead enemies came back in batches";
-    // Between minute three and the end no pool grew past what a busy sector needs: pools grow
+    // Between minute four and the end no pool grew past what a busy sector needs: pools grow
     // while the sectors get busier and then level off (measured with SD_RUN_MINUTES: the
-    // meteorites' pool is 12 at two minutes and 29 at five, ten and twenty).
+    // meteorites' pool is 45 at four minutes and 47 at five, six and eight, the bullets' 40 at
+    // four and 55 from five on; every normal sector adds a meteorite loop until a collection
+    // sector stops them).
     for (const auto& [name, v] : atEnd) {
-        EXPECT_LE(v.second, 45) << name;
-        if (atThreeMinutes.count(name)) {
-            const int two = atThreeMinutes[name].second;
-            EXPECT_LE(v.second, two + 12) << name;
+        EXPECT_LE(v.second, 60) << name;
+        if (atFourMinutes.count(name)) {
+            const int two = atFourMinutes[name].second;
+            EXPECT_LE(v.second, two + 16) << name;
         }
     }
 }

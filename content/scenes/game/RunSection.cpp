@@ -56,9 +56,11 @@ void buildRunSection(GameSceneRefs& refs) {
     refs.tutorialArea = &s.createEntity("教程区域");
     refs.tutorialArea->setPosition({layout::kTutorialX, 0, 0});
 
-    // Start points for later sectors: the holder and four points round the centre.
+    // Start points for later sectors: the holder and four points close round the centre, all
+    // further than any standard enemy's sight from the ring of the wave's first places
+    // (field.json, createInitEnemyPoint), so a sector begins with the pilot choosing the fight.
     gm.playerStartGamePoint = &s.createEntity("玩家开始点", refs.mainArea);
-    const sd::Vec3 starts[] = {{-6, -4, 0}, {6, -4, 0}, {-6, 4, 0}, {6, 4, 0}};
+    const sd::Vec3 starts[] = {{-2.5, -2, 0}, {2.5, -2, 0}, {-2.5, 2, 0}, {2.5, 2, 0}};
     for (int i = 0; i < 4; ++i) {
         sd::Entity& p = s.createEntity("开始点" + std::to_string(i + 1), gm.playerStartGamePoint);
         p.setLocalPosition(starts[i]);
