@@ -134,7 +134,7 @@ bool PilotBot::takeCard(float dt) {
 float PilotBot::worth(BuffType type) {
     // How much a buff helps this pilot now: hit points first when hurt; the homing standard
     // bullet is what it aims with, so other guns are worth less to it; a bigger ship is a
-    // bigger target.
+    // bigger target; a collection sector is there for its signal coins.
     const PlayerManger* pm = PlayerManger::instance;
     const float missing = pm ? std::max(0.0f, pm->maxHP - pm->HP) : 0.0f;
     switch (type) {
@@ -144,7 +144,11 @@ float PilotBot::worth(BuffType type) {
         case BuffType::LifeForLife: return pm && pm->HP > 2 ? 2.0f : -5.0f;
         case BuffType::SuckBlood: return 2.5f;
         case BuffType::Small: return 2.5f;
-        case BuffType::NuclearExplosionBOOM: return 2.0f;
+        case BuffType::NuclearExplosionBOOM: {
+            // It clears the sector: in a collection sector that throws the signal coins away.
+            const EnemyMaveManger* waves = EnemyMaveManger::instance;
+            return waves && waves->maveinfo.maveType == MaveType::Special ? -2.0f : 2.0f;
+        }
         case BuffType::Shield: return 1.5f;
         case BuffType::AddSpeed: return 1.5f;
         case BuffType::Gear: return 1.5f;
@@ -208,9 +212,18 @@ void PilotBot::walk() {
 void PilotBot::fly(float dt) {
     PlayerManger* pm = PlayerManger::instance;
     const Vec3 ship = pm->player->position();
-    // An open warp device: clear what guards it, then fly in.
+    // A collection sector: the guards first, then the scan, then wait for the collecting; its
+    // signal is fetched before any warp (the kills can open one early), for its signal coins.
+    EnemyMaveManger* waves = EnemyMaveManger::instance;
+    SigalPoint* signal = SigalPoint::current();
+    const bool collecting = waves && waves->maveinfo.maveType == MaveType::Special && signal &&
+                            signal->entity().activeInHierarchy();
+    // An open warp device: clear what guards it, then fly in. (A collection that has stood
+    // still for a long while is given up for it.)
     EntityConstant* refs = EntityConstant::instance;
-    if (refs && refs->jumpSystem && refs->jumpSystem->activeInHierarchy()) {
+    const bool warpOpen = refs && refs->jumpSystem && refs->jumpSystem->activeInHierarchy();
+    collectStall_ = collecting && warpOpen ? collectStall_ + dt : 0.0f;
+    if (warpOpen && (!collecting || collectStall_ > kCollectPatience)) {
         const Vec3 warp = refs->jumpSystem->position();
         const float guard = JumpSystem::instance ? JumpSystem::instance->radius2 + 1.5f : 5.0f;
         if (Entity* e = nearestEnemy(warp, guard)) {
@@ -234,11 +247,6 @@ void PilotBot::fly(float dt) {
     }
     warpWait_ = 0;
 
-    // A collection sector: the guards first, then the scan, then wait for the collecting.
-    EnemyMaveManger* waves = EnemyMaveManger::instance;
-    SigalPoint* signal = SigalPoint::current();
-    const bool collecting = waves && waves->maveinfo.maveType == MaveType::Special && signal &&
-                            signal->entity().activeInHierarchy();
     if (collecting) {
         const Vec3 point = signal->entity().position();
         const int guards = EnemyManger::instance ? EnemyManger::instance->leaveEmeny : 0;
@@ -248,6 +256,12 @@ void PilotBot::fly(float dt) {
             return;
         }
         if (guards <= 0 && !GameManger::instance->isSaoMiaoFinish) {
+            flyTo(point, 0.0f);
+            return;
+        }
+        // Scanned but not yet collected (the collecting stops when the ship leaves): back to
+        // the point once nothing is close enough to fight.
+        if (guards <= 0 && !pm->bringSignal && !nearestEnemy(ship, kAimRange)) {
             flyTo(point, 0.0f);
             return;
         }

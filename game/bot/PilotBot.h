@@ -94,6 +94,8 @@ private:
     /// How far ahead the way is flown (seconds), and the room that needs no change of plan.
     static constexpr float kLookAhead = 0.9f;
     static constexpr float kSafeGap = 0.6f;
+    /// Seconds a collection may stand still beside an open warp before the warp is taken.
+    static constexpr float kCollectPatience = 25.0f;
     sd::Entity* nearestDrop(sd::Vec3 from, float within) const;
 
     sd::Vec2 stick_{};
@@ -106,7 +108,8 @@ private:
     float fireWait_ = 0;
     float walkKeyWait_ = 0;
     float dashWait_ = 0;
-    float warpWait_ = 0;     // seconds on the device without a jump
+    float warpWait_ = 0;
+    float collectStall_ = 0;  // seconds collecting with the warp open     // seconds on the device without a jump
     float warpBackOff_ = 0;  // seconds left of flying off it to come in again
     bool hatchRun_ = false;   // lined up under the hatch: straight in
     int aimFrames_ = 0;       // frames left of a shot's turn to the enemy
