@@ -19,11 +19,18 @@ testnoise::ShaderValues testnoise::shaderValues(float jitter, float jump, float 
 }
 
 void testnoise::awake() {
-    sd::Tweens::to(entity(), scanLineJitter, 1.0f, 0.6f).setLoops(-1, sd::LoopType::Yoyo);
-    sd::Tweens::to(entity(), colorDrift, 0.1f, 1.0f).setLoops(-1, sd::LoopType::Yoyo);
+    startJitter_ = scanLineJitter;
+    startDrift_ = colorDrift;
 }
 
 void testnoise::onEnable() {
+    // Each time it is switched on it starts as if it had just been made: a burst of glitch
+    // always builds up the same way, whatever the last one left behind.
+    sd::Tweens::killAll(entity());
+    scanLineJitter = startJitter_;
+    colorDrift = startDrift_;
+    sd::Tweens::to(entity(), scanLineJitter, 1.0f, 0.6f).setLoops(-1, sd::LoopType::Yoyo);
+    sd::Tweens::to(entity(), colorDrift, 0.1f, 1.0f).setLoops(-1, sd::LoopType::Yoyo);
     write();
 }
 

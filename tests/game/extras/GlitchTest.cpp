@@ -88,9 +88,17 @@ TEST_F(GlitchTest, TheComfortSettingsScaleTheGlitchAndAtZeroSwitchItOff) {
     frames(1);
     EXPECT_FLOAT_EQ(effect->getFloat("_HorizontalShake"), 0.5f * 0.5f * 0.2f);
 
-    // Switched off, the driver leaves nothing on.
+    // Switched off, the driver leaves nothing on; switched on again it builds up from its
+    // start values, as a new one would.
     noise->entity().setActive(false);
     EXPECT_FALSE(effect->enabled());
+    seconds(0.2f);
+    noise->entity().setActive(true);
+    EXPECT_EQ(noise->scanLineJitter, 0.0f);
+    EXPECT_TRUE(effect->enabled());
+    seconds(0.6f);
+    EXPECT_NEAR(noise->scanLineJitter, 1.0f, 0.02f);
+    EXPECT_NEAR(noise->colorDrift, 0.084f, 0.01f);  // 0.6 s of the second's ease towards 0.1
 }
 
 }  // namespace
