@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "engine/audio/Audio.h"
-#include "engine/platform/Settings.h"
 
 std::unique_ptr<PlayerPrefs>& PlayerPrefs::shared() {
     static std::unique_ptr<PlayerPrefs> s;
@@ -35,11 +33,4 @@ PlayerPrefs PlayerPrefs::normalised() const {
     p.musicVolume = unit(musicVolume);
     p.effectsVolume = unit(effectsVolume);
     return p;
-}
-
-void PlayerPrefs::applyAudio() const {
-    const sd::Settings& s = sd::Settings::current();
-    sd::Audio::setGroupVolume(sd::AudioGroup::Music, static_cast<float>(s.musicVolume * unit(musicVolume)));
-    sd::Audio::setGroupVolume(sd::AudioGroup::Effects,
-                              static_cast<float>(s.effectsVolume * unit(effectsVolume)));
 }

@@ -32,7 +32,8 @@ public:
     PlayerPrefs normalised() const;
 
     /// Sets the audio service's music and effects group volumes: the settings file's group
-    /// volume times this record's. Called after the load and after every change.
+    /// volume times this record's. The game calls it once the audio has started and the
+    /// record is loaded, and the settings panel after every change.
     void applyAudio() const;
 
 private:

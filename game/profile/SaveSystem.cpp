@@ -272,16 +272,11 @@ void SaveSystem::Save_Player_Prefs(const PlayerPrefs& data) {
 
 std::optional<std::string> SaveSystem::Load_Player_Prefs() {
     auto read = readFile(kPlayerPrefsFile);
-    std::optional<std::string> text;
-    if (read.text) {
-        PlayerPrefs record;
-        if (mapRecord(read.doc, record, path_)) {
-            PlayerPrefs::setPlayerPrefs(record.normalised());
-            text = read.text;
-        }
-    }
-    PlayerPrefs::Instance().applyAudio();
-    return text;
+    if (!read.text) return std::nullopt;  // missing: the defaults stay
+    PlayerPrefs record;
+    if (!mapRecord(read.doc, record, path_)) return std::nullopt;
+    PlayerPrefs::setPlayerPrefs(record.normalised());
+    return read.text;
 }
 
 void SaveSystem::Save_MoudleList_Data(const MoudleList& list) {

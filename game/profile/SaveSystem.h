@@ -49,7 +49,8 @@ public:
     std::optional<std::string> Load_Count_Data();
     void Save_Player_Prefs(const PlayerPrefs& data);
     /// Missing file: the defaults (nothing is written). Present: the read record, clamped into
-    /// range, becomes the shared one. Either way the shared record's volumes are applied.
+    /// range, becomes the shared one. (The volumes reach the audio service through
+    /// PlayerPrefs::applyAudio, which the game calls once the audio has started.)
     std::optional<std::string> Load_Player_Prefs();
     void Save_MoudleList_Data(const MoudleList& list);
     /// The saved modules, or nothing when the file is missing or unreadable.

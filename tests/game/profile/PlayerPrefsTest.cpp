@@ -68,6 +68,7 @@ protected:
 TEST_F(PlayerPrefsTest, AMissingFileMeansTheDefaultsAndWritesNothing) {
     sd::Audio::setGroupVolume(sd::AudioGroup::Music, 0.3f);
     save.loadProfile();
+    PlayerPrefs::Instance().applyAudio();
     const PlayerPrefs& p = PlayerPrefs::Instance();
     EXPECT_EQ(p.screenShake, 1);
     EXPECT_EQ(p.flashEffects, 1);
@@ -161,6 +162,7 @@ TEST_F(PlayerPrefsTest, VolumesScaleTheSettingsGroupVolumes) {
 
     newProcess();
     save.loadProfile();
+    PlayerPrefs::Instance().applyAudio();
     EXPECT_FLOAT_EQ(sd::Audio::groupVolume(sd::AudioGroup::Music), 0.2f);
     EXPECT_FLOAT_EQ(sd::Audio::groupVolume(sd::AudioGroup::Effects), 0.4f);
     EXPECT_FLOAT_EQ(sd::Audio::effectiveVolume(sd::AudioGroup::Effects, 0.5f),
