@@ -50,6 +50,9 @@ void GameSceneFixture::SetUp() {
     PlayerPrefs::resetShared();
     CountData::resetShared();
     SaveSystem::Instance().forgetReads();
+    // As if this process had shown its logo splash already: the home screen opens at once.
+    // The splash's own tests clear it.
+    SaveSystem::Instance().isLogo = true;
     AwakeBoxItemManger::Instance().boxItems.clear();
     content::registerGameContent();
 }
