@@ -30,7 +30,7 @@ FramedPanel framedPanel(sd::Entity& parent, const FramedPanelDef& def) {
     sd::Entity& panel = hud::rect(parent, def.name, RectSpec::fill()).entity();
     hud::image(panel, "暗", RectSpec::fill(), sd::Color(0, 0, 0, def.dim), {}, true);
     sd::Entity& frame =
-        hud::image(panel, "框", RectSpec::at(kCentre, def.size), sd::Color::white(), metaSprite("panel_frame.svg"))
+        hud::image(panel, def.frameName, RectSpec::at(kCentre, def.size), sd::Color::white(), metaSprite("panel_frame.svg"))
             .entity();
     hud::text(frame, "标题", RectSpec::at(kCentre, {400, 40}, {0, def.titleY}), def.title, def.titleSize,
               hud::colors::kCyan);

@@ -31,6 +31,7 @@ sd::ui::Button& labelButton(sd::Entity& parent, const std::string& name, const s
 struct FramedPanelDef {
     std::string name;
     std::string title;
+    std::string frameName = "框";
     sd::Vec2 size{760, 420};
     float titleY = 172;      // the title's centre above the frame's centre
     float titleSize = 28;
