@@ -199,7 +199,8 @@ struct ServerState {
           cors(o.allowedOrigins),
           ioThreads(o.ioThreads > 0
                         ? o.ioThreads
-                        : static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 64u))),
+                        : static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u,
+                                                      HttpOptions::kDefaultIoThreads))),
           loops(makeLoops(ioThreads)),
           acceptor(loop(0)),
           blocking(static_cast<std::size_t>(std::max(1, o.threads))) {

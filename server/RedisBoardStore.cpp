@@ -15,6 +15,7 @@
 #include "server/BoardStoreLane.h"
 #include "server/RedisConnection.h"
 #include "server/RedisPipeline.h"
+#include "server/RedisVersionWatch.h"
 
 namespace sd::board {
 namespace {
@@ -54,7 +55,9 @@ redis.call('ZADD', KEYS[8], tonumber(ARGV[5]), ARGV[1])
 redis.call('HSET', KEYS[9], ARGV[1], ARGV[3])
 local member = string.format('%016x', seq) .. ARGV[1]
 redis.call('ZADD', KEYS[3], 0, member)
-if redis.call('ZRANK', KEYS[3], member) < 100 then redis.call('INCR', KEYS[6]) end
+if redis.call('ZRANK', KEYS[3], member) < 100 then
+  redis.call('PUBLISH', KEYS[6], redis.call('INCR', KEYS[6]))
+end
 return id
 )";
 
@@ -74,7 +77,7 @@ local function unregister(name)
   redis.call('HDEL', KEYS[1], name)
   redis.call('HDEL', KEYS[2], name)
   if key and redis.call('HGET', KEYS[7], key) == name then redis.call('HDEL', KEYS[7], key) end
-  redis.call('INCR', KEYS[6])
+  redis.call('PUBLISH', KEYS[6], redis.call('INCR', KEYS[6]))
   return 1
 end
 local function nowMs()
@@ -125,11 +128,16 @@ redis.call('HDEL', KEYS[2], ARGV[1])
 redis.call('ZREM', KEYS[8], ARGV[1])
 redis.call('HDEL', KEYS[9], ARGV[1])
 if redis.call('HGET', KEYS[7], ARGV[3]) == ARGV[1] then redis.call('HDEL', KEYS[7], ARGV[3]) end
-redis.call('INCR', KEYS[6])
+redis.call('PUBLISH', KEYS[6], redis.call('INCR', KEYS[6]))
 return 1
 )";
 
-// ARGV name, score, token hash ('' for an unsigned upload). -1 unknown name, -3 wrong token.
+// ARGV name, score, token hash ('' for an unsigned upload). -1 unknown name, -3 wrong token;
+// otherwise stored (0: not better than the best, 1: better; 2 + the new top-list version when
+// it changed the first 100 places, so the server that made the change knows it at once).
+//
+// Every change of the top-list version is also published on a channel named as its key
+// (see RedisVersionWatch).
 const char* kSubmitScript = R"(
 local rec = redis.call('HGET', KEYS[1], ARGV[1])
 if not rec then return -1 end
@@ -145,7 +153,11 @@ local member = string.format('%016x', nseq) .. ARGV[1]
 redis.call('ZADD', KEYS[3], -score, member)
 redis.call('HSET', KEYS[1], ARGV[1], id .. string.format(' %d %d', score, nseq))
 local newRank = redis.call('ZRANK', KEYS[3], member)
-if (oldRank and oldRank < 100) or newRank < 100 then redis.call('INCR', KEYS[6]) end
+if (oldRank and oldRank < 100) or newRank < 100 then
+  local v = redis.call('INCR', KEYS[6])
+  redis.call('PUBLISH', KEYS[6], v)
+  return 2 + v
+end
 return 1
 )";
 
@@ -242,8 +254,9 @@ std::uint64_t versionFrom(const redisReply* r) {
     return toNumber(text(r));
 }
 
-Outcome submitFrom(const redisReply* r) {
+Outcome submitFrom(const redisReply* r, RedisVersionWatch* watch = nullptr) {
     if (r->type != REDIS_REPLY_INTEGER) return Outcome::StorageFailed;
+    if (watch && r->integer >= 2) watch->saw(static_cast<std::uint64_t>(r->integer - 2));
     if (r->integer == -1) return Outcome::UnknownName;
     if (r->integer == -3) return Outcome::CheckFailed;
     return Outcome::Ok;
@@ -277,6 +290,7 @@ struct RedisBoardStore::Impl {
             keys.push_back(o.keyPrefix + k);
     }
     ~Impl() {
+        watch.reset();  // it asks through the pipeline
         {
             std::lock_guard lock(withdrawMutex);
             closing = true;
@@ -302,6 +316,7 @@ struct RedisBoardStore::Impl {
     std::vector<std::string> keys;
     std::string registerSha, confirmSha, sweepSha, withdrawSha, submitSha, standingSha, topSha, rateSha;
     std::int64_t clockOffsetMs = 0;  // Redis's clock minus ours
+    std::unique_ptr<RedisVersionWatch> watch;
 
     std::mutex withdrawMutex;
     std::condition_variable withdrawWake;
@@ -389,6 +404,14 @@ void RedisBoardStore::Impl::startUp() {
         Log::write("注意：Redis 未开启 appendonly，已确认的分数在重启后可能丢失");
     foldExistingNames(c);
     withdrawer = std::thread([this] { withdrawLoop(); });
+    watch = std::make_unique<RedisVersionWatch>(address, keys[5], options.timeoutMs,
+                                                [this]() -> std::optional<std::uint64_t> {
+                                                    try {
+                                                        return versionFrom(pipeline.call({"GET", keys[5]}).get());
+                                                    } catch (const StoreUnavailable&) {
+                                                        return std::nullopt;
+                                                    }
+                                                });
 }
 
 // Boards stored before names were compared folded have names without a folded key: add
@@ -522,6 +545,12 @@ Registration RedisBoardStore::registerName(std::string_view name, std::string_vi
         try {
             RedisReply r = impl_->script(impl_->confirmSha, kConfirmScript.c_str(), {name, hash, foldKey});
             if (r->type != REDIS_REPLY_INTEGER || r->integer < 0) return {Outcome::StorageFailed, 0};
+            // A new name may have entered the top list: this server lists it from now on,
+            // without waiting for the notice.
+            try {
+                impl_->watch->saw(versionFrom(impl_->pipeline.call({"GET", impl_->keys[5]}).get()));
+            } catch (const StoreUnavailable&) {
+            }
             return {Outcome::Ok, static_cast<std::uint64_t>(r->integer)};
         } catch (const StoreUnavailable& e) {
             Log::write("排行榜写入失败：", e.what());
@@ -585,7 +614,7 @@ void RedisBoardStore::close() {}
 // that fails with its connection is sent once more on a fresh one (reads, and uploads, which
 // change nothing when sent twice: the second is no better than the stored best).
 struct RedisBoardStore::Lane final : BoardStoreLane {
-    Lane(const Impl& i, boost::asio::io_context& loop)
+    Lane(Impl& i, boost::asio::io_context& loop)
         : impl(i), redis(loop, i.address, i.options.timeoutMs) {}
 
     using Done = std::function<void(RedisReply, const std::string&)>;
@@ -625,10 +654,12 @@ struct RedisBoardStore::Lane final : BoardStoreLane {
 
     void top(std::size_t limit, std::function<void(std::optional<TopList>)> done) override {
         script(impl.topSha, kTopScriptText, {std::to_string(limit)},
-               [done = std::move(done)](RedisReply r, const std::string&) {
+               [this, done = std::move(done)](RedisReply r, const std::string&) {
                    if (!r || r->type == REDIS_REPLY_ERROR) return done(std::nullopt);
                    try {
-                       done(topFrom(r.get()));
+                       TopList t = topFrom(r.get());
+                       impl.watch->saw(t.version);
+                       done(std::move(t));
                    } catch (const StoreUnavailable&) {
                        done(std::nullopt);
                    }
@@ -636,6 +667,7 @@ struct RedisBoardStore::Lane final : BoardStoreLane {
     }
 
     void topVersion(std::function<void(std::optional<std::uint64_t>)> done) override {
+        if (auto v = impl.watch->current()) return done(*v);
         getVersion(std::move(done), true);
     }
     void getVersion(std::function<void(std::optional<std::uint64_t>)> done, bool retry) {
@@ -644,7 +676,9 @@ struct RedisBoardStore::Lane final : BoardStoreLane {
                        if (!r && retry) return getVersion(std::move(done), false);
                        if (!r) return done(std::nullopt);
                        try {
-                           done(versionFrom(r.get()));
+                           std::uint64_t v = versionFrom(r.get());
+                           impl.watch->saw(v);
+                           done(v);
                        } catch (const StoreUnavailable&) {
                            done(std::nullopt);
                        }
@@ -656,9 +690,9 @@ struct RedisBoardStore::Lane final : BoardStoreLane {
         std::string hash;
         if (tokenHash) hash.assign(reinterpret_cast<const char*>(tokenHash->data()), tokenHash->size());
         script(impl.submitSha, kSubmitScriptText, {std::string(name), std::to_string(score), hash},
-               [done = std::move(done)](RedisReply r, const std::string& error) {
+               [this, done = std::move(done)](RedisReply r, const std::string& error) {
                    if (!r) Log::write("排行榜写入失败：", error);
-                   done(r ? submitFrom(r.get()) : Outcome::StorageFailed);
+                   done(r ? submitFrom(r.get(), impl.watch.get()) : Outcome::StorageFailed);
                });
     }
 
@@ -681,7 +715,7 @@ struct RedisBoardStore::Lane final : BoardStoreLane {
                    });
     }
 
-    const Impl& impl;
+    Impl& impl;
     RedisConnection redis;
     const std::string keyCount = std::to_string(impl.keys.size());
 };
