@@ -77,5 +77,5 @@ void LayoutPanel::onLayoutFinish() {
     ui->hideLayoutPanel();
     // The first run's panel: the run controller releases the run and starts the tutorial.
     // The same panel opened from the pause only closes (the tutorial is under way already).
-    if (!GameData::Instance().isEndHelp && !ui->isStopView) RunState::events().publish(LayoutConfirmed{});
+    if (!GameData::Instance().isEndHelp && !ui->pauseOpen()) RunState::events().publish(LayoutConfirmed{});
 }
