@@ -5,6 +5,7 @@
 #include "engine/ui/Image.h"
 #include "game/hud/GameOverViewEffect.h"
 #include "game/hud/UIManger.h"
+#include "game/narrative/AiRobot.h"
 #include "game/flow/RunState.h"
 #include "game/profile/GameData.h"
 #include "game/ship/AudioManger.h"
@@ -30,7 +31,8 @@ sd::Routine DeadView::deadRoutine() {
     jamEffect();
     co_await sd::seconds(kJamSeconds);
     hideJamEffect();
-    // The robot's parting line (past the tutorial) answers the ship's destruction itself.
+    // Past the tutorial the robot has a parting line.
+    if (GameData::Instance().isEndHelp && AiRobot::instance) AiRobot::instance->deadChat();
     UIManger* ui = UIManger::instance;
     if (ui) ui->showScreenBackgroundBreak(1);
     if (deadView) {
