@@ -299,6 +299,7 @@ int Application::run() {
         }
     }
 
+    if (config_.afterLastFrame) config_.afterLastFrame();
     for (const auto& r : m.pending) {
         Log::write("截图未完成：", r.path.string(), "（运行在 ", m.simTime, " 秒结束）");
         m.failed = true;
