@@ -249,6 +249,7 @@ int Application::run() {
         auto last = clock::now();
         auto fpsStart = last;
         long fpsFrames = 0;
+        clock::time_point lastPresent{};  // for the frame-rate readout
         double acc = 0.0;
         bool first = true;
         while (!m.quit && !limitReached()) {
@@ -278,6 +279,11 @@ int Application::run() {
             saveShots(*m.main, limitReached());
             m.main->endFrame();
             drawn();
+            const auto presented = clock::now();
+            if (lastPresent != clock::time_point{})
+                Time::setPresentedFrameSeconds(
+                    std::chrono::duration<double>(presented - lastPresent).count());
+            lastPresent = presented;
             ++fpsFrames;
             double span = std::chrono::duration<double>(clock::now() - fpsStart).count();
             if (span >= 1.0) {
