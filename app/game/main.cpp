@@ -33,6 +33,8 @@
 #include "game/bot/StateHash.h"
 #include "game/leaderboard/HttpUtils.h"
 #include "game/leaderboard/ScoreUpload.h"
+#include "game/profile/PlayerPrefs.h"
+#include "game/profile/SaveSystem.h"
 
 namespace {
 
@@ -203,6 +205,9 @@ int main(int argc, char** argv) {
         };
 
         sd::Audio::start(sd::AudioOptions::fromSettings(sd::Settings::current()));
+        // The player's own volumes on top of the settings file's, before the first sound.
+        SaveSystem::Instance().Load_Player_Prefs();
+        PlayerPrefs::Instance().applyAudio();
         int rc = 0;
         {
             sd::Application app(std::move(config));
