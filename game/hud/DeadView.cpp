@@ -1,13 +1,16 @@
 #include "game/hud/DeadView.h"
 
+#include <algorithm>
+
 #include "engine/scene/Entity.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
+#include "game/flow/RunState.h"
 #include "game/hud/GameOverViewEffect.h"
 #include "game/hud/UIManger.h"
 #include "game/narrative/AiRobot.h"
-#include "game/flow/RunState.h"
 #include "game/profile/GameData.h"
+#include "game/profile/PlayerPrefs.h"
 #include "game/ship/AudioManger.h"
 #include "game/waves/EnemyMaveManger.h"
 
@@ -61,7 +64,9 @@ void DeadView::jamEffect() {
     // The jam flickers: its bands jump about for the whole second.
     sd::ShakeDef def;
     def.duration = kJamSeconds;
-    def.strength = {40, 14, 0};
+    // The bands jump by the pilot's screen-shake setting (0: the jam shows, still).
+    def.strength = sd::Vec3{40, 14, 0} *
+                   static_cast<float>(std::clamp(PlayerPrefs::Instance().screenShake, 0.0, 1.0));
     def.vibrato = 24;
     def.fadeOut = false;
     sd::Tweens::killAll(*jamEffectView);
