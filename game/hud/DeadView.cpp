@@ -7,7 +7,7 @@
 #include "engine/ui/Image.h"
 #include "game/flow/RunState.h"
 #include "game/hud/GameOverViewEffect.h"
-#include "game/hud/UIManger.h"
+#include "game/hud/HudControls.h"
 #include "game/narrative/AiRobot.h"
 #include "game/profile/GameData.h"
 #include "game/profile/PlayerPrefs.h"
@@ -27,7 +27,7 @@ void DeadView::showDeadView() {
                                           RunState::current()->partCoin);
     if (routine_) stopRoutine(routine_);
     routine_ = startRoutine(deadRoutine());
-    if (UIManger::instance) UIManger::instance->closePlayerBody();
+    if (HudControls::current()) HudControls::current()->closePlayerBody();
 }
 
 sd::Routine DeadView::deadRoutine() {
@@ -36,7 +36,7 @@ sd::Routine DeadView::deadRoutine() {
     hideJamEffect();
     // Past the tutorial the robot has a parting line.
     if (GameData::Instance().isEndHelp && AiRobot::instance) AiRobot::instance->deadChat();
-    UIManger* ui = UIManger::instance;
+    HudControls* ui = HudControls::current();
     if (ui) ui->showScreenBackgroundBreak(1);
     if (deadView) {
         deadView->setActive(true);
@@ -50,12 +50,12 @@ void DeadView::hideDeadView() {
     if (routine_) stopRoutine(routine_);
     routine_ = {};
     hideJamEffect();
-    if (UIManger* ui = UIManger::instance) {
+    if (HudControls* ui = HudControls::current()) {
         ui->showScreenBackgroundBreak(1);
         ui->hideScreenBackgroundBreak();
     }
     if (deadView) deadView->setActive(false);
-    if (UIManger::instance) UIManger::instance->showHanleUI();
+    if (HudControls::current()) HudControls::current()->showHanleUI();
 }
 
 void DeadView::jamEffect() {
