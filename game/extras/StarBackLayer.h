@@ -1,13 +1,14 @@
 #pragma once
 // One depth layer of the star backdrop. Its Entity rides on the camera; its children (the
-// stars) keep a home place each and are moved, late in the frame, opposite to the camera's
+// stars) keep a home place each and appear, late in the frame, moved opposite to the camera's
 // motion by (1 - parallax) of it, wrapped inside a box around the camera. So a layer with
 // parallax 0 stays put in the world like the field, one with parallax 1 stays put on the
 // screen like the nebula behind it, and the layers between slide at their own rates: the
 // nearer, the faster.
 //
 // Runs after the camera manager's late update (higher execution order), so it sees where the
-// camera settled this frame, shake included.
+// camera settled this frame, shake included. It moves the layer's own Entity each frame and a
+// star only when it wraps, so a hundred stars cost a few comparisons a frame.
 #include <vector>
 
 #include "engine/core/Vec2.h"
@@ -36,4 +37,7 @@ public:
 
 private:
     void place();
+    sd::Vec2 cameraAt() const;
+    sd::Vec2 slideOf() const;
+    std::vector<sd::Vec2> local_;  // each star's place in the layer
 };

@@ -132,24 +132,32 @@ TEST_F(ScreenEffectsTest, NearStarsSlideFasterOnTheScreenThanFarOnesAsTheCameraM
     ASSERT_EQ(layers.size(), 3u);
     Camera* cam = Camera::main();
     ASSERT_NE(cam, nullptr);
-    // Where each layer's first star is on the screen, before and after the camera moves 2 units.
-    auto onScreen = [&](StarBackLayer* l) {
-        const Vec3 s = cam->worldToScreen(l->entity().children().front()->position());
-        return Vec2{s.x, s.y};
-    };
-    // Each layer's first star in the middle of its box, so this move wraps nothing.
+    // Each layer's star nearest the camera (far from the box's edges: this move wraps none),
+    // on the screen before and after the camera moves 2 units.
+    std::vector<Entity*> stars;
     const Vec3 at = cam->entity().position();
-    for (StarBackLayer* l : layers) l->homes[0] = Vec2{at.x, at.y} * (1.0f - l->parallax);
-    frames(1);
+    for (StarBackLayer* l : layers) {
+        Entity* best = nullptr;
+        for (Entity* star : l->entity().children())
+            if (!best ||
+                std::fabs(star->position().x - at.x) < std::fabs(best->position().x - at.x))
+                best = star;
+        ASSERT_NE(best, nullptr);
+        stars.push_back(best);
+    }
+    auto onScreen = [&](std::size_t i) {
+        const Vec3 p = cam->worldToScreen(stars[i]->position());
+        return Vec2{p.x, p.y};
+    };
     std::vector<Vec2> before;
-    for (StarBackLayer* l : layers) before.push_back(onScreen(l));
+    for (std::size_t i = 0; i < stars.size(); ++i) before.push_back(onScreen(i));
     Entity& camera = cam->entity();
     camera.setPosition(camera.position() + Vec3{2, 0, 0});
     if (CameraManger* cm = CameraManger::instance) cm->closeTrackPlayer();
     frames(1);
     const float ppu = cam->pixelsPerUnit();
     for (std::size_t i = 0; i < layers.size(); ++i) {
-        const float moved = onScreen(layers[i]).x - before[i].x;
+        const float moved = onScreen(i).x - before[i].x;
         // A star of parallax p moves (1 - p) of the camera's motion the other way on screen.
         EXPECT_NEAR(moved, -(1.0f - layers[i]->parallax) * 2.0f * ppu, 1.0f) << i;
     }

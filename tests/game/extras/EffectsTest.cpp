@@ -181,6 +181,17 @@ TEST_F(EffectsTest, StarLayersSlideAtTheirOwnRateAndWrapRoundTheCamera) {
     // A quarter of the camera's motion is left out: the star moved 0.75 of it in the world.
     EXPECT_NEAR(after.x - before.x, 1.5f, 1e-3f);
     EXPECT_NEAR(after.y - before.y, -0.75f, 1e-3f);
+
+    // A long way off (a warp): the star wraps into the box round the camera, where the rule
+    // puts it.
+    for (Vec3 far : {Vec3{57, 3, 0}, Vec3{-130, 41, 0}, Vec3{435, -12, 0}}) {
+        cam->setPosition(far);
+        frames(1);
+        const Vec3 rel = star->position() - far;
+        const Vec2 want = StarBackLayer::placeOf(layer->homes[0], {far.x, far.y}, 0.75f, {40, 20});
+        EXPECT_NEAR(rel.x, want.x, 1e-3f) << far.x;
+        EXPECT_NEAR(rel.y, want.y, 1e-3f) << far.x;
+    }
 }
 
 }  // namespace
