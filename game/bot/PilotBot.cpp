@@ -12,6 +12,7 @@
 #include "game/enemies/EmenyAttribute.h"
 #include "game/enemies/FSM.h"
 #include "game/enemies/FSMabstract.h"
+#include "game/enemies/FlashAtt.h"
 #include "game/enemies/FlashFSM.h"
 #include "game/exploration/JumpSystem.h"
 #include "game/flow/PoolManger.h"
@@ -312,7 +313,22 @@ std::vector<PilotBot::Threat> PilotBot::threats() const {
     }
     for (Entity* e : liveEnemies()) {
         const Vec2 p = flat(e->position());
-        if ((p - ship).length() < 4.0f) out.push_back({p, {}, kBodyReach});
+        const float d = (p - ship).length();
+        // A flash enemy winding up (its trail shows) dashes along its facing: a fast threat
+        // from the end of the wind-up to the end of the dash.
+        if (auto* flash = e->getComponent<FlashFSM>(); flash && d < 9.0f &&
+                                                        flash->stateType == StateType::Att) {
+            if (auto it = flash->states.find(StateType::Att); it != flash->states.end()) {
+                const auto& dash = static_cast<const FlashAtt&>(*it->second);
+                const float a = e->eulerAngles().z * sd::math::kDegToRad;
+                const Vec2 facing{-std::sin(a), std::cos(a)};
+                const float start = std::max(0.0f, dash.delayTime - dash.nowTime);
+                const float end = std::max(0.0f, dash.attTime - dash.nowTime);
+                if (end > 0) out.push_back({p, facing * flash->flashSpeed, kBodyReach, start, end});
+                continue;
+            }
+        }
+        if (d < 4.0f) out.push_back({p, {}, kBodyReach});
     }
     return out;
 }
@@ -334,7 +350,8 @@ float PilotBot::clearance(Vec2 stickDir, const std::vector<Threat>& near) const 
         approach(vel.y, target.y);
         pos = pos + vel * step;
         for (const Threat& th : near) {
-            const float gap = (th.at + th.velocity * t - pos).length() - th.reach;
+            const float moving = std::clamp(t, th.from, th.until) - th.from;
+            const float gap = (th.at + th.velocity * moving - pos).length() - th.reach;
             // Later dangers count for less: there is time to see them again.
             worst = std::min(worst, gap + t * 0.6f);
         }
@@ -462,7 +479,7 @@ void PilotBot::fight(Entity& enemy, float dt) {
     Vec2 want = (targetAwake ? tangent : tangent * 0.35f) + dir * radial + away;
     stick(unit(want));
     if ((fireWait_ -= dt) <= 0 && d < kAimRange) {
-        fireWait_ = 0.2f;
+        fireWait_ = 0.15f;
         aimFrames_ = 3;
     }
 }

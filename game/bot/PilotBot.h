@@ -66,6 +66,9 @@ private:
         sd::Vec2 at;
         sd::Vec2 velocity;
         float reach = 1.0f;
+        /// It moves from `from` to `until` seconds from now (a dash), else all the time.
+        float from = 0.0f;
+        float until = 1e9f;
     };
     std::vector<Threat> threats() const;
     /// The least room left to the threats over the next moment with this stick held (world
@@ -89,7 +92,7 @@ private:
     static constexpr float kBraking = 3.5f;
     static constexpr float kAcceleration = 5.0f;
     /// The ship's hit circle plus an enemy bullet's, and plus an enemy body's (world units).
-    static constexpr float kBulletReach = 1.15f;
+    static constexpr float kBulletReach = 0.95f;
     static constexpr float kBodyReach = 2.0f;
     /// How far ahead the way is flown (seconds), and the room that needs no change of plan.
     static constexpr float kLookAhead = 0.9f;
