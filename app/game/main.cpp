@@ -16,6 +16,7 @@
 #include "content/GameContent.h"
 #include "engine/app/Application.h"
 #include "engine/audio/Audio.h"
+#include "engine/audio/Synth.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -117,8 +118,8 @@ int main(int argc, char** argv) {
     std::unique_ptr<ReplayFolder> replayFolder;
     if (!flags.replay.empty())
         if (auto rc = prepareReplay(flags, replayFile)) return *rc;
-    // Rasterised art is kept beside the saves, so the second start skips the rasteriser (a
-    // replay's saves are elsewhere; its art is not).
+    // Rasterised art and synthesised tones are kept beside the saves, so the second start skips
+    // the rasteriser and the synthesiser (a replay's saves are elsewhere; its caches are not).
     const std::filesystem::path artHome =
         flags.dataDir.empty() ? sd::DataFolder::defaultPath() : std::filesystem::path(flags.dataDir);
 
@@ -142,6 +143,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     sd::SpriteLibrary::setDiskCache(artHome / "cache" / "raster");
+    sd::Synth::setDiskCache(artHome / "cache" / "sound");
 
     try {
         sd::AppConfig config = flags.toAppConfig();
