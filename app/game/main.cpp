@@ -111,6 +111,14 @@ int main(int argc, char** argv) {
     flags.add(cli);
     CLI11_PARSE(cli, argc, argv);
 
+    // Rasterised art and synthesised tones are kept beside the saves, so the second start skips
+    // the rasteriser and the synthesiser (a replay's saves are elsewhere; its caches are not).
+    // Set before the content registers: its templates load art.
+    const std::filesystem::path artHome =
+        flags.dataDir.empty() ? sd::DataFolder::defaultPath() : std::filesystem::path(flags.dataDir);
+    sd::SpriteLibrary::setDiskCache(artHome / "cache" / "raster");
+    sd::Synth::setDiskCache(artHome / "cache" / "sound");
+
     content::registerGameContent();
     PilotBot::flyEveryRun = flags.bot;
 
@@ -118,10 +126,6 @@ int main(int argc, char** argv) {
     std::unique_ptr<ReplayFolder> replayFolder;
     if (!flags.replay.empty())
         if (auto rc = prepareReplay(flags, replayFile)) return *rc;
-    // Rasterised art and synthesised tones are kept beside the saves, so the second start skips
-    // the rasteriser and the synthesiser (a replay's saves are elsewhere; its caches are not).
-    const std::filesystem::path artHome =
-        flags.dataDir.empty() ? sd::DataFolder::defaultPath() : std::filesystem::path(flags.dataDir);
 
     // Settings: compiled-in defaults, the --config file, SD_* environment variables.
     sd::SettingsSources sources;
@@ -142,8 +146,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "sectordrift: %s\n", st.error().c_str());
         return 2;
     }
-    sd::SpriteLibrary::setDiskCache(artHome / "cache" / "raster");
-    sd::Synth::setDiskCache(artHome / "cache" / "sound");
 
     try {
         sd::AppConfig config = flags.toAppConfig();
