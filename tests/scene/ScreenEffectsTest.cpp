@@ -8,19 +8,123 @@
 
 #include "engine/animator/Animator.h"
 #include "engine/render/Camera.h"
+#include "engine/render/PostEffect.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Text.h"
+#include "game/extras/HitFeedback.h"
 #include "game/extras/ImageFontManger.h"
 #include "game/extras/StarBackLayer.h"
 #include "game/narrative/AiRobot.h"
+#include "game/profile/PlayerPrefs.h"
 #include "game/ship/CameraManger.h"
 #include "tests/scene/ShipSceneTest.h"
 
 namespace sd::test {
 namespace {
 
-class ScreenEffectsTest : public ShipSceneTest {};
+class ScreenEffectsTest : public ShipSceneTest {
+protected:
+    void SetUp() override {
+        ShipSceneTest::SetUp();
+        PlayerPrefs::resetShared();
+    }
+    void TearDown() override {
+        PlayerPrefs::resetShared();
+        ShipSceneTest::TearDown();
+    }
+    static PostEffect* glitch() {
+        Camera* cam = Camera::main();
+        return cam ? cam->postEffect().get() : nullptr;
+    }
+};
+
+TEST_F(ScreenEffectsTest, EveryHitTakenGlitchesTheScreenBrieflyAndBurstsARingAtTheShip) {
+    startRun();
+    HitFeedback* feedback = scene().findComponent<HitFeedback>();
+    ASSERT_TRUE(feedback && feedback->glitch && feedback->burst);
+    ASSERT_NE(glitch(), nullptr);
+    EXPECT_FALSE(glitch()->enabled()) << "off at rest";
+    EXPECT_TRUE(glitch()->coversScreen());
+
+    pm().redureHP(1);
+    frames(1);
+    EXPECT_TRUE(glitch()->enabled());
+    EXPECT_TRUE(feedback->burst->activeSelf());
+    EXPECT_EQ(feedback->burst->parent(), &ship());
+    seconds(HitFeedback::kHurtGlitch + 0.05f);
+    EXPECT_FALSE(glitch()->enabled());
+    EXPECT_FALSE(feedback->glitch->activeSelf());
+
+    // A second hit while the first still shows starts both again.
+    pm().redureHP(1);
+    frames(5);
+    pm().redureHP(1);
+    frames(1);
+    EXPECT_EQ(feedback->glitches, 3);
+    seconds(HitFeedback::kHurtGlitch - 0.05f);
+    EXPECT_TRUE(glitch()->enabled()) << "the later hit's glitch runs its whole time";
+    seconds(0.1f);
+    EXPECT_FALSE(glitch()->enabled());
+
+    // With both comfort settings at 0 the hit still shows its ring, and the pass stays off.
+    PlayerPrefs::Instance().screenShake = 0;
+    PlayerPrefs::Instance().flashEffects = 0;
+    seconds(1.6f);
+    pm().redureHP(1);
+    for (int f = 0; f < 10; ++f) {
+        frames(1);
+        EXPECT_FALSE(glitch()->enabled()) << f;
+    }
+    EXPECT_TRUE(feedback->burst->activeSelf());
+}
+
+TEST_F(ScreenEffectsTest, EveryHandOutOfTheHitMarkerPlaysItsRiseAgain) {
+    startRun();
+    auto playsThrough = [this](Entity& marker, const char* when) {
+        Entity* label = marker.child(0);
+        ASSERT_NE(label, nullptr);
+        frames(1);
+        EXPECT_TRUE(label->activeSelf()) << when;
+        seconds(0.5f);
+        EXPECT_NEAR(label->localPosition().y, 1.0f, 0.05f) << when;
+        seconds(0.2f);
+        EXPECT_FALSE(marker.activeSelf()) << when << ": back in its pool";
+    };
+    Entity* first = PoolManger::Release(PoolType::HurtEffect, {1, 1, 0});
+    ASSERT_NE(first, nullptr);
+    playsThrough(*first, "first hand-out");
+    // The pool comes round to the same marker after the others.
+    Entity* again = nullptr;
+    for (int i = 0; i < 64 && !again; ++i)
+        if (Entity* m = PoolManger::Release(PoolType::HurtEffect, {2, 1, 0}); m == first) again = m;
+    ASSERT_EQ(again, first);
+    playsThrough(*again, "second hand-out");
+}
+
+TEST_F(ScreenEffectsTest, TheCameraShakeScalesWithTheScreenShakeSetting) {
+    startRun();
+    CameraManger* cm = CameraManger::instance;
+    ASSERT_NE(cm, nullptr);
+    cm->closeTrackPlayer();
+    frames(1);
+    for (double setting : {1.0, 0.5, 0.0}) {
+        PlayerPrefs::Instance().screenShake = setting;
+        const Vec3 rest = cm->camPOS;
+        CameraManger::ShakeFor(0.5f, 0.4f);
+        float largest = 0;
+        for (int f = 0; f < 20; ++f) {
+            frames(1);
+            largest = std::max(largest, (cm->entity().localPosition() - rest).length());
+        }
+        EXPECT_LE(largest, 0.4f * setting + 1e-4f) << setting;
+        if (setting > 0) {
+            EXPECT_GT(largest, 0.1f * setting) << setting;
+        }
+        seconds(0.5f);
+        EXPECT_EQ(cm->entity().localPosition(), rest) << "settles where it was";
+    }
+}
 
 TEST_F(ScreenEffectsTest, NearStarsSlideFasterOnTheScreenThanFarOnesAsTheCameraMoves) {
     startRun();
