@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <string>
 
 #include "app/game/GameFlags.h"
@@ -20,6 +21,10 @@
 #include "engine/scene/SceneManager.h"
 #include "game/leaderboard/HttpUtils.h"
 #include "game/leaderboard/ScoreUpload.h"
+
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/BrowserStorage.h"
+#endif
 
 namespace {
 
@@ -47,6 +52,11 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+#ifdef __EMSCRIPTEN__
+    // In a browser the data folder lives in IndexedDB (mounted by the page, tools/web/pre.js);
+    // every save is flushed there.
+    sd::BrowserStorage::install();
+#endif
     // Rasterised art is kept beside the saves, so the second start skips the rasteriser.
     sd::SpriteLibrary::setDiskCache(sd::DataFolder::path() / "cache" / "raster");
 
@@ -76,6 +86,12 @@ int main(int argc, char** argv) {
         sd::Log::write("随机种子：", seed);
 
         sd::Audio::start(sd::AudioOptions::fromSettings(sd::Settings::current()));
+#ifdef __EMSCRIPTEN__
+        // The browser drives the loop once run() has returned; the game lives with the page.
+        static std::unique_ptr<sd::Application> page;
+        page = std::make_unique<sd::Application>(std::move(config));
+        return page->run();
+#else
         int rc = 0;
         {
             sd::Application app(std::move(config));
@@ -86,6 +102,7 @@ int main(int argc, char** argv) {
         sd::HttpClient::shutdown();
         sd::Audio::shutdown();
         return rc;
+#endif
     } catch (const std::exception& e) {
         std::fprintf(stderr, "sectordrift: %s\n", e.what());
         return 1;

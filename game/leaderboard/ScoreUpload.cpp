@@ -5,9 +5,9 @@
 #include <map>
 #include <mutex>
 #include <optional>
-#include <thread>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Background.h"
 #include "engine/platform/MainThread.h"
 #include "engine/platform/Settings.h"
 #include "game/leaderboard/AjaxResult.h"
@@ -103,7 +103,7 @@ void ScoreUpload::start(int score, const std::string& baseUrl) {
         std::lock_guard lock(w.mutex);
         ++w.running;
     }
-    std::thread([base = baseUrl, name, score, token = std::move(token), &w]() mutable {
+    sd::Background::run([base = baseUrl, name, score, token = std::move(token), &w]() mutable {
         Outcome out = upload(base, name, score, std::move(token));
         sd::MainThread::post([name, out] {
             if (out.newToken) BoardToken::save(name, *out.newToken);
@@ -112,7 +112,7 @@ void ScoreUpload::start(int score, const std::string& baseUrl) {
         std::lock_guard lock(w.mutex);
         --w.running;
         w.finished.notify_all();
-    }).detach();
+    });
 }
 
 sd::Subscription ScoreUpload::onMessage(std::function<void(const std::string&)> listener) {
