@@ -21,6 +21,7 @@
 
 #include "server/AccessLog.h"
 #include "server/BoardService.h"
+#include "server/CrossOrigin.h"
 #include "server/FormFields.h"
 
 namespace sd::board {
@@ -34,6 +35,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr std::size_t kDrainBytes = 64 * 1024;
 constexpr std::size_t kReadChunk = 4096;
+constexpr std::size_t kMaxOrigin = 256;  // longer ones are no origin of ours
 
 // One request as read off the wire: only what the routes need, the body cut at its limit.
 class RequestParser final : public http::basic_parser<true> {
@@ -45,6 +47,8 @@ public:
     std::string target;
     std::string body;
     std::string realIp;
+    std::string origin;
+    bool preflight = false;  // it names the method it asks leave for
     std::size_t bodyBytes = 0;
     int httpVersion = 11;
     bool tooManyLines = false;
@@ -68,6 +72,10 @@ private:
         }
         if (wantRealIp_ && beast::iequals(name, "X-Real-IP"))
             realIp.assign(value.data(), std::min<std::size_t>(value.size(), 64));
+        else if (beast::iequals(name, "Origin"))
+            origin = value.size() <= kMaxOrigin ? std::string(value.data(), value.size()) : "-";
+        else if (beast::iequals(name, "Access-Control-Request-Method"))
+            preflight = true;
     }
     void on_header_impl(beast::error_code&) override {}
     void on_body_init_impl(const boost::optional<std::uint64_t>&, beast::error_code&) override {}
@@ -92,6 +100,7 @@ private:
 const char* reason(int status) {
     switch (status) {
         case 200: return "OK";
+        case 204: return "No Content";
         case 400: return "Bad Request";
         case 404: return "Not Found";
         case 405: return "Method Not Allowed";
@@ -104,17 +113,23 @@ const char* reason(int status) {
     }
 }
 
-// The whole answer as bytes: status line, headers and (unless for HEAD) the body.
-std::string serialize(const BoardReply& reply, bool withBody, bool close, bool http10) {
+// The whole answer as bytes: status line, headers (the reply's, then `extra` lines) and
+// (unless for HEAD) the body. A 204 has neither body nor length.
+std::string serialize(const BoardReply& reply, bool withBody, bool close, bool http10,
+                      std::string_view extra = {}) {
     std::string out;
-    out.reserve(160 + reply.body.size());
+    out.reserve(160 + extra.size() + reply.body.size());
     out += http10 ? "HTTP/1.0 " : "HTTP/1.1 ";
     out += std::to_string(reply.status);
     out += ' ';
     out += reason(reply.status);
-    out += "\r\nContent-Type: application/json; charset=utf-8\r\nContent-Length: ";
-    out += std::to_string(reply.body.size());
     out += "\r\n";
+    if (reply.status != 204) {
+        out += "Content-Type: application/json; charset=utf-8\r\nContent-Length: ";
+        out += std::to_string(reply.body.size());
+        out += "\r\n";
+    }
+    out += extra;
     if (reply.retryAfterSeconds > 0) {
         out += "Retry-After: ";
         out += std::to_string(reply.retryAfterSeconds);
@@ -125,7 +140,7 @@ std::string serialize(const BoardReply& reply, bool withBody, bool close, bool h
     else if (http10)
         out += "Connection: keep-alive\r\n";
     out += "\r\n";
-    if (withBody) out += reply.body;
+    if (withBody && reply.status != 204) out += reply.body;
     return out;
 }
 
@@ -170,6 +185,7 @@ struct ServerState {
         : service(s),
           log(l),
           options(o),
+          cors(o.allowedOrigins),
           ioThreads(o.ioThreads > 0
                         ? o.ioThreads
                         : static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 64u))),
@@ -206,6 +222,7 @@ struct ServerState {
     BoardService& service;
     AccessLog& log;
     HttpOptions options;
+    CrossOrigin cors;
     int ioThreads;
     std::atomic<bool> stopping{false};
     int port = 0;
@@ -366,6 +383,14 @@ private:
             return send(BoardService::refusal(Outcome::BodyTooLarge), true, close, p.method,
                         path_);
 
+        if (p.method == "OPTIONS" && p.preflight && impl_.cors.allows(p.origin)) {
+            if (auto methods = BoardService::methodsFor(path_); !methods.empty()) {
+                BoardReply reply;
+                reply.status = 204;
+                return send(std::move(reply), false, close, p.method, path_,
+                            impl_.cors.preflightHeaders(p.origin, methods));
+            }
+        }
         const bool head = p.method == "HEAD";
         BoardRequest r;
         r.method = head ? std::string_view("GET") : std::string_view(p.method);
@@ -392,13 +417,17 @@ private:
         });
     }
 
+    // `headers`: instead of the cross-origin lines every answer gets.
     void send(BoardReply&& reply, bool withBody, bool close, std::string_view method,
-              std::string_view path) {
+              std::string_view path, std::optional<std::string> headers = std::nullopt) {
         close = close || impl_.stopping;
         if (impl_.log.enabled())
             impl_.log.write(logLine(client_, method, path, reply.status,
                                     static_cast<int>(reply.outcome), start_));
-        out_ = serialize(reply, withBody, close, parser_ && parser_->httpVersion == 10);
+        if (!headers && impl_.cors.enabled())
+            headers = impl_.cors.answerHeaders(parser_ ? std::string_view(parser_->origin) : "");
+        out_ = serialize(reply, withBody, close, parser_ && parser_->httpVersion == 10,
+                         headers ? std::string_view(*headers) : std::string_view());
         lowest().expires_after(std::chrono::seconds(impl_.options.timeoutSeconds));
         asio::async_write(stream_, asio::buffer(out_),
                           [self = this->shared_from_this(), close](beast::error_code ec,

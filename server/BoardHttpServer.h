@@ -11,7 +11,10 @@
 //    64 KiB are read and refused, so the client can read why; longer ones close the
 //    connection);
 //  - pipelined requests are answered one after another, in order;
-//  - answers are always whole (no range requests); HEAD is answered like GET, without a body.
+//  - answers are always whole (no range requests); HEAD is answered like GET, without a body;
+//  - cross-origin requests (a web build of the game on its own site) get Access-Control
+//    headers only when their Origin is one of `allowedOrigins`; a preflight OPTIONS from
+//    such an origin is answered 204, and from any other origin as before (405), without them.
 // Requests that may wait on storage (writes, and every request on a remote store) run on a
 // pool of blocking threads; the rest are answered on the event threads. An access-log line
 // is written per request, also for requests that could not be read. run() blocks; stop()
@@ -20,6 +23,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace sd::board {
 
@@ -46,6 +50,9 @@ struct HttpOptions {
     // Client address taken from X-Real-IP when the connection comes from this address (the
     // reverse proxy in front); empty: never.
     std::string trustedProxy;
+    // Origins ("https://host[:port]") whose pages may read the answers; empty: none, and no
+    // answer carries an Access-Control header.
+    std::vector<std::string> allowedOrigins;
 };
 
 class BoardHttpServer {

@@ -69,6 +69,12 @@ BoardReply BoardService::refusal(Outcome outcome, std::string_view msg) {
     return r;
 }
 
+std::string_view BoardService::methodsFor(std::string_view path) {
+    if (isReadRoute(path)) return "GET, HEAD";
+    if (isWriteRoute(path)) return "POST";
+    return {};
+}
+
 std::optional<BoardReply> BoardService::admit(const BoardRequest& request) {
     if (request.path == kHealth) return std::nullopt;
     const bool write = request.method == "POST";

@@ -54,6 +54,8 @@ public:
     BoardReply route(const BoardRequest& request);
     BoardReply handle(const BoardRequest& request);
 
+    /// The methods a route takes, as an Allow header lists them ("" for no route).
+    static std::string_view methodsFor(std::string_view path);
     /// A refusal in the shape of AjaxResult, with its HTTP status.
     static BoardReply refusal(Outcome outcome, std::string_view msg = {});
 

@@ -17,11 +17,21 @@
 namespace sd::board {
 namespace {
 
-// KEYS: 1 names, 2 tokens, 3 rank, 4 next id, 5 next seq, 6 top version, 7 folded names.
-// Registration: ARGV name, token hash, folded key, deadline (Redis time, ms). The same
-// registration sent again (same name and token) answers its id again, so a retry after a
-// lost reply is safe; one that reaches Redis after its deadline changes nothing (-2), so a
-// registration the server gave up on cannot be stored later behind its back.
+// KEYS: 1 names, 2 tokens, 3 rank, 4 next id, 5 next seq, 6 top version, 7 folded names,
+// 8 unconfirmed registrations (a sorted set of names by the Redis time they expire), 9 the
+// folded keys of the unconfirmed names.
+//
+// A registration is stored in two steps. The first stores the name, and marks it
+// unconfirmed until a confirm deadline; the second, sent once the server has the first
+// reply, confirms it, and only then is the pilot told. A name whose confirmation never came
+// (the reply was lost, the server gave up or died) is withdrawn by whichever server sweeps
+// first after its deadline, so no name is left behind without the pilot holding its token.
+//
+// Registration: ARGV name, token hash, folded key, deadline, confirm deadline (Redis time,
+// ms). The same registration sent again (same name and token) answers its id again, so a
+// retry after a lost reply is safe; one that reaches Redis after its deadline changes
+// nothing (-2), so a registration the server gave up on cannot be stored later behind its
+// back.
 const char* kRegisterScript = R"(
 local rec = redis.call('HGET', KEYS[1], ARGV[1])
 if rec then
@@ -38,15 +48,68 @@ local seq = redis.call('INCR', KEYS[5])
 redis.call('HSET', KEYS[1], ARGV[1], string.format('%d 0 %d', id, seq))
 redis.call('HSET', KEYS[2], ARGV[1], ARGV[2])
 redis.call('HSET', KEYS[7], ARGV[3], ARGV[1])
+redis.call('ZADD', KEYS[8], tonumber(ARGV[5]), ARGV[1])
+redis.call('HSET', KEYS[9], ARGV[1], ARGV[3])
 local member = string.format('%016x', seq) .. ARGV[1]
 redis.call('ZADD', KEYS[3], 0, member)
 if redis.call('ZRANK', KEYS[3], member) < 100 then redis.call('INCR', KEYS[6]) end
 return id
 )";
 
-// Takes back a registration whose answer never reached its pilot: ARGV name, token hash,
-// folded key, the deadline it was sent with. Only once the deadline has passed (-2 before),
-// and only while the record is still that registration, untouched.
+// Takes back an unconfirmed registration (the confirm, the sweep): its marks go in any
+// case; the name itself only while it holds no score (one that was used with its token,
+// or by an unsigned upload, stays).
+const std::string kUnregisterLua = R"(
+local function unregister(name)
+  local key = redis.call('HGET', KEYS[9], name)
+  redis.call('ZREM', KEYS[8], name)
+  redis.call('HDEL', KEYS[9], name)
+  local rec = redis.call('HGET', KEYS[1], name)
+  if not rec then return 0 end
+  local id, best, seq = string.match(rec, '^(%d+) (%d+) (%d+)$')
+  if tonumber(best) ~= 0 then return 0 end
+  redis.call('ZREM', KEYS[3], string.format('%016x', tonumber(seq)) .. name)
+  redis.call('HDEL', KEYS[1], name)
+  redis.call('HDEL', KEYS[2], name)
+  if key and redis.call('HGET', KEYS[7], key) == name then redis.call('HDEL', KEYS[7], key) end
+  redis.call('INCR', KEYS[6])
+  return 1
+end
+local function nowMs()
+  local t = redis.call('TIME')
+  return tonumber(t[1]) * 1000 + math.floor(tonumber(t[2]) / 1000)
+end
+)";
+
+// Confirms a registration: ARGV name, token hash. Its id; -1 when it is not (or no longer)
+// there; -2 when its confirm deadline has passed (it is withdrawn there and then).
+const std::string kConfirmScript = kUnregisterLua + R"(
+local rec = redis.call('HGET', KEYS[1], ARGV[1])
+if not rec or redis.call('HGET', KEYS[2], ARGV[1]) ~= ARGV[2] then return -1 end
+local id = tonumber(string.match(rec, '^(%d+) '))
+local due = redis.call('ZSCORE', KEYS[8], ARGV[1])
+if not due then return id end
+if nowMs() > tonumber(due) then
+  unregister(ARGV[1])
+  return -2
+end
+redis.call('ZREM', KEYS[8], ARGV[1])
+redis.call('HDEL', KEYS[9], ARGV[1])
+return id
+)";
+
+// Withdraws up to ARGV[1] registrations whose confirm deadline has passed. Returns how
+// many were looked at (the caller sweeps again while that is the whole batch).
+const std::string kSweepScript = kUnregisterLua + R"(
+local due = redis.call('ZRANGEBYSCORE', KEYS[8], '-inf', nowMs(), 'LIMIT', 0, tonumber(ARGV[1]))
+for i = 1, #due do unregister(due[i]) end
+return #due
+)";
+
+// Takes back a registration whose confirmation was sent but never answered (it may have been
+// confirmed): ARGV name, token hash, folded key, the confirm deadline. Only once that
+// deadline has passed (-2 before: a confirmation may still arrive), and only while the record
+// is still that registration, untouched.
 const char* kWithdrawScript = R"(
 local t = redis.call('TIME')
 if tonumber(t[1]) * 1000 + math.floor(tonumber(t[2]) / 1000) <= tonumber(ARGV[4]) then return -2 end
@@ -57,6 +120,8 @@ if tonumber(best) ~= 0 then return 0 end
 redis.call('ZREM', KEYS[3], string.format('%016x', tonumber(seq)) .. ARGV[1])
 redis.call('HDEL', KEYS[1], ARGV[1])
 redis.call('HDEL', KEYS[2], ARGV[1])
+redis.call('ZREM', KEYS[8], ARGV[1])
+redis.call('HDEL', KEYS[9], ARGV[1])
 if redis.call('HGET', KEYS[7], ARGV[3]) == ARGV[1] then redis.call('HDEL', KEYS[7], ARGV[3]) end
 redis.call('INCR', KEYS[6])
 return 1
@@ -151,7 +216,8 @@ struct RedisBoardStore::Impl {
           pipeline(address, static_cast<int>(std::max<std::size_t>(1, o.maxConnections)),
                    o.timeoutMs) {
         for (const char* k :
-             {"names", "tokens", "rank", "next_id", "next_seq", "top_version", "folded"})
+             {"names", "tokens", "rank", "next_id", "next_seq", "top_version", "folded",
+              "unconfirmed", "unconfirmed_keys"})
             keys.push_back(o.keyPrefix + k);
     }
     ~Impl() {
@@ -172,12 +238,13 @@ struct RedisBoardStore::Impl {
     }
     void withdrawLater(Withdrawal w);
     void withdrawLoop();
+    void sweep();
 
     Options options;
     RedisAddress address;
     RedisPipeline pipeline;
     std::vector<std::string> keys;
-    std::string registerSha, withdrawSha, submitSha, standingSha, topSha, rateSha;
+    std::string registerSha, confirmSha, sweepSha, withdrawSha, submitSha, standingSha, topSha, rateSha;
     std::int64_t clockOffsetMs = 0;  // Redis's clock minus ours
 
     std::mutex withdrawMutex;
@@ -190,7 +257,8 @@ struct RedisBoardStore::Impl {
 // Runs a script by its hash; a Redis that restarted has forgotten it, so send it again.
 RedisReply RedisBoardStore::Impl::script(const std::string& sha, const char* source,
                                          std::initializer_list<std::string_view> args) {
-    std::vector<std::string_view> full = {"EVALSHA", sha, "7"};
+    const std::string count = std::to_string(keys.size());
+    std::vector<std::string_view> full = {"EVALSHA", sha, count};
     full.insert(full.end(), keys.begin(), keys.end());
     full.insert(full.end(), args.begin(), args.end());
     RedisReply r = pipeline.call(full);
@@ -240,6 +308,8 @@ void RedisBoardStore::Impl::startUp() {
         return std::string(text(r.get()));
     };
     registerSha = load(kRegisterScript);
+    confirmSha = load(kConfirmScript.c_str());
+    sweepSha = load(kSweepScript.c_str());
     withdrawSha = load(kWithdrawScript);
     submitSha = load(kSubmitScript);
     standingSha = load(kStandingScript);
@@ -307,20 +377,24 @@ void RedisBoardStore::Impl::withdrawLater(Withdrawal w) {
     withdrawWake.notify_all();
 }
 
-// Keeps trying until Redis answers: the registration is taken back once its deadline has
-// passed, or found never stored.
+// Sweeps the unconfirmed registrations of every server now and then (and at once at the
+// start), and keeps trying the withdrawals of this one until Redis answers: each is taken
+// back once its deadline has passed, or found already gone.
 void RedisBoardStore::Impl::withdrawLoop() {
+    using Clock = std::chrono::steady_clock;
+    auto nextSweep = Clock::now();
     std::unique_lock lock(withdrawMutex);
     for (;;) {
-        withdrawWake.wait_for(lock, std::chrono::milliseconds(500),
-                              [this] { return closing || !withdrawals.empty(); });
-        if (withdrawals.empty()) {
-            if (closing) return;
-            continue;
-        }
+        withdrawWake.wait_until(lock, std::min(nextSweep, Clock::now() + std::chrono::milliseconds(500)),
+                                [this] { return closing || !withdrawals.empty(); });
+        if (closing) return;  // a confirmation whose answer never came is left as it is
         std::vector<Withdrawal> todo;
         todo.swap(withdrawals);
         lock.unlock();
+        if (Clock::now() >= nextSweep) {
+            nextSweep = Clock::now() + std::chrono::milliseconds(options.sweepMs);
+            sweep();
+        }
         std::vector<Withdrawal> again;
         for (auto& w : todo) {
             try {
@@ -333,8 +407,22 @@ void RedisBoardStore::Impl::withdrawLoop() {
             }
         }
         lock.lock();
-        if (closing) return;  // what is left is logged nowhere: the process is ending
         for (auto& w : again) withdrawals.push_back(std::move(w));
+    }
+}
+
+void RedisBoardStore::Impl::sweep() {
+    constexpr int kBatch = 100;
+    const std::string batch = std::to_string(kBatch);
+    try {
+        for (int round = 0; round < 100; ++round) {
+            RedisReply r = script(sweepSha, kSweepScript.c_str(), {batch});
+            if (r->type != REDIS_REPLY_INTEGER || r->integer == 0) return;
+            Log::write("已撤回 ", r->integer, " 个未能确认的注册");
+            if (r->integer < kBatch) return;
+        }
+    } catch (const StoreUnavailable&) {
+        // Redis away: the next sweep, here or on another server, does it.
     }
 }
 
@@ -352,25 +440,39 @@ Registration RedisBoardStore::registerName(std::string_view name, std::string_vi
                                            const TokenHash& tokenHash) {
     std::string_view hash(reinterpret_cast<const char*>(tokenHash.data()), tokenHash.size());
     // Each attempt must reach Redis well within the reply time-out; once a reply is late,
-    // its deadline has passed too, and it can no longer register anything.
+    // its deadline has passed too, and it can no longer register anything. A name stored by
+    // a lost attempt stays unconfirmed, and is swept after its confirm deadline.
     const int budget = std::max(100, impl_->options.timeoutMs / 2);
-    std::string deadline;
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        deadline = impl_->deadlineIn(budget);
+    std::optional<std::uint64_t> id;
+    std::string confirmBy;
+    for (int attempt = 0; attempt < 2 && !id; ++attempt) {
+        std::string deadline = impl_->deadlineIn(budget);
+        confirmBy = impl_->deadlineIn(4 * budget);
         try {
             RedisReply r = impl_->script(impl_->registerSha, kRegisterScript,
-                                         {name, hash, foldKey, deadline});
+                                         {name, hash, foldKey, deadline, confirmBy});
             if (r->type != REDIS_REPLY_INTEGER) return {Outcome::StorageFailed, 0};
             if (r->integer == -1) return {Outcome::NameTaken, 0};
             if (r->integer == -2) continue;  // too late for that deadline: nothing stored
-            return {Outcome::Ok, static_cast<std::uint64_t>(r->integer)};
+            id = static_cast<std::uint64_t>(r->integer);
         } catch (const StoreUnavailable& e) {
             // Lost or late: it may have been stored. The same registration again tells.
             Log::write("排行榜写入失败：", e.what());
         }
     }
-    // Still unknown: make sure it is not left behind without its pilot.
-    impl_->withdrawLater({std::string(name), std::string(hash), std::string(foldKey), deadline});
+    if (!id) return {Outcome::StorageFailed, 0};
+    // Stored: confirmed before the pilot is told. A retry answers the same.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            RedisReply r = impl_->script(impl_->confirmSha, kConfirmScript.c_str(), {name, hash, foldKey});
+            if (r->type != REDIS_REPLY_INTEGER || r->integer < 0) return {Outcome::StorageFailed, 0};
+            return {Outcome::Ok, static_cast<std::uint64_t>(r->integer)};
+        } catch (const StoreUnavailable& e) {
+            Log::write("排行榜写入失败：", e.what());
+        }
+    }
+    // It may have been confirmed: take it back once no confirmation can arrive any more.
+    impl_->withdrawLater({std::string(name), std::string(hash), std::string(foldKey), confirmBy});
     return {Outcome::StorageFailed, 0};
 }
 

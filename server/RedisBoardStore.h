@@ -3,8 +3,8 @@
 // processes can answer for the same board. Layout under a key prefix: a hash of names to
 // "id score seq", a hash of names to token hashes, a sorted set for the order (score =
 // minus the best score, member = the 16-hex-digit tie-break sequence followed by the name,
-// so equal scores sort by the earlier best), counters for ids and sequences, and a top-list
-// version. Every change is one Lua script, so it is atomic across processes; durability is
+// so equal scores sort by the earlier best), counters for ids and sequences, a top-list
+// version, and the registrations not yet confirmed (see registerName). Every change is one Lua script, so it is atomic across processes; durability is
 // Redis's own (run it with appendonly yes and appendfsync always).
 #include <memory>
 #include <string>
@@ -21,6 +21,7 @@ public:
         std::size_t maxConnections = 4;  // pipelined connections
         int timeoutMs = 2000;             // a reply later than this counts as lost
         int loadWaitSeconds = 300;        // how long to wait for a Redis still loading its data
+        int sweepMs = 1000;               // how often unconfirmed registrations are swept
     };
 
     /// Connects once to check the address and load the scripts. Throws std::runtime_error.
@@ -29,6 +30,9 @@ public:
     RedisBoardStore(const RedisBoardStore&) = delete;
     RedisBoardStore& operator=(const RedisBoardStore&) = delete;
 
+    /// Two steps: the name is stored unconfirmed, then confirmed; only a confirmed one is
+    /// reported Ok. An unconfirmed name (its answer lost, or its server gone) is withdrawn by
+    /// the sweep of any server once its confirm deadline has passed.
     Registration registerName(std::string_view name, std::string_view foldKey,
                               const TokenHash& tokenHash) override;
     Outcome submitScore(std::string_view name, std::int32_t score,

@@ -16,6 +16,7 @@
 #include "server/AccessLog.h"
 #include "server/BoardHttpServer.h"
 #include "server/BoardService.h"
+#include "server/CrossOrigin.h"
 #include "server/RedisBoardStore.h"
 #include "server/SqliteBoardStore.h"
 
@@ -123,6 +124,16 @@ int main(int argc, char** argv) {
     app.add_option("--trusted-proxy", http.trustedProxy,
                    "address of the reverse proxy in front: its X-Real-IP header names the client "
                    "(for rate limits and the log)");
+    app.add_option("--allow-origin", http.allowedOrigins,
+                   "a web page origin (https://host[:port]) whose requests may read the answers "
+                   "(the web build of the game); may be given more than once, or comma-separated "
+                   "in SD_BOARD_ALLOW_ORIGIN. Default: none, no cross-origin headers")
+        ->envname("SD_BOARD_ALLOW_ORIGIN")
+        ->delimiter(',')
+        ->check([](const std::string& v) -> std::string {
+            if (CrossOrigin::normalize(v)) return {};
+            return "not a web origin (http[s]://host[:port], no path): " + v;
+        });
     auto* cert = app.add_option("--cert", http.certPath, "TLS certificate (PEM); needs --key")
                      ->check(CLI::ExistingFile);
     auto* key = app.add_option("--key", http.keyPath, "TLS private key (PEM); needs --cert")

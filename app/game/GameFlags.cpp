@@ -95,6 +95,20 @@ void GameFlags::add(CLI::App& cli) {
                  "Do not wait for the display's refresh (frame-rate measurements)");
     cli.add_flag("--software", software, "Use SDL's software renderer in the window");
     cli.add_flag("--bot", bot, "The pilot bot flies every run (through the same inputs a player has)");
+    auto* rec = cli.add_option(
+        "--record", record,
+        "Record the session into a replay file: the seed, this build's id, the profile it "
+        "starts from, every frame's input (stick, keys, taps, text), the rewarded-video events "
+        "and a state hash every second");
+    cli.add_option("--replay", replay,
+                   "Play a replay file back (in a window, or with --headless) from a copy of its "
+                   "profile, offline; stops with a message at the first second whose state "
+                   "differs. Exit status 0 identical, 3 differs, 4 another build recorded it")
+        ->check(CLI::ExistingFile)
+        ->excludes(rec);
+    cli.add_option("--summary", summary,
+                   "At the end, write a JSON summary of the session: sectors reached, kills, "
+                   "coins, buffs picked, deaths, frames, the final state hash");
     cli.add_flag("--stats", stats,
                  "At the end, print the time to the first frame, frames drawn per second and "
                  "peak memory (bench/ reads them)");

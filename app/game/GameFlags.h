@@ -29,6 +29,9 @@ struct GameFlags {
     bool software = false;
     bool stats = false;
     bool bot = false;
+    std::string record;
+    std::string replay;
+    std::string summary;
     /// The --scene help text (empty: the game's).
     std::string sceneHelp;
     std::string scene;

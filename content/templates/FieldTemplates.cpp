@@ -18,6 +18,7 @@
 #include "engine/scene/Scene.h"
 #include "game/exploration/SigalPoint.h"
 #include "game/exploration/StarPlant.h"
+#include "game/extras/BackGroupEffect.h"
 #include "game/waves/SmallYunshi.h"
 #include "game/waves/YunshiManger.h"
 
@@ -146,6 +147,11 @@ void registerStars(const sd::JsonReader& field) {
 
     const auto backs = strings(field["starBack"]["sprites"]);
     const float backWidth = field["starBack"]["width"].asFloat();
+    const sd::JsonReader glowData = loadData("backdrop.json")["glow"];
+    std::vector<sd::Sprite> glowLooks;
+    for (const auto& g : glowData["sprites"].elements())
+        glowLooks.push_back(spriteOfWidth(g.asString(), glowData["width"].asFloat()));
+    if (glowLooks.size() < 4) glowData["sprites"].fail("expected four glow sprites");
     sd::TemplateRegistry::add(
         poolTemplateName(PoolType::StarBack), [=](sd::Scene& s) -> sd::Entity& {
             sd::Entity& e = s.createEntity("背景星");
@@ -154,6 +160,10 @@ void registerStars(const sd::JsonReader& field) {
                 backs[static_cast<size_t>(sd::Random::range(0, static_cast<int>(backs.size())))];
             e.addComponent<sd::SpriteRenderer>(spriteOfWidth(pick, backWidth))
                 .setSortingOrder(kStarBackOrder);
+            // Behind it, a glow that breathes out now and then.
+            sd::Entity& glow = s.createEntity("呼吸光", &e);
+            glow.addComponent<sd::SpriteRenderer>(glowLooks[0]).setSortingOrder(kStarBackOrder - 1);
+            glow.addComponent<BackGroupEffect>().sprites = glowLooks;
             return e;
         });
 }

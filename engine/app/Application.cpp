@@ -63,6 +63,7 @@ struct Application::Impl {
     wall::time_point last{};
     wall::time_point fpsStart{};
     long fpsFrames = 0;
+    wall::time_point lastPresent{};  // for the frame-rate readout
     double acc = 0.0;
     bool first = true;
 
@@ -207,6 +208,10 @@ bool Application::Impl::windowStep(Application& app) {
     saveShots(app, *main, limitReached(app));
     main->endFrame();
     drawn(app);
+    const auto presented = wall::now();
+    if (lastPresent != wall::time_point{})
+        Time::setPresentedFrameSeconds(std::chrono::duration<double>(presented - lastPresent).count());
+    lastPresent = presented;
     ++fpsFrames;
     double span = std::chrono::duration<double>(wall::now() - fpsStart).count();
     if (span >= 1.0) {
@@ -305,6 +310,7 @@ int Application::finish() {
         m.saveShots(*this, *m.main, true);
         m.main->endFrame();
     }
+    if (config_.afterLastFrame) config_.afterLastFrame();
     for (const auto& r : m.pending) {
         Log::write("截图未完成：", r.path.string(), "（运行在 ", m.simTime, " 秒结束）");
         m.failed = true;

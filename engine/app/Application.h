@@ -19,6 +19,7 @@
 // simulated frame it calls sd::detail::beginInputFrame().
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -63,6 +64,9 @@ struct AppConfig {
     bool printStats = false;
     /// When the process began (main's first line); default: when run() starts.
     std::optional<std::chrono::steady_clock::time_point> startedAt;
+    /// Called once after the last simulated frame, while its scene is still loaded (a replay
+    /// takes its final state hash here).
+    std::function<void()> afterLastFrame;
 };
 
 class Application {

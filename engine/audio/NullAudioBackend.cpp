@@ -15,8 +15,14 @@ int NullAudioBackend::play(std::shared_ptr<const AudioClip> clip, float volume, 
     if (!clip || clip->frameCount() == 0) return 0;
     std::erase_if(voices_, [this](const auto& kv) { return !alive(kv.second); });
     int id = nextId_++;
+    ++perClip_[clip.get()];
     voices_[id] = Voice{std::move(clip), volume, loop, Time::unscaledTimeAsDouble()};
     return id;
+}
+
+int NullAudioBackend::startedWith(const AudioClip* clip) const {
+    const auto it = perClip_.find(clip);
+    return it == perClip_.end() ? 0 : it->second;
 }
 
 void NullAudioBackend::stop(int voice) {

@@ -24,6 +24,8 @@ public:
     const AudioClip* clip(int voice) const;
     /// Voices started so far.
     int started() const { return nextId_ - 1; }
+    /// Voices started so far with this clip (what a listener would have heard of it).
+    int startedWith(const AudioClip* clip) const;
     /// Voices playing now.
     int playingCount() const;
 
@@ -36,6 +38,7 @@ private:
     };
     bool alive(const Voice& v) const;
     std::map<int, Voice> voices_;
+    std::map<const AudioClip*, int> perClip_;
     int nextId_ = 1;
 };
 

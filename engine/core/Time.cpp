@@ -13,6 +13,7 @@ struct TimeState {
     float timeScale = 1.0f;
     long frames = 0;
     int targetFrameRate = -1;
+    double presented = 0.0;
     bool inFixed = false;
 };
 
@@ -41,6 +42,8 @@ void Time::setFixedDeltaTime(float seconds) {
 }
 int Time::targetFrameRate() { return st().targetFrameRate; }
 void Time::setTargetFrameRate(int fps) { st().targetFrameRate = fps; }
+double Time::presentedFrameSeconds() { return st().presented; }
+void Time::setPresentedFrameSeconds(double seconds) { st().presented = seconds > 0 ? seconds : 0.0; }
 
 void Time::reset() { st() = TimeState{}; }
 

@@ -30,6 +30,10 @@ public:
     /// The simulation itself always advances by frameDuration().
     static int targetFrameRate();
     static void setTargetFrameRate(int fps);
+    /// Wall-clock seconds between the last two frames the window presented; 0 when nothing
+    /// is presented (headless). Diagnostics only (a frame-rate readout): gameplay never reads it.
+    static double presentedFrameSeconds();
+    static void setPresentedFrameSeconds(double seconds);
 
     /// Back to time zero and the defaults (a new process, or a test).
     static void reset();

@@ -38,6 +38,11 @@ State& state() {
     return s;
 }
 
+Input::FrameHook& frameHook() {
+    static Input::FrameHook hook;
+    return hook;
+}
+
 int index(Key k) {
     return static_cast<int>(k);
 }
@@ -205,6 +210,10 @@ void Input::enqueue(InputEvent event) {
     state().queue.push_back(std::move(event));
 }
 
+void Input::setFrameHook(FrameHook hook) {
+    frameHook() = std::move(hook);
+}
+
 void Input::applyQueuedEvents() {
     State& s = state();
     s.down.fill(false);
@@ -220,6 +229,7 @@ void Input::applyQueuedEvents() {
     }
     s.frame = std::move(s.queue);
     s.queue.clear();
+    if (frameHook()) frameHook()(s.frame);
     for (const InputEvent& e : s.frame) apply(e);
     std::sort(s.touches.begin(), s.touches.end(),
               [](const Touch& a, const Touch& b) { return a.id < b.id; });

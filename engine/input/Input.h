@@ -10,6 +10,7 @@
 // Positions are screen pixels, origin top-left, y down (as the renderer and camera use them).
 // Pointer id 0 is the mouse (its left button acts as a touch); fingers get ids 1, 2, ... (the
 // smallest free id when they land).
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -91,6 +92,12 @@ public:
     static void enqueue(InputEvent event);
     /// Applies the queued events: the work of detail::beginInputFrame().
     static void applyQueuedEvents();
+
+    /// A hook that sees (and may change) each frame's events before they are applied: a replay
+    /// recorder writes them down, a replay player puts the recorded ones in their place. It is
+    /// called once per applyQueuedEvents, that is once per simulated frame. Empty: no hook.
+    using FrameHook = std::function<void(std::vector<InputEvent>& events)>;
+    static void setFrameHook(FrameHook hook);
 };
 
 }  // namespace sd

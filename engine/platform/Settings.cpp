@@ -41,6 +41,7 @@ const Key kKeys[] = {
     {"master_volume", Kind::Volume, &Settings::masterVolume},
     {"music_volume", Kind::Volume, &Settings::musicVolume},
     {"effects_volume", Kind::Volume, &Settings::effectsVolume},
+    {"show_fps", Kind::Integer, &Settings::showFps},
 };
 
 const Key* findKey(std::string_view name) {

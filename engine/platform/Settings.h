@@ -27,6 +27,7 @@
 //   master_volume        1.0                        0..1
 //   music_volume         1.0                        0..1
 //   effects_volume       1.0                        0..1
+//   show_fps             0                          1: the run shows a frame-rate readout
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -74,6 +75,7 @@ struct Settings {
     float masterVolume = 1.0f;
     float musicVolume = 1.0f;
     float effectsVolume = 1.0f;
+    int showFps = 0;
 
     /// Defaults, then the file, the environment and the overrides. Errors name the file (or
     /// "environment SD_X", "--set") and the key.

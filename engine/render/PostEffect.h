@@ -12,6 +12,9 @@
 //     "_ColorDrift"     (x: fraction of the width red separates from green/blue,
 //                        y: phase of the drift).
 // Any other kind, or a disabled effect, passes the picture through unchanged.
+//
+// By default the effect covers the world picture only; with setCoversScreen(true) the screen
+// overlays (the UI canvases) are drawn into the picture first, so the whole screen glitches.
 #include <array>
 #include <map>
 #include <string>
@@ -28,6 +31,9 @@ public:
     const std::string& kind() const { return kind_; }
     bool enabled() const { return enabled_; }
     void setEnabled(bool on) { enabled_ = on; }
+    /// True: the screen overlays go through the effect too (default: the world only).
+    bool coversScreen() const { return coversScreen_; }
+    void setCoversScreen(bool on) { coversScreen_ = on; }
 
     void setFloat(std::string_view name, float v) { setVector(name, {v, 0, 0, 0}); }
     void setVector(std::string_view name, Value v);
@@ -40,6 +46,7 @@ public:
 private:
     std::string kind_;
     bool enabled_ = true;
+    bool coversScreen_ = false;
     std::map<std::string, Value, std::less<>> values_;
 };
 

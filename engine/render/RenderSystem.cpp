@@ -109,7 +109,8 @@ void RenderSystem::draw(Renderer& renderer) {
             ++lastDrawn_;
         }
     }
-    if (effect) renderer.endPostEffect(*effect);
+    const bool wholeScreen = effect && effect->coversScreen();
+    if (effect && !wholeScreen) renderer.endPostEffect(*effect);
 
     std::vector<ScreenDrawable*> overlays = screen_;
     std::stable_sort(overlays.begin(), overlays.end(),
@@ -117,6 +118,7 @@ void RenderSystem::draw(Renderer& renderer) {
                          return a->screenOrder() < b->screenOrder();
                      });
     for (ScreenDrawable* d : overlays) d->drawScreen(renderer);
+    if (wholeScreen) renderer.endPostEffect(*effect);
 }
 
 }  // namespace sd

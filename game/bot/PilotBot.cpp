@@ -39,7 +39,9 @@ Vec2 unit(Vec2 v) {
 
 }  // namespace
 
-void PilotBot::onDisable() { stick({0, 0}); }
+void PilotBot::onDisable() {
+    if (!handsOff) stick({0, 0});
+}
 
 void PilotBot::stick(Vec2 v) {
     // The stick is sent only when it moves (a held stick stays where it was).
@@ -56,6 +58,7 @@ void PilotBot::fire(float dt) {
 }
 
 void PilotBot::update() {
+    if (handsOff) return;
     const float dt = sd::Time::deltaTime();
     GameManger* gm = GameManger::instance;
     PlayerManger* pm = PlayerManger::instance;

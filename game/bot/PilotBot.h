@@ -37,6 +37,9 @@ public:
     Options options;
     /// Process-wide: the game scene's builder gives every run a bot (the --bot flag).
     static inline bool flyEveryRun = false;
+    /// Process-wide: the bot is there but touches nothing (a replay of a bot's run plays its
+    /// recorded input; the bot stays in the scene so the scene is the one that was recorded).
+    static inline bool handsOff = false;
 
     // What it has done (the summary and tests read them).
     int cardsTaken = 0;

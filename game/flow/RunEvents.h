@@ -61,6 +61,7 @@ enum class RunListener : int {
     Tips = 70,
     Robot = 80,
     RunController = 90,
+    Observers = 95,  // read-only watchers outside the run (the session summary)
     Tests = 100,
 };
 

@@ -75,15 +75,23 @@ void NewMainMenuView::start() {
     SaveSystem& save = SaveSystem::Instance();
     if (g.oneEndHelp) {
         save.isLogo = true;
+        if (logoPanel) logoPanel->setActive(false);
         openPop("已完成教程", 1.0f);
         if (helpPanel) helpPanel->setActive(true);
         save.Save_Game_Data(g);
     }
-    // The logo sequence plays once per launch; until it exists the home screen opens at once.
-    save.isLogo = true;
     clearHomeText();
-    initHome();
-    ShowHomeEntity();
+    // The logo splash plays once per launch; it then shows the home screen itself (or starts
+    // the tutorial run for a pilot who has not flown it).
+    if (save.isLogo || !logoPanel) {
+        save.isLogo = true;
+        initHome();
+        ShowHomeEntity();
+        if (logoPanel) logoPanel->setActive(false);
+    } else {
+        logoPanel->setActive(true);
+        save.isLogo = true;
+    }
 
     if (mainMenu_openBox)
         mainMenu_openBox->onClick().addListener([this] {
@@ -315,6 +323,7 @@ void NewMainMenuView::pressFocused() {
 void NewMainMenuView::update() {
     using sd::Input;
     using sd::Key;
+    if (logoPanel && logoPanel->activeInHierarchy()) return;  // the splash has the keys
     const bool back = Input::getKeyDown(Key::Escape) || Input::gamepadButtonDown(1);
     if (qiandaoView && qiandaoView->activeInHierarchy()) {
         if (back) qiandaoView->setActive(false);

@@ -123,6 +123,7 @@ public:
     sd::Entity* backGroup_Black_shang = nullptr;
     sd::Entity* backGroup_Black_xia = nullptr;
     sd::Entity* helpPanel = nullptr;
+    sd::Entity* logoPanel = nullptr;  // the logo splash, shown on the first home screen of a launch
     sd::Entity* qiandaoView = nullptr;
     sd::ui::Button* deskTopButton = nullptr;
     sd::ui::Button* qiandaoButton = nullptr;

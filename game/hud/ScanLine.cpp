@@ -50,7 +50,6 @@ void ScanLine::ReturnLineMubu() {
 
 void ScanLine::ScanLineScanceAfter() {
     isScanLineing = false;
-    ++scansDone;
     RunState::events().publish(ScanFinished{});
     if (PlayerManger::instance) PlayerManger::instance->returnSpeed();
 }

@@ -25,6 +25,4 @@ public:
     /// The curtain (an image) that follows the line down.
     sd::Entity* scanLineMubu = nullptr;
     bool isScanLineing = false;
-    /// Scans finished (the robot's collection line comes with it).
-    int scansDone = 0;
 };

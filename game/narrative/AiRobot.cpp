@@ -83,7 +83,6 @@ void AiRobot::update() {
 
 void AiRobot::Chat(const std::vector<ChatStr>& chatStrs) {
     lastChat = chatStrs;
-    ++chatCount;
     clearText();
     ensurePulse();
 
@@ -141,7 +140,6 @@ void AiRobot::deadChat() {
 }
 
 void AiRobot::showButtomTip(const std::string& txt) {
-    lastButtomTip = txt;
     if (tipImage) Tweens::scaleY(tipImage->entity(), 1.0f, 0.3f);
     if (tipText) {
         sd::ui::Text* t = tipText;
@@ -193,7 +191,6 @@ void AiRobot::chirp() {
     const double now = sd::Time::timeAsDouble();
     if (lastChirp_ >= 0.0 && now - lastChirp_ < kChirpGap) return;
     lastChirp_ = now;
-    ++chirpCount_;
     if (voice && typeClip) voice->playOneShot(typeClip);
 }
 

@@ -140,14 +140,9 @@ public:
     std::vector<std::string> randomChats;
     std::vector<std::string> deadStr;
 
-    /// The lines of the latest chat, the latest bottom tip, and the chats started so far (the
-    /// frame readout and tests read them).
+    /// The lines of the chat being typed, or of the last one.
     std::vector<ChatStr> lastChat;
-    std::string lastButtomTip;
-    int chatCount = 0;
 
-    /// Chirps played while typing (the sound switch silences them).
-    int chirpCount() const { return chirpCount_; }
     /// Seconds between two chirps at most one.
     static constexpr float kChirpGap = 0.06f;
 
@@ -172,5 +167,4 @@ private:
     sd::Tween dockFill_;
     int typedLength_ = 0;
     double lastChirp_ = -1.0;
-    int chirpCount_ = 0;
 };

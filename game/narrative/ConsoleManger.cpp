@@ -241,7 +241,6 @@ void ConsoleManger::closeTop() { Tweens::scaleY(entity(), 0.0f, 0.15f); }
 // --------------------------------------------------------------------------- the station
 
 void ConsoleManger::ShowSpaceStationView() {
-    ++stationViewCount;
     if (RunState* run = RunState::current()) run->nowGameSance = GameSance::View;
     openTop();
     if (auto* img = entity().getComponent<sd::ui::Image>()) img->setColor(img->color().withAlpha(1.0f));

@@ -73,8 +73,6 @@ public:
     sd::Entity* terminalReturnButton = nullptr;
     sd::ui::InputField* inputName = nullptr;
 
-    /// Station views opened so far (tests and the frame readout read it).
-    int stationViewCount = 0;
     /// True from the boot until the start button is pressed.
     bool terminalRunning() const { return booted_ && !started_; }
     void markStarted() { started_ = true; }

@@ -82,6 +82,5 @@ void AudioManger::playLevelUp() {
 
 void AudioManger::effect(const std::shared_ptr<const sd::AudioClip>& clip) {
     if (!isAudio || !clip) return;
-    ++effectCount;
     sd::Audio::playOneShot(clip, effectsVolume, sd::AudioGroup::Effects);
 }

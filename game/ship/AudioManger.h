@@ -66,8 +66,6 @@ public:
 
     /// False while the sound switch is off.
     bool isAudio = true;
-    /// How many effects were started (tests and the frame readout read it).
-    int effectCount = 0;
 
 private:
     void effect(const std::shared_ptr<const sd::AudioClip>& clip);

@@ -4,7 +4,6 @@
 #include "game/ship/PlayerManger.h"
 
 void KillButton::onPointerDown(const sd::ui::PointerEvent&) {
-    ++pressCount;
     if (kaihuoEffect) kaihuoEffect->setActive(true);
     if (PlayerManger::instance) PlayerManger::instance->AttBullet();
 }

@@ -12,5 +12,4 @@ public:
     void onPointerUp(const sd::ui::PointerEvent& e) override;
 
     sd::Entity* kaihuoEffect = nullptr;  // the muzzle flash (scene)
-    int pressCount = 0;
 };

@@ -14,64 +14,14 @@
 #include <vector>
 
 #include "engine/render/Image.h"
-
-extern char** environ;
+#include "tests/e2e/RunExe.h"
 
 using namespace sd;
 namespace fs = std::filesystem;
+using sd::test::Result;
+using sd::test::runExe;
 
 namespace {
-
-struct Result {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-Result runExe(const char* exe, const std::vector<std::string>& args, const fs::path& dir,
-              const std::vector<std::string>& extraEnv = {}) {
-    std::vector<std::string> argv{exe};
-    argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<char*> cargv;
-    for (auto& a : argv) cargv.push_back(a.data());
-    cargv.push_back(nullptr);
-    // The caller's environment with the overrides replacing variables of the same name.
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-        std::string kv = *e;
-        bool replaced = false;
-        for (const auto& x : extraEnv)
-            if (kv.substr(0, kv.find('=') + 1) == x.substr(0, x.find('=') + 1)) replaced = true;
-        if (!replaced) env.push_back(kv);
-    }
-    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
-    std::vector<char*> cenv;
-    for (auto& e : env) cenv.push_back(e.data());
-    cenv.push_back(nullptr);
-    const fs::path out = dir / "stdout.txt", err = dir / "stderr.txt";
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&fa, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = 0;
-    Result r;
-    if (posix_spawn(&pid, cargv[0], &fa, nullptr, cargv.data(), cenv.data()) == 0) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    posix_spawn_file_actions_destroy(&fa);
-    r.out = slurp(out);
-    r.err = slurp(err);
-    return r;
-}
 
 Result runGame(const std::vector<std::string>& args, const fs::path& dir,
                const std::vector<std::string>& extraEnv = {}) {
@@ -143,9 +93,10 @@ TEST_F(GameExecutable, WindowLoopRunsAndShootsOnTheOffscreenDriver) {
     ASSERT_EQ(img.width(), 640);
     ASSERT_EQ(img.height(), 360);
     EXPECT_EQ(img.rgba(5, 5), 0x070B1AFFu);
+    // Half a second in, a fresh launch shows its logo splash: count what differs from the navy.
     int lit = 0;
     for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x) lit += img.pixel(x, y).g > 0.6f;
+        for (int x = 0; x < img.width(); ++x) lit += img.rgba(x, y) != 0x070B1AFFu;
     EXPECT_GT(lit, 1000);
 }
 
@@ -166,7 +117,8 @@ TEST_F(GameExecutable, HelpAndBadFlags) {
     EXPECT_EQ(help.exitCode, 0);
     for (const char* flag :
          {"--headless", "--seconds", "--frames", "--seed", "--data-dir", "--config", "--screenshot",
-          "--at", "--window", "--fullscreen", "--scene"})
+          "--at", "--window", "--fullscreen", "--scene", "--bot", "--record", "--replay",
+          "--summary"})
         EXPECT_NE(help.out.find(flag), std::string::npos) << flag;
 
     Result window = runGame({"--headless", "--frames", "1", "--window", "wide"}, dir);

@@ -48,6 +48,9 @@ void GameSceneFixture::SetUp() {
     GameSet::resetShared();
     CountData::resetShared();
     SaveSystem::Instance().forgetReads();
+    // As if this process had shown its logo splash already: the home screen opens at once.
+    // The splash's own tests clear it.
+    SaveSystem::Instance().isLogo = true;
     AwakeBoxItemManger::Instance().boxItems.clear();
     content::registerGameContent();
 }

@@ -86,9 +86,10 @@ TEST_F(BuffCardsTest, ALevelUpHoldsTheRunChoosesOnceAndGoesOn) {
     EXPECT_FALSE(ui().buffCard1->activeSelf());
     EXPECT_FALSE(ui().buffCard2->activeSelf());
     EXPECT_FALSE(ui().isClickBuffCard);
-    EXPECT_EQ(AiRobot::instance->lastButtomTip, "技能安装成功");
     EXPECT_EQ(ui().buffCardA->processImageText->text(), "安装");
     EXPECT_EQ(buffs().havaBuffs.size(), 1u);
+    seconds(0.5f);  // the robot's tip strip types it in half a second
+    EXPECT_EQ(AiRobot::instance->tipText->text(), "技能安装成功");
 }
 
 TEST_F(BuffCardsTest, TwoLevelUpsInARowOfferFreshDrawsAndInstallOneEach) {

@@ -18,8 +18,8 @@
 #include "engine/ui/Text.h"
 #include "game/run/GameManger.h"
 #include "game/hud/NumberText.h"
+#include "game/flow/PoolManger.h"
 #include "game/hud/UIManger.h"
-#include "game/ship/KillButton.h"
 #include "game/ship/PlayerManger.h"
 #include "tests/scene/HudTestKit.h"
 
@@ -219,14 +219,30 @@ TEST_F(HudControllerTest, TheFireModeSwitchTurnsTheFireButtonOffAndOn) {
     };
     auto icon = [this] { return ui().attButton->entity().child(0)->getComponent<sd::ui::Image>(); };
 
-    KillButton& press = *ui().attButton->entity().getComponent<KillButton>();
-    tap(ui().attButton->entity());
-    EXPECT_EQ(press.pressCount, 1);  // manual: the fire button fires
+    // Bullets the ship has sent off so far (each hand-out from the pool starts one flight).
+    auto shots = [this] {
+        long n = 0;
+        for (sd::Entity* e : PoolManger::find(ship().bullet)->queue) n += e->activationCount();
+        return n;
+    };
+    // Holds the fire button down for a frame: is the muzzle flash showing meanwhile?
+    auto flashWhilePressed = [this] {
+        const Vec2 at = centreOf(ui().attButton->entity());
+        sd::InputInjector::touchDown(1, at);
+        frames(1);
+        const bool shown = ship().kaihuoEffect->activeSelf();
+        sd::InputInjector::touchUp(1, at);
+        frames(1);
+        return shown;
+    };
+    const long before = shots();
+    EXPECT_TRUE(flashWhilePressed());  // manual: the fire button fires
+    EXPECT_EQ(shots(), before + 1);
+    EXPECT_FALSE(ship().kaihuoEffect->activeSelf());
 
     tap(ui().att_auto_button->entity());
     EXPECT_TRUE(ship().isAutoBullet);
-    tap(ui().attButton->entity());
-    EXPECT_EQ(press.pressCount, 1);  // disabled in automatic fire
+    EXPECT_FALSE(flashWhilePressed());  // disabled in automatic fire
     EXPECT_FALSE(ui().attButton->interactable());
     EXPECT_EQ(image(ui().attButton)->color(), sd::Color(0.5f, 0.5f, 0.5f, 1));
     EXPECT_EQ(icon()->sprite().texture, ui().attSprites[1].texture);
@@ -241,8 +257,9 @@ TEST_F(HudControllerTest, TheFireModeSwitchTurnsTheFireButtonOffAndOn) {
     EXPECT_EQ(image(ui().attButton)->color(), sd::Color::white());
     EXPECT_EQ(icon()->sprite().texture, ui().attSprites[0].texture);
     EXPECT_EQ(image(ui().att_dianshe_button)->color(), sd::Color::white());
-    tap(ui().attButton->entity());
-    EXPECT_EQ(press.pressCount, 2);
+    const long manual = shots();
+    EXPECT_TRUE(flashWhilePressed());
+    EXPECT_EQ(shots(), manual + 1);
 }
 
 TEST_F(HudControllerTest, TheControlsGoWithTheHold) {

@@ -4,7 +4,6 @@
 // leaks from one run into the next, an order that depends on addresses).
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,6 +15,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Time.h"
+#include "game/bot/StateHash.h"
 #include "game/flow/RunState.h"
 #include "game/profile/CountData.h"
 #include "game/profile/GameData.h"
@@ -31,58 +31,6 @@ namespace {
 
 constexpr std::uint64_t kSeed = 7031;
 constexpr int kSeconds = 5 * 60;
-
-// FNV-1a over the values that make up a run's state.
-struct Hash {
-    std::uint64_t h = 1469598103934665603ull;
-    void bytes(const void* p, std::size_t n) {
-        const auto* c = static_cast<const unsigned char*>(p);
-        for (std::size_t i = 0; i < n; ++i) h = (h ^ c[i]) * 1099511628211ull;
-    }
-    void add(float v) { add(std::bit_cast<std::uint32_t>(v)); }
-    void add(std::uint32_t v) { bytes(&v, sizeof v); }
-    void add(int v) { add(static_cast<std::uint32_t>(v)); }
-    void add(bool v) { add(v ? 1 : 0); }
-    void add(const sd::Vec3& v) {
-        add(v.x);
-        add(v.y);
-        add(v.z);
-    }
-    void add(const std::string& s) { bytes(s.data(), s.size()); }
-};
-
-std::uint64_t stateHash(const sd::Scene& scene) {
-    Hash h;
-    const RunState& run = *RunState::current();
-    h.add(run.isStopGame);
-    h.add(run.isDead);
-    h.add(run.partCoin);
-    h.add(run.partTimer);
-    const PlayerManger& ship = *PlayerManger::instance;
-    h.add(ship.entity().position());
-    h.add(ship.entity().eulerAngles());
-    h.add(ship.HP);
-    h.add(ship.maxHP);
-    h.add(ship.exp);
-    h.add(ship.playerLV);
-    h.add(ship.initMaxSpped);
-    h.add(ship.aggress);
-    const EnemyMaveManger& waves = *EnemyMaveManger::instance;
-    h.add(waves.nowMaveLV);
-    h.add(waves.killEnemyNum);
-    h.add(waves.zongKillEnemyNum);
-    h.add(waves.nowEnemyNum);
-    h.add(waves.nowYunshiNum);
-    // Everything that flies, fights or can be picked up, in the scene's own order.
-    for (const char* tag : {"emeny", "bullet", "yunshi", "star", "patch", "signalPoint"})
-        for (const sd::Entity* e : scene.findWithTag(tag)) {
-            if (!e->activeInHierarchy()) continue;
-            h.add(e->name());
-            h.add(e->position());
-            h.add(e->eulerAngles().z);
-        }
-    return h.h;
-}
 
 class ReplayTest : public sd::test::GameSceneFixture {
 protected:
@@ -107,7 +55,7 @@ protected:
                 pilot.step();
                 frames(1);
             }
-            hashes.push_back(stateHash(scene));
+            hashes.push_back(StateHash::of(&scene));
         }
         jumps = pilot.jumps;
         kills = EnemyMaveManger::instance->zongKillEnemyNum;

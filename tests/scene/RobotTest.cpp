@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "engine/animator/Animator.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/NullAudioBackend.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Time.h"
@@ -34,9 +37,28 @@ namespace {
 
 class RobotTest : public sd::test::HudSceneFixture {
 protected:
+    // A silent device that keeps what was played, so the chirps can be counted.
+    void SetUp() override {
+        HudSceneFixture::SetUp();
+        sd::Audio::useBackend(std::make_unique<sd::NullAudioBackend>());
+    }
+    void TearDown() override {
+        HudSceneFixture::TearDown();
+        sd::Audio::shutdown();
+    }
     AiRobot& robot() { return *AiRobot::instance; }
     std::string line() { return robot().text->text(); }
     float now() { return sd::Time::time(); }
+    /// Typing chirps heard so far.
+    int chirpCount() {
+        auto* device = dynamic_cast<sd::NullAudioBackend*>(&sd::Audio::backend());
+        return device ? device->startedWith(robot().typeClip.get()) : 0;
+    }
+    /// The station's console is on screen.
+    static bool stationViewShown() {
+        const sd::Entity* view = ConsoleManger::instance->spaceStationView;
+        return view && view->activeInHierarchy() && view->localScale().x > 0.0f;
+    }
 
     /// A held run whose opening chat is over and whose robot has closed again.
     void quietRobot() {
@@ -215,7 +237,7 @@ TEST_F(RobotTest, DockingFillsTheBarAndOpensTheStationView) {
     EXPECT_FALSE(robot().animator->getBool("insertSpaceStation"));
     seconds(2.2f);
     EXPECT_FALSE(bar.activeSelf());
-    EXPECT_EQ(ConsoleManger::instance->stationViewCount, 1);
+    EXPECT_TRUE(stationViewShown());
     EXPECT_NE(UIManger::instance->task1, nullptr);  // task 1 ticked
     // The controls went for the station's console (the run is in View mode while it is up).
     EXPECT_FALSE(UIManger::instance->handleShown);
@@ -241,7 +263,7 @@ TEST_F(RobotTest, LeavingTheStationDuringTheBarStopsTheDocking) {
     EXPECT_FALSE(bar.activeSelf());
     EXPECT_FALSE(robot().writeLine);
     seconds(3.0f);
-    EXPECT_EQ(ConsoleManger::instance->stationViewCount, 0);
+    EXPECT_FALSE(stationViewShown());
     EXPECT_EQ(UIManger::instance->task1, nullptr);  // no task tick
     EXPECT_TRUE(UIManger::instance->handleShown);   // the controls stay
 
@@ -249,7 +271,7 @@ TEST_F(RobotTest, LeavingTheStationDuringTheBarStopsTheDocking) {
     gm.insertSpaceStaion = true;
     robot().InsertSpaceStation();
     seconds(4.6f);
-    EXPECT_EQ(ConsoleManger::instance->stationViewCount, 1);
+    EXPECT_TRUE(stationViewShown());
 }
 
 TEST_F(RobotTest, ADockingAnimationEndingOutsideTheStationDoesNothing) {
@@ -259,7 +281,7 @@ TEST_F(RobotTest, ADockingAnimationEndingOutsideTheStationDoesNothing) {
     seconds(2.5f);
     EXPECT_FALSE(robot().insertProgressBar->entity().activeSelf());
     EXPECT_FALSE(robot().writeLine);
-    EXPECT_EQ(ConsoleManger::instance->stationViewCount, 0);
+    EXPECT_FALSE(stationViewShown());
 }
 
 TEST_F(RobotTest, TheSignalSignNeverReturnsOnceDismissed) {
@@ -296,19 +318,19 @@ TEST_F(RobotTest, DismissingTheSignWhileItBlinksInKeepsItAway) {
 
 TEST_F(RobotTest, TheRobotChirpsWhileTypingUnlessTheSoundIsOff) {
     quietRobot();
-    int before = robot().chirpCount();
+    int before = chirpCount();
     robot().Chat({ChatStr("你好，宇航员", 1.0f, 0.0f)});
     seconds(1.1f);
-    const int chirps = robot().chirpCount() - before;
+    const int chirps = chirpCount() - before;
     EXPECT_GE(chirps, 5);  // one per character, at most one every 0.06 s
     EXPECT_LE(chirps, 6);
 
     AudioManger::instance->StopAudio();
-    before = robot().chirpCount();
+    before = chirpCount();
     robot().Chat({ChatStr("安静一点", 1.0f, 0.0f)});
     seconds(1.1f);
     EXPECT_EQ(line(), "");
-    EXPECT_EQ(robot().chirpCount(), before);
+    EXPECT_EQ(chirpCount(), before);
 }
 
 TEST_F(RobotTest, TheOpeningLinesOfARunAreTypedOnTheRobotsLine) {
@@ -317,12 +339,12 @@ TEST_F(RobotTest, TheOpeningLinesOfARunAreTypedOnTheRobotsLine) {
     // The ship flies in for 1.4 s; then the robot opens (as at play begins) and talks.
     const std::vector<std::string> lines = {"控制权交给你啦 ", "我们现在处在一个混沌的空间中",
                                             "我已经定位好信号源的位置", "请跟随地标前往"};
-    const int chirps = robot().chirpCount();
+    const int chirps = chirpCount();
     const std::vector<float> seen = lastSeen(lines, 9.0f);
     for (size_t i = 0; i < lines.size(); ++i) EXPECT_GT(seen[i], 0.0f) << lines[i];
     EXPECT_NEAR(seen[0], 1.4f + 1.0f, 0.1f);
     EXPECT_NEAR(seen[3], 1.4f + 7.03f, 0.1f);
-    EXPECT_GT(robot().chirpCount() - chirps, 30);
+    EXPECT_GT(chirpCount() - chirps, 30);
     EXPECT_EQ(robot().openType, 1);
     EXPECT_FALSE(robot().isOpen);
 }
@@ -434,19 +456,19 @@ TEST_F(RobotTest, TheRunsNewsIsTypedOnTheLineWithTheChirp) {
         {"restriction", [] { RunState::events().publish(XianzhiHelpReady{}); }, "点击使用", 2.1f},
     };
     for (const News& n : news) {
-        const int chirps = robot().chirpCount();
+        const int chirps = chirpCount();
         n.publish();
         EXPECT_GT(lastSeen({n.expected}, n.span)[0], 0.0f) << n.name;
-        EXPECT_GT(robot().chirpCount(), chirps) << n.name;
+        EXPECT_GT(chirpCount(), chirps) << n.name;
         run.continceGame();
         seconds(3.0f);
     }
     // A body contact that empties the tutorial's enemies says nothing; neither does the boss's.
-    const int chats = robot().chatCount;
+    robot().lastChat.clear();
     RunState::events().publish(EnemiesLeft{0, false});
     run.isHelpBoss = true;
     RunState::events().publish(EnemiesLeft{0, true});
-    EXPECT_EQ(robot().chatCount, chats);
+    EXPECT_TRUE(robot().lastChat.empty());
 
     RunState::events().publish(BuffInstalled{3});
     seconds(0.6f);

@@ -290,7 +290,7 @@ TEST_F(SectorPiecesTest, LeavingTheStationResetsTheDocking) {
     }
     EXPECT_EQ(opened.count, 1);
     frames(2);
-    EXPECT_EQ(ConsoleManger::instance->stationViewCount, 1);
+    EXPECT_TRUE(ConsoleManger::instance->spaceStationView->activeInHierarchy());
     EXPECT_FALSE(UIManger::instance->handleShown);
     const int sector = EnemyMaveManger::instance->nowMaveLV;
     seconds(0.8f);

@@ -76,7 +76,7 @@ TEST_F(WaveDirectorTest, TheGoalIsMetOnTheTenthKillOfTenAndLaterKillsStillCount)
     EXPECT_EQ(UIManger::instance->targetNav, jump);
     ASSERT_FALSE(AiRobot::instance->lastChat.empty());
     EXPECT_EQ(AiRobot::instance->lastChat[0].str, "危机解除");
-    const int chats = AiRobot::instance->chatCount;
+    AiRobot::instance->lastChat.clear();
     // The warp stands on one of the first two warp places (the group's parent or its child).
     const auto places = w.jumpSystemPoint->descendants(true);
     EXPECT_TRUE(Vec3::distance(jump->position(), places[0]->position()) < 1e-3f ||
@@ -84,7 +84,7 @@ TEST_F(WaveDirectorTest, TheGoalIsMetOnTheTenthKillOfTenAndLaterKillsStillCount)
     w.addKillEnemyNum(1);
     EXPECT_EQ(w.killEnemyNum, 11);
     EXPECT_EQ(UIManger::instance->killNumText->text(), "11");
-    EXPECT_EQ(AiRobot::instance->chatCount, chats);  // announced once
+    EXPECT_TRUE(AiRobot::instance->lastChat.empty());  // announced once
     // 35 s after the goal the ship's idle timer is stopped.
     EXPECT_FALSE(PlayerManger::instance->isStopEmenyTimer);
     seconds(35.1f);

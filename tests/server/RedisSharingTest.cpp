@@ -1,14 +1,17 @@
 // The Redis store under real conditions: several servers on one Redis see the same board,
 // tokens and rate limits; a Redis that stalls leaves no name registered without its token;
-// a Redis still loading its data is waited for.
+// a server that dies before its registration was answered leaves no name behind; a Redis
+// still loading its data is waited for.
 #include <hiredis.h>
 #include <httplib.h>
 
 #include <chrono>
 #include <filesystem>
+#include <future>
 #include <thread>
 
 #include "BoardFixture.h"
+#include "FaultProxy.h"
 
 using namespace sd::board::test;
 using namespace std::chrono_literals;
@@ -64,6 +67,81 @@ TEST_P(RedisStore, AStalledRedisLeavesNoNameWithoutItsToken) {
     EXPECT_EQ(get("/morvu/getscore", {{"name", "stalled"}}).code(), 1003);
     EXPECT_EQ(post("/morvu/setname", {{"name", "stalled"}}).code(), 0);
     EXPECT_EQ(get("/healthz").body["names"], 2);
+}
+
+// Redis applied the registration but its answer never came back, the pilot was told 503,
+// and the server was killed before it could take the name back: the name is swept, by
+// another server that runs on the same Redis or by the next one to start.
+TEST_P(RedisStore, ARegistrationLeftByADeadServerIsWithdrawn) {
+    const std::vector<std::string> limitsOff = {"--read-rate", "0", "--write-rate", "0"};
+    auto direct = [&] {
+        std::vector<std::string> args = storeArgs();
+        args.insert(args.end(), limitsOff.begin(), limitsOff.end());
+        return std::make_unique<BoardProcess>(dir_, args);
+    };
+    auto storedInRedis = [&](const std::string& name) {
+        timeval tv{2, 0};
+        redisContext* c = redisConnectWithTimeout("127.0.0.1", redis_->port(), tv);
+        auto* r = static_cast<redisReply*>(
+            redisCommand(c, "HEXISTS sectordrift:names %b", name.data(), name.size()));
+        bool stored = r && r->type == REDIS_REPLY_INTEGER && r->integer == 1;
+        if (r) freeReplyObject(r);
+        redisFree(c);
+        return stored;
+    };
+    struct Case {
+        const char* what;
+        bool anotherRunning;
+    } cases[] = {{"swept by a server already running", true}, {"swept at the next start", false}};
+    int n = 0;
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        const std::string kept = "kept" + std::to_string(n), ghost = "ghost" + std::to_string(n);
+        ++n;
+        std::unique_ptr<BoardProcess> other;
+        if (k.anotherRunning) other = direct();
+        FaultProxy proxy(redis_->port());
+        std::vector<std::string> args = {"--redis", "redis://127.0.0.1:" + std::to_string(proxy.port()),
+                                         "--redis-timeout-ms", "300"};
+        args.insert(args.end(), limitsOff.begin(), limitsOff.end());
+        auto cut = std::make_unique<BoardProcess>(dir_, args);
+        Answer acked = postTo(*cut, "/morvu/setname", {{"name", kept}});
+        ASSERT_EQ(acked.code(), 0);
+
+        // The registration reaches Redis and is applied; from then on nothing passes, so
+        // neither its answer nor anything the server sends after it gets through.
+        proxy.holdReplies();
+        auto lost = std::async(std::launch::async,
+                               [&] { return postTo(*cut, "/morvu/setname", {{"name", ghost}}); });
+        bool applied = false;
+        for (auto until = std::chrono::steady_clock::now() + 10s;
+             !applied && std::chrono::steady_clock::now() < until;
+             std::this_thread::sleep_for(2ms)) {
+            applied = storedInRedis(ghost);
+        }
+        proxy.blackHole();
+        ASSERT_TRUE(applied);
+        EXPECT_EQ(lost.get().status, 503);
+        cut->kill();
+        cut.reset();
+
+        if (!other) other = direct();
+        // Free again once its confirm deadline (under a second here) has passed.
+        bool free = false;
+        for (auto until = std::chrono::steady_clock::now() + 20s;
+             !free && std::chrono::steady_clock::now() < until;
+             std::this_thread::sleep_for(100ms)) {
+            free = !storedInRedis(ghost);
+        }
+        EXPECT_TRUE(free);
+        EXPECT_EQ(postTo(*other, "/morvu/setname", {{"name", ghost}}).code(), 0);
+        // The acknowledged one is never taken back.
+        EXPECT_EQ(getFrom(*other, "/morvu/getscore", {{"name", kept}}).code(), 0);
+        EXPECT_EQ(postTo(*other, "/morvu/updateScoreByName",
+                         {{"name", kept}, {"score", "5"}, {"token", acked.body["token"].get<std::string>()}})
+                      .code(),
+                  0);
+    }
 }
 
 TEST_P(RedisStore, TheServerWaitsForRedisToLoadItsData) {

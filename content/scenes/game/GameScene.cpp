@@ -43,6 +43,9 @@ void buildGameScene(sd::Scene& scene) {
     buildShipSection(refs);
     buildFieldSection(refs);
     buildHudSection(refs);
+    buildStarBackdrop(refs);
+    buildGlyphTexts(refs);
+    buildOpening(refs, nullptr);
     buildExplorationSection(refs);
     buildRemainingPools(refs);
     buildRemainingManagers(refs);

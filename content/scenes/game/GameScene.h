@@ -1,6 +1,7 @@
 #pragma once
 // The game scene "SampleScene": a run. Built fresh for every run.
 namespace sd {
+class Entity;
 class Scene;
 }
 
@@ -19,6 +20,15 @@ void buildShipSection(GameSceneRefs& refs);
 void buildFieldSection(GameSceneRefs& refs);
 /// The HUD canvas and its widgets.
 void buildHudSection(GameSceneRefs& refs);
+/// The star layers on the camera, in front of the HUD's nebula backdrop.
+void buildStarBackdrop(GameSceneRefs& refs);
+/// The full-screen glitch and the burst ring the ship's hits play; returns the glitch
+/// driver's Entity.
+sd::Entity* buildScreenEffects(GameSceneRefs& refs);
+/// The banner's number and the frame-rate readout in the picture-glyph font.
+void buildGlyphTexts(GameSceneRefs& refs);
+/// The story opening over the tutorial run (played when the logo splash starts it).
+void buildOpening(GameSceneRefs& refs, sd::Entity* glitch);
 /// The tutorial's two boards of controls (in the run section's tutorial panels).
 void buildTutorialPanels(GameSceneRefs& refs);
 /// The sector loop: walk area, astronaut and tether, warp device, space station, walk button.

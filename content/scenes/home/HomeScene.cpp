@@ -2,6 +2,7 @@
 
 #include "content/scenes/game/HudParts.h"
 #include "content/scenes/home/HomePanels.h"
+#include "content/scenes/home/LogoPanel.h"
 #include "content/scenes/home/RankView.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Entity.h"
@@ -222,6 +223,7 @@ void buildHomeScene(sd::Scene& scene) {
                                    {}, false})
              .entity();
     for (sd::Entity* s : {home.backGroup_Black_shang, home.backGroup_Black_xia}) s->setLocalScale({1, 0, 1});
+    home.logoPanel = &buildLogoPanel(canvas);  // over everything
 }
 
 }  // namespace content

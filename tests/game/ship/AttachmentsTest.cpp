@@ -1,9 +1,13 @@
 // The walking figure and the audio manager's switches, each on a scene of its own.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "engine/animator/Animator.h"
+#include "engine/audio/Audio.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/NullAudioBackend.h"
 #include "engine/audio/Synth.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputInjector.h"
@@ -74,6 +78,9 @@ class AudioMangerTest : public sd::test::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
+        auto b = std::make_unique<sd::NullAudioBackend>();
+        device = b.get();
+        sd::Audio::useBackend(std::move(b));
         auto tone = sd::Synth::toClip("t", sd::Synth::tone({}));
         makeScene([this, tone](sd::Scene& s) {
             Entity& e = s.createEntity("AudioManger");
@@ -91,8 +98,13 @@ protected:
         });
         frames(1);
     }
+    void TearDown() override {
+        EngineFixture::TearDown();
+        sd::Audio::shutdown();
+    }
     static bool on(sd::AudioSource* s) { return s->entity().activeSelf(); }
     AudioManger* audio = nullptr;
+    sd::NullAudioBackend* device = nullptr;  // what reaches the speakers
 };
 
 TEST_F(AudioMangerTest, TheSwitchesTurnTheirSourcesAndTheEffectsFollowTheSoundSwitch) {
@@ -104,13 +116,14 @@ TEST_F(AudioMangerTest, TheSwitchesTurnTheirSourcesAndTheEffectsFollowTheSoundSw
     EXPECT_FALSE(on(audio->xianzhiAudio));
     EXPECT_TRUE(on(audio->backGroupAudio));
 
+    const int before = device->started();
     audio->playHit();
-    EXPECT_EQ(audio->effectCount, 1);
+    EXPECT_EQ(device->started(), before + 1);
     audio->StopAudio();
     for (auto* s : {audio->backGroupAudio, audio->buttonAudio, audio->overAudio})
         EXPECT_FALSE(on(s));
     audio->playHit();
-    EXPECT_EQ(audio->effectCount, 1);  // silent while switched off
+    EXPECT_EQ(device->started(), before + 1);  // silent while switched off
 
     // With the sound off, neither theme nor the game-over sound comes back on by itself.
     audio->changeBackAudio_xianzhi();

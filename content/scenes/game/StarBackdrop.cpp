@@ -1,0 +1,51 @@
+// The star backdrop: three layers of stars on the camera, in front of the nebula and behind
+// the field, each sliding at its own rate as the camera moves (backdrop.json).
+#include <string>
+#include <vector>
+
+#include "content/DataFiles.h"
+#include "content/scenes/game/GameScene.h"
+#include "content/scenes/game/GameSceneRefs.h"
+#include "content/templates/FieldKit.h"
+#include "engine/core/Color.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/Entity.h"
+#include "engine/scene/Scene.h"
+#include "game/extras/StarBackLayer.h"
+#include "game/extras/starBack.h"
+
+namespace content {
+
+void buildStarBackdrop(GameSceneRefs& refs) {
+    if (!refs.camera) return;
+    const sd::JsonReader data = loadData("backdrop.json");
+    std::vector<std::string> looks;
+    for (const auto& e : data["sprites"].elements()) looks.push_back(e.asString());
+    if (looks.size() < 4) data["sprites"].fail("expected four star sprites");
+    const sd::Vec2 box{data["wrap"][0].asFloat(), data["wrap"][1].asFloat()};
+    sd::Entity& holder = refs.scene->createEntity("星空背景", refs.camera);
+    // In front of the nebula (local z 8 on the camera), behind the field.
+    holder.setLocalPosition({0, 0, 6});
+    for (const auto& l : data["layers"].elements()) {
+        const float width = l["width"].asFloat();
+        std::vector<sd::Sprite> sprites;
+        for (const auto& path : looks) sprites.push_back(spriteOfWidth(path, width));
+        const float alpha = l["alpha"].asFloat();
+        const int order = l["order"].asInt();
+        const int count = l["count"].asInt();
+        sd::Entity& layer = refs.scene->createEntity(l["name"].asString(), &holder);
+        auto& stars = layer.addComponent<StarBackLayer>();
+        stars.parallax = l["parallax"].asFloat();
+        stars.box = box;
+        stars.camera = refs.camera;
+        for (int i = 0; i < count; ++i) {
+            sd::Entity& star = refs.scene->createEntity("星", &layer);
+            auto& look = star.addComponent<sd::SpriteRenderer>(sprites[0]);
+            look.setSortingOrder(order);
+            look.setColor(sd::Color::white().withAlpha(alpha));
+            star.addComponent<starBack>().sprites = sprites;
+        }
+    }
+}
+
+}  // namespace content

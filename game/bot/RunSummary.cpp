@@ -1,0 +1,114 @@
+#include "game/bot/RunSummary.h"
+
+#include <algorithm>
+#include <map>
+
+#include "engine/platform/DataFolder.h"
+#include "engine/platform/Json.h"
+#include "game/flow/RunEvents.h"
+#include "game/flow/RunState.h"
+#include "game/upgrades/Buff.h"
+#include "game/upgrades/BuffSystem.h"
+
+namespace {
+
+const std::string& buffTitle(int type) {
+    static const std::map<int, std::string> titles = [] {
+        std::map<int, std::string> m;
+        for (const auto& b : BuffSystem::makeCatalogue())
+            m[static_cast<int>(b->type())] = std::string(b->title());
+        return m;
+    }();
+    static const std::string unknown = "?";
+    auto it = titles.find(type);
+    return it == titles.end() ? unknown : it->second;
+}
+
+}  // namespace
+
+RunSummary::RunSummary() {
+    auto& ch = RunState::events();
+    const auto rank = RunListener::Observers;
+    subs_.push_back(ch.subscribe<SectorStarted>(rank, [this](const SectorStarted& e) {
+        Run& r = current();
+        r.sectorsReached = std::max(r.sectorsReached, e.lv + 1);
+    }));
+    subs_.push_back(ch.subscribe<EnemyDestroyed>(rank, [this](const EnemyDestroyed&) { ++current().kills; }));
+    subs_.push_back(ch.subscribe<ExperienceGained>(rank, [this](const ExperienceGained&) { current(); }));
+    subs_.push_back(ch.subscribe<BuffInstalled>(
+        rank, [this](const BuffInstalled& e) { current().buffs.push_back(e.buffType); }));
+    subs_.push_back(ch.subscribe<ShipDestroyed>(rank, [this](const ShipDestroyed&) { current().died = true; }));
+    subs_.push_back(ch.subscribe<RevivalGranted>(rank, [this](const RevivalGranted&) { ++current().revivals; }));
+}
+
+RunSummary::Run& RunSummary::current() {
+    const RunState* now = RunState::current();
+    if (runs_.empty() || now != run_) {
+        runs_.push_back({});
+        run_ = now;
+    }
+    Run& r = runs_.back();
+    // Coins are the run's own count, read whenever the run says something.
+    if (now) r.coins = std::max(r.coins, now->partCoin);
+    return r;
+}
+
+int RunSummary::sectorsReached() const {
+    int best = 0;
+    for (const Run& r : runs_) best = std::max(best, r.sectorsReached);
+    return best;
+}
+
+int RunSummary::kills() const {
+    int n = 0;
+    for (const Run& r : runs_) n += r.kills;
+    return n;
+}
+
+int RunSummary::deaths() const {
+    int n = 0;
+    for (const Run& r : runs_) n += r.died ? 1 : 0;
+    return n;
+}
+
+std::string RunSummary::toJson(std::uint64_t seed, long frames, const std::string& finalHash) const {
+    sd::Json j = sd::Json::object();
+    j["seed"] = std::to_string(seed);
+    j["frames"] = frames;
+    j["finalHash"] = finalHash;
+    j["sectorsReached"] = sectorsReached();
+    j["kills"] = kills();
+    int coins = 0, revivals = 0;
+    sd::Json buffs = sd::Json::array();
+    sd::Json runs = sd::Json::array();
+    for (const Run& r : runs_) {
+        coins += r.coins;
+        revivals += r.revivals;
+        sd::Json one = sd::Json::object();
+        one["sectorsReached"] = r.sectorsReached;
+        one["kills"] = r.kills;
+        one["coins"] = r.coins;
+        sd::Json rb = sd::Json::array();
+        for (int b : r.buffs) {
+            rb.push_back(buffTitle(b));
+            buffs.push_back(buffTitle(b));
+        }
+        one["buffs"] = std::move(rb);
+        one["died"] = r.died;
+        one["revivals"] = r.revivals;
+        runs.push_back(std::move(one));
+    }
+    j["coins"] = coins;
+    j["buffs"] = std::move(buffs);
+    j["deaths"] = deaths();
+    j["revivals"] = revivals;
+    j["runs"] = std::move(runs);
+    return j.dumpPretty() + "\n";
+}
+
+bool RunSummary::write(const std::string& path, std::uint64_t seed, long frames,
+                       const std::string& finalHash, std::string& error) const {
+    const sd::Status s = sd::DataFolder::writeFileAtomic(path, toJson(seed, frames, finalHash));
+    if (!s) error = path + ": cannot write the summary (" + s.error() + ")";
+    return static_cast<bool>(s);
+}

@@ -1,0 +1,3 @@
+#include "game/extras/ControllShow.h"
+
+ControllShow* ControllShow::instance = nullptr;

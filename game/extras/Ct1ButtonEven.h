@@ -1,0 +1,3 @@
+#pragma once
+// An empty record, kept for the data that names it.
+class Ct1ButtonEven {};
