@@ -44,7 +44,7 @@ namespace {
 constexpr const char* kSamplesNote = "the engine samples are in sectordrift-samples";
 
 // Exit statuses of a replay (0: identical; 1 and 2 as for any run).
-constexpr int kReplayDiffers = 3;
+[[maybe_unused]] constexpr int kReplayDiffers = 3;  // not in the browser build, which has no replays
 constexpr int kReplayOtherBuild = 4;
 
 // A replay plays from a copy of its recorded profile in a folder of its own, removed at the

@@ -1,13 +1,16 @@
 // The browser build driven in headless Chromium (tools/web/browser_test.sh runs it).
 //
-// For each phone size: serves the build on loopback, loads the page from a fresh profile,
-// waits for the home screen (by structure: the game's own report of its scene and buttons,
-// never by pixels), taps the start button with a touch, checks that the run's scene starts
-// and that the saves land in IndexedDB, reloads the page and checks the game reads them back,
-// and takes screenshots. Prints the figures (start time, frame rates, sizes) and ends with
-// "N passed, N failed".
+// Serves the build on loopback beside the real leaderboard server (its own process, allowed
+// the page's origin), then for each phone size, from a fresh browser profile: the first start
+// opens the tutorial; a tap on "跳过教程" saves the profile and opens the home screen; a tap
+// on the start button (and on a loadout card) leads into a run; the saves are in IndexedDB;
+// after a reload the game starts at the home screen, so it read the saved profile back.
+// Everything is checked by structure (the game's own report of its scene and buttons,
+// Module._sd_page_state), never by pixels; screenshots are taken for people. Prints the
+// figures (download size, start times, frame rates) and ends with "N passed, N failed".
 //
-//   node browser_test.mjs --site DIR [--shots DIR] [--chromium PATH] [--sizes 2340x1080,1600x720]
+//   node browser_test.mjs --site DIR [--shots DIR] [--chromium PATH] [--board PATH]
+//                         [--sizes 2340x1080,1600x720]
 import { spawn, execFileSync } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
@@ -18,7 +21,7 @@ const RUN = "SampleScene";
 
 function args() {
   const out = { site: "build-web/site", shots: "build-web/shots", chromium: process.env.SD_CHROMIUM || "",
-                sizes: "2340x1080,1600x720" };
+                sizes: "2340x1080,1600x720", board: "build/app/board/sectordrift-board" };
   const a = process.argv.slice(2);
   for (let i = 0; i < a.length; i += 2) {
     const k = a[i].replace(/^--/, "");
@@ -46,6 +49,27 @@ function serve(site) {
       if (m) { clearTimeout(timer); resolve({ url: m[1], child }); }
     });
     child.on("exit", (code) => reject(new Error(`the server ended (${code})`)));
+  });
+}
+
+// Starts the leaderboard server on a free loopback port with a board of its own, allowing
+// the page's origin; resolves with its address once it has written its port.
+function board(exe, origin) {
+  return new Promise((resolve, reject) => {
+    const dir = fs.mkdtempSync("/tmp/sd-web-board-");
+    const portFile = path.join(dir, "port");
+    const child = spawn(exe, ["--port", "0", "--port-file", portFile, "--db", path.join(dir, "board.db"),
+                              "--allow-origin", origin, "--access-log", "off"],
+                        { stdio: ["ignore", "ignore", "inherit"] });
+    child.on("error", reject);
+    const end = Date.now() + 20000;
+    const poll = () => {
+      const text = fs.existsSync(portFile) ? fs.readFileSync(portFile, "utf8").trim() : "";
+      if (/^\d+$/.test(text)) return resolve({ url: `http://127.0.0.1:${text}`, child, dir });
+      if (Date.now() > end) return reject(new Error("the board did not start"));
+      setTimeout(poll, 50);
+    };
+    poll();
   });
 }
 
@@ -100,7 +124,15 @@ async function savedFiles(page) {
   }));
 }
 
-async function runSize(browser, base, size, shots) {
+async function tap(page, s, name) {
+  const b = s.buttons.find((x) => x.name === name);
+  const at = await toPage(page, s, b.x + b.w / 2, b.y + b.h / 2);
+  await page.touchscreen.tap(at.x, at.y);
+}
+
+const shown = (name) => (s) => s.buttons.some((b) => b.name === name && b.interactable && b.reachable);
+
+async function runSize(browser, base, boardUrl, size, shots) {
   const [w, h] = size.split("x").map(Number);
   const tag = `${w}x${h}`;
   const context = await browser.newContext({ viewport: { width: w, height: h }, hasTouch: true,
@@ -109,63 +141,85 @@ async function runSize(browser, base, size, shots) {
   const problems = [];
   page.on("pageerror", (e) => problems.push(String(e)));
   page.on("console", (m) => { if (m.type() === "error") problems.push(m.text()); });
+  const figures = { tag };
+  const url = `${base}?seed=7&nofullscreen&board=${encodeURIComponent(boardUrl)}`;
 
-  const began = Date.now();
-  await page.goto(`${base}?seed=7&nofullscreen`);
-  const home = await waitFor(page, (s) => s.scene === HOME && s.drawn > 30 &&
-                             s.buttons.some((b) => b.name === "startButton"), 120);
-  const startSeconds = (Date.now() - began) / 1000;
-  if (!check(`${tag}: the home screen draws`, !!home,
-             home ? `${startSeconds.toFixed(1)} s to the home screen, ${home.buttons.length} buttons` : problems.join(" | "))) {
-    await page.screenshot({ path: path.join(shots, `home-${tag}-failed.png`) });
+  // First start: the splash, then the tutorial with its skip button.
+  let began = Date.now();
+  await page.goto(url);
+  const tutorial = await waitFor(page, (s) => s.scene === RUN && shown("skipHelpButton")(s), 120);
+  figures.firstStart = (Date.now() - began) / 1000;
+  if (!check(`${tag}: a fresh profile starts in the tutorial`, !!tutorial,
+             tutorial ? `${figures.firstStart.toFixed(1)} s` : problems.join(" | "))) {
+    await page.screenshot({ path: path.join(shots, `failed-${tag}.png`) });
     await context.close();
-    return { tag };
+    return figures;
+  }
+  check(`${tag}: the back buffer has the screen's shape`,
+        Math.abs(tutorial.width / tutorial.height - w / h) < 0.01, `${tutorial.width}x${tutorial.height}`);
+  await page.screenshot({ path: path.join(shots, `tutorial-${tag}.png`) });
+
+  // Skip it: the profile is saved and the home screen opens.
+  await tap(page, tutorial, "skipHelpButton");
+  const home = await waitFor(page, (s) => s.scene === HOME && s.drawn > 0 && shown("startButton")(s), 60);
+  if (!check(`${tag}: the home screen draws after the skip`, !!home, home ? `${home.buttons.length} buttons` : "")) {
+    await page.screenshot({ path: path.join(shots, `failed-${tag}.png`) });
+    await context.close();
+    return figures;
   }
   await page.waitForTimeout(3000);  // the greeting types itself
   const settled = await state(page);
+  figures.homeFps = settled.fps;
   await page.screenshot({ path: path.join(shots, `home-${tag}.png`) });
-  check(`${tag}: the back buffer is the screen's shape`, settled.width * h === settled.height * w ||
-        Math.abs(settled.width / settled.height - w / h) < 0.01, `${settled.width}x${settled.height}`);
 
-  // Tap the start button as a finger would.
-  const start = settled.buttons.find((b) => b.name === "startButton");
-  const at = await toPage(page, settled, start.x + start.w / 2, start.y + start.h / 2);
-  await page.touchscreen.tap(at.x, at.y);
-  const run = await waitFor(page, (s) => s.scene === RUN && s.drawn > 0, 60);
-  check(`${tag}: a tap on start leads into a run`, !!run, run ? "" : JSON.stringify((await state(page))?.scene));
-  let runFps = 0;
-  if (run) {
-    await page.waitForTimeout(6000);
-    const s = await state(page);
-    runFps = s.fps;
-    await page.screenshot({ path: path.join(shots, `run-${tag}.png`) });
-  }
-
-  // The saves reach IndexedDB (flushed after each save).
   let files = [];
   const until = Date.now() + 20000;
   while (Date.now() < until) {
     files = (await savedFiles(page)).filter((k) => /\/save\/SaveData_.*\.dat$/.test(k));
-    if (files.length) break;
+    if (files.some((f) => f.endsWith("SaveData_GameData.dat"))) break;
     await page.waitForTimeout(250);
   }
-  check(`${tag}: a save lands in IndexedDB`, files.length > 0, files.map((f) => path.basename(f)).join(", "));
+  check(`${tag}: the saves are in IndexedDB`, files.some((f) => f.endsWith("SaveData_GameData.dat")),
+        files.map((f) => path.basename(f)).join(", "));
 
-  // Reload: the same saves are read back into the game's folder before it starts.
+  // A finger on the start button, then on a loadout card: a run starts.
+  await tap(page, settled, "startButton");
+  let run = null;
+  const runUntil = Date.now() + 60000;
+  while (!run && Date.now() < runUntil) {
+    const s = await state(page);
+    if (s && s.scene === RUN && s.drawn > 0) run = s;
+    else if (s && s.scene === HOME && shown("card1")(s)) { await tap(page, s, "card1"); await page.waitForTimeout(500); }
+    else await page.waitForTimeout(100);
+  }
+  check(`${tag}: a tap on start leads into a run`, !!run);
+  if (run) {
+    await page.waitForTimeout(8000);
+    figures.runFps = (await state(page)).fps;
+    await page.screenshot({ path: path.join(shots, `run-${tag}.png`) });
+  }
+
+  // Reload: the saved profile is read back, so the game opens at the home screen.
+  began = Date.now();
   await page.reload();
-  const again = await waitFor(page, (s) => s.drawn > 5, 120);
-  const back = again ? await page.evaluate(() => Module.FS.readdir("/save").filter((n) => n.startsWith("SaveData_"))) : [];
-  check(`${tag}: the saves survive a reload`, files.every((f) => back.includes(path.basename(f))),
-        back.join(", "));
+  const again = await waitFor(page, (s) => s.drawn > 0 && (s.scene === HOME || shown("skipHelpButton")(s)), 120);
+  figures.secondStart = (Date.now() - began) / 1000;
+  const atHome = !!again && again.scene === HOME &&
+                 !!(await waitFor(page, (s) => s.scene === HOME && shown("startButton")(s), 30));
+  check(`${tag}: the profile survives a reload`, atHome,
+        again ? `${again.scene} after ${figures.secondStart.toFixed(1)} s` : "no frame");
+  if (atHome) await page.screenshot({ path: path.join(shots, `home-again-${tag}.png`) });
   check(`${tag}: no page errors`, problems.length === 0, problems.slice(0, 3).join(" | "));
   await context.close();
-  return { tag, startSeconds, homeFps: settled.fps, runFps };
+  return figures;
 }
 
 async function main() {
   const a = args();
   fs.mkdirSync(a.shots, { recursive: true });
   const { url, child } = await serve(a.site);
+  const origin = new URL(url).origin;
+  const server = await board(a.board, origin);
   const browser = await chromium.launch({
     executablePath: a.chromium,
     headless: true,
@@ -175,10 +229,12 @@ async function main() {
   });
   const figures = [];
   try {
-    for (const size of a.sizes.split(",")) figures.push(await runSize(browser, url, size, a.shots));
+    for (const size of a.sizes.split(",")) figures.push(await runSize(browser, url, server.url, size, a.shots));
   } finally {
     await browser.close();
     child.kill();
+    server.child.kill();
+    fs.rmSync(server.dir, { recursive: true, force: true });
   }
   let transferred = 0;
   for (const f of ["sectordrift.js", "sectordrift.wasm", "sectordrift.data", "index.html"]) {
@@ -187,10 +243,11 @@ async function main() {
   }
   console.log("figures:");
   console.log(`  transferred (gzip): ${(transferred / 1048576).toFixed(2)} MiB`);
+  const n = (v, unit) => (v === undefined ? "-" : v.toFixed(1) + unit);
   for (const f of figures) {
-    if (f.startSeconds === undefined) continue;
-    console.log(`  ${f.tag}: ${f.startSeconds.toFixed(1)} s to the home screen, ` +
-                `home ${f.homeFps.toFixed(1)} fps, run ${f.runFps.toFixed(1)} fps (software WebGL)`);
+    console.log(`  ${f.tag}: first start to the tutorial ${n(f.firstStart, " s")}, ` +
+                `reload to the home screen ${n(f.secondStart, " s")}, home ${n(f.homeFps, " fps")}, ` +
+                `run ${n(f.runFps, " fps")} (headless, software WebGL)`);
   }
   const failed = results.filter((r) => !r.ok).length;
   console.log(`${results.length - failed} passed, ${failed} failed`);

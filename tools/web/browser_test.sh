@@ -25,4 +25,6 @@ command -v chromium >/dev/null || {
 if [[ ! -d tools/web/node_modules/playwright-core ]]; then
   (cd tools/web && npm install --no-audit --no-fund --silent)
 fi
-exec node tools/web/browser_test.mjs --site "$OUT/site" --shots "$OUT/shots" --sizes "$SIZES"
+BOARD=${SD_BOARD_EXE:-build/app/board/sectordrift-board}
+[[ -x "$BOARD" ]] || { echo "browser_test: no leaderboard server at $BOARD (build the desktop tree, or set SD_BOARD_EXE)" >&2; exit 1; }
+exec node tools/web/browser_test.mjs --site "$OUT/site" --shots "$OUT/shots" --sizes "$SIZES" --board "$BOARD"

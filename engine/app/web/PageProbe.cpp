@@ -1,7 +1,8 @@
 // What the page (and its browser test) can ask the running game: sd_page_state() returns JSON
 // text with the active scene's name, the frames simulated and drawn, the measured frame rate,
 // the back buffer's size, and every button shown now with its rect in back-buffer pixels
-// (origin top-left), so a test can check what is on screen by structure and tap it.
+// (origin top-left) and whether a finger at its centre would reach it now (nothing drawn over
+// it catches the touch), so a test can check what is on screen by structure and tap it.
 // The text is malloc'd; the caller frees it (Module._free).
 #include <emscripten.h>
 
@@ -17,7 +18,9 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 
 extern "C" EMSCRIPTEN_KEEPALIVE char* sd_page_state() {
     using namespace sd;
@@ -33,6 +36,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE char* sd_page_state() {
     out += ",\"buttons\":[";
     bool first = true;
     if (Scene* scene = SceneManager::active()) {
+        const ui::UiSystem* uiSystem = scene->findSystem<ui::UiSystem>();
         for (ui::Button* b : scene->findComponents<ui::Button>()) {
             const Entity& e = b->entity();
             ui::RectTransform* rt = ui::RectTransform::of(e);
@@ -43,13 +47,20 @@ extern "C" EMSCRIPTEN_KEEPALIVE char* sd_page_state() {
                 x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
                 y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
             }
+            bool reachable = false;
+            if (uiSystem) {
+                const ui::Graphic* top = uiSystem->raycast({(x0 + x1) * 0.5f, (y0 + y1) * 0.5f});
+                for (const Entity* h = top ? &top->entity() : nullptr; h && !reachable; h = h->parent())
+                    reachable = h == &e;
+            }
             if (!first) out += ',';
             first = false;
             out += "{\"name\":";
             escape::appendJsonString(out, e.name());
             out += ",\"x\":" + std::to_string(x0) + ",\"y\":" + std::to_string(y0) +
                    ",\"w\":" + std::to_string(x1 - x0) + ",\"h\":" + std::to_string(y1 - y0) +
-                   ",\"interactable\":" + (b->interactable() ? "true" : "false") + "}";
+                   ",\"interactable\":" + (b->interactable() ? "true" : "false") +
+                   ",\"reachable\":" + (reachable ? "true" : "false") + "}";
         }
     }
     out += "]}";
