@@ -39,6 +39,7 @@
 #include "game/profile/GameData.h"
 #include "game/profile/GameSet.h"
 #include "game/profile/PlayerData.h"
+#include "game/profile/PlayerPrefs.h"
 #include "game/profile/SaveSystem.h"
 #include "game/waves/EnemyMaveManger.h"
 
@@ -90,6 +91,7 @@ RunFigures runOnce(const std::filesystem::path& dataDir, int enemies, float seco
     PlayerData::resetShared();
     GameData::resetShared();
     GameSet::resetShared();
+    PlayerPrefs::resetShared();
     CountData::resetShared();
     AwakeBoxItemManger::Instance().boxItems.clear();
     content::registerGameContent();

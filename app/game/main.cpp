@@ -33,6 +33,8 @@
 #include "game/bot/StateHash.h"
 #include "game/leaderboard/HttpUtils.h"
 #include "game/leaderboard/ScoreUpload.h"
+#include "game/profile/PlayerPrefs.h"
+#include "game/profile/SaveSystem.h"
 
 #ifdef __EMSCRIPTEN__
 #include "engine/platform/BrowserStorage.h"
@@ -212,6 +214,9 @@ int main(int argc, char** argv) {
         };
 
         sd::Audio::start(sd::AudioOptions::fromSettings(sd::Settings::current()));
+        // The player's own volumes on top of the settings file's, before the first sound.
+        SaveSystem::Instance().Load_Player_Prefs();
+        PlayerPrefs::Instance().applyAudio();
 #ifdef __EMSCRIPTEN__
         // The browser drives the loop once run() has returned; the game lives with the page.
         // Nothing of this stack frame may be used by then (the page records no replays).

@@ -1,14 +1,22 @@
 #include "engine/platform/HttpClient.h"
 
 #include <httplib.h>
+#include <openssl/ssl.h>
+#include <pthread.h>
+#include <signal.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <exception>
+#include <list>
 #include <mutex>
 #include <optional>
 #include <thread>
 
+#include "engine/core/Log.h"
 #include "engine/core/TextEscape.h"
 #include "engine/platform/MainThread.h"
 
@@ -45,22 +53,88 @@ namespace {
 
 using State = detail::HttpAsyncState;
 
-// Keeps count of the worker threads so that shutdown (and process exit) can wait for them.
+// Every worker thread of the client: asynchronous GETs and background jobs. Each thread is
+// joined, never detached. A detached thread may still be running its last instructions (its
+// captures' destructors, the C library's per-thread clean-up) while the process exits and
+// destroys the statics it uses; a joined one is over for good. Threads whose work has ended are
+// joined when the next one starts, so they never pile up.
 struct Workers {
+    struct Thread {
+        std::thread thread;
+        bool ended = false;  // set by the thread itself as its last step, under `mutex`
+    };
+
     std::mutex mutex;
     std::condition_variable finished;
     int running = 0;
-    std::vector<std::weak_ptr<State>> live;
+    std::list<Thread> threads;
+    std::vector<std::weak_ptr<State>> live;  // asynchronous requests, for cancelling
 
-    Workers() { (void)MainThread::pending(); }  // the main-thread queue must outlive us
+    // What the workers use must outlive this object, so it is made first: statics are destroyed
+    // in the reverse order of their construction, and this destructor joins whatever is still
+    // running (a process ending without shutdown()).
+    Workers() {
+        (void)MainThread::pending();     // the main-thread queue results are posted to
+        Log::removeSink(0);              // the log (ids start at 1: this only creates it)
+        OPENSSL_init_ssl(0, nullptr);    // OpenSSL, whose clean-up runs at exit
+        httplib::Client warm("http://127.0.0.1");  // the HTTP library's own statics
+    }
     ~Workers() { shutdown(); }
 
+    void start(std::function<void()> job) {
+        std::list<Thread> done;
+        {
+            std::lock_guard lock(mutex);
+            for (auto it = threads.begin(); it != threads.end();) {
+                auto next = std::next(it);
+                if (it->ended) done.splice(done.end(), threads, it);
+                it = next;
+            }
+            Thread& t = threads.emplace_back();
+            ++running;
+            t.thread = std::thread([this, &t, job = std::move(job)]() mutable {
+                try {
+                    job();
+                } catch (const std::exception& e) {
+                    MainThread::post(
+                        [what = std::string(e.what())] { Log::write("后台任务出错：", what); });
+                } catch (...) {
+                    MainThread::post([] { Log::write("后台任务出错"); });
+                }
+                job = nullptr;  // its captures go while the thread is still counted
+                std::lock_guard lock(mutex);
+                t.ended = true;
+                --running;
+                finished.notify_all();
+            });
+        }
+        for (auto& t : done) t.thread.join();  // they have ended their work: this is quick
+    }
+
+    // Cancels the asynchronous requests, then joins every thread (also one started by a job
+    // while this waits).
     void shutdown() {
+        for (;;) {
+            std::vector<std::shared_ptr<State>> requests;
+            std::list<Thread> all;
+            {
+                std::lock_guard lock(mutex);
+                for (auto& w : live)
+                    if (auto s = w.lock()) requests.push_back(std::move(s));
+                live.clear();
+                all.splice(all.end(), threads);
+            }
+            if (all.empty()) return;
+            for (auto& s : requests) s->cancel();
+            requests.clear();
+            for (auto& t : all) t.thread.join();
+        }
+    }
+
+    bool waitIdle(double seconds) {
         std::unique_lock lock(mutex);
-        for (auto& w : live)
-            if (auto s = w.lock()) s->cancel();
-        finished.wait(lock, [this] { return running == 0; });
-        live.clear();
+        return finished.wait_for(lock, std::chrono::duration<double>(seconds),
+                                 [this] { return running == 0; });
     }
 };
 
@@ -140,6 +214,39 @@ void applyTimeout(httplib::Client& cli, double seconds) {
     cli.set_write_timeout(sec, usec);
 }
 
+// A request cancelled (or a server hanging up) while it is being sent fails its write with
+// EPIPE, and the kernel also raises SIGPIPE, which ends a process that has not chosen otherwise:
+// the game would vanish when the home screen drops a fetch. For the time of one request SIGPIPE
+// is blocked on the calling thread; one it raised is taken off before the mask is restored.
+class SigpipeBlock {
+public:
+    SigpipeBlock() {
+        sigemptyset(&pipe_);
+        sigaddset(&pipe_, SIGPIPE);
+        sigset_t pending;
+        sigpending(&pending);
+        wasPending_ = sigismember(&pending, SIGPIPE) == 1;
+        pthread_sigmask(SIG_BLOCK, &pipe_, &saved_);
+    }
+    ~SigpipeBlock() {
+        sigset_t pending;
+        sigpending(&pending);
+        if (!wasPending_ && sigismember(&pending, SIGPIPE) == 1) {
+            const timespec now{0, 0};
+            while (sigtimedwait(&pipe_, nullptr, &now) < 0 && errno == EINTR) {
+            }
+        }
+        pthread_sigmask(SIG_SETMASK, &saved_, nullptr);
+    }
+    SigpipeBlock(const SigpipeBlock&) = delete;
+    SigpipeBlock& operator=(const SigpipeBlock&) = delete;
+
+private:
+    sigset_t pipe_;
+    sigset_t saved_;
+    bool wasPending_ = false;
+};
+
 // Runs one request; `state` (may be null) learns the live client so it can be cancelled.
 HttpResult perform(bool post, const std::string& url, const std::string& body,
                    const HttpOptions& options, State* state) {
@@ -160,6 +267,7 @@ HttpResult perform(bool post, const std::string& url, const std::string& body,
     httplib::Headers headers;
     for (const auto& [k, v] : options.headers) headers.emplace(k, v);
 
+    SigpipeBlock noSigpipe;
     if (state) {
         std::lock_guard lock(state->mutex);
         if (state->cancelled) {
@@ -243,29 +351,27 @@ HttpRequest HttpClient::getAsync(std::string url, std::function<void(const HttpR
         std::lock_guard lock(w.mutex);
         std::erase_if(w.live, [](const std::weak_ptr<State>& s) { return s.expired(); });
         w.live.push_back(state);
-        ++w.running;
     }
-    std::thread([state, url = std::move(url), options = std::move(options)] {
+    w.start([state, url = std::move(url), options = std::move(options)] {
         HttpResult r = perform(false, url, {}, options, state.get());
-        if (!state->isCancelled()) {
-            MainThread::post([state, r = std::move(r)]() mutable {
-                std::function<void(const HttpResult&)> cb;
-                {
-                    std::lock_guard lock(state->mutex);
-                    if (state->cancelled) return;
-                    cb.swap(state->onDone);
-                }
-                state->result = std::move(r);
-                state->delivered = true;
-                if (cb) cb(*state->result);
-            });
-        }
-        Workers& ws = workers();
-        std::lock_guard lock(ws.mutex);
-        --ws.running;
-        ws.finished.notify_all();
-    }).detach();
+        if (state->isCancelled()) return;
+        MainThread::post([state, r = std::move(r)]() mutable {
+            std::function<void(const HttpResult&)> cb;
+            {
+                std::lock_guard lock(state->mutex);
+                if (state->cancelled) return;
+                cb.swap(state->onDone);
+            }
+            state->result = std::move(r);
+            state->delivered = true;
+            if (cb) cb(*state->result);
+        });
+    });
     return HttpRequest(std::move(state));
+}
+
+void HttpClient::inBackground(std::function<void()> job) {
+    if (job) workers().start(std::move(job));
 }
 
 std::string HttpClient::percentEncode(std::string_view text) { return escape::percentEncode(text); }
@@ -290,5 +396,7 @@ int HttpClient::runningWorkers() {
     std::lock_guard lock(w.mutex);
     return w.running;
 }
+
+bool HttpClient::waitIdle(double seconds) { return workers().waitIdle(seconds); }
 
 }  // namespace sd

@@ -9,6 +9,14 @@
 //   // MainThread::drain() (once per frame). Destroying or cancelling the HttpRequest handle
 //   // before then drops the result, so a scene that has gone never hears back.
 //
+//   HttpClient::inBackground([base, name] { HttpClient::postForm(base + "/x", {{"n", name}}); });
+//   // blocking requests on a worker thread; the job holds only values and posts what it learns
+//   // to MainThread.
+//
+// Worker threads are always joined, never left running: shutdown() at the app's exit and at the
+// end of a test cancels the asynchronous GETs and waits for every worker (a background job's
+// blocking requests run to their time-out).
+//
 // Every request has a time-out (10 s by default) for connecting, sending and reading.
 // Addresses are "http://host[:port]/path?query" or https. The caller percent-encodes values
 // it puts into a query (percentEncode); spaces and non-ASCII bytes left in an address are
@@ -90,10 +98,18 @@ public:
     /// "k=v&k2=v2" with keys and values percent-encoded, in order.
     static std::string formEncode(const FormFields& fields);
 
-    /// Cancels every asynchronous request and waits for their threads (app exit).
+    /// Runs `job` on a worker thread (blocking requests off the main thread). The job gets
+    /// values, never main-thread objects, and posts its results to MainThread. An exception
+    /// escaping it is logged on the main thread.
+    static void inBackground(std::function<void()> job);
+
+    /// Cancels every asynchronous request and joins every worker thread (app exit, end of a
+    /// test). Not from a worker.
     static void shutdown();
-    /// Worker threads still running.
+    /// Worker threads whose request or job has not ended.
     static int runningWorkers();
+    /// Waits up to `seconds` for every worker to end its work; true if none is left.
+    static bool waitIdle(double seconds);
 };
 
 }  // namespace sd

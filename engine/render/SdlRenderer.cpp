@@ -76,6 +76,7 @@ public:
     ~SdlRenderer() override {
         alive_.reset();  // texture handles left in Textures now skip their destroy
         if (capture_) SDL_DestroyTexture(capture_);
+        if (stream_) SDL_DestroyTexture(stream_);
         SDL_DestroyRenderer(r_);
         if (window_) SDL_DestroyWindow(window_);
         if (surface_) SDL_FreeSurface(surface_);
@@ -297,12 +298,43 @@ public:
         SDL_SetRenderTarget(r_, nullptr);
         SDL_RenderSetClipRect(r_, nullptr);
         if (effect.enabled() && effect.kind() == "AnalogGlitch") {
-            detail::drawAnalogGlitch(r_, capture_, captureW_, captureH_, effect);
+            const detail::GlitchFrame g(effect, captureW_, captureH_);
+            if (!(software_ && !g.atRest() && glitchOnCpu(g)))
+                detail::drawAnalogGlitch(r_, capture_, captureW_, captureH_, effect);
         } else {
             SDL_SetTextureBlendMode(capture_, SDL_BLENDMODE_NONE);
             SDL_RenderCopy(r_, capture_, nullptr, nullptr);
         }
         SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+    }
+
+    // The software renderer's glitch: the captured pixels are read once, moved on the CPU and
+    // copied back in one go (see SdlGlitch.cpp). False when SDL refuses a step; the strips
+    // then draw it.
+    bool glitchOnCpu(const detail::GlitchFrame& g) {
+        const int w = captureW_, h = captureH_;
+        glitchIn_.resize(static_cast<std::size_t>(w) * h);
+        glitchOut_.resize(glitchIn_.size());
+        SDL_SetRenderTarget(r_, capture_);
+        const int read =
+            SDL_RenderReadPixels(r_, nullptr, SDL_PIXELFORMAT_RGBA32, glitchIn_.data(), w * 4);
+        SDL_SetRenderTarget(r_, nullptr);
+        if (read != 0) return false;
+        detail::glitchPixels(glitchIn_.data(), glitchOut_.data(), w, h, g);
+        if (stream_ && (streamW_ != w || streamH_ != h)) {
+            SDL_DestroyTexture(stream_);
+            stream_ = nullptr;
+        }
+        if (!stream_) {
+            stream_ =
+                SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, w, h);
+            streamW_ = w;
+            streamH_ = h;
+            if (!stream_) return false;
+        }
+        if (SDL_UpdateTexture(stream_, nullptr, glitchOut_.data(), w * 4) != 0) return false;
+        SDL_SetTextureBlendMode(stream_, SDL_BLENDMODE_NONE);
+        return SDL_RenderCopy(r_, stream_, nullptr, nullptr) == 0;
     }
 
     bool readPixels(Image& out) override {
@@ -395,6 +427,9 @@ private:
     int captureW_ = 0, captureH_ = 0;
     bool capturing_ = false;
     Color clear_ = Color::black();
+    SDL_Texture* stream_ = nullptr;  // the software glitch's picture
+    int streamW_ = 0, streamH_ = 0;
+    std::vector<std::uint32_t> glitchIn_, glitchOut_;
 };
 
 }  // namespace

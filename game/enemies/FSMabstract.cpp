@@ -120,6 +120,8 @@ void FSMabstract::PlayerBodyContact() {
     if (ship && !ship->isExistIronBody && RandomUtils::random(0, 10) <= 5) ship->redureHP(1);
     attribute->isBounch = true;
     attribute->HP -= 1;
+    // A ram is a hit too: the pilot hears it like a bullet's (the marker shows it).
+    if (AudioManger::instance) AudioManger::instance->playHit();
     Injurd2();
     if (attribute->HP >= 0) {
         isWudi = true;

@@ -6,7 +6,6 @@
 #include "engine/scene/Entity.h"
 #include "engine/scene/Time.h"
 #include "engine/tween/Tweens.h"
-#include "game/exploration/SpaceMan.h"
 #include "game/flow/RunState.h"
 #include "game/ship/AudioManger.h"
 #include "game/ship/PlayerManger.h"
@@ -101,8 +100,7 @@ bool SigalPoint::scanRunning() {
     return e && e->activeInHierarchy() && run && !run->isSaoMiaoFinish;
 }
 
-void SigalPoint::ChangeSpaceMan() {
-    const Entity* area = SpaceMan::instance ? SpaceMan::instance->walkArea : nullptr;
+void SigalPoint::ChangeSpaceMan(const Entity* area) {
     if (Entity* parent = entity().parent(); parent && area) {
         const sd::Vec3 a = area->position();
         parent->setPosition({a.x + kWalkOffset.x, a.y + kWalkOffset.y, kWalkOffset.z});

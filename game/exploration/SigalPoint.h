@@ -38,10 +38,10 @@ public:
 
     /// A scan has started: the point stays where it is from now on.
     void stopMove() { isMove = false; }
-    /// Sent to the space walk: its parent goes next to the walk area (the astronaut's
-    /// walkArea), it shrinks to the
-    /// astronaut's scale and its collider to the walk's size.
-    void ChangeSpaceMan();
+    /// Sent to the space walk: its parent goes next to the walk area (the astronaut hands
+    /// over its walkArea; none leaves the place as it is), it shrinks to the astronaut's scale
+    /// and its collider to the walk's size.
+    void ChangeSpaceMan(const sd::Entity* walkArea);
     /// Back under the pooled point it came from (after a walk carried it off), switched on so
     /// that the pool's next hand-out shows it whole.
     void returnHome();

@@ -64,7 +64,7 @@ void SpaceMan::bindSignal() {
         if (RopeManger::instance && RopeManger::instance->isOpen) RunState::events().publish(WalkAborted{});
         return;
     }
-    if (auto* point = bound->getComponent<SigalPoint>()) point->ChangeSpaceMan();
+    if (auto* point = bound->getComponent<SigalPoint>()) point->ChangeSpaceMan(walkArea);
 }
 
 void SpaceMan::lateUpdate() {

@@ -15,7 +15,7 @@ public:
     /// Shows the burst and a glitch of `seconds`.
     void hit(float seconds);
 
-    static constexpr float kHurtGlitch = 0.35f;      // seconds
+    static constexpr float kHurtGlitch = 0.25f;      // seconds
     static constexpr float kDestroyedGlitch = 1.2f;  // seconds
 
     // Designer fields.

@@ -99,10 +99,12 @@ void OpenScene::type(sd::ui::Text* t, const std::string& s, float seconds) {
 }
 
 sd::Routine OpenScene::intro() {
+    // The screen stutters as the ship's system comes to, then the line reads clearly.
     if (glitch) glitch->setActive(true);
     type(oneText, "号，任务失败....._\nStart开始激活..._\n114号_", 4.5f);
-    co_await sd::seconds(4.5f);
+    co_await sd::seconds(kGlitchSeconds);
     if (glitch) glitch->setActive(false);
+    co_await sd::seconds(4.5f - kGlitchSeconds);
     type(twoText, "_C:/time:", 1.5f);
     co_await sd::seconds(1.5f);
     const std::string now = clockLine(sd::Clock::now());

@@ -4,8 +4,8 @@
 // prompt (1.5 s), the local time of day as hh:mm:ss (0.8 s), then the number flicker stops and
 // the system call is typed (1.2 s); then the animator is switched on and the five texts fade
 // out over 1 s. Meanwhile a number of three digits 1-5 flickers every 0.2 s and the ship's tip
-// types "..." fifteen times. The opening ends with its animation (the panel goes away), or at
-// once on any key, tap, click or pad button.
+// types "..." fifteen times; the screen glitches for its first 1.2 s. The opening ends with its
+// animation (the panel goes away), or at once on any key, tap, click or pad button.
 //
 // It also keeps the designers' test hooks: with a bubble list (cpm) each Space adds the next of
 // ten test lines on a random side, wrapping after the last; oneTalk opens the boxed dialog.
@@ -48,6 +48,7 @@ public:
     void skip();
 
     static constexpr float kAnimationSeconds = 1.0f;  // the closing animation, then the end
+    static constexpr float kGlitchSeconds = 1.2f;     // the glitch at the start
 
     // Designer fields.
     ChatPanelManager* cpm = nullptr;
@@ -59,7 +60,7 @@ public:
     sd::ui::Text* fourText = nullptr;
     sd::ui::Text* randText = nullptr;
     sd::Entity* animator = nullptr;  // its Animator is switched on at the end
-    sd::Entity* glitch = nullptr;    // a glitch driver, on while the failure notice is typed
+    sd::Entity* glitch = nullptr;    // a glitch driver, on for the first kGlitchSeconds
     /// Ignore presses (the designers' test scene uses the keys).
     bool skippable = true;
 

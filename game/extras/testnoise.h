@@ -1,9 +1,11 @@
 #pragma once
 // The analog glitch driver: it animates the four properties of a full-screen glitch effect
 // (the renderer's "AnalogGlitch", see engine/render/PostEffect.h) and writes them into it every
-// frame. At creation the scan-line jitter swings between its start value and 1 (0.6 s each
-// way) and the colour drift between its start value and 0.1 (1 s each way), for ever; the
-// vertical jump and the horizontal shake stay at their designer values.
+// frame. From its creation the scan-line jitter swings between its start value and 1 (0.6 s
+// each way) and the colour drift between its start value and 0.1 (1 s each way), for ever; the
+// vertical jump and the horizontal shake stay at their designer values. Switched off and on
+// again it starts over from the start values, as if just made (a hit's burst always builds up
+// the same way).
 //
 // The player's comfort settings apply on top (PlayerPrefs): the jitter, the jump and the shake
 // are scaled by screenShake, the colour drift by flashEffects. With both at 0, or while the
@@ -47,4 +49,6 @@ public:
 
 private:
     void write();
+    float startJitter_ = 0.0f;
+    float startDrift_ = 0.0f;
 };

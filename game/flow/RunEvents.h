@@ -24,6 +24,8 @@
 //   SectorCleared         waves         -> robot
 //   WaypointSet           waves         -> HUD (navigation arrow)
 //   SmallYunshiGone       waves         -> run controller
+//   YunshiSplit           waves (a meteorite's hit)     -> EnemyManger (the pieces)
+//   YunshiGone            waves (a meteorite's own end) -> wave director (the count)
 //   SignalCollected       exploration   -> HUD, robot
 //   ScanRefused, ScanRequested, CollectingResumed   exploration (the ship touched the signal
 //       point)                                    -> sector loop relay (robot, HUD)
@@ -175,6 +177,14 @@ struct WaypointSet {
 };
 /// A small meteorite of the space walk is gone (another one is placed).
 struct SmallYunshiGone {};
+/// A hit meteorite's shake is over: it splits into pieces with `fenlieNum` splits left, then
+/// goes (the event comes while it is still in the field).
+struct YunshiSplit {
+    sd::EntityRef yunshi;
+    int fenlieNum = 0;
+};
+/// A meteorite of the field put itself away (its timer ran out): one fewer in the wave.
+struct YunshiGone {};
 
 // --- exploration
 

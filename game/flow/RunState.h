@@ -41,6 +41,8 @@ public:
     bool isStopGame = false;
     bool isDead = false;
     GameSance nowGameSance = GameSance::SkySpace;
+    /// The run is past the tutorial: the run controller takes it from the profile as the
+    /// scene starts (the robot's kill remarks, its tutorial-only lines and holds read it).
     bool isEndHelp = false;
     bool isHelpBoss = false;
     float partTimer = 0;  // seconds of the run

@@ -141,6 +141,12 @@ void NewMainMenuView::start() {
             setChooseButton(dangAnButton);
             openPop("作者正在努力更新哟", 5.0f);
         });
+    if (pingmuSetButton)
+        pingmuSetButton->onClick().addListener([this] {
+            setChooseButton(pingmuSetButton);
+            if (!switching_) changePingMu("pingmuSet");
+        });
+    if (pingmuSetPanel) pingmuSetPanel->setActive(false);
     if (qiandaoView) qiandaoView->setActive(false);
     if (rankUI) rankUI->onClosed = [this] { initHome(); };
     if (rankUI) rankUI->openPop = [this](const std::string& t, float s) { openPop(t, s); };
@@ -250,14 +256,31 @@ void NewMainMenuView::changePingMu(const std::string& view) {
                            1.8f);
             showAiTobotText("世界排行榜", 0.2f);
             if (addPanel) addPanel->setActive(false);
+            if (changePanel) changePanel->setActive(false);
+            if (pingmuSetPanel) pingmuSetPanel->setActive(false);
         } else if (view == "add") {
             if (rankUI && rankUI->isOpen()) rankUI->CloseUI();
             showAiTobotText("强化机体", 0.2f);
             if (addPanel) addPanel->setActive(true);
+            if (pingmuSetPanel) pingmuSetPanel->setActive(false);
+            if (changePanel) changePanel->setActive(false);
             closeDeskIcons();
+        } else if (view == "pingmuSet") {
+            clearHomeText();
+            if (changePanel) changePanel->setActive(false);
+            if (addPanel) addPanel->setActive(false);
+            if (rankUI && rankUI->isOpen()) {
+                rankUI->onClosed = nullptr;
+                rankUI->CloseUI();
+                rankUI->onClosed = [this] { initHome(); };
+            }
+            if (pingmuSetPanel) pingmuSetPanel->setActive(true);
+            showAiTobotText("屏幕设置", 0.2f);
         } else if (view == "desktop") {
             initHome();
             if (addPanel) addPanel->setActive(false);
+            if (changePanel) changePanel->setActive(false);
+            if (pingmuSetPanel) pingmuSetPanel->setActive(false);
             if (rankUI && rankUI->isOpen()) {
                 rankUI->onClosed = nullptr;  // closing it here must not switch again
                 rankUI->CloseUI();
@@ -297,7 +320,13 @@ void NewMainMenuView::writeStatus() {
 bool NewMainMenuView::panelOpen() const {
     const bool boxOpen = box && box->panel && box->panel->activeInHierarchy();
     auto open = [](const sd::Entity* p) { return p && p->activeInHierarchy(); };
-    return boxOpen || open(addPanel) || open(changePanel) || open(initPanel) || open(qiandaoView);
+    return boxOpen || open(addPanel) || open(changePanel) || open(initPanel) || open(qiandaoView) ||
+           open(pingmuSetPanel);
+}
+
+void NewMainMenuView::homeStyleChanged(bool classic) {
+    openPop(classic ? "已切换到旧版主界面" : "已切换到新版主界面", 1.0f);
+    invoke("reloadHome", 1.2f, [] { sd::SceneManager::load(RunState::kHomeScene); });
 }
 
 void NewMainMenuView::moveFocus(int step) {

@@ -58,7 +58,8 @@ public:
     void initHome();
     void ShowHomeEntity();
     void RandomShangzhi();
-    /// The shutters close, the view named changes ("rank", "desktop", "add"), they open.
+    /// The shutters close, the view named changes ("rank", "desktop", "add", "pingmuSet"), they
+    /// open.
     void changePingMu(const std::string& view);
     void showName(const std::string& text);
     void showPlayerInfo(const std::string& text, float seconds);
@@ -78,7 +79,10 @@ public:
     void showAddPanel(bool shown);
     /// Shows the ship-change carousel ("切换机体") or hides it.
     void showChangePanel(bool shown);
-    /// True while the box panel or the module screen is open.
+    /// The settings chose the older home screen (or the current one again): said in the pop-up,
+    /// then the home scene opens again as the chosen screen.
+    void homeStyleChanged(bool classic);
+    /// True while a panel (box, modules, skins, loadout, sign-in, settings) is open.
     bool panelOpen() const;
 
     // HomeScreenPort
@@ -132,6 +136,8 @@ public:
     sd::ui::Button* rankingButton = nullptr;
     sd::ui::Button* QQbutton = nullptr;
     sd::ui::Button* dangAnButton = nullptr;
+    sd::ui::Button* pingmuSetButton = nullptr;
+    sd::Entity* pingmuSetPanel = nullptr;  // the settings panel
     /// The side buttons in the order Tab and the arrows walk them.
     std::vector<sd::ui::Button*> sideButtons;
     Myrank myrank;

@@ -1,12 +1,15 @@
 #include "game/hud/DeadView.h"
 
+#include <algorithm>
+
 #include "engine/scene/Entity.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
-#include "game/hud/GameOverViewEffect.h"
-#include "game/hud/UIManger.h"
 #include "game/flow/RunState.h"
+#include "game/hud/GameOverViewEffect.h"
+#include "game/hud/HudControls.h"
 #include "game/profile/GameData.h"
+#include "game/profile/PlayerPrefs.h"
 #include "game/ship/AudioManger.h"
 #include "game/waves/EnemyMaveManger.h"
 
@@ -23,7 +26,7 @@ void DeadView::showDeadView() {
                                           RunState::current()->partCoin);
     if (routine_) stopRoutine(routine_);
     routine_ = startRoutine(deadRoutine());
-    if (UIManger::instance) UIManger::instance->closePlayerBody();
+    if (HudControls::current()) HudControls::current()->closePlayerBody();
 }
 
 sd::Routine DeadView::deadRoutine() {
@@ -31,7 +34,7 @@ sd::Routine DeadView::deadRoutine() {
     co_await sd::seconds(kJamSeconds);
     hideJamEffect();
     // The robot's parting line (past the tutorial) answers the ship's destruction itself.
-    UIManger* ui = UIManger::instance;
+    HudControls* ui = HudControls::current();
     if (ui) ui->showScreenBackgroundBreak(1);
     if (deadView) {
         deadView->setActive(true);
@@ -45,12 +48,12 @@ void DeadView::hideDeadView() {
     if (routine_) stopRoutine(routine_);
     routine_ = {};
     hideJamEffect();
-    if (UIManger* ui = UIManger::instance) {
+    if (HudControls* ui = HudControls::current()) {
         ui->showScreenBackgroundBreak(1);
         ui->hideScreenBackgroundBreak();
     }
     if (deadView) deadView->setActive(false);
-    if (UIManger::instance) UIManger::instance->showHanleUI();
+    if (HudControls::current()) HudControls::current()->showHanleUI();
 }
 
 void DeadView::jamEffect() {
@@ -59,7 +62,9 @@ void DeadView::jamEffect() {
     // The jam flickers: its bands jump about for the whole second.
     sd::ShakeDef def;
     def.duration = kJamSeconds;
-    def.strength = {40, 14, 0};
+    // The bands jump by the pilot's screen-shake setting (0: the jam shows, still).
+    def.strength = sd::Vec3{40, 14, 0} *
+                   static_cast<float>(std::clamp(PlayerPrefs::Instance().screenShake, 0.0, 1.0));
     def.vibrato = 24;
     def.fadeOut = false;
     sd::Tweens::killAll(*jamEffectView);

@@ -16,7 +16,7 @@
 #include "game/flow/CommonUtils.h"
 #include "game/flow/RandomUtils.h"
 #include "game/flow/RunState.h"
-#include "game/hud/UIManger.h"
+#include "game/hud/HudControls.h"
 #include "game/leaderboard/ScoreUpload.h"
 #include "game/narrative/AiRobot.h"
 #include "game/profile/CountData.h"
@@ -244,14 +244,14 @@ void GameOverViewEffect::onReward(const sd::RewardedVideoEvent& e) {
     if (leaving_ || !entity().activeSelf()) return;  // on the way home: nothing to revive
     ++isAD;
     entity().setActive(false);
-    if (UIManger* ui = UIManger::instance) {
+    if (HudControls* ui = HudControls::current()) {
         ui->hideDeadView();
         ui->hideOutofView();
         ui->openPlayerBody();
     }
     RunState::events().publish(RevivalGranted{});  // the run controller resumes the run
-    if (UIManger::instance && PlayerManger::instance)
-        UIManger::instance->UpdateHpShow(PlayerManger::instance->getHP());
+    if (HudControls::current() && PlayerManger::instance)
+        HudControls::current()->UpdateHpShow(PlayerManger::instance->getHP());
 }
 
 void GameOverViewEffect::goHome() {

@@ -9,7 +9,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/flow/RunState.h"
-#include "game/hud/UIManger.h"
+#include "game/hud/HudControls.h"
 #include "game/profile/GameData.h"
 #include "game/profile/GameSet.h"
 #include "game/profile/SaveSystem.h"

@@ -10,7 +10,7 @@
 // move it too, Enter or the gamepad's first button confirms.
 #include "engine/scene/Behaviour.h"
 
-class UIManger;
+class HudControls;
 namespace sd::ui {
 class CanvasScaler;
 class Slider;
@@ -34,7 +34,7 @@ public:
     /// the run goes on and the tutorial starts).
     void onLayoutFinish();
 
-    UIManger* ui = nullptr;
+    HudControls* ui = nullptr;
     sd::ui::CanvasScaler* canvasScaler = nullptr;
     sd::ui::Slider* layoutSlider = nullptr;
     /// The name of the stop under the slider ("界面：标准").

@@ -1,5 +1,7 @@
 #include "game/hud/ScreenBorder.h"
 
+#include <algorithm>
+
 #include "engine/core/Color.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/SceneManager.h"
@@ -8,6 +10,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 #include "game/flow/RunState.h"
+#include "game/profile/PlayerPrefs.h"
 
 using sd::Color;
 using sd::Tweens;
@@ -26,10 +29,15 @@ void ScreenBorder::ScreenBorderEffect(BorderEffectType kind) {
     switch (kind) {
         case BorderEffectType::Red: {
             if (!img) return;
-            // Towards (255, 0, 0): clamped at once to a full red that deepens over 0.2 s.
+            // Towards (255, 0, 0): clamped at once to a full red that deepens over 0.2 s. The
+            // pilot's flash setting tones it down (0: the border keeps its colour).
+            const float flash =
+                static_cast<float>(std::clamp(PlayerPrefs::Instance().flashEffects, 0.0, 1.0));
+            const float keep = 1.0f - flash;
             Tweens::to(
                 *screenBorder, [img] { return img->color(); },
-                [img](Color c) { img->setColor(clamped(c)); }, Color(255, 0, 0, 1), kRedSeconds)
+                [img](Color c) { img->setColor(clamped(c)); },
+                Color(255, 255 * keep, 255 * keep, 1), kRedSeconds)
                 .onComplete([img] { img->setColor(Color::white()); });
             return;
         }
@@ -40,7 +48,11 @@ void ScreenBorder::ScreenBorderEffect(BorderEffectType kind) {
             if (hud) hud->setLocalEulerAngles({0, 0, 0});
             sd::ShakeDef def;
             def.duration = kShakeSeconds;
-            def.strength = {0.45f, 0.45f, 2};
+            // Scaled by the pilot's screen-shake setting; at 0 the border stays still.
+            const float shake =
+                static_cast<float>(std::clamp(PlayerPrefs::Instance().screenShake, 0.0, 1.0));
+            if (shake <= 0.0f) return;
+            def.strength = sd::Vec3{0.45f, 0.45f, 2} * shake;
             def.vibrato = 6;
             def.randomness = 40;
             def.fadeOut = false;

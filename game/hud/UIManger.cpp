@@ -120,6 +120,7 @@ void UIManger::awake() {
     if (ship && ship->fixedJoystick) fixedJoystick = &ship->fixedJoystick->entity();
 
     instance = this;
+    current_ = this;
     chatBodyAnimator = chatBody ? chatBody->getComponent<sd::Animator>() : nullptr;
     if (ship) ship->HP = ship->maxHP;
     bindButtons();
@@ -237,6 +238,7 @@ void UIManger::onDestroy() {
     appEvents_.reset();
     news_.clear();
     if (instance == this) instance = nullptr;
+    if (current_ == this) current_ = nullptr;
 }
 
 void UIManger::start() {

@@ -27,6 +27,7 @@
 #include "game/flow/RunEventChannel.h"
 #include "game/flow/RunEvents.h"
 #include "game/hud/BorderEffectType.h"
+#include "game/hud/HudControls.h"
 #include "game/upgrades/BuffCardHost.h"
 
 namespace sd {
@@ -50,7 +51,7 @@ class ScreenBorder;
 class SectorBanner;
 class XianzhiDevice;
 
-class UIManger : public sd::Behaviour, public BuffCardHost {
+class UIManger : public sd::Behaviour, public BuffCardHost, public HudControls {
 public:
     static UIManger* instance;
 
@@ -61,7 +62,7 @@ public:
 
     // --- hit points, experience, level, kills, sector
     /// Both bars to hp / maxHP (body over 0.23 s, buffer over 0.4 s) and the number re-shown.
-    void UpdateHpShow(float hp);
+    void UpdateHpShow(float hp) override;
     /// Both bars one unit (1 / the first frame's maxHP) below the body bar's fill at the call,
     /// whatever `f` is; the number re-shown.
     void UpdateHpShow(bool isReduce, float f);
@@ -118,8 +119,8 @@ public:
     void ChangeSance(GameSance gameSance);
     void changeSpaceManScane();
     void changeSkyScane();
-    void showHanleUI();
-    void hideHandleUI();
+    void showHanleUI() override;
+    void hideHandleUI() override;
     /// The menu button: pause, or resume when paused (nothing once the run is over).
     void onMenuButton();
     /// Focus lost / app in the background: pauses like the menu button unless the run is over
@@ -132,21 +133,21 @@ public:
     void hideStopViewActive();
     void nowHideStopView() {}
     void showOutofView();
-    void hideOutofView();
-    void showScreenBackgroundBreak(int type);
-    void hideScreenBackgroundBreak();
-    void closePlayerBody();
-    void openPlayerBody();
-    void showClear();
+    void hideOutofView() override;
+    void showScreenBackgroundBreak(int type) override;
+    void hideScreenBackgroundBreak() override;
+    void closePlayerBody() override;
+    void openPlayerBody() override;
+    void showClear() override;
     void hideClear();
     void showLayoutPanel();
-    void hideLayoutPanel();
+    void hideLayoutPanel() override;
     void loadLayout();
     void layoutXiaoZhun();
     void onLayoutFinish();
     void showSkipHelpButton();
     void showXianzhiButton();
-    void hideXianzhiButton();
+    void hideXianzhiButton() override;
 
     // --- the overlays (each in its own class; these operations drive them)
     void showBanner(const std::string& content, int type);
@@ -155,17 +156,17 @@ public:
     /// The ship is dead: the run is held and over; a second of jam, then the dead view.
     void showDeadView();
     /// The revival: the run is no longer over and the controls come back.
-    void hideDeadView();
+    void hideDeadView() override;
     void jamEffect();
     void hideJamEffect();
-    void showWaiBianKuang();
-    void hideWaiBianKuang();
+    void showWaiBianKuang() override;
+    void hideWaiBianKuang() override;
     /// The restriction device ends: the camera follows the ship again, the charge restarts.
     void closeXianzhi();
     void showHelpJiaocheng();
     void showHelpJiaocheng2();
-    void hideHelpJiaocheng();
-    void hideHelpJiaocheng2();
+    void hideHelpJiaocheng() override;
+    void hideHelpJiaocheng2() override;
     /// The run goes on (the tutorial's device press, by name 1.7 s later).
     void closeHelpScance();
     void changeBackGround(int type);
@@ -243,6 +244,8 @@ public:
     bool isClickBuffCard = false;
     bool isStopView = false;
     bool isXianzhi = false;
+    bool xianzhiOn() const override { return isXianzhi; }
+    void setXianzhiOn(bool on) override { isXianzhi = on; }
 
     // --- the overlays' own behaviours (set by the scene builder)
     SectorBanner* sectorBanner = nullptr;

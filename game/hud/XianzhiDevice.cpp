@@ -3,7 +3,7 @@
 #include "engine/scene/Entity.h"
 #include "game/flow/RunState.h"
 #include "game/hud/ScreenBorder.h"
-#include "game/hud/UIManger.h"
+#include "game/hud/HudControls.h"
 #include "game/narrative/AiRobot.h"
 #include "game/profile/GameData.h"
 #include "game/ship/AudioManger.h"
@@ -22,15 +22,15 @@ void XianzhiDevice::onButton() {
         ui->hideHelpJiaocheng2();
     }
     if (ship) ship->StopEmenyTimer();
-    if (ui->isXianzhi) {
-        ui->isXianzhi = false;
+    if (ui->xianzhiOn()) {
+        ui->setXianzhiOn(false);
         if (AudioManger::instance) AudioManger::instance->changeBackAudio_normal();
         ui->showWaiBianKuang();
         closeXianzhi();
         ui->hideXianzhiButton();
         return;
     }
-    ui->isXianzhi = true;
+    ui->setXianzhiOn(true);
     if (AudioManger::instance) AudioManger::instance->changeBackAudio_xianzhi();
     if (ship) ship->daoXianzhiTimer();
     ui->hideWaiBianKuang();
@@ -42,9 +42,9 @@ void XianzhiDevice::onButton() {
 }
 
 void XianzhiDevice::closeXianzhi() {
-    if (ui && ui->isXianzhi) {
+    if (ui && ui->xianzhiOn()) {
         // Run out: the device is off, so the next press starts it again, to the normal theme.
-        ui->isXianzhi = false;
+        ui->setXianzhiOn(false);
         if (AudioManger::instance) AudioManger::instance->changeBackAudio_normal();
     }
     if (xianzhi) xianzhi->setActive(false);

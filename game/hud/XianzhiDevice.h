@@ -8,7 +8,7 @@
 // so the next press switches it on again.
 #include "engine/scene/Behaviour.h"
 
-class UIManger;
+class HudControls;
 
 class XianzhiDevice : public sd::Behaviour {
 public:
@@ -22,7 +22,7 @@ public:
     /// The run goes on again (the tutorial's press, by name 1.7 s later).
     void closeHelpScance();
 
-    UIManger* ui = nullptr;
+    HudControls* ui = nullptr;
     /// The device placed in the world (hidden while it is not running).
     sd::Entity* xianzhi = nullptr;
 };

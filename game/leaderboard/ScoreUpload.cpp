@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "engine/core/Log.h"
-#include "engine/platform/Background.h"
+#include "engine/platform/HttpClient.h"
 #include "engine/platform/MainThread.h"
 #include "engine/platform/Settings.h"
 #include "game/leaderboard/AjaxResult.h"
@@ -19,24 +19,19 @@ using sd::Log;
 
 namespace {
 
-// Counts the worker threads, so that the end of the process (and a test) can wait for them:
-// a worker still blocked in its request when the statics go would post into a queue that is
-// gone.
+// Counts the uploads still out, for the game's exit and for tests. The threads themselves
+// belong to HttpClient, which joins them; a worker touches this counter as its last step, so it
+// is never destroyed (a static destroyed at exit before HttpClient has joined would be touched
+// after its end).
 struct Workers {
     std::mutex mutex;
     std::condition_variable finished;
     int running = 0;
-
-    Workers() { (void)sd::MainThread::pending(); }  // the main-thread queue must outlive us
-    ~Workers() {
-        std::unique_lock lock(mutex);
-        finished.wait_for(lock, std::chrono::seconds(30), [this] { return running == 0; });
-    }
 };
 
 Workers& workers() {
-    static Workers w;
-    return w;
+    static Workers* w = new Workers;
+    return *w;
 }
 
 // Main-thread listeners of the upload messages.
@@ -58,6 +53,7 @@ void deliver(const std::string& message) {
 struct Outcome {
     std::optional<std::string> message;   // what the player hears, if anything
     std::optional<std::string> newToken;  // a token from a late registration, to keep
+    std::optional<std::string> failure;   // for the log (written on the main thread)
 };
 
 // The worker's whole job; only values in, values out.
@@ -81,7 +77,7 @@ Outcome upload(const std::string& base, const std::string& name, int score,
             HttpUtils::kUploadTimeout));
         if (r.code() != 0) out.message = r.msg();
     } catch (const std::exception& e) {
-        Log::write("分数上传失败：", e.what());
+        out.failure = e.what();
         out.message = ScoreUpload::kFailedText;
     }
     return out;
@@ -103,9 +99,11 @@ void ScoreUpload::start(int score, const std::string& baseUrl) {
         std::lock_guard lock(w.mutex);
         ++w.running;
     }
-    sd::Background::run([base = baseUrl, name, score, token = std::move(token), &w]() mutable {
+    sd::HttpClient::inBackground([base = baseUrl, name, score, token = std::move(token),
+                                  &w]() mutable {
         Outcome out = upload(base, name, score, std::move(token));
         sd::MainThread::post([name, out] {
+            if (out.failure) Log::write("分数上传失败：", *out.failure);
             if (out.newToken) BoardToken::save(name, *out.newToken);
             if (out.message) deliver(*out.message);
         });

@@ -1,10 +1,10 @@
 #pragma once
-// The score upload at the end of a run. The blocking POST to "/morvu/updateScoreByName" runs as
-// a background job (sd::Background: a worker thread on a desktop), so the return home never
+// The score upload at the end of a run. The blocking POST to "/morvu/updateScoreByName" runs on
+// one of HttpClient's worker threads (joined by HttpClient::shutdown), so the return home never
 // waits; what the player should hear about it (a refusal's message, or "服务器连接失败，分数未上传")
-// is handed to the main thread and given there to whoever listens at that moment (the robot of the scene then shown). The
-// worker holds only copies of the name, the score and the token: it never touches a scene
-// object, so a scene that has gone meanwhile is never reached.
+// is handed to the main thread and given there to whoever listens at that moment (the robot of
+// the scene then shown). The worker holds only copies of the name, the score and the token: it
+// never touches a scene object, so a scene that has gone meanwhile is never reached.
 //
 // The upload carries the pilot's token (BoardToken). A pilot whose name has no token yet
 // (registered while offline) is registered on the same thread first; the new token is saved on

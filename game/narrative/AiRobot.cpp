@@ -7,6 +7,7 @@
 
 #include "engine/animator/Animator.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Random.h"
 #include "engine/scene/Time.h"
 #include "engine/tween/RichTextTyping.h"
 #include "engine/tween/Tweens.h"
@@ -126,7 +127,9 @@ void AiRobot::clearText() { setLine(""); }
 
 void AiRobot::GameRandomChat() {
     if (randomChats.size() < 2) return;
-    const int i = RandomUtils::random(0, static_cast<int>(randomChats.size()) - 1);
+    // Which remark is only words on screen: drawn from the cosmetic stream, so that a run's
+    // remarks never move the gameplay sequence.
+    const int i = sd::Random::Cosmetic::range(0, static_cast<int>(randomChats.size()) - 1);
     std::vector<ChatStr> lines;
     for (std::string& piece : robotlines::cutPieces(randomChats[static_cast<std::size_t>(i)], kChatPiece))
         lines.emplace_back(std::move(piece), 1.0f);

@@ -12,6 +12,7 @@
 #include "game/profile/GameData.h"
 #include "game/profile/GameSet.h"
 #include "game/profile/PlayerData.h"
+#include "game/profile/PlayerPrefs.h"
 
 using sd::Log;
 
@@ -50,6 +51,7 @@ SaveSystem::SaveSystem()
     store_.add(File{kCountDataFile, false, "最佳纪录", fitsRecord<CountData>});
     store_.add(File{kMoudleListFile, true, "模块", fitsRecord<MoudleList>});
     store_.add(File{kItemListFile, true, "已有物品", fitsRecord<std::vector<int>>});
+    store_.add(File{kPlayerPrefsFile, false, "玩家设置", fitsRecord<PlayerPrefs>});
 }
 
 std::string SaveSystem::filePath(const char* name) const { return sd::DataFolder::text() + name; }
@@ -200,6 +202,7 @@ void SaveSystem::loadProfile() {
     Load_Game_Set();
     Load_Count_Data();
     Load_HaveInitItemList_Data2();
+    Load_Player_Prefs();
 }
 
 void SaveSystem::Save_Player_Data(const PlayerData& data) { writeFile(kPlayerDataFile, sd::toJsonText(data)); }
@@ -260,6 +263,19 @@ std::optional<std::string> SaveSystem::Load_Count_Data() {
     CountData record;
     if (!mapRecord(read.doc, record, path_)) return std::nullopt;
     CountData::setCountData(record);
+    return read.text;
+}
+
+void SaveSystem::Save_Player_Prefs(const PlayerPrefs& data) {
+    writeFile(kPlayerPrefsFile, sd::toJsonText(data.normalised()));
+}
+
+std::optional<std::string> SaveSystem::Load_Player_Prefs() {
+    auto read = readFile(kPlayerPrefsFile);
+    if (!read.text) return std::nullopt;  // missing: the defaults stay
+    PlayerPrefs record;
+    if (!mapRecord(read.doc, record, path_)) return std::nullopt;
+    PlayerPrefs::setPlayerPrefs(record.normalised());
     return read.text;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The profile's six files in the data folder, one record each: the record as compact JSON
+// The profile's files in the data folder, one record each: the record as compact JSON
 // (keys in field order), enciphered with AES-256-ECB/PKCS7, as Base64 text behind a length
 // prefix (7-bit groups, least significant first). A save replaces the whole file (written to
 // a temporary file in the same folder, flushed, then renamed over the old one, so an
@@ -22,6 +22,7 @@ class PlayerData;
 class GameData;
 class GameSet;
 class CountData;
+class PlayerPrefs;
 
 class SaveSystem {
 public:
@@ -33,6 +34,7 @@ public:
     static constexpr const char* kCountDataFile = "/SaveData_CountData.dat";
     static constexpr const char* kMoudleListFile = "/SaveData_MoudleListData.dat";
     static constexpr const char* kItemListFile = "/SaveData_InitItemListData2.dat";
+    static constexpr const char* kPlayerPrefsFile = "/SaveData_PlayerPrefs.dat";
 
     void Save_Player_Data(const PlayerData& data);
     /// The JSON text read; "0" when the file is missing (the shared record is left as it is).
@@ -45,6 +47,11 @@ public:
     std::optional<std::string> Load_Game_Set();
     void Save_Count_Data(const CountData& data);
     std::optional<std::string> Load_Count_Data();
+    void Save_Player_Prefs(const PlayerPrefs& data);
+    /// Missing file: the defaults (nothing is written). Present: the read record, clamped into
+    /// range, becomes the shared one. (The volumes reach the audio service through
+    /// PlayerPrefs::applyAudio, which the game calls once the audio has started.)
+    std::optional<std::string> Load_Player_Prefs();
     void Save_MoudleList_Data(const MoudleList& list);
     /// The saved modules, or nothing when the file is missing or unreadable.
     std::optional<std::vector<Moudle>> Load_MoudleList_Data();
@@ -54,7 +61,8 @@ public:
     /// read list becomes the shared list, PlayerData is saved, and the list is returned.
     std::optional<std::vector<int>> Load_HaveInitItemList_Data2();
 
-    /// Loads every profile record (wallet, progress, settings, best results, owned items),
+    /// Loads every profile record (wallet, progress, settings, best results, owned items, the
+    /// player's preferences),
     /// wallet first: what a scene does at creation before anything can be saved.
     void loadProfile();
     /// Saves the wallet and the module list as one: a kill in between leaves both as they were

@@ -58,6 +58,7 @@ void GameManger::start() {
 
     const bool endHelp = GameData::Instance().isEndHelp;
     Log::write("是否已经完成了教程：", endHelp);
+    isEndHelp = endHelp;
 
     for (const auto& item : AwakeBoxItemManger::Instance().boxItems)
         if (item) item->OnEnter();

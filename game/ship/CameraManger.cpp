@@ -1,8 +1,11 @@
 #include "game/ship/CameraManger.h"
 
+#include <algorithm>
+
 #include "engine/core/Random.h"
 #include "engine/scene/Entity.h"
 #include "game/flow/RunState.h"
+#include "game/profile/PlayerPrefs.h"
 
 CameraManger* CameraManger::instance = nullptr;
 bool CameraManger::startShake = false;
@@ -41,7 +44,13 @@ void CameraManger::lateUpdate() {
         entity().setPosition({ship.x, ship.y, entity().position().z});
         camPOS = entity().localPosition();
     }
-    if (startShake) entity().setLocalPosition(camPOS + sd::Random::Cosmetic::insideUnitSphere() * quake);
+    if (startShake) {
+        // The pilot's screen-shake setting scales every shake (0: the camera holds still).
+        const float scale =
+            static_cast<float>(std::clamp(PlayerPrefs::Instance().screenShake, 0.0, 1.0));
+        entity().setLocalPosition(camPOS +
+                                  sd::Random::Cosmetic::insideUnitSphere() * (quake * scale));
+    }
     if (started) {
         startRoutine(endShake(seconds));
         started = false;

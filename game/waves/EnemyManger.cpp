@@ -25,6 +25,11 @@ void EnemyManger::awake() {
                                                           if (!e.quiet)
                                                               RunState::events().publish(EnemiesLeft{leaveEmeny, e.chat});
                                                       });
+    splitSub_ = RunState::events().subscribe<YunshiSplit>(RunListener::WaveDirector,
+                                                         [this](const YunshiSplit& e) {
+                                                             if (sd::Entity* rock = e.yunshi.get())
+                                                                 fenlie(*rock, e.fenlieNum);
+                                                         });
 }
 
 void EnemyManger::reduceLeaveEmeny() {

@@ -36,4 +36,5 @@ public:
 
 private:
     RunEventChannel::Subscription downSub_;
+    RunEventChannel::Subscription splitSub_;
 };

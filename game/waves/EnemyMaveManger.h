@@ -27,6 +27,7 @@
 #include "game/flow/RunEventChannel.h"
 #include "game/waves/MaveType.h"
 #include "game/waves/Maveinfo.h"
+#include "game/waves/SpawnPlaces.h"
 
 class EnemyMaveManger : public sd::Behaviour {
 public:
@@ -97,13 +98,13 @@ public:
     /// Name of the guard point group under the signal point.
     static constexpr const char* kGuardPoints = "守卫敌人的点位";
     /// How far out each further round of a reused spawn point goes (world units).
-    static constexpr float kReuseRing = 1.5f;
+    static constexpr float kReuseRing = SpawnPlaces::kReuseRing;
 
-    /// Where `useCount` spawns go on a point group: `drawCount` distinct indices drawn as
-    /// rangeNums(0, rangeMax, drawCount) would (limited to the points the group has), used in
-    /// order and, when more spawns than points are asked for, again on rings further out.
+    /// Where `useCount` spawns go on a point group (SpawnPlaces::draw).
     static std::vector<sd::Vec3> drawPlaces(const std::vector<sd::Entity*>& points, int rangeMax,
-                                            int drawCount, int useCount);
+                                            int drawCount, int useCount) {
+        return SpawnPlaces::draw(points, rangeMax, drawCount, useCount);
+    }
     /// A kind from the wave's weights (see the rules above).
     PoolType drawKind() const;
 
@@ -120,5 +121,5 @@ private:
     void publishKills();
 
     std::vector<sd::RoutineHandle> yunshiLoops_;
-    RunEventChannel::Subscription killSub_, goneSub_, idleSub_;
+    RunEventChannel::Subscription killSub_, goneSub_, idleSub_, rockSub_;
 };

@@ -5,7 +5,7 @@
 #include "engine/scene/Entity.h"
 #include "game/flow/PoolManger.h"
 #include "game/flow/RunState.h"
-#include "game/waves/EnemyMaveManger.h"
+#include "game/waves/SpawnPlaces.h"
 #include "game/flow/RandomUtils.h"
 
 using sd::Entity;
@@ -21,7 +21,7 @@ std::vector<Entity*> group(Entity* parent) {
 // The first `n` of the drawn places of a group.
 std::vector<Vec3> firstPlaces(const std::vector<Entity*>& points, int rangeMax, int drawCount,
                               int n) {
-    auto places = EnemyMaveManger::drawPlaces(points, rangeMax, drawCount, drawCount);
+    auto places = SpawnPlaces::draw(points, rangeMax, drawCount, drawCount);
     if (static_cast<int>(places.size()) > n) places.resize(static_cast<size_t>(n));
     return places;
 }

@@ -13,8 +13,6 @@
 #include "engine/tween/Tweens.h"
 #include "game/flow/RunState.h"
 #include "game/flow/PoolManger.h"
-#include "game/waves/EnemyManger.h"
-#include "game/waves/EnemyMaveManger.h"
 #include "game/flow/RandomUtils.h"
 
 using sd::Entity;
@@ -100,7 +98,7 @@ void YunshiManger::BulletHit() {
                                          .fadeOut = false})
         .onComplete([this] {
             fenlieNum -= 1;
-            if (EnemyManger::instance) EnemyManger::instance->fenlie(entity(), fenlieNum);
+            RunState::events().publish(YunshiSplit{&entity(), fenlieNum});  // EnemyManger::fenlie
             entity().setActive(false);
         });
 }
@@ -141,7 +139,7 @@ void YunshiManger::returnInit() {
 }
 
 void YunshiManger::AutoDestroy() {
-    if (EnemyMaveManger::instance) EnemyMaveManger::instance->reduceNowYunshiNum(1);
+    RunState::events().publish(YunshiGone{});  // the wave director's count
     entity().setActive(false);
 }
 

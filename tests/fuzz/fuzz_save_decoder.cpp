@@ -18,7 +18,8 @@ namespace {
 
 const char* const kFiles[] = {SaveSystem::kPlayerDataFile, SaveSystem::kGameDataFile,
                               SaveSystem::kGameSetFile,    SaveSystem::kCountDataFile,
-                              SaveSystem::kMoudleListFile, SaveSystem::kItemListFile};
+                              SaveSystem::kMoudleListFile, SaveSystem::kItemListFile,
+                              SaveSystem::kPlayerPrefsFile};
 
 void checkEveryRecord(const SaveSystem& save, const std::string& json) {
     for (const char* f : kFiles) (void)save.checkText(f, json);

@@ -18,6 +18,7 @@
 #include "game/profile/GameData.h"
 #include "game/profile/GameSet.h"
 #include "game/profile/PlayerData.h"
+#include "game/profile/PlayerPrefs.h"
 #include "game/profile/SaveSystem.h"
 
 namespace sd::test {
@@ -46,6 +47,7 @@ void GameSceneFixture::SetUp() {
     PlayerData::resetShared();
     GameData::resetShared();
     GameSet::resetShared();
+    PlayerPrefs::resetShared();
     CountData::resetShared();
     SaveSystem::Instance().forgetReads();
     // As if this process had shown its logo splash already: the home screen opens at once.

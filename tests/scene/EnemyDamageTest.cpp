@@ -2,6 +2,10 @@
 // contacts and reuse.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+#include <vector>
+
 #include "engine/core/Color.h"
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
@@ -20,6 +24,7 @@
 #include "game/hud/TipDialog.h"
 #include "game/hud/UIManger.h"
 #include "game/narrative/AiRobot.h"
+#include "game/narrative/RobotLines.h"
 #include "game/ship/BulletManger.h"
 #include "game/ship/PlayerManger.h"
 #include "game/upgrades/KillSystemManger.h"
@@ -379,6 +384,35 @@ TEST_F(EnemyDamageTest, TheTutorialBossAsksForTheSecondTutorialPageWhenItDies) {
     frames(1);
     fsm(*boss).ReduceHP(nullptr, fsm(*boss).FSMabstract::attribute, 99);
     EXPECT_TRUE(UIManger::instance->helpSance2->activeSelf());
+}
+
+// About two kills in ten bring one of the robot's remarks once the pilot is past the tutorial;
+// in the tutorial the robot keeps them to itself.
+TEST_F(EnemyDamageTest, AVeteransKillsBringTheRobotsRemarksTheTutorialsDoNot) {
+    const std::vector<std::string> lines = robotlines::randomChats();
+    const std::set<std::string> remarks(lines.begin(), lines.end());
+    for (bool veteran : {true, false}) {
+        SCOPED_TRACE(veteran ? "past the tutorial" : "in the tutorial");
+        startRun(veteran);
+        hold(true);
+        int heard = 0;
+        for (int kill = 0; kill < 40; ++kill) {
+            Entity& e = releaseEnemyFar();
+            frames(1);
+            AiRobot::instance->lastChat.clear();
+            hit(e, 99);
+            std::string said;
+            for (const ChatStr& c : AiRobot::instance->lastChat) said += c.str;
+            heard += remarks.count(said) > 0;
+            seconds(1.1f);
+        }
+        if (veteran) {
+            EXPECT_GE(heard, 2);
+            EXPECT_LE(heard, 20);
+        } else {
+            EXPECT_EQ(heard, 0);
+        }
+    }
 }
 
 }  // namespace

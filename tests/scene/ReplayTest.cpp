@@ -21,6 +21,7 @@
 #include "game/profile/GameData.h"
 #include "game/profile/GameSet.h"
 #include "game/profile/PlayerData.h"
+#include "game/profile/PlayerPrefs.h"
 #include "game/profile/SaveSystem.h"
 #include "game/ship/PlayerManger.h"
 #include "game/waves/EnemyMaveManger.h"
@@ -42,6 +43,7 @@ protected:
         PlayerData::resetShared();
         GameData::resetShared();
         GameSet::resetShared();
+        PlayerPrefs::resetShared();
         CountData::resetShared();
         SaveSystem::Instance().forgetReads();
         writeProfile(true);

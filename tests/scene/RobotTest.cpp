@@ -392,6 +392,33 @@ TEST_F(RobotTest, ACollectionPaysASignalCoinAndHandsTheShipItsSignal) {
     EXPECT_FALSE(robot().isSignPointLine);
 }
 
+// Only the tutorial's scan holds the run, and only its collection opens the warp at the
+// tutorial's own place; a veteran's collection leaves the warp to the sector's end.
+TEST_F(RobotTest, TheScanHoldsAndTheCollectionOpensTheWarpOnlyInTheTutorial) {
+    for (bool veteran : {true, false}) {
+        SCOPED_TRACE(veteran ? "past the tutorial" : "in the tutorial");
+        writeProfile(veteran);
+        load("SampleScene");
+        seconds(1.5f);
+        GameManger& gm = *GameManger::instance;
+        gm.continceGame();
+        sd::Entity& warp = *EntityConstant::instance->jumpSystem;
+        ASSERT_FALSE(warp.activeSelf());
+        robot().StartScan();
+        EXPECT_EQ(gm.isStopGame, !veteran);
+        robot().PickUpSingal();
+        EXPECT_FALSE(gm.isStopGame);
+        seconds(4.1f);
+        EXPECT_TRUE(PlayerManger::instance->bringSignal);
+        EXPECT_EQ(warp.activeSelf(), !veteran);
+        if (!veteran) {
+            EXPECT_LT(sd::Vec3::distance(warp.position(),
+                                         EntityConstant::instance->jumpSystemHelpPoint->position()),
+                      0.01f);
+        }
+    }
+}
+
 TEST_F(RobotTest, TheBottomTipShowsForOneSecond) {
     quietRobot();
     robot().showButtomTip("技能安装成功");

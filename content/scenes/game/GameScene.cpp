@@ -45,7 +45,8 @@ void buildGameScene(sd::Scene& scene) {
     buildHudSection(refs);
     buildStarBackdrop(refs);
     buildGlyphTexts(refs);
-    buildOpening(refs, nullptr);
+    sd::Entity* glitch = buildScreenEffects(refs);
+    buildOpening(refs, glitch);
     buildExplorationSection(refs);
     buildRemainingPools(refs);
     buildRemainingManagers(refs);

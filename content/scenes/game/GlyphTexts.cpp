@@ -1,5 +1,5 @@
 // The texts of a run drawn in the picture-glyph font (glyph_font.json): the sector banner's
-// number, and the frame-rate readout in the top right corner (with the show_fps setting).
+// number, and the frame-rate readout at the bottom of the screen (with the show_fps setting).
 #include <string>
 #include <vector>
 
@@ -59,7 +59,7 @@ void buildGlyphTexts(GameSceneRefs& refs) {
     }
 
     const float s = data["fpsReadout"]["scale"].asFloat();
-    auto& readout = hud::text(*refs.hud, "FPSshow", RectSpec::at({1, 1}, {240, 50}, {-70, -14}),
+    auto& readout = hud::text(*refs.hud, "FPSshow", RectSpec::at({0.5f, 0}, {240, 50}, {0, 16}),
                               "FPS", 20, hud::colors::kCyan);
     readout.entity().setLocalScale({s, s, 1});
     useGlyphs(readout.entity(), font);

@@ -24,6 +24,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/extras/RandomAnim.h"
 #include "game/narrative/AiRobot.h"
 
 namespace content::hud {
@@ -41,7 +42,9 @@ constexpr float kHolderScale = 0.36f;
 const sd::Vec2 kTopLeft{0, 1};
 const sd::Vec2 kCentre{0.5f, 0.5f};
 
-sd::Sprite robotSprite(const std::string& file) { return sd::Sprite::load("robot/" + file); }
+sd::Sprite robotSprite(const std::string& file) {
+    return sd::Sprite::load("robot/" + file);
+}
 
 // The eyes the robot can show; each state shows exactly one.
 enum Eyes { kNormal, kHappy, kSleep, kScan, kWarn, kLoad, kEyesCount };
@@ -80,6 +83,7 @@ void bodyAlpha(AnimationClip& clip, const RobotParts& p, std::vector<Keyframe<fl
 void buildAnimator(sd::Animator& anim, RobotParts& p) {
     anim.addBool("isopen")
         .addBool("randomEmjoy")
+        .addInteger("emjoyState")
         .addBool("emjoy")
         .addTrigger("chat")
         .addTrigger("signal")
@@ -122,17 +126,41 @@ void buildAnimator(sd::Animator& anim, RobotParts& p) {
 
     AnimationClip talk(0.6f);
     look(talk, p, kHappy);
-    talk.localScale(body, {{0.0f, one, Ease::OutQuad}, {0.15f, {1.1f, 1.1f, 1}, Ease::InOutQuad},
-                           {0.6f, one}});
+    talk.localScale(
+        body, {{0.0f, one, Ease::OutQuad}, {0.15f, {1.1f, 1.1f, 1}, Ease::InOutQuad}, {0.6f, one}});
 
-    AnimationClip randomEmote(1.2f);
-    look(randomEmote, p, kHappy);
-    randomEmote.localRotation(body, {{0.0f, {0, 0, 0}, Ease::InOutSine},
-                                     {0.3f, {0, 0, 10}, Ease::InOutSine},
-                                     {0.6f, {0, 0, -10}, Ease::InOutSine},
-                                     {0.9f, {0, 0, 6}, Ease::InOutSine},
-                                     {1.2f, {0, 0, 0}}});
-    randomEmote.event(1.2f, "showRandomEmjoyAfter");
+    // A random emote: the picker (RandomAnim) sets "emjoyState" to 1, 2 or 3 as the state is
+    // entered, and one of three looks plays: a happy wiggle, a wink and a hop, a look around.
+    AnimationClip randomEmote(0.05f);
+    look(randomEmote, p, kNormal);
+    const auto wiggle = [&](Eyes eyes) {
+        AnimationClip c(1.2f);
+        look(c, p, eyes);
+        c.localRotation(body, {{0.0f, {0, 0, 0}, Ease::InOutSine},
+                               {0.3f, {0, 0, 10}, Ease::InOutSine},
+                               {0.6f, {0, 0, -10}, Ease::InOutSine},
+                               {0.9f, {0, 0, 6}, Ease::InOutSine},
+                               {1.2f, {0, 0, 0}}});
+        c.event(1.2f, "showRandomEmjoyAfter");
+        return c;
+    };
+    AnimationClip randomEmote1 = wiggle(kHappy);
+    AnimationClip randomEmote2(1.2f);
+    look(randomEmote2, p, kHappy);
+    randomEmote2.active(*p.eyes[kHappy], {{0.0f, true}, {0.4f, false}, {0.55f, true}})
+        .active(*p.eyes[kSleep], {{0.0f, false}, {0.4f, true}, {0.55f, false}})
+        .localPosition(body, {{0.0f, {0, 0, 0}, Ease::OutQuad},
+                              {0.3f, {0, 8, 0}, Ease::InQuad},
+                              {0.6f, {0, 0, 0}},
+                              {1.2f, {0, 0, 0}}});
+    randomEmote2.event(1.2f, "showRandomEmjoyAfter");
+    AnimationClip randomEmote3(1.2f);
+    look(randomEmote3, p, kScan);
+    randomEmote3.localPosition(*p.eyes[kScan], {{0.0f, {0, 0, 0}, Ease::InOutSine},
+                                                {0.4f, {-10, 0, 0}, Ease::InOutSine},
+                                                {0.8f, {10, 0, 0}, Ease::InOutSine},
+                                                {1.2f, {0, 0, 0}}});
+    randomEmote3.event(1.2f, "showRandomEmjoyAfter");
 
     AnimationClip emote(1.0f);
     look(emote, p, kHappy);
@@ -145,8 +173,8 @@ void buildAnimator(sd::Animator& anim, RobotParts& p) {
 
     AnimationClip signal(1.4f);
     look(signal, p, kNormal, false, true);
-    signal.active(*p.markSignal, {{0.0f, true}, {0.35f, false}, {0.5f, true}, {0.85f, false},
-                                  {1.0f, true}});
+    signal.active(*p.markSignal,
+                  {{0.0f, true}, {0.35f, false}, {0.5f, true}, {0.85f, false}, {1.0f, true}});
 
     AnimationClip scan(2.4f);
     look(scan, p, kScan);
@@ -171,8 +199,11 @@ void buildAnimator(sd::Animator& anim, RobotParts& p) {
     AnimationClip warning(0.5f, true);
     look(warning, p, kWarn, true);
     warning.active(*p.markWarn, {{0.0f, true}, {0.3f, false}})
-        .localPosition(body, {{0.0f, {-2, 0, 0}}, {0.1f, {2, 0, 0}}, {0.2f, {-2, 0, 0}},
-                              {0.3f, {2, 0, 0}}, {0.4f, {0, 0, 0}}});
+        .localPosition(body, {{0.0f, {-2, 0, 0}},
+                              {0.1f, {2, 0, 0}},
+                              {0.2f, {-2, 0, 0}},
+                              {0.3f, {2, 0, 0}},
+                              {0.4f, {0, 0, 0}}});
 
     AnimationClip docking(1.6f);
     look(docking, p, kLoad);
@@ -183,14 +214,15 @@ void buildAnimator(sd::Animator& anim, RobotParts& p) {
 
     AnimationClip pickUp(1.0f);
     look(pickUp, p, kHappy, false, true);
-    pickUp.localPosition(*p.markSignal, {{0.0f, {0, 36, 0}, Ease::OutBack}, {0.6f, {0, 50, 0}},
-                                         {1.0f, {0, 50, 0}}});
+    pickUp.localPosition(
+        *p.markSignal, {{0.0f, {0, 36, 0}, Ease::OutBack}, {0.6f, {0, 50, 0}}, {1.0f, {0, 50, 0}}});
     pickUp.event(1.0f, "PickUpSingalAfter");
 
     AnimationClip yawn(1.6f);
     look(yawn, p, kSleep);
-    yawn.localScale(body, {{0.0f, one, Ease::InOutSine}, {0.6f, {1.08f, 0.9f, 1}, Ease::InOutSine},
-                           {1.6f, one}});
+    yawn.localScale(
+        body,
+        {{0.0f, one, Ease::InOutSine}, {0.6f, {1.08f, 0.9f, 1}, Ease::InOutSine}, {1.6f, one}});
     yawn.event(0.0f, "Yawn").event(1.6f, "YawmAfter");
 
     anim.addState("Closed", closed);
@@ -198,12 +230,21 @@ void buildAnimator(sd::Animator& anim, RobotParts& p) {
     anim.addState("Idle", idle);
     anim.addState("Close", close);
     anim.addState("Talk", talk);
-    anim.addState("RandomEmote", randomEmote);
+    RandomAnim{}.attachTo(anim.addState("RandomEmote", randomEmote));
+    anim.addState("RandomEmote1", randomEmote1);
+    anim.addState("RandomEmote2", randomEmote2);
+    anim.addState("RandomEmote3", randomEmote3);
+    for (int i = 1; i <= 3; ++i)
+        anim.addTransition("RandomEmote", "RandomEmote" + std::to_string(i))
+            .whenEquals("emjoyState", i)
+            .exitTime(1.0f);
     anim.addState("Emote", emote);
     anim.addState("Signal", signal);
     // The scan and the collection play once per start: entering consumes their flags.
     anim.addState("Scan", scan).onEnter([](sd::Animator& a) { a.setBool("StartScan", false); });
-    anim.addState("Collect", collect).onEnter([](sd::Animator& a) { a.setBool("startScan", false); });
+    anim.addState("Collect", collect).onEnter([](sd::Animator& a) {
+        a.setBool("startScan", false);
+    });
     anim.addState("Warning", warning);
     // A docking left unfinished (the ship flew off) is not replayed until the next arrival.
     anim.addState("Docking", docking).onExit([](sd::Animator& a) {
@@ -236,7 +277,7 @@ void buildAnimator(sd::Animator& anim, RobotParts& p) {
     anim.addTransition("Warning", "Idle").whenNot("checkYunshi").when("isopen");
     anim.addTransition("Warning", "Closed").whenNot("checkYunshi").whenNot("isopen");
     for (const char* s : {"Talk", "Emote", "Signal", "Scan", "Collect", "Docking", "PickUp", "Yawn",
-                          "RandomEmote"}) {
+                          "RandomEmote1", "RandomEmote2", "RandomEmote3"}) {
         anim.addTransition(s, "Idle").exitTime(1.0f).when("isopen");
         anim.addTransition(s, "Closed").exitTime(1.0f).whenNot("isopen");
     }
@@ -271,19 +312,21 @@ void buildBubble(sd::Entity& root, AiRobot& robot) {
         rect(b, "holder", RectSpec::at({0, 0.5f}, {10, 10}, {holderX, 0})).entity();
     holder.setLocalScale({kHolderScale, kHolderScale, 1});
     auto& line = text(holder, "speech",
-                      RectSpec::at(kCentre, {2600, 70}, {AiRobot::kCaretStart, 0}, {0, 0.5f}), "", 50,
-                      colors::kText, Alignment::MiddleLeft);
+                      RectSpec::at(kCentre, {2600, 70}, {AiRobot::kCaretStart, 0}, {0, 0.5f}), "",
+                      50, colors::kText, Alignment::MiddleLeft);
     line.setWrap(false);
     robot.text = &line;
     // The caret's left edge sits at its x, just after the last character.
-    auto& caret = image(holder, "index", RectSpec::at(kCentre, {16, 60}, {AiRobot::kCaretStart, 0}, {-0.2f, 0.5f}),
+    auto& caret = image(holder, "index",
+                        RectSpec::at(kCentre, {16, 60}, {AiRobot::kCaretStart, 0}, {-0.2f, 0.5f}),
                         sd::Color::white(), robotSprite("caret.svg"));
     caret.entity().setActive(false);
     robot.index = &caret.entity();
     // The caret blinks on its own for as long as the scene lives.
     sd::ui::Image* c = &caret;
-    sd::Tweens::to(caret.entity(), [c] { return c->color().a; },
-                   [c](float a) { c->setColor(c->color().withAlpha(a)); }, 0.25f, 0.45f)
+    sd::Tweens::to(
+        caret.entity(), [c] { return c->color().a; },
+        [c](float a) { c->setColor(c->color().withAlpha(a)); }, 0.25f, 0.45f)
         .setEase(Ease::InOutSine)
         .setLoops(-1, sd::LoopType::Yoyo);
     b.setActive(false);
@@ -292,8 +335,8 @@ void buildBubble(sd::Entity& root, AiRobot& robot) {
 // The strip at the bottom centre, between the joystick and the buttons, folded flat until a
 // tip opens it.
 void buildTipStrip(HudBuild& hb, AiRobot& robot) {
-    auto& strip = image(hb.canvas, "buttomTip", RectSpec::at({0.5f, 0}, {320, 38}, {0, 30}),
-                        colors::kPanel);
+    auto& strip =
+        image(hb.canvas, "buttomTip", RectSpec::at({0.5f, 0}, {320, 38}, {0, 30}), colors::kPanel);
     image(strip.entity(), "上边", {{0, 1}, {1, 1}, {0.5f, 1}, {0, 2}, {0, 0}}, colors::kGreen);
     robot.tipText = &text(strip.entity(), "tipText", RectSpec::fill(), "", 19, colors::kGreen);
     strip.entity().setLocalScale({1, 0, 1});
@@ -305,8 +348,8 @@ void buildDockingBar(HudBuild& hb, AiRobot& robot) {
     auto& bar = image(hb.canvas, "insertProgressBar", RectSpec::at({0.5f, 0}, {304, 14}, {0, 86}),
                       colors::kTrack);
     const float fullWidth = 300.0f / AiRobot::kBarFull;
-    auto& fill = image(bar.entity(), "fill", RectSpec::at({0, 0.5f}, {fullWidth, 10}, {2, 0}, {0, 0.5f}),
-                       colors::kCyan);
+    auto& fill = image(bar.entity(), "fill",
+                       RectSpec::at({0, 0.5f}, {fullWidth, 10}, {2, 0}, {0, 0.5f}), colors::kCyan);
     fill.entity().setLocalScale({0, 1, 1});
     image(bar.entity(), "边", RectSpec::fill({-1, -1}, {-1, -1}), colors::kCyan.withAlpha(0.35f));
     bar.entity().setActive(false);

@@ -10,6 +10,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Ui.h"
 #include "game/extras/OpenScene.h"
+#include "game/extras/Time_Des.h"
 
 using sd::ui::Alignment;
 using sd::ui::RectSpec;
@@ -48,12 +49,21 @@ void buildOpening(GameSceneRefs& refs, sd::Entity* glitch) {
     earth.setLocalScale({0.6f, 0.6f, 1});
     open.earth = &earth;
 
+    // The system comes on: a bright line sweeps down the screen once and puts itself away.
+    sd::Entity& sweep =
+        hud::image(animated, "系统启动", RectSpec::at({0.5f, 1}, {1200, 3}, {0, 0}), c::kCyan)
+            .entity();
+    sweep.addComponent<Time_Des>();
+    sweep.setActive(false);
+
     auto& anim = animated.addComponent<sd::Animator>();
     sd::AnimationClip reveal(OpenScene::kAnimationSeconds);
     sd::ui::Image* curtain = &black;
     reveal.floatTrack([curtain](float a) { curtain->setAlpha(a); }, {{0.0f, 1.0f}, {1.0f, 0.0f}});
     reveal.localScale(earth, {{0.0f, {0.6f, 0.6f, 1}}, {1.0f, {1.3f, 1.3f, 1}}});
     reveal.localPosition(earth, {{0.0f, {260, -60, 0}}, {1.0f, {420, -160, 0}}});
+    reveal.localPosition(sweep, {{0.0f, {0, 270, 0}}, {1.0f, {0, -270, 0}}});
+    reveal.event(0.0f, [&sweep] { sweep.setActive(true); });
     anim.addState("Reveal", reveal);
     anim.setEnabled(false);
     open.animator = &animated;

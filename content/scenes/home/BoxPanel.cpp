@@ -3,6 +3,7 @@
 #include "content/audio/HomeSounds.h"
 #include "content/scenes/game/HudParts.h"
 #include "content/scenes/home/HomePanels.h"
+#include "content/scenes/home/PanelKit.h"
 #include "engine/animator/Animator.h"
 #include "engine/scene/Entity.h"
 #include "engine/ui/Button.h"
@@ -18,23 +19,8 @@ namespace content {
 namespace {
 
 using namespace content::hud;
+using namespace content::panel;
 using sd::ui::RectSpec;
-
-const sd::Vec2 kCentre{0.5f, 0.5f};
-
-sd::Sprite metaSprite(const std::string& file) { return sd::Sprite::load("meta/" + file); }
-
-sd::ui::Button& panelButton(sd::Entity& parent, const std::string& name, const std::string& label,
-                            const RectSpec& r, sd::Color color) {
-    sd::ui::ButtonDef d;
-    d.name = name;
-    d.rect = r;
-    d.color = color;
-    d.label = label;
-    d.fontSize = 20;
-    d.labelColor = sd::Color::rgb8(0x07, 0x0b, 0x1a);
-    return sd::ui::UiFactory::button(parent, d);
-}
 
 }  // namespace
 
@@ -43,15 +29,18 @@ BoxManger& buildBoxPanel(sd::Entity& canvas) {
     auto& box = holder.addComponent<BoxManger>();
 
     // The panel: a dim layer over the home screen and the frame that unfolds.
-    sd::Entity& panel = rect(holder, "boxPanel", RectSpec::fill()).entity();
+    FramedPanel framed = framedPanel(holder, {.name = "boxPanel",
+                                              .title = "叠加态盒子",
+                                              .frameName = "zhankaiImage",
+                                              .size = {500, 320},
+                                              .titleY = 130,
+                                              .titleSize = 26,
+                                              .dim = 0.6f});
+    sd::Entity& panel = framed.panel;
     box.panel = &panel;
-    image(panel, "暗", RectSpec::fill(), sd::Color(0, 0, 0, 0.6f), {}, true);
-    auto& frame = image(panel, "zhankaiImage", RectSpec::at(kCentre, {500, 320}), sd::Color::white(),
-                        metaSprite("panel_frame.svg"));
-    sd::Entity& zhankai = frame.entity();
+    sd::Entity& zhankai = framed.frame;
     zhankai.setLocalScale({0, 0, 1});
     box.zhankaiImage = &zhankai;
-    text(zhankai, "标题", RectSpec::at(kCentre, {460, 36}, {0, 130}), "叠加态盒子", 26, colors::kCyan);
 
     // The box itself, spinning through the catalogue's pictures while it opens.
     auto& boxImage = image(zhankai, "盒子", RectSpec::at(kCentre, {150, 150}, {0, 30}), sd::Color::white(),
@@ -76,15 +65,15 @@ BoxManger& buildBoxPanel(sd::Entity& canvas) {
                                 "", 17, colors::kText);
     box.sprites = {metaSprite("item_weapon.svg"), metaSprite("item_hp.svg")};
 
-    box.openButton = &panelButton(zhankai, "openButton", "打开盒子", RectSpec::at(kCentre, {160, 46}, {-95, -125}),
+    box.openButton = &labelButton(zhankai, "openButton", "打开盒子", RectSpec::at(kCentre, {160, 46}, {-95, -125}),
                                   colors::kCyan);
-    box.shouXiaButton = &panelButton(zhankai, "shouXiaButton", "收下", RectSpec::at(kCentre, {160, 46}, {-95, -125}),
+    box.shouXiaButton = &labelButton(zhankai, "shouXiaButton", "收下", RectSpec::at(kCentre, {160, 46}, {-95, -125}),
                                      colors::kGreen);
-    box.closeButton = &panelButton(zhankai, "closeButton", "关闭", RectSpec::at(kCentre, {160, 46}, {95, -125}),
+    box.closeButton = &labelButton(zhankai, "closeButton", "关闭", RectSpec::at(kCentre, {160, 46}, {95, -125}),
                                    colors::kDim);
-    box.closeXbutton = &panelButton(zhankai, "closeXbutton", "X", RectSpec::at({1, 1}, {44, 44}, {-10, -10}),
+    box.closeXbutton = &labelButton(zhankai, "closeXbutton", "X", RectSpec::at({1, 1}, {44, 44}, {-10, -10}),
                                     colors::kRed);
-    box.open_menu_Button = &panelButton(zhankai, "open_menu_Button", "", RectSpec::at({0, 1}, {44, 44}, {30, -30}),
+    box.open_menu_Button = &labelButton(zhankai, "open_menu_Button", "", RectSpec::at({0, 1}, {44, 44}, {30, -30}),
                                         sd::Color(0, 0, 0, 0));
 
     const HomeSounds& sounds = homeSounds();

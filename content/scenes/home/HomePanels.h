@@ -9,6 +9,7 @@ class BoxManger;
 class InitBoxArmPanel;
 class MoudleSystemView;
 class RotationImage2D;
+class PlayerSetView;
 
 namespace content {
 
@@ -21,6 +22,9 @@ MoudleSystemView& buildMoudlePanel(sd::Entity& canvas);
 InitBoxArmPanel& buildLoadoutPanel(sd::Entity& canvas);
 /// The ship-change carousel ("切换机体", hidden until opened); its way back is "返回".
 RotationImage2D& buildChangePanel(sd::Entity& canvas);
+/// The settings panel ("屏幕设置": in-run screen size, shake, flashes, volumes, the older home
+/// screen), hidden until opened.
+PlayerSetView& buildPingmuSetPanel(sd::Entity& canvas);
 
 
 }  // namespace content

@@ -1,5 +1,7 @@
 #include "content/scenes/home/HomeScene.h"
 
+#include <iterator>
+
 #include "content/scenes/game/HudParts.h"
 #include "content/scenes/home/HomePanels.h"
 #include "content/scenes/home/LogoPanel.h"
@@ -8,6 +10,7 @@
 #include "engine/scene/Entity.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Ui.h"
+#include "game/extras/PlayerSetView.h"
 #include "game/home/NewMainMenuView.h"
 #include "game/leaderboard/RankManager.h"
 #include "game/leaderboard/RankUI.h"
@@ -15,6 +18,8 @@
 #include "game/meta/InitBoxArmPanel.h"
 #include "game/meta/MoudleSystemView.h"
 #include "game/meta/RotationImage2D.h"
+#include "game/profile/PlayerPrefs.h"
+#include "game/profile/SaveSystem.h"
 
 using namespace sd::ui;
 
@@ -34,6 +39,12 @@ void buildPanels(sd::Entity& canvas, sd::Entity& desk, NewMainMenuView& starter)
     starter.initPanel = &buildLoadoutPanel(canvas).entity();
     RotationImage2D& skins = buildChangePanel(canvas);
     starter.changePanel = &skins.entity();
+    PlayerSetView& settings = buildPingmuSetPanel(canvas);
+    starter.pingmuSetPanel = &settings.entity();
+    settings.onClose = [&starter] {
+        if (!starter.switching()) starter.changePingMu("desktop");
+    };
+    settings.onClassicChanged = [&starter](bool classic) { starter.homeStyleChanged(classic); };
     if (sd::Entity* back = skins.entity().findChild("返回"))
         starter.changePanelClose = back->getComponent<sd::ui::Button>();
     // The pop-up sits below the screen's bottom edge and slides up when it has something to say.
@@ -91,6 +102,12 @@ void frameOf(sd::Entity& e, sd::Color c) {
 // the position and profile texts typed in the middle, the wallet and the entropy on the right,
 // the robot's line on top, the start button at the bottom, and the panels over it all.
 void buildHomeScene(sd::Scene& scene) {
+    // The screen the player chose; the rest of the profile is read by the screen itself.
+    SaveSystem::Instance().Load_Player_Prefs();
+    if (PlayerPrefs::Instance().classicHome) {
+        buildClassicHomeScene(scene);
+        return;
+    }
     sd::Entity& cam = scene.createEntity("Main Camera");
     cam.setTag("MainCamera");
     cam.addComponent<sd::Camera>();
@@ -131,16 +148,22 @@ void buildHomeScene(sd::Scene& scene) {
 
     // The desk: side buttons, texts, counters and the start button (hidden with the panels).
     sd::Entity& desk = UiFactory::rect(screen, "deskIcons", RectSpec::fill()).entity();
-    home.deskTopButton = &sideButton(desk, "deskTopButton", "桌面", -80);
-    home.qiandaoButton = &sideButton(desk, "qiandaoButton", "每日签到", -128);
-    home.rankingButton = &sideButton(desk, "rankingButton", "世界排行榜", -176);
-    home.mainMenu_openBox = &sideButton(desk, "mainMenu_openBox", "打开盒子", -224);
-    home.addJitiButton = &sideButton(desk, "addJitiButton", "强化机体", -272);
-    home.changeJitiButton = &sideButton(desk, "changeJitiButton", "切换机体", -320);
-    home.QQbutton = &sideButton(desk, "QQbutton", "玩家Q群", -368);
-    home.dangAnButton = &sideButton(desk, "dangAnButton", "档案", -416);
-    home.sideButtons = {home.deskTopButton, home.qiandaoButton, home.rankingButton, home.mainMenu_openBox,
-                        home.addJitiButton, home.changeJitiButton, home.QQbutton, home.dangAnButton};
+    const char* const sides[][2] = {{"deskTopButton", "桌面"},         {"qiandaoButton", "每日签到"},
+                                    {"rankingButton", "世界排行榜"},   {"mainMenu_openBox", "打开盒子"},
+                                    {"addJitiButton", "强化机体"},     {"changeJitiButton", "切换机体"},
+                                    {"pingmuSetButton", "屏幕设置"},   {"QQbutton", "玩家Q群"},
+                                    {"dangAnButton", "档案"}};
+    for (std::size_t i = 0; i < std::size(sides); ++i)
+        home.sideButtons.push_back(&sideButton(desk, sides[i][0], sides[i][1], -80.0f - 46.0f * static_cast<float>(i)));
+    home.deskTopButton = home.sideButtons[0];
+    home.qiandaoButton = home.sideButtons[1];
+    home.rankingButton = home.sideButtons[2];
+    home.mainMenu_openBox = home.sideButtons[3];
+    home.addJitiButton = home.sideButtons[4];
+    home.changeJitiButton = home.sideButtons[5];
+    home.pingmuSetButton = home.sideButtons[6];
+    home.QQbutton = home.sideButtons[7];
+    home.dangAnButton = home.sideButtons[8];
     home.viewButtonDi =
         &UiFactory::image(desk, {"viewButtonDi", RectSpec::at({0, 1}, {6, 40}, {12, -80}), kGreen, {}, false}).entity();
     home.viewButtonDi->setActive(false);

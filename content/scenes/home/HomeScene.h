@@ -6,6 +6,9 @@ class Scene;
 
 namespace content {
 
+/// The current home screen, or the older one when the player's preferences ask for it.
 void buildHomeScene(sd::Scene& scene);
+/// The older home screen (MainMenuView).
+void buildClassicHomeScene(sd::Scene& scene);
 
 }  // namespace content

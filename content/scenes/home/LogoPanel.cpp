@@ -5,6 +5,7 @@
 #include "engine/scene/Entity.h"
 #include "engine/ui/Ui.h"
 #include "game/extras/LogoAnim.h"
+#include "game/extras/RotateAdd.h"
 
 using sd::ui::RectSpec;
 
@@ -29,7 +30,10 @@ sd::Entity& buildLogoPanel(sd::Entity& canvas) {
 
     sd::Entity& icon =
         hud::rect(p, "zhongliIcon", RectSpec::at({0.5f, 0.5f}, {56, 56}, {118, 118})).entity();
-    hud::image(icon, "icon", RectSpec::fill(), sd::Color::white());
+    hud::image(icon, "icon", RectSpec::fill(), sd::Color::white())
+        .entity()
+        .addComponent<RotateAdd>()
+        .speed = 40;
     anim.zhongliIcon = &icon;
     for (const char* art :
          {"robot/body.svg", "exploration/station.svg", "exploration/warp.svg", "field/signal.svg"})

@@ -3,6 +3,7 @@
 #include "content/audio/HomeSounds.h"
 #include "content/scenes/game/HudParts.h"
 #include "content/scenes/home/HomePanels.h"
+#include "content/scenes/home/PanelKit.h"
 #include "engine/scene/Entity.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -16,23 +17,8 @@ namespace content {
 namespace {
 
 using namespace content::hud;
+using namespace content::panel;
 using sd::ui::RectSpec;
-
-const sd::Vec2 kCentre{0.5f, 0.5f};
-
-sd::Sprite metaSprite(const std::string& file) { return sd::Sprite::load("meta/" + file); }
-
-sd::ui::Button& labelButton(sd::Entity& parent, const std::string& name, const std::string& label,
-                            const RectSpec& r, sd::Color color) {
-    sd::ui::ButtonDef d;
-    d.name = name;
-    d.rect = r;
-    d.color = color;
-    d.label = label;
-    d.fontSize = 20;
-    d.labelColor = sd::Color::rgb8(0x07, 0x0b, 0x1a);
-    return sd::ui::UiFactory::button(parent, d);
-}
 
 // A module button: its picture, and its name under it.
 sd::ui::Button& moduleButton(sd::Entity& parent, const std::string& name, const std::string& caption,
@@ -51,16 +37,13 @@ sd::ui::Button& moduleButton(sd::Entity& parent, const std::string& name, const 
 }  // namespace
 
 MoudleSystemView& buildMoudlePanel(sd::Entity& canvas) {
-    sd::Entity& panel = rect(canvas, "addPanel", RectSpec::fill()).entity();
-    image(panel, "暗", RectSpec::fill(), sd::Color(0, 0, 0, 0.65f), {}, true);
-    sd::Entity& frame = image(panel, "框", RectSpec::at(kCentre, {760, 420}), sd::Color::white(),
-                              metaSprite("panel_frame.svg"))
-                            .entity();
+    FramedPanel framed = framedPanel(canvas, {.name = "addPanel", .title = "强化机体"});
+    sd::Entity& panel = framed.panel;
+    sd::Entity& frame = framed.frame;
     auto& view = panel.addComponent<MoudleSystemView>();
-    text(frame, "标题", RectSpec::at(kCentre, {400, 40}, {0, 172}), "强化机体", 28, colors::kCyan);
     view.coinText = &text(frame, "金币", RectSpec::at({0, 1}, {200, 30}, {130, -34}), "", 20, colors::kAmber,
                           sd::ui::Alignment::MiddleLeft);
-    labelButton(frame, "返回", "返回", RectSpec::at({1, 1}, {90, 40}, {-60, -34}), colors::kDim);
+    backButton(frame);
 
     // The three modules, and the highlight that slides under the chosen one.
     sd::Entity& row = rect(frame, "模块", RectSpec::at(kCentre, {360, 110}, {-170, 80})).entity();

@@ -3,6 +3,7 @@
 #include "content/audio/HomeSounds.h"
 #include "content/scenes/game/HudParts.h"
 #include "content/scenes/home/HomePanels.h"
+#include "content/scenes/home/PanelKit.h"
 #include "engine/platform/Settings.h"
 #include "engine/scene/Entity.h"
 #include "engine/ui/Button.h"
@@ -19,35 +20,18 @@ namespace content {
 namespace {
 
 using namespace content::hud;
+using namespace content::panel;
 using sd::ui::RectSpec;
-
-const sd::Vec2 kCentre{0.5f, 0.5f};
-
-sd::Sprite metaSprite(const std::string& file) { return sd::Sprite::load("meta/" + file); }
-
-sd::ui::Button& labelButton(sd::Entity& parent, const std::string& name, const std::string& label,
-                            const RectSpec& r, sd::Color color) {
-    sd::ui::ButtonDef d;
-    d.name = name;
-    d.rect = r;
-    d.color = color;
-    d.label = label;
-    d.fontSize = 22;
-    d.labelColor = sd::Color::rgb8(0x07, 0x0b, 0x1a);
-    return sd::ui::UiFactory::button(parent, d);
-}
 
 }  // namespace
 
 RotationImage2D& buildChangePanel(sd::Entity& canvas) {
-    sd::Entity& panel = rect(canvas, "changePanel", RectSpec::fill()).entity();
-    image(panel, "暗", RectSpec::fill(), sd::Color(0, 0, 0, 0.7f), {}, true);
-    sd::Entity& frame = image(panel, "框", RectSpec::at(kCentre, {760, 440}), sd::Color::white(),
-                              metaSprite("panel_frame.svg"))
-                            .entity();
+    FramedPanel framed = framedPanel(
+        canvas, {.name = "changePanel", .title = "切换机体", .size = {760, 440}, .titleY = 180, .dim = 0.7f});
+    sd::Entity& panel = framed.panel;
+    sd::Entity& frame = framed.frame;
     auto& view = panel.addComponent<RotationImage2D>();
-    text(frame, "标题", RectSpec::at(kCentre, {400, 40}, {0, 180}), "切换机体", 28, colors::kCyan);
-    labelButton(frame, "返回", "返回", RectSpec::at({1, 1}, {90, 40}, {-60, -34}), colors::kDim);
+    backButton(frame, 22);
 
     // The three cards, in slot order: card 0 (skin1) starts in the middle, card 1 (the
     // standard ship) to its right, card 2 (skin2) to its left.
@@ -86,7 +70,7 @@ RotationImage2D& buildChangePanel(sd::Entity& canvas) {
     view.buyIconSprites = {metaSprite("icon_lock.svg"), metaSprite("icon_owned.svg"), metaSprite("icon_inuse.svg")};
 
     // The button under the carousel, its icon, and the two panels beside it.
-    view.useButton = &labelButton(frame, "useButton", "使用", RectSpec::at(kCentre, {200, 52}, {0, -170}), colors::kCyan);
+    view.useButton = &labelButton(frame, "useButton", "使用", RectSpec::at(kCentre, {200, 52}, {0, -170}), colors::kCyan, 22);
     view.buyIcon = &image(frame, "buyIcon", RectSpec::at(kCentre, {44, 44}, {-130, -170}), sd::Color::white(),
                           metaSprite("icon_lock.svg"));
     sd::Entity& buy = image(frame, "buyPanel", RectSpec::at(kCentre, {230, 40}, {240, -170}), colors::kPanel).entity();

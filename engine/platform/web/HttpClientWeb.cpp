@@ -4,7 +4,9 @@
 // one thread and is posted to MainThread, so the callback still runs at the next drain(), as
 // on a desktop. The blocking get/postForm use a synchronous request, which a browser allows
 // on the page's thread; it cannot carry a time-out there (browsers refuse one), so the time-out
-// of HttpOptions applies to getAsync only.
+// of HttpOptions applies to getAsync only. There are no worker threads: inBackground runs its
+// job at the next drain() on the page's thread, where its blocking requests hold the page
+// while they last.
 //
 // Cross-origin: the board is another origin than the page, so its answers need the CORS
 // headers for the page's origin. Content-Type on a GET (which has no body) is dropped, so a
@@ -16,6 +18,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/Log.h"
 #include "engine/core/TextEscape.h"
 #include "engine/platform/HttpClient.h"
 #include "engine/platform/MainThread.h"
@@ -286,11 +289,33 @@ std::string HttpClient::formEncode(const FormFields& fields) {
     return out;
 }
 
+namespace {
+int jobsWaiting = 0;
+}
+
+void HttpClient::inBackground(std::function<void()> job) {
+    if (!job) return;
+    ++jobsWaiting;
+    MainThread::post([job = std::move(job)] {
+        --jobsWaiting;
+        try {
+            job();
+        } catch (const std::exception& e) {
+            Log::write("后台任务出错：", e.what());
+        } catch (...) {
+            Log::write("后台任务出错");
+        }
+    });
+}
+
 void HttpClient::shutdown() {
     auto all = inFlight();
     for (auto& [id, state] : all) state->cancel();
 }
 
-int HttpClient::runningWorkers() { return static_cast<int>(inFlight().size()); }
+int HttpClient::runningWorkers() { return static_cast<int>(inFlight().size()) + jobsWaiting; }
+
+// Nothing can be waited for on the page's one thread: the answers come between frames.
+bool HttpClient::waitIdle(double) { return runningWorkers() == 0; }
 
 }  // namespace sd

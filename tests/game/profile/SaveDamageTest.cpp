@@ -16,6 +16,7 @@
 #include "game/profile/GameData.h"
 #include "game/profile/GameSet.h"
 #include "game/profile/PlayerData.h"
+#include "game/profile/PlayerPrefs.h"
 #include "game/profile/SaveSystem.h"
 #include "tests/support/TempDir.h"
 
@@ -54,6 +55,7 @@ public:
         PlayerData::resetShared();
         GameData::resetShared();
         GameSet::resetShared();
+        PlayerPrefs::resetShared();
         CountData::resetShared();
         save.forgetReads();
     }

@@ -25,6 +25,7 @@
 #include "game/profile/GameData.h"
 #include "game/profile/GameSet.h"
 #include "game/profile/PlayerData.h"
+#include "game/profile/PlayerPrefs.h"
 #include "game/profile/SaveSystem.h"
 #include "tests/support/TempDir.h"
 
@@ -79,6 +80,7 @@ TEST(SaveKillTest, KilledWhileSavingNeverLeavesARecordUnreadableOrLost) {
         PlayerData::resetShared();
         GameData::resetShared();
         GameSet::resetShared();
+        PlayerPrefs::resetShared();
         CountData::resetShared();
         save.forgetReads();
         sd::LogCapture log;

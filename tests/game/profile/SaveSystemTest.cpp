@@ -13,6 +13,7 @@
 #include "game/profile/GameData.h"
 #include "game/profile/GameSet.h"
 #include "game/profile/PlayerData.h"
+#include "game/profile/PlayerPrefs.h"
 #include "game/profile/SaveSystem.h"
 #include "tests/support/TempDir.h"
 
@@ -63,6 +64,7 @@ protected:
         PlayerData::resetShared();
         GameData::resetShared();
         GameSet::resetShared();
+        PlayerPrefs::resetShared();
         CountData::resetShared();
         save.forgetReads();
     }

@@ -4,12 +4,17 @@
 #include <httplib.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <csignal>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <mutex>
+#include <optional>
+#include <stdexcept>
 #include <thread>
 
 #include "engine/platform/HttpClient.h"
@@ -197,4 +202,79 @@ TEST_F(HttpClientTest, AGoneOwnerNeverHearsBack) {
     waitForWorkers();
     MainThread::drain();
     EXPECT_EQ(calls, 1);
+}
+
+TEST_F(HttpClientTest, ShutdownJoinsEveryWorkerAndTheClientWorksOnAfterwards) {
+    // A request held by the server, and a background job with blocking requests (an upload).
+    HttpRequest slow = HttpClient::getAsync(base + "/slow", [](const HttpResult&) {});
+    std::atomic<int> jobSteps = 0;
+    HttpClient::inBackground([&jobSteps, url = base + "/query?name=job"] {
+        if (HttpClient::get(url).ok) ++jobSteps;
+        if (HttpClient::get(url).ok) ++jobSteps;
+    });
+    HttpClient::inBackground([] { throw std::runtime_error("broken job"); });
+    HttpClient::shutdown();
+    // Joined: the job ran to its end, nothing is left running, the held request was dropped.
+    EXPECT_EQ(jobSteps, 2);
+    EXPECT_EQ(HttpClient::runningWorkers(), 0);
+    EXPECT_FALSE(slow.pending());
+
+    std::optional<HttpResult> later;
+    HttpRequest again =
+        HttpClient::getAsync(base + "/query?name=b", [&](const HttpResult& r) { later = r; });
+    ASSERT_TRUE(HttpClient::waitIdle(30));
+    MainThread::drain();
+    ASSERT_TRUE(later.has_value());
+    EXPECT_TRUE(later->ok) << later->error;
+}
+
+// A process that ends with requests still out (no shutdown first) exits cleanly: its statics
+// (the HTTP library's among them) are destroyed only after every worker has been joined, and
+// the requests cancelled mid-send raise no SIGPIPE.
+TEST(HttpClientExit, AProcessEndingWithRequestsOutExitsCleanly) {
+    for (int round = 0; round < 5; ++round) {
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // As in the game, where no HTTP server has set SIGPIPE aside: a request cancelled
+            // while it is being sent must not end the process.
+            std::signal(SIGPIPE, SIG_DFL);
+            // A loopback port that takes connections and never answers.
+            int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in addr{};
+            addr.sin_family = AF_INET;
+            addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            socklen_t len = sizeof addr;
+            if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+                ::listen(fd, 16) != 0 ||
+                ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
+                std::_Exit(3);
+            const std::string silent = "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port));
+            HttpOptions brief;
+            brief.timeoutSeconds = 0.3;
+            for (int i = 0; i < 3; ++i) {
+                HttpClient::getAsync(silent + "/a", [](const HttpResult&) {}).detach();
+                HttpClient::inBackground([silent, brief] {
+                    HttpResult r = HttpClient::postForm(silent + "/b", {{"k", "v"}}, brief);
+                    MainThread::post([r] { (void)r; });
+                });
+                // And one that ends at once, so some threads are mid-exit.
+                HttpClient::inBackground([] { MainThread::post([] {}); });
+            }
+            std::exit(0);  // statics go now, with the workers still in their requests
+        }
+        int status = 0;
+        pid_t done = 0;
+        for (int i = 0; i < 3000 && done == 0; ++i) {
+            done = ::waitpid(child, &status, WNOHANG);
+            if (done == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        if (done == 0) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            FAIL() << "the process did not end within 30 s";
+        }
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
 }

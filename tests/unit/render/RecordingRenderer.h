@@ -1,5 +1,6 @@
 #pragma once
 // A renderer that remembers what it was asked to draw, for checking placement and order.
+#include <string>
 #include <vector>
 
 #include "engine/render/Image.h"
@@ -21,6 +22,8 @@ public:
     std::vector<Triangles> triangles;
     std::vector<Rect> rects;
     std::vector<IntRect> clipsApplied;
+    /// When set, full-screen effects log "effect>" where they begin and "<effect" where they end.
+    std::vector<std::string>* effectLog = nullptr;
 
     RendererKind kind() const override { return RendererKind::Null; }
     int width() const override { return w_; }
@@ -35,6 +38,12 @@ public:
         triangles.push_back({{v.begin(), v.end()}, {i.begin(), i.end()}, t, b});
     }
     bool readPixels(Image&) override { return false; }
+    void beginPostEffect() override {
+        if (effectLog) effectLog->push_back("effect>");
+    }
+    void endPostEffect(const PostEffect&) override {
+        if (effectLog) effectLog->push_back("<effect");
+    }
 
 protected:
     void applyClip(const IntRect* r) override { clipsApplied.push_back(r ? *r : IntRect{}); }

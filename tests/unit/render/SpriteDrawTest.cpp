@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Drawable.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/PostEffect.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SpriteRenderer.h"
@@ -218,6 +219,36 @@ TEST_F(SpriteDrawTest, ScreenOverlaysDrawAfterTheWorldInTheirOrder) {
     log.clear();
     rs.draw(r);
     EXPECT_EQ(log, (std::vector<std::string>{"under", "debug"}));
+}
+
+TEST_F(SpriteDrawTest, AWholeScreenEffectTakesTheOverlaysInTheWorldOnlyOneLeavesThemOut) {
+    Scene& s = sceneWithCamera([&](Scene& sc) { addSprite(sc, "a", 0); });
+    std::vector<std::string> log;
+    Overlay hud(&log, "hud", 10);
+    auto& rs = s.system<RenderSystem>();
+    rs.addScreen(hud);
+    Camera* cam = Camera::main();
+    ASSERT_NE(cam, nullptr);
+    auto effect = std::make_shared<PostEffect>("AnalogGlitch");
+    cam->setPostEffect(effect);
+    test::RecordingRenderer r;
+    r.effectLog = &log;
+    struct Case {
+        bool enabled, wholeScreen;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {true, false, {"effect>", "<effect", "hud"}},
+        {true, true, {"effect>", "hud", "<effect"}},
+        {false, true, {"hud"}},  // a disabled effect costs no pass at all
+    };
+    for (const Case& c : cases) {
+        effect->setEnabled(c.enabled);
+        effect->setCoversScreen(c.wholeScreen);
+        log.clear();
+        rs.draw(r);
+        EXPECT_EQ(log, c.expected) << c.enabled << c.wholeScreen;
+    }
 }
 
 TEST(RendererClip, NestedClipsIntersectAndPopRestores) {
