@@ -194,7 +194,31 @@ async function runSize(browser, base, boardUrl, size, shots) {
   }
   check(`${tag}: a tap on start leads into a run`, !!run);
   if (run) {
-    await page.waitForTimeout(8000);
+    // A thumb on the joystick, pushed to the right and held: the ship flies right.
+    const ready = await waitFor(page, (s) => s.scene === RUN && s.player && s.joysticks.length > 0, 20);
+    if (ready) {
+      await page.waitForTimeout(2500);  // the fly-in
+      const before = await state(page);
+      const j = before.joysticks[0];
+      const from = await toPage(page, before, j.x + j.w / 2, j.y + j.h / 2);
+      const to = await toPage(page, before, j.x + j.w * 0.95, j.y + j.h / 2);
+      const cdp = await context.newCDPSession(page);
+      await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ x: from.x, y: from.y, id: 1 }] });
+      for (let i = 1; i <= 5; ++i) {
+        await page.waitForTimeout(50);
+        await cdp.send("Input.dispatchTouchEvent", { type: "touchMove",
+          touchPoints: [{ x: from.x + ((to.x - from.x) * i) / 5, y: from.y, id: 1 }] });
+      }
+      await page.waitForTimeout(2000);
+      const after = await state(page);
+      await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+      const moved = after.player.x - before.player.x;
+      check(`${tag}: the joystick moves the ship`, moved > 0.5 && Math.abs(after.player.y - before.player.y) < moved,
+            `x ${before.player.x.toFixed(2)} -> ${after.player.x.toFixed(2)}, y ${before.player.y.toFixed(2)} -> ${after.player.y.toFixed(2)}`);
+    } else {
+      check(`${tag}: the joystick moves the ship`, false, "no ship or joystick reported");
+    }
+    await page.waitForTimeout(5000);
     figures.runFps = (await state(page)).fps;
     await page.screenshot({ path: path.join(shots, `run-${tag}.png`) });
   }

@@ -2,11 +2,14 @@
 // text with the active scene's name, the frames simulated and drawn, the measured frame rate,
 // the back buffer's size, and every button shown now with its rect in back-buffer pixels
 // (origin top-left) and whether a finger at its centre would reach it now (nothing drawn over
-// it catches the touch), so a test can check what is on screen by structure and tap it.
+// it catches the touch), every on-screen joystick's rect, and the world position of the
+// Entity tagged "Player" when there is one, so a test can check what is on screen by structure,
+// tap it and see what its touches did.
 // The text is malloc'd; the caller frees it (Module._free).
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -19,6 +22,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 
@@ -63,7 +67,30 @@ extern "C" EMSCRIPTEN_KEEPALIVE char* sd_page_state() {
                    ",\"reachable\":" + (reachable ? "true" : "false") + "}";
         }
     }
-    out += "]}";
+    out += "]";
+    if (Scene* scene = SceneManager::active()) {
+        out += ",\"joysticks\":[";
+        bool firstStick = true;
+        for (ui::Joystick* j : scene->findComponents<ui::Joystick>()) {
+            ui::RectTransform* rt = ui::RectTransform::of(j->entity());
+            if (!rt) continue;
+            const auto c = rt->worldCorners();
+            if (!firstStick) out += ',';
+            firstStick = false;
+            out += "{\"x\":" + std::to_string(std::min(c[0].x, c[2].x)) +
+                   ",\"y\":" + std::to_string(std::min(c[0].y, c[2].y)) +
+                   ",\"w\":" + std::to_string(std::abs(c[2].x - c[0].x)) +
+                   ",\"h\":" + std::to_string(std::abs(c[2].y - c[0].y)) + "}";
+        }
+        out += "]";
+        for (Entity* e : scene->findWithTag("Player")) {
+            if (!e->activeInHierarchy()) continue;
+            const Vec3 p = e->position();
+            out += ",\"player\":{\"x\":" + std::to_string(p.x) + ",\"y\":" + std::to_string(p.y) + "}";
+            break;
+        }
+    }
+    out += "}";
     char* text = static_cast<char*>(std::malloc(out.size() + 1));
     std::memcpy(text, out.c_str(), out.size() + 1);
     return text;
