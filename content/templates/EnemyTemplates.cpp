@@ -17,6 +17,7 @@
 #include "engine/scene/EntityTemplate.h"
 #include "engine/scene/Scene.h"
 #include "game/enemies/EmenyAttribute.h"
+#include "game/enemies/EnemyStates.h"
 #include "game/enemies/FSM.h"
 #include "game/enemies/HurtEffect.h"
 #include "game/ship/BulletManger.h"
@@ -97,7 +98,9 @@ namespace {
 sd::Entity& buildEnemy(sd::Scene& s, const EnemyDef& d, const EnemyArt& art) {
     EmenyAttribute* a = nullptr;
     sd::Entity& e = buildEnemyBody(s, d, art, a);
-    e.addComponent<FSM>().attribute = a;
+    auto& fsm = e.addComponent<FSM>();
+    fsm.attribute = a;
+    EnemyStates::install(fsm);
     return e;
 }
 

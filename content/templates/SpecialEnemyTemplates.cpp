@@ -24,6 +24,7 @@
 #include "game/enemies/BoomIdleState.h"
 #include "game/enemies/BoomItem.h"
 #include "game/enemies/EmenyAttribute.h"
+#include "game/enemies/EnemyStates.h"
 #include "game/enemies/FSM.h"
 #include "game/enemies/FlashFSM.h"
 #include "game/enemies/FlashIdleState.h"
@@ -111,6 +112,7 @@ sd::Entity& buildFlash(sd::Scene& s, const FlashDef& d, const EnemyArt& art) {
 
     auto& fsm = e.addComponent<FlashFSM>();
     fsm.attribute = a;
+    EnemyStates::install(fsm);
     fsm.flashSpeed = d.flashSpeed;
     fsm.tuowei = &trail;
     fsm.windUpCue = &cue;
@@ -157,6 +159,7 @@ sd::Entity& buildBomber(sd::Scene& s, const BoomDef& d, const EnemyArt& art) {
 
     auto& fsm = e.addComponent<BoomFSM>();
     fsm.attribute = a;
+    EnemyStates::install(fsm);
     fsm.boomXG = &sd::TemplateRegistry::get(kBlastTemplate);
     fsm.aroundObjects2 = &circle;
     fsm.bei = d.bei;
@@ -204,6 +207,7 @@ sd::Entity& buildLaser(sd::Scene& s, const EnemyDef& d, const EnemyArt& art) {
 
     auto& fsm = e.addComponent<RayLineFSM>();
     fsm.attribute = a;
+    EnemyStates::install(fsm);
     fsm.shexian = &beam;
     fsm.aimLine = &aim;
     fsm.beamSound = enemySounds().beam;
@@ -219,6 +223,7 @@ sd::Entity& buildTurret(sd::Scene& s, const EnemyDef& d, const EnemyArt& art) {
     e.findChild("子弹发射点")->setLocalPosition({0, 0.95f, 0});
     auto& fsm = e.addComponent<RotateBatteryFSM>();
     fsm.attribute = a;
+    EnemyStates::install(fsm);
     fsm.shotSound = enemySounds().turretShot;
     e.addComponent<RotateBaIdleState>();
     return e;
@@ -229,7 +234,9 @@ sd::Entity& buildTurret(sd::Scene& s, const EnemyDef& d, const EnemyArt& art) {
 sd::Entity& buildSpread(sd::Scene& s, const EnemyDef& d, const EnemyArt& art) {
     EmenyAttribute* a = nullptr;
     sd::Entity& e = buildEnemyBody(s, d, art, a);
-    e.addComponent<FSM>().attribute = a;
+    auto& fsm = e.addComponent<FSM>();
+    fsm.attribute = a;
+    EnemyStates::install(fsm);
     return e;
 }
 

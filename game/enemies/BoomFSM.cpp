@@ -12,9 +12,6 @@
 #include "engine/scene/EntityTemplate.h"
 #include "engine/scene/Scene.h"
 #include "engine/tween/Tweens.h"
-#include "game/enemies/BoomAtt.h"
-#include "game/enemies/BoomSearch.h"
-#include "game/enemies/BoomTrack.h"
 #include "game/enemies/ChildTriggerScript.h"
 #include "game/enemies/EmenyAttribute.h"
 #include "game/ship/PlayerManger.h"
@@ -26,9 +23,6 @@ void BoomFSM::awake() {
     createBulletPoint = entity().findChild("子弹发射点");
     takePathParts(attribute);
     FSMabstract::attribute = attribute;
-    states[StateType::Search] = std::make_unique<BoomSearch>(*this);
-    states[StateType::Track] = std::make_unique<BoomTrack>(*this);
-    states[StateType::Att] = std::make_unique<BoomAtt>(*this);
 }
 
 void BoomFSM::onEnable() {

@@ -6,10 +6,7 @@
 #include "engine/scene/Entity.h"
 #include "engine/scene/Time.h"
 #include "engine/tween/Tweens.h"
-#include "game/enemies/Att.h"
 #include "game/enemies/EmenyAttribute.h"
-#include "game/enemies/Search.h"
-#include "game/enemies/Track.h"
 #include "game/flow/RunState.h"
 #include "game/flow/PoolManger.h"
 #include "game/profile/GameData.h"
@@ -35,9 +32,6 @@ bool FSM::shipInRange() const {
 void FSM::awake() {
     createBulletPoint = entity().findChild("子弹发射点");
     takePathParts(attribute);
-    states[StateType::Track] = std::make_unique<::Track>(*this);
-    states[StateType::Search] = std::make_unique<::Search>(*this);
-    states[StateType::Att] = std::make_unique<::Att>(*this);
 }
 
 void FSM::onEnable() {

@@ -7,7 +7,8 @@
 // pooled kinds emeny, HelpEnemy and HelpBoss.
 //
 // States: Search (path movement off, no fire) -> Track (follow the ship) -> Att (fire; stays
-// there until the enemy is put away). Every activation starts in Search.
+// there until the enemy is put away). Every activation starts in Search. The template installs
+// the states (EnemyStates); the machine runs them as Istate.
 #include "engine/routine/Routine.h"
 #include "game/enemies/FSMabstract.h"
 #include "game/flow/PoolIstae.h"

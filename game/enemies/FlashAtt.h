@@ -2,14 +2,14 @@
 // The flash enemy's dash. For delayTime (0.5 s) it winds up while still following its path;
 // from then until attTime (0.8 s) it dashes along its facing, path movement off; past attTime
 // it goes back to Track. The clock counts only frames in which the run is not held.
+#include "game/enemies/FlashFSM.h"
 #include "game/enemies/Istate.h"
 
-class FlashFSM;
 class EmenyAttribute;
 
 class FlashAtt : public Istate {
 public:
-    static constexpr float kDelayTime = 0.5f;
+    static constexpr float kDelayTime = FlashFSM::kWindUpTime;
     static constexpr float kAttTime = 0.8f;
 
     explicit FlashAtt(FlashFSM& fsm) { setAtt(fsm); }

@@ -11,9 +11,6 @@
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tweens.h"
 #include "game/enemies/EmenyAttribute.h"
-#include "game/enemies/FlashAtt.h"
-#include "game/enemies/FlashSearch.h"
-#include "game/enemies/FlashTrack.h"
 #include "game/ship/PlayerManger.h"
 
 namespace {
@@ -26,9 +23,6 @@ void FlashFSM::awake() {
     takePathParts(attribute);
     // The base and the kind share the one record of the Entity.
     FSMabstract::attribute = attribute;
-    states[StateType::Search] = std::make_unique<FlashSearch>(*this);
-    states[StateType::Track] = std::make_unique<FlashTrack>(*this);
-    states[StateType::Att] = std::make_unique<FlashAtt>(*this);
 }
 
 void FlashFSM::onEnable() {
@@ -97,14 +91,14 @@ void FlashFSM::windUp() {
     sd::Tweens::killAll(*windUpCue);
     windUpCue->setActive(true);
     windUpCue->setLocalScale({kWindUpFrom, kWindUpFrom, 1});
-    sd::Tweens::scale(*windUpCue, sd::Vec3{kWindUpTo, kWindUpTo, 1}, FlashAtt::kDelayTime)
+    sd::Tweens::scale(*windUpCue, sd::Vec3{kWindUpTo, kWindUpTo, 1}, kWindUpTime)
         .setEase(sd::Ease::InQuad);
     if (auto* ring = windUpCue->getComponent<sd::SpriteRenderer>()) {
         ring->setColor(sd::Color::white().withAlpha(0.25f));
         sd::Tweens::to(
             *windUpCue, [ring] { return ring->color().a; },
             [ring](float a) { ring->setColor(ring->color().withAlpha(a)); }, 1.0f,
-            FlashAtt::kDelayTime);
+            kWindUpTime);
     }
 }
 

@@ -30,6 +30,8 @@ class FlashFSM : public FSMabstract, public PoolIstae {
 public:
     /// The dash starts whenever the ship is within this distance (world units).
     static constexpr float kDashRange = 5.0f;
+    /// The wind-up before the dash (seconds): the cue grows over it (FlashAtt waits as long).
+    static constexpr float kWindUpTime = 0.5f;
 
     void awake() override;
     void onEnable() override;

@@ -8,16 +8,10 @@
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tweens.h"
 #include "game/enemies/EmenyAttribute.h"
-#include "game/enemies/RayLineAtt.h"
-#include "game/enemies/RayLineSearch.h"
-#include "game/enemies/RayLineTrack.h"
 
 void RayLineFSM::awake() {
     createBulletPoint = entity().findChild("子弹发射点");
     takePathParts(attribute);
-    states[StateType::Search] = std::make_unique<RayLineSearch>(*this);
-    states[StateType::Track] = std::make_unique<RayLineTrack>(*this);
-    states[StateType::Att] = std::make_unique<RayLineAtt>(*this);
 }
 
 void RayLineFSM::onEnable() {

@@ -3,18 +3,12 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Entity.h"
 #include "game/enemies/EmenyAttribute.h"
-#include "game/enemies/RotateBatteryAtt.h"
-#include "game/enemies/RotateBatterySearch.h"
-#include "game/enemies/RotateBatteryTrack.h"
 #include "game/flow/PoolManger.h"
 #include "game/ship/BulletManger.h"
 
 void RotateBatteryFSM::awake() {
     createBulletPoint = entity().findChild("子弹发射点");
     takePathParts(attribute);
-    states[StateType::Search] = std::make_unique<RotateBatterySearch>(*this);
-    states[StateType::Track] = std::make_unique<RotateBatteryTrack>(*this);
-    states[StateType::Att] = std::make_unique<RotateBatteryAtt>(*this);
 }
 
 void RotateBatteryFSM::onEnable() {

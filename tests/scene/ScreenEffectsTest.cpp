@@ -79,6 +79,29 @@ TEST_F(ScreenEffectsTest, EveryHitTakenGlitchesTheScreenBrieflyAndBurstsARingAtT
     EXPECT_TRUE(feedback->burst->activeSelf());
 }
 
+TEST_F(ScreenEffectsTest, EveryHandOutOfTheHitMarkerPlaysItsRiseAgain) {
+    startRun();
+    auto playsThrough = [this](Entity& marker, const char* when) {
+        Entity* label = marker.child(0);
+        ASSERT_NE(label, nullptr);
+        frames(1);
+        EXPECT_TRUE(label->activeSelf()) << when;
+        seconds(0.5f);
+        EXPECT_NEAR(label->localPosition().y, 1.0f, 0.05f) << when;
+        seconds(0.2f);
+        EXPECT_FALSE(marker.activeSelf()) << when << ": back in its pool";
+    };
+    Entity* first = PoolManger::Release(PoolType::HurtEffect, {1, 1, 0});
+    ASSERT_NE(first, nullptr);
+    playsThrough(*first, "first hand-out");
+    // The pool comes round to the same marker after the others.
+    Entity* again = nullptr;
+    for (int i = 0; i < 64 && !again; ++i)
+        if (Entity* m = PoolManger::Release(PoolType::HurtEffect, {2, 1, 0}); m == first) again = m;
+    ASSERT_EQ(again, first);
+    playsThrough(*again, "second hand-out");
+}
+
 TEST_F(ScreenEffectsTest, TheCameraShakeScalesWithTheScreenShakeSetting) {
     startRun();
     CameraManger* cm = CameraManger::instance;
