@@ -37,13 +37,17 @@
 #include "game/profile/PlayerPrefs.h"
 #include "game/profile/SaveSystem.h"
 
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/BrowserStorage.h"
+#endif
+
 namespace {
 
 // Where the engine's sample scenes went (they are not part of the shipped game).
 constexpr const char* kSamplesNote = "the engine samples are in sectordrift-samples";
 
 // Exit statuses of a replay (0: identical; 1 and 2 as for any run).
-constexpr int kReplayDiffers = 3;
+[[maybe_unused]] constexpr int kReplayDiffers = 3;  // not in the browser build, which has no replays
 constexpr int kReplayOtherBuild = 4;
 
 // A replay plays from a copy of its recorded profile in a folder of its own, removed at the
@@ -146,6 +150,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "sectordrift: %s\n", st.error().c_str());
         return 2;
     }
+#ifdef __EMSCRIPTEN__
+    // In a browser the data folder lives in IndexedDB (mounted by the page, tools/web/pre.js);
+    // every save is flushed there.
+    sd::BrowserStorage::install();
+#endif
 
     try {
         sd::AppConfig config = flags.toAppConfig();
@@ -212,6 +221,14 @@ int main(int argc, char** argv) {
         // The player's own volumes on top of the settings file's, before the first sound.
         SaveSystem::Instance().Load_Player_Prefs();
         PlayerPrefs::Instance().applyAudio();
+#ifdef __EMSCRIPTEN__
+        // The browser drives the loop once run() has returned; the game lives with the page.
+        // Nothing of this stack frame may be used by then (the page records no replays).
+        config.afterLastFrame = {};
+        static std::unique_ptr<sd::Application> page;
+        page = std::make_unique<sd::Application>(std::move(config));
+        return page->run();
+#else
         int rc = 0;
         {
             sd::Application app(std::move(config));
@@ -232,6 +249,7 @@ int main(int argc, char** argv) {
             if (!same && rc == 0) rc = 1;
         }
         return rc;
+#endif
     } catch (const std::exception& e) {
         std::fprintf(stderr, "sectordrift: %s\n", e.what());
         return 1;
