@@ -21,6 +21,7 @@
 
 #include "server/AccessLog.h"
 #include "server/BoardService.h"
+#include "server/BoardStoreLane.h"
 #include "server/CrossOrigin.h"
 #include "server/FormFields.h"
 
@@ -160,14 +161,24 @@ std::string logLine(std::string_view address, std::string_view method, std::stri
     using namespace std::chrono;
     auto now = system_clock::now();
     std::time_t t = system_clock::to_time_t(now);
-    std::tm tm{};
-    gmtime_r(&t, &tm);
+    // The date and time to the second, made once a second per thread (gmtime takes a lock
+    // that every thread shares).
+    thread_local std::time_t shownSecond = -1;
+    thread_local char second[80];
+    if (t != shownSecond) {
+        std::tm tm{};
+        gmtime_r(&t, &tm);
+        std::snprintf(second, sizeof second, "%04d-%02d-%02dT%02d:%02d:%02d", tm.tm_year + 1900,
+                      tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
+        shownSecond = t;
+    }
     int ms = static_cast<int>(duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000);
     long long us = duration_cast<microseconds>(Clock::now() - start).count();
     char buf[96];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ ", tm.tm_year + 1900,
-                  tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, ms);
-    std::string line = buf;
+    std::snprintf(buf, sizeof buf, "%s.%03dZ ", second, ms);
+    std::string line;
+    line.reserve(192);
+    line += buf;
     appendField(line, address, 64);
     line += ' ';
     appendField(line, method, 16);
@@ -188,10 +199,23 @@ struct ServerState {
           cors(o.allowedOrigins),
           ioThreads(o.ioThreads > 0
                         ? o.ioThreads
-                        : static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 64u))),
-          io(ioThreads),
-          acceptor(io),
-          blocking(static_cast<std::size_t>(std::max(1, o.threads))) {}
+                        : static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u,
+                                                      HttpOptions::kDefaultIoThreads))),
+          loops(makeLoops(ioThreads)),
+          acceptor(loop(0)),
+          blocking(static_cast<std::size_t>(std::max(1, o.threads))) {
+        for (auto& l : loops) lanes.push_back(service.openLane(*l));
+    }
+    ~ServerState() {
+        lanes.clear();  // before their loops
+    }
+
+    static std::vector<std::unique_ptr<asio::io_context>> makeLoops(int n) {
+        std::vector<std::unique_ptr<asio::io_context>> v;
+        for (int i = 0; i < n; ++i) v.push_back(std::make_unique<asio::io_context>(1));
+        return v;
+    }
+    asio::io_context& loop(std::size_t i) { return *loops[i]; }
 
     // Counts a new connection from `address`; false when a cap is reached (`perAddress`
     // tells which).
@@ -217,7 +241,7 @@ struct ServerState {
     void accept();
     void refuseConnection(tcp::socket socket, bool perAddress);
     template <class Stream>
-    void startSession(Stream&& stream, std::string address);
+    void startSession(Stream&& stream, std::string address, std::size_t loopIndex);
 
     BoardService& service;
     AccessLog& log;
@@ -242,7 +266,13 @@ struct ServerState {
     std::set<std::weak_ptr<SessionBase>, std::owner_less<std::weak_ptr<SessionBase>>> sessions;
 
     std::optional<asio::ssl::context> tlsContext;
-    asio::io_context io;
+    // One event loop per thread: a connection lives on one of them, and so does the store
+    // lane its requests use, so a request is read, answered and sent on one thread.
+    std::vector<std::unique_ptr<asio::io_context>> loops;
+    std::vector<std::unique_ptr<BoardStoreLane>> lanes;  // one per loop, or none
+    std::size_t nextLoop = 0;
+    std::mutex guardsMutex;
+    std::vector<asio::executor_work_guard<asio::io_context::executor_type>> guards;
     tcp::acceptor acceptor;
     asio::thread_pool blocking;
 };
@@ -252,8 +282,10 @@ class Session final : public ServerState::SessionBase,
                       public std::enable_shared_from_this<Session<Stream>> {
 public:
     using Impl = ServerState;
-    Session(Impl& impl, Stream&& stream, std::string address)
+    Session(Impl& impl, Stream&& stream, std::string address, std::size_t loopIndex)
         : impl_(impl),
+          loop_(impl.loop(loopIndex)),
+          lane_(impl.lanes.empty() ? nullptr : impl.lanes[loopIndex].get()),
           stream_(std::move(stream)),
           buffer_(kDrainBytes),
           peer_(std::move(address)),
@@ -332,11 +364,26 @@ private:
             r.method = p.method;
             r.path = path_;
             r.remoteAddress = client_;
-            if (auto refused = impl_.service.admit(r)) {
-                return send(std::move(*refused), true, !p.is_done(), p.method, path_);
+            if (lane_) {
+                return impl_.service.admitAsync(
+                    r, *lane_, [self = this->shared_from_this()](std::optional<BoardReply> refused) {
+                        self->admittedAtHeader(std::move(refused));
+                    });
             }
-            admitted_ = true;
+            return admittedAtHeader(impl_.service.admit(r));
         }
+        readBody();
+    }
+
+    void admittedAtHeader(std::optional<BoardReply> refused) {
+        RequestParser& p = *parser_;
+        if (refused) return send(std::move(*refused), true, !p.is_done(), p.method, path_);
+        admitted_ = true;
+        readBody();
+    }
+
+    void readBody() {
+        RequestParser& p = *parser_;
         if (p.is_done()) return onRead({});
         // The same deadline as the header: it was set once, at the first byte.
         http::async_read(stream_, buffer_, p,
@@ -392,19 +439,46 @@ private:
             }
         }
         const bool head = p.method == "HEAD";
+        BoardRequest r = request(head);
+        const bool admitted = std::exchange(admitted_, false);
+        if (lane_) {
+            // On this thread through the store's lane; what it does not take goes on below.
+            auto answer = [self = this->shared_from_this(), head, close](BoardReply reply) {
+                self->send(std::move(reply), !head, close, self->parser_->method, self->path_);
+            };
+            if (admitted) {
+                if (impl_.service.routeAsync(r, *lane_, answer)) return;
+                return routeBlocking(r, head, close, true);
+            }
+            return impl_.service.admitAsync(
+                r, *lane_, [self = this->shared_from_this(), head, close, answer](
+                               std::optional<BoardReply> refused) {
+                    if (refused) return answer(std::move(*refused));
+                    BoardRequest again = self->request(head);
+                    if (self->impl_.service.routeAsync(again, *self->lane_, answer)) return;
+                    self->routeBlocking(again, head, close, true);
+                });
+        }
+        if (r.method == "GET" && impl_.options.inlineReads)
+            return send(impl_.service.handle(r), !head, close, p.method, path_);
+        routeBlocking(r, head, close, admitted);
+    }
+
+    BoardRequest request(bool head) const {
+        const RequestParser& p = *parser_;
         BoardRequest r;
         r.method = head ? std::string_view("GET") : std::string_view(p.method);
         r.path = path_;
         r.query = query_;
         r.body = p.body;
         r.remoteAddress = client_;
-        const bool admitted = std::exchange(admitted_, false);
-        if (r.method == "GET" && impl_.options.inlineReads)
-            return send(impl_.service.handle(r), !head, close, p.method, path_);
+        return r;
+    }
 
-        // Waits on storage: off the event threads. The work guard keeps the event loop
-        // running until the answer is back on this connection's strand.
-        auto work = asio::make_work_guard(impl_.io);
+    // Waits on storage: off the event threads. The work guard keeps the event loop running
+    // until the answer is back on this connection's loop.
+    void routeBlocking(const BoardRequest& r, bool head, bool close, bool admitted) {
+        auto work = asio::make_work_guard(loop_);
         asio::post(impl_.blocking, [self = this->shared_from_this(), r, head, close, admitted,
                                     work = std::move(work)]() mutable {
             BoardReply reply = admitted ? self->impl_.service.route(r) : self->impl_.service.handle(r);
@@ -444,6 +518,8 @@ private:
     }
 
     Impl& impl_;
+    asio::io_context& loop_;  // the one this connection lives on
+    BoardStoreLane* lane_;    // the store's side on that loop; null: blocking threads
     Stream stream_;
     beast::flat_buffer buffer_;
     std::optional<RequestParser> parser_;
@@ -459,8 +535,9 @@ private:
 };
 
 template <class Stream>
-void ServerState::startSession(Stream&& stream, std::string address) {
-    auto session = std::make_shared<Session<Stream>>(*this, std::move(stream), std::move(address));
+void ServerState::startSession(Stream&& stream, std::string address, std::size_t loopIndex) {
+    auto session = std::make_shared<Session<Stream>>(*this, std::move(stream), std::move(address),
+                                                     loopIndex);
     {
         std::lock_guard lock(sessionsMutex);
         std::weak_ptr<SessionBase> entry = session;
@@ -486,11 +563,12 @@ void ServerState::refuseConnection(tcp::socket socket, bool perAddress) {
 }
 
 void ServerState::accept() {
-    acceptor.async_accept(asio::make_strand(io), [this](beast::error_code ec, tcp::socket socket) {
+    const std::size_t k = nextLoop++ % loops.size();
+    acceptor.async_accept(loop(k), [this, k](beast::error_code ec, tcp::socket socket) {
         if (stopping || !acceptor.is_open()) return;
         if (ec) {
             // Out of descriptors and the like: try again shortly instead of spinning.
-            auto timer = std::make_shared<asio::steady_timer>(io, std::chrono::milliseconds(50));
+            auto timer = std::make_shared<asio::steady_timer>(loop(0), std::chrono::milliseconds(50));
             timer->async_wait([this, timer](beast::error_code) {
                 if (!stopping) accept();
             });
@@ -503,11 +581,15 @@ void ServerState::accept() {
         bool perAddress = false;
         if (!admit(address, perAddress)) {
             refuseConnection(std::move(socket), perAddress);
-        } else if (tlsContext) {
-            startSession(beast::ssl_stream<beast::tcp_stream>(std::move(socket), *tlsContext),
-                         std::move(address));
         } else {
-            startSession(beast::tcp_stream(std::move(socket)), std::move(address));
+            // Started on its own loop's thread.
+            asio::post(loop(k), [this, k, socket = std::move(socket), address = std::move(address)]() mutable {
+                if (tlsContext)
+                    startSession(beast::ssl_stream<beast::tcp_stream>(std::move(socket), *tlsContext),
+                                 std::move(address), k);
+                else
+                    startSession(beast::tcp_stream(std::move(socket)), std::move(address), k);
+            });
         }
         accept();
     });
@@ -563,16 +645,27 @@ bool BoardHttpServer::tls() const {
 }
 
 bool BoardHttpServer::run() {
+    {
+        // Every loop runs until stop(), also while none of its connections has anything to do.
+        std::lock_guard lock(impl_->guardsMutex);
+        if (impl_->stopping) return true;
+        for (auto& l : impl_->loops) impl_->guards.push_back(asio::make_work_guard(*l));
+    }
     impl_->accept();
     std::vector<std::thread> threads;
-    for (int i = 1; i < impl_->ioThreads; ++i) threads.emplace_back([this] { impl_->io.run(); });
-    impl_->io.run();
+    for (std::size_t i = 1; i < impl_->loops.size(); ++i)
+        threads.emplace_back([this, i] { impl_->loop(i).run(); });
+    impl_->loop(0).run();
     for (auto& t : threads) t.join();
     return true;
 }
 
 void BoardHttpServer::stop() {
-    if (impl_->stopping.exchange(true)) return;
+    {
+        std::lock_guard lock(impl_->guardsMutex);
+        if (impl_->stopping.exchange(true)) return;
+        impl_->guards.clear();
+    }
     asio::post(impl_->acceptor.get_executor(), [impl = impl_.get()] {
         beast::error_code ignored;
         impl->acceptor.close(ignored);

@@ -34,7 +34,12 @@ struct HttpOptions {
     std::string bind = "127.0.0.1";
     int port = 47600;      // 0: any free port (see port())
     int threads = 64;      // blocking threads for requests that wait on storage
-    int ioThreads = 0;     // event threads; 0: one per core
+    // Event threads; 0: one per core, at most kDefaultIoThreads. More threads than that
+    // cost more than they give on this kind of load (each answer is a few microseconds of
+    // work): the threads spend their time going to sleep and waking up, and each Redis
+    // connection (one per thread) carries fewer commands per round trip.
+    int ioThreads = 0;
+    static constexpr unsigned kDefaultIoThreads = 4;
     int timeoutSeconds = 5;    // whole-request deadline, and the deadline of each answer
     int keepAliveSeconds = 5;  // how long an idle connection is kept open
     int maxConnections = 10000;

@@ -82,11 +82,132 @@ std::optional<BoardReply> BoardService::admit(const BoardRequest& request) {
     if (!limiter.enabled()) return std::nullopt;
     const RateLimiter::Options& o = write ? options_.writes : options_.reads;
     auto shared = store_.takeShared(write ? "w" : "r", request.remoteAddress, o.rate, o.burst);
-    int wait = shared ? *shared : limiter.take(request.remoteAddress, now_());
+    return refusedByLimit(shared ? *shared : limiter.take(request.remoteAddress, now_()));
+}
+
+std::optional<BoardReply> BoardService::refusedByLimit(int wait) {
     if (wait == 0) return std::nullopt;
     BoardReply r = refusal(Outcome::TooManyRequests);
     r.retryAfterSeconds = wait;
     return r;
+}
+
+void BoardService::admitAsync(const BoardRequest& request, BoardStoreLane& lane,
+                              std::function<void(std::optional<BoardReply>)> done) {
+    const bool write = request.method == "POST";
+    RateLimiter& limiter = write ? writes_ : reads_;
+    if (request.path == kHealth || !limiter.enabled()) return done(std::nullopt);
+    const RateLimiter::Options& o = write ? options_.writes : options_.reads;
+    lane.takeShared(write ? "w" : "r", request.remoteAddress, o.rate, o.burst,
+                    [done = std::move(done)](int wait) { done(refusedByLimit(wait)); });
+}
+
+bool BoardService::routeAsync(const BoardRequest& r, BoardStoreLane& lane,
+                              std::function<void(BoardReply)> done) {
+    if (r.method == "GET" && r.path == kRankList) {
+        auto limit = rankLimit(r);
+        if (!limit) {
+            done(readRefusal(Outcome::BadRequest));
+            return true;
+        }
+        lane.topVersion([this, &lane, limit = *limit, done = std::move(done)](
+                            std::optional<std::uint64_t> version) mutable {
+            if (!version) return done(refusal(Outcome::StorageFailed));
+            if (const std::string* body = cachedTop(limit, *version)) return done(ok(*body));
+            lane.top(limit, [this, limit, done = std::move(done)](std::optional<TopList> top) {
+                if (!top) return done(refusal(Outcome::StorageFailed));
+                done(ok(cacheTop(limit, *top)));
+            });
+        });
+        return true;
+    }
+    if (r.method == "GET" && (r.path == kGetScore || r.path == kGetRanking)) {
+        const bool placeOnly = r.path == kGetRanking;
+        auto fields = FormFields::parse(r.query);
+        if (!fields) {
+            done(readRefusal(Outcome::BadRequest));
+            return true;
+        }
+        auto name = fields->get("name");
+        if (!name) {
+            done(readRefusal(Outcome::BadRequest));
+            return true;
+        }
+        if (NameRules::checkStored(*name) != NameProblem::None) {
+            done(readRefusal(Outcome::UnknownName));
+            return true;
+        }
+        auto answer = [placeOnly](const Standing& s) {
+            return ok(placeOnly ? AnswerJson::myRanking(s.place) : AnswerJson::myRank(s));
+        };
+        std::string sent(*name);
+        lane.standing(sent, [&lane, sent, answer, done = std::move(done)](
+                                std::optional<std::optional<Standing>> s) mutable {
+            if (!s) return done(refusal(Outcome::StorageFailed));
+            if (*s) return done(answer(**s));
+            // Registered in NFC, asked in another form.
+            auto normal = NameRules::normalize(sent);
+            if (!normal || *normal == sent) return done(readRefusal(Outcome::UnknownName));
+            lane.standing(*normal, [answer, done = std::move(done)](
+                                       std::optional<std::optional<Standing>> t) {
+                if (!t) return done(refusal(Outcome::StorageFailed));
+                if (!*t) return done(readRefusal(Outcome::UnknownName));
+                done(answer(**t));
+            });
+        });
+        return true;
+    }
+    if (r.method == "POST" && r.path == kUpdateScore) {
+        auto fields = FormFields::parse(r.body);
+        if (!fields) {
+            done(refusal(Outcome::BadRequest));
+            return true;
+        }
+        auto name = fields->get("name");
+        auto scoreText = fields->get("score");
+        if (!name || !scoreText) {
+            done(refusal(Outcome::BadRequest));
+            return true;
+        }
+        auto score = NameRules::parseScore(*scoreText);
+        if (!score) {
+            done(refusal(Outcome::BadScore));
+            return true;
+        }
+        if (NameRules::checkStored(*name) != NameProblem::None) {
+            done(refusal(Outcome::UnknownName));
+            return true;
+        }
+        std::optional<TokenHash> hash;
+        if (auto tokenText = fields->get("token")) {
+            auto token = Token::fromHex(*tokenText);
+            if (!token) {
+                done(refusal(Outcome::CheckFailed));
+                return true;
+            }
+            hash = token->hash();
+        } else if (!options_.allowUnsignedScores) {
+            done(refusal(Outcome::CheckFailed));
+            return true;
+        }
+        auto answer = [](Outcome o) {
+            return o == Outcome::Ok ? ok(AnswerJson::ajax(Outcome::Ok, OutcomeText::message(Outcome::Ok)))
+                                    : refusal(o);
+        };
+        std::string sent(*name);
+        lane.submitScore(sent, *score, hash ? &*hash : nullptr,
+                         [&lane, sent, s = *score, hash, answer, done = std::move(done)](Outcome o) mutable {
+                             if (o != Outcome::UnknownName) return done(answer(o));
+                             auto normal = NameRules::normalize(sent);
+                             if (!normal || *normal == sent) return done(answer(o));
+                             lane.submitScore(*normal, s, hash ? &*hash : nullptr,
+                                              [answer, done = std::move(done)](Outcome p) {
+                                                  done(answer(p));
+                                              });
+                         });
+        return true;
+    }
+    return false;
 }
 
 BoardReply BoardService::handle(const BoardRequest& request) {
@@ -161,33 +282,49 @@ BoardReply BoardService::updateScore(const BoardRequest& r) {
     return ok(AnswerJson::ajax(Outcome::Ok, OutcomeText::message(Outcome::Ok)));
 }
 
-BoardReply BoardService::rankList(const BoardRequest& r) {
+std::optional<std::size_t> BoardService::rankLimit(const BoardRequest& r) {
     auto fields = FormFields::parse(r.query);
-    if (!fields) return readRefusal(Outcome::BadRequest);
+    if (!fields) return std::nullopt;
     std::size_t limit = kDefaultLimit;
     if (auto text = fields->get("limit")) {
         auto n = NameRules::parseScore(*text);  // the same digits-only rule
-        if (!n) return readRefusal(Outcome::BadRequest);
+        if (!n) return std::nullopt;
         limit = std::clamp<std::size_t>(static_cast<std::size_t>(*n), 1, BoardStore::kTopCached);
     }
-    // Each request thread keeps its own copy of the answer: a shared cache would make every
-    // request of every thread bump the same reference count, and the threads would queue on
-    // that one cache line (it showed as a long tail of slow answers under load).
-    struct CachedTop {
-        std::uint64_t service = 0;
-        std::uint64_t version = 0;
-        std::string body;
-    };
-    thread_local std::array<CachedTop, BoardStore::kTopCached + 1> cache;
-    CachedTop& slot = cache[limit];
-    std::uint64_t version = store_.topVersion();
-    if (slot.service != serial_ || slot.version != version || slot.body.empty()) {
-        TopList top = store_.top(limit);
-        slot.service = serial_;
-        slot.version = top.version;
-        slot.body = AnswerJson::rankList(top.rows);
-    }
-    return ok(slot.body);
+    return limit;
+}
+
+// Each request thread keeps its own copy of the answer: a shared cache would make every
+// request of every thread bump the same reference count, and the threads would queue on
+// that one cache line (it showed as a long tail of slow answers under load).
+namespace {
+struct CachedTop {
+    std::uint64_t service = 0;
+    std::uint64_t version = 0;
+    std::string body;
+};
+thread_local std::array<CachedTop, BoardStore::kTopCached + 1> topCache;
+}  // namespace
+
+const std::string* BoardService::cachedTop(std::size_t limit, std::uint64_t version) const {
+    const CachedTop& slot = topCache[limit];
+    if (slot.service != serial_ || slot.version != version || slot.body.empty()) return nullptr;
+    return &slot.body;
+}
+
+const std::string& BoardService::cacheTop(std::size_t limit, const TopList& top) const {
+    CachedTop& slot = topCache[limit];
+    slot.service = serial_;
+    slot.version = top.version;
+    slot.body = AnswerJson::rankList(top.rows);
+    return slot.body;
+}
+
+BoardReply BoardService::rankList(const BoardRequest& r) {
+    auto limit = rankLimit(r);
+    if (!limit) return readRefusal(Outcome::BadRequest);
+    if (const std::string* body = cachedTop(*limit, store_.topVersion())) return ok(*body);
+    return ok(cacheTop(*limit, store_.top(*limit)));
 }
 
 BoardReply BoardService::getScore(const BoardRequest& r, bool placeOnly) {

@@ -18,6 +18,7 @@
 #include <string_view>
 
 #include "server/BoardStore.h"
+#include "server/BoardStoreLane.h"
 #include "server/RateLimiter.h"
 
 namespace sd::board {
@@ -54,6 +55,20 @@ public:
     BoardReply route(const BoardRequest& request);
     BoardReply handle(const BoardRequest& request);
 
+    /// For a store with lanes (see BoardStoreLane), on the lane's event thread: the rate limit
+    /// (admitAsync), and the answer to a read or an upload (routeAsync), both through `done`
+    /// on the same thread. routeAsync returns false, without calling `done`, for a request it
+    /// does not answer this way (registrations, /healthz, unknown routes): route() answers
+    /// those on a blocking thread. The request's texts need to live only for the call.
+    /// The store's lane for an event loop (nullptr for a store without one).
+    std::unique_ptr<BoardStoreLane> openLane(boost::asio::io_context& loop) {
+        return store_.openLane(loop);
+    }
+    void admitAsync(const BoardRequest& request, BoardStoreLane& lane,
+                    std::function<void(std::optional<BoardReply>)> done);
+    bool routeAsync(const BoardRequest& request, BoardStoreLane& lane,
+                    std::function<void(BoardReply)> done);
+
     /// The methods a route takes, as an Allow header lists them ("" for no route).
     static std::string_view methodsFor(std::string_view path);
     /// A refusal in the shape of AjaxResult, with its HTTP status.
@@ -65,6 +80,13 @@ private:
     BoardReply rankList(const BoardRequest& r);
     BoardReply getScore(const BoardRequest& r, bool placeOnly);
     BoardReply health();
+    /// The limit a ranklist request asks for; nullopt for a malformed one.
+    static std::optional<std::size_t> rankLimit(const BoardRequest& r);
+    /// The answer for the top `limit` cached on this thread, if still at `version`.
+    const std::string* cachedTop(std::size_t limit, std::uint64_t version) const;
+    const std::string& cacheTop(std::size_t limit, const TopList& top) const;
+    /// The refusal for a request that must wait `wait` seconds (none for 0).
+    static std::optional<BoardReply> refusedByLimit(int wait);
 
     BoardStore& store_;
     Options options_;

@@ -8,6 +8,7 @@
 // success that changes nothing. Every registered name is on the board from the start, with
 // score 0, placed by the time of its registration.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -17,7 +18,13 @@
 #include "server/Outcome.h"
 #include "server/Token.h"
 
+namespace boost::asio {
+class io_context;
+}
+
 namespace sd::board {
+
+class BoardStoreLane;
 
 struct Registration {
     Outcome outcome = Outcome::Ok;
@@ -79,6 +86,10 @@ public:
                                           double /*burst*/) {
         return std::nullopt;
     }
+    /// The asynchronous side of a store that waits on the network, for one event loop
+    /// (used from its thread only; destroyed before the loop). nullptr: the store answers
+    /// reads at once from memory, and its writes are run on blocking threads.
+    virtual std::unique_ptr<BoardStoreLane> openLane(boost::asio::io_context& loop);
     /// "sqlite" or "redis".
     virtual std::string_view kind() const = 0;
     /// Finishes every write already submitted and refuses new ones; called once at shutdown.

@@ -12,7 +12,10 @@
 
 #include "engine/core/Log.h"
 #include "server/NameRules.h"
+#include "server/BoardStoreLane.h"
+#include "server/RedisConnection.h"
 #include "server/RedisPipeline.h"
+#include "server/RedisVersionWatch.h"
 
 namespace sd::board {
 namespace {
@@ -52,7 +55,9 @@ redis.call('ZADD', KEYS[8], tonumber(ARGV[5]), ARGV[1])
 redis.call('HSET', KEYS[9], ARGV[1], ARGV[3])
 local member = string.format('%016x', seq) .. ARGV[1]
 redis.call('ZADD', KEYS[3], 0, member)
-if redis.call('ZRANK', KEYS[3], member) < 100 then redis.call('INCR', KEYS[6]) end
+if redis.call('ZRANK', KEYS[3], member) < 100 then
+  redis.call('PUBLISH', KEYS[6], redis.call('INCR', KEYS[6]))
+end
 return id
 )";
 
@@ -72,7 +77,7 @@ local function unregister(name)
   redis.call('HDEL', KEYS[1], name)
   redis.call('HDEL', KEYS[2], name)
   if key and redis.call('HGET', KEYS[7], key) == name then redis.call('HDEL', KEYS[7], key) end
-  redis.call('INCR', KEYS[6])
+  redis.call('PUBLISH', KEYS[6], redis.call('INCR', KEYS[6]))
   return 1
 end
 local function nowMs()
@@ -123,11 +128,16 @@ redis.call('HDEL', KEYS[2], ARGV[1])
 redis.call('ZREM', KEYS[8], ARGV[1])
 redis.call('HDEL', KEYS[9], ARGV[1])
 if redis.call('HGET', KEYS[7], ARGV[3]) == ARGV[1] then redis.call('HDEL', KEYS[7], ARGV[3]) end
-redis.call('INCR', KEYS[6])
+redis.call('PUBLISH', KEYS[6], redis.call('INCR', KEYS[6]))
 return 1
 )";
 
-// ARGV name, score, token hash ('' for an unsigned upload). -1 unknown name, -3 wrong token.
+// ARGV name, score, token hash ('' for an unsigned upload). -1 unknown name, -3 wrong token;
+// otherwise stored (0: not better than the best, 1: better; 2 + the new top-list version when
+// it changed the first 100 places, so the server that made the change knows it at once).
+//
+// Every change of the top-list version is also published on a channel named as its key
+// (see RedisVersionWatch).
 const char* kSubmitScript = R"(
 local rec = redis.call('HGET', KEYS[1], ARGV[1])
 if not rec then return -1 end
@@ -143,7 +153,11 @@ local member = string.format('%016x', nseq) .. ARGV[1]
 redis.call('ZADD', KEYS[3], -score, member)
 redis.call('HSET', KEYS[1], ARGV[1], id .. string.format(' %d %d', score, nseq))
 local newRank = redis.call('ZRANK', KEYS[3], member)
-if (oldRank and oldRank < 100) or newRank < 100 then redis.call('INCR', KEYS[6]) end
+if (oldRank and oldRank < 100) or newRank < 100 then
+  local v = redis.call('INCR', KEYS[6])
+  redis.call('PUBLISH', KEYS[6], v)
+  return 2 + v
+end
 return 1
 )";
 
@@ -186,6 +200,10 @@ redis.call('EXPIRE', KEYS[1], math.ceil(burst / rate) + 1)
 return wait
 )";
 
+const std::string kStandingScriptText = kStandingScript;
+const std::string kTopScriptText = kTopScript;
+const std::string kSubmitScriptText = kSubmitScript;
+
 std::string_view text(const redisReply* r) {
     return {r->str, r->len};
 }
@@ -200,6 +218,57 @@ std::uint64_t toNumber(std::string_view t) {
     auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
     if (ec != std::errc() || p != t.data() + t.size()) throw StoreUnavailable("Redis：意外的回答");
     return v;
+}
+
+// What the replies mean; the same for the blocking and the event-loop side. Throw
+// StoreUnavailable for a reply of the wrong shape.
+std::optional<Standing> standingFrom(const redisReply* r, std::string_view name) {
+    if (r->type == REDIS_REPLY_NIL) return std::nullopt;
+    if (r->type != REDIS_REPLY_ARRAY || r->elements != 3 ||
+        r->element[2]->type != REDIS_REPLY_INTEGER)
+        throw StoreUnavailable("Redis：意外的回答");
+    Standing s;
+    s.row.id = toNumber(text(r->element[0]));
+    s.row.name = std::string(name);
+    s.row.score = static_cast<std::int32_t>(toNumber(text(r->element[1])));
+    s.place = static_cast<std::uint64_t>(r->element[2]->integer);
+    return s;
+}
+
+TopList topFrom(const redisReply* r) {
+    if (r->type != REDIS_REPLY_ARRAY || r->elements % 3 != 1)
+        throw StoreUnavailable("Redis：意外的回答");
+    TopList t;
+    t.version = toNumber(text(r->element[0]));
+    t.rows.reserve(r->elements / 3);
+    for (std::size_t i = 1; i + 2 < r->elements; i += 3) {
+        t.rows.push_back({toNumber(text(r->element[i])), std::string(text(r->element[i + 1])),
+                          static_cast<std::int32_t>(toNumber(text(r->element[i + 2])))});
+    }
+    return t;
+}
+
+std::uint64_t versionFrom(const redisReply* r) {
+    if (r->type == REDIS_REPLY_NIL) return 0;
+    if (r->type != REDIS_REPLY_STRING) throw StoreUnavailable("Redis：意外的回答");
+    return toNumber(text(r));
+}
+
+Outcome submitFrom(const redisReply* r, RedisVersionWatch* watch = nullptr) {
+    if (r->type != REDIS_REPLY_INTEGER) return Outcome::StorageFailed;
+    if (watch && r->integer >= 2) watch->saw(static_cast<std::uint64_t>(r->integer - 2));
+    if (r->integer == -1) return Outcome::UnknownName;
+    if (r->integer == -3) return Outcome::CheckFailed;
+    return Outcome::Ok;
+}
+
+std::string rateKey(const std::string& prefix, std::string_view bucket, std::string_view address) {
+    std::string key = prefix;
+    key += "limit:";
+    key += bucket;
+    key += ':';
+    key += address;
+    return key;
 }
 
 // A registration whose outcome the pilot never learnt, to be taken back.
@@ -221,6 +290,7 @@ struct RedisBoardStore::Impl {
             keys.push_back(o.keyPrefix + k);
     }
     ~Impl() {
+        watch.reset();  // it asks through the pipeline
         {
             std::lock_guard lock(withdrawMutex);
             closing = true;
@@ -246,6 +316,7 @@ struct RedisBoardStore::Impl {
     std::vector<std::string> keys;
     std::string registerSha, confirmSha, sweepSha, withdrawSha, submitSha, standingSha, topSha, rateSha;
     std::int64_t clockOffsetMs = 0;  // Redis's clock minus ours
+    std::unique_ptr<RedisVersionWatch> watch;
 
     std::mutex withdrawMutex;
     std::condition_variable withdrawWake;
@@ -333,6 +404,14 @@ void RedisBoardStore::Impl::startUp() {
         Log::write("注意：Redis 未开启 appendonly，已确认的分数在重启后可能丢失");
     foldExistingNames(c);
     withdrawer = std::thread([this] { withdrawLoop(); });
+    watch = std::make_unique<RedisVersionWatch>(address, keys[5], options.timeoutMs,
+                                                [this]() -> std::optional<std::uint64_t> {
+                                                    try {
+                                                        return versionFrom(pipeline.call({"GET", keys[5]}).get());
+                                                    } catch (const StoreUnavailable&) {
+                                                        return std::nullopt;
+                                                    }
+                                                });
 }
 
 // Boards stored before names were compared folded have names without a folded key: add
@@ -466,6 +545,12 @@ Registration RedisBoardStore::registerName(std::string_view name, std::string_vi
         try {
             RedisReply r = impl_->script(impl_->confirmSha, kConfirmScript.c_str(), {name, hash, foldKey});
             if (r->type != REDIS_REPLY_INTEGER || r->integer < 0) return {Outcome::StorageFailed, 0};
+            // A new name may have entered the top list: this server lists it from now on,
+            // without waiting for the notice.
+            try {
+                impl_->watch->saw(versionFrom(impl_->pipeline.call({"GET", impl_->keys[5]}).get()));
+            } catch (const StoreUnavailable&) {
+            }
             return {Outcome::Ok, static_cast<std::uint64_t>(r->integer)};
         } catch (const StoreUnavailable& e) {
             Log::write("排行榜写入失败：", e.what());
@@ -483,11 +568,7 @@ Outcome RedisBoardStore::submitScore(std::string_view name, std::int32_t score,
         std::string_view hash;
         if (tokenHash)
             hash = {reinterpret_cast<const char*>(tokenHash->data()), tokenHash->size()};
-        RedisReply r = impl_->script(impl_->submitSha, kSubmitScript, {name, s, hash});
-        if (r->type != REDIS_REPLY_INTEGER) return Outcome::StorageFailed;
-        if (r->integer == -1) return Outcome::UnknownName;
-        if (r->integer == -3) return Outcome::CheckFailed;
-        return Outcome::Ok;
+        return submitFrom(impl_->script(impl_->submitSha, kSubmitScript, {name, s, hash}).get());
     } catch (const StoreUnavailable& e) {
         Log::write("排行榜写入失败：", e.what());
         return Outcome::StorageFailed;
@@ -495,37 +576,16 @@ Outcome RedisBoardStore::submitScore(std::string_view name, std::int32_t score,
 }
 
 std::optional<Standing> RedisBoardStore::standing(std::string_view name) {
-    RedisReply r = impl_->script(impl_->standingSha, kStandingScript, {name});
-    if (r->type == REDIS_REPLY_NIL) return std::nullopt;
-    if (r->type != REDIS_REPLY_ARRAY || r->elements != 3)
-        throw StoreUnavailable("Redis：意外的回答");
-    Standing s;
-    s.row.id = toNumber(text(r->element[0]));
-    s.row.name = std::string(name);
-    s.row.score = static_cast<std::int32_t>(toNumber(text(r->element[1])));
-    s.place = static_cast<std::uint64_t>(r->element[2]->integer);
-    return s;
+    return standingFrom(impl_->script(impl_->standingSha, kStandingScript, {name}).get(), name);
 }
 
 TopList RedisBoardStore::top(std::size_t limit) {
     std::string l = std::to_string(limit);
-    RedisReply r = impl_->script(impl_->topSha, kTopScript, {l});
-    if (r->type != REDIS_REPLY_ARRAY || r->elements % 3 != 1)
-        throw StoreUnavailable("Redis：意外的回答");
-    TopList t;
-    t.version = toNumber(text(r->element[0]));
-    for (std::size_t i = 1; i + 2 < r->elements; i += 3) {
-        t.rows.push_back({toNumber(text(r->element[i])), std::string(text(r->element[i + 1])),
-                          static_cast<std::int32_t>(toNumber(text(r->element[i + 2])))});
-    }
-    return t;
+    return topFrom(impl_->script(impl_->topSha, kTopScript, {l}).get());
 }
 
 std::uint64_t RedisBoardStore::topVersion() {
-    RedisReply r = impl_->pipeline.call({"GET", impl_->keys[5]});
-    if (r->type == REDIS_REPLY_NIL) return 0;
-    if (r->type != REDIS_REPLY_STRING) throw StoreUnavailable("Redis：意外的回答");
-    return toNumber(text(r.get()));
+    return versionFrom(impl_->pipeline.call({"GET", impl_->keys[5]}).get());
 }
 
 std::uint64_t RedisBoardStore::size() {
@@ -536,8 +596,7 @@ std::uint64_t RedisBoardStore::size() {
 
 std::optional<int> RedisBoardStore::takeShared(std::string_view bucket, std::string_view address,
                                                double rate, double burst) {
-    std::string key = impl_->options.keyPrefix + "limit:" + std::string(bucket) + ":" +
-                      std::string(address);
+    std::string key = rateKey(impl_->options.keyPrefix, bucket, address);
     std::string r1 = std::to_string(rate), b1 = std::to_string(burst);
     try {
         RedisReply r = impl_->pipeline.call({"EVALSHA", impl_->rateSha, "1", key, r1, b1});
@@ -550,5 +609,119 @@ std::optional<int> RedisBoardStore::takeShared(std::string_view bucket, std::str
 }
 
 void RedisBoardStore::close() {}
+
+// The event-loop side: the same scripts through a connection of the loop's own. A command
+// that fails with its connection is sent once more on a fresh one (reads, and uploads, which
+// change nothing when sent twice: the second is no better than the stored best).
+struct RedisBoardStore::Lane final : BoardStoreLane {
+    Lane(Impl& i, boost::asio::io_context& loop)
+        : impl(i), redis(loop, i.address, i.options.timeoutMs) {}
+
+    using Done = std::function<void(RedisReply, const std::string&)>;
+
+    // Runs a script by its hash; sends its source if Redis has forgotten it.
+    void script(const std::string& sha, const std::string& source,
+                std::vector<std::string> args, Done done, bool retry = true) {
+        std::vector<std::string_view> full = {"EVALSHA", sha, keyCount};
+        full.insert(full.end(), impl.keys.begin(), impl.keys.end());
+        full.insert(full.end(), args.begin(), args.end());
+        redis.call(full, [this, &sha, &source, args = std::move(args), done = std::move(done),
+                          retry](RedisReply r, const std::string& error) mutable {
+            if (!r && retry) return script(sha, source, std::move(args), std::move(done), false);
+            if (r && r->type == REDIS_REPLY_ERROR && text(r.get()).starts_with("NOSCRIPT")) {
+                std::vector<std::string_view> again = {"EVAL", source, keyCount};
+                again.insert(again.end(), impl.keys.begin(), impl.keys.end());
+                again.insert(again.end(), args.begin(), args.end());
+                return redis.call(again, std::move(done));
+            }
+            done(std::move(r), error);
+        });
+    }
+
+    void standing(std::string_view name,
+                  std::function<void(std::optional<std::optional<Standing>>)> done) override {
+        std::string n(name);
+        script(impl.standingSha, kStandingScriptText, {n},
+               [n, done = std::move(done)](RedisReply r, const std::string&) {
+                   if (!r || r->type == REDIS_REPLY_ERROR) return done(std::nullopt);
+                   try {
+                       done(standingFrom(r.get(), n));
+                   } catch (const StoreUnavailable&) {
+                       done(std::nullopt);
+                   }
+               });
+    }
+
+    void top(std::size_t limit, std::function<void(std::optional<TopList>)> done) override {
+        script(impl.topSha, kTopScriptText, {std::to_string(limit)},
+               [this, done = std::move(done)](RedisReply r, const std::string&) {
+                   if (!r || r->type == REDIS_REPLY_ERROR) return done(std::nullopt);
+                   try {
+                       TopList t = topFrom(r.get());
+                       impl.watch->saw(t.version);
+                       done(std::move(t));
+                   } catch (const StoreUnavailable&) {
+                       done(std::nullopt);
+                   }
+               });
+    }
+
+    void topVersion(std::function<void(std::optional<std::uint64_t>)> done) override {
+        if (auto v = impl.watch->current()) return done(*v);
+        getVersion(std::move(done), true);
+    }
+    void getVersion(std::function<void(std::optional<std::uint64_t>)> done, bool retry) {
+        redis.call({"GET", impl.keys[5]},
+                   [this, done = std::move(done), retry](RedisReply r, const std::string&) mutable {
+                       if (!r && retry) return getVersion(std::move(done), false);
+                       if (!r) return done(std::nullopt);
+                       try {
+                           std::uint64_t v = versionFrom(r.get());
+                           impl.watch->saw(v);
+                           done(v);
+                       } catch (const StoreUnavailable&) {
+                           done(std::nullopt);
+                       }
+                   });
+    }
+
+    void submitScore(std::string_view name, std::int32_t score, const TokenHash* tokenHash,
+                     std::function<void(Outcome)> done) override {
+        std::string hash;
+        if (tokenHash) hash.assign(reinterpret_cast<const char*>(tokenHash->data()), tokenHash->size());
+        script(impl.submitSha, kSubmitScriptText, {std::string(name), std::to_string(score), hash},
+               [this, done = std::move(done)](RedisReply r, const std::string& error) {
+                   if (!r) Log::write("排行榜写入失败：", error);
+                   done(r ? submitFrom(r.get(), impl.watch.get()) : Outcome::StorageFailed);
+               });
+    }
+
+    void takeShared(std::string_view bucket, std::string_view address, double rate, double burst,
+                    std::function<void(int)> done) override {
+        std::string key = rateKey(impl.options.keyPrefix, bucket, address);
+        std::string r1 = std::to_string(rate), b1 = std::to_string(burst);
+        redis.call({"EVALSHA", impl.rateSha, "1", key, r1, b1},
+                   [this, key, r1, b1, done = std::move(done)](RedisReply r, const std::string&) mutable {
+                       if (r && r->type == REDIS_REPLY_ERROR && text(r.get()).starts_with("NOSCRIPT")) {
+                           return redis.call({"EVAL", kRateScript, "1", key, r1, b1},
+                                             [done = std::move(done)](RedisReply r2, const std::string&) {
+                                                 done(r2 && r2->type == REDIS_REPLY_INTEGER
+                                                          ? static_cast<int>(r2->integer)
+                                                          : 0);
+                                             });
+                       }
+                       // Never refuse on a guess: a Redis away fails the request on its own.
+                       done(r && r->type == REDIS_REPLY_INTEGER ? static_cast<int>(r->integer) : 0);
+                   });
+    }
+
+    Impl& impl;
+    RedisConnection redis;
+    const std::string keyCount = std::to_string(impl.keys.size());
+};
+
+std::unique_ptr<BoardStoreLane> RedisBoardStore::openLane(boost::asio::io_context& loop) {
+    return std::make_unique<Lane>(*impl_, loop);
+}
 
 }  // namespace sd::board

@@ -45,9 +45,12 @@ public:
     std::optional<int> takeShared(std::string_view bucket, std::string_view address, double rate,
                                   double burst) override;
     void close() override;
+    /// A connection of the loop's own, for the requests answered on it.
+    std::unique_ptr<BoardStoreLane> openLane(boost::asio::io_context& loop) override;
 
 private:
     struct Impl;
+    struct Lane;
     std::unique_ptr<Impl> impl_;
 };
 

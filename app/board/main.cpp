@@ -96,7 +96,7 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(1, 4096))
         ->capture_default_str();
     app.add_option("--io-threads", http.ioThreads,
-                   "event threads that read and answer connections (0: one per core)")
+                   "event threads that read and answer connections (0: one per core, at most 4)")
         ->check(CLI::Range(0, 256))
         ->capture_default_str();
     app.add_option("--timeout", http.timeoutSeconds,

@@ -53,6 +53,21 @@ HomeSounds make() {
                                                          .endFrequency = 110,
                                                          .seconds = 0.22f,
                                                          .volume = 0.2f}));
+    // The home screen's loop: a slow terminal hum under a soft arpeggio, 16 s at 60 bpm.
+    s.music = Synth::toClip(
+        "music_home",
+        Synth::mix(Synth::melody("A2*8 F2*8 | C3*8 G2*8", {.bpm = 60,
+                                                          .stepsPerBeat = 2,
+                                                          .wave = Wave::Triangle,
+                                                          .volume = 0.22f,
+                                                          .envelope = {0.4f, 0.5f, 0.7f, 0.6f}}),
+                   Synth::melody("A4 C5 E5 C5 A4 C5 E5 . | F4 A4 C5 A4 F4 A4 C5 . | "
+                                 "C5 E5 G5 E5 C5 E5 G5 . | G4 B4 D5 B4 G4 B4 D5 .",
+                                 {.bpm = 60,
+                                  .stepsPerBeat = 2,
+                                  .wave = Wave::Sine,
+                                  .volume = 0.12f,
+                                  .envelope = {0.02f, 0.2f, 0.4f, 0.2f}})));
     return s;
 }
 

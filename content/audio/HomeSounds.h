@@ -1,6 +1,7 @@
 #pragma once
 // The home screen's panel sounds, synthesised once per process: a click, the box opening, an
-// item coming out, a module level-up, a module put in or taken out, and a refusal.
+// item coming out, a module level-up, a module put in or taken out, a refusal, and the home
+// screen's music loop.
 #include <memory>
 
 namespace sd {
@@ -16,6 +17,7 @@ struct HomeSounds {
     std::shared_ptr<const sd::AudioClip> levelUp;
     std::shared_ptr<const sd::AudioClip> install;
     std::shared_ptr<const sd::AudioClip> refuse;
+    std::shared_ptr<const sd::AudioClip> music;
 };
 
 /// Made on the first call, shared afterwards.

@@ -79,7 +79,13 @@ void MenuManger::update() {
     using sd::Input;
     using sd::Key;
     if (leaving_) return;
-    if (Input::getKeyDown(Key::Escape) || Input::getKeyDown(Key::Enter)) resume();
+    // Esc belongs to the HUD: it opens and closes the pause like the menu button (and closes
+    // the layout panel first when it is open over the pause). The layout panel has the keys
+    // while it shows.
+    UIManger* ui = UIManger::instance;
+    if (ui && ui->layoutPanel && ui->layoutPanel->activeInHierarchy()) return;
+    if (Input::getKeyDown(Key::Enter)) resume();
     else if (Input::getKeyDown(Key::H)) goHome();
     else if (Input::getKeyDown(Key::S)) toggleSound();
+    else if (Input::getKeyDown(Key::L)) openLayout();
 }

@@ -2,7 +2,8 @@
 // The in-run pause menu, on the pause view: it types where the run stands (sector and kills)
 // when the view first opens, and its four buttons resume the run, switch the sound off and on,
 // go back to the home screen (after a bar sweeps across), and open the screen-layout panel.
-// Keys while it shows: Esc or Enter resume, H goes home, S switches the sound.
+// Keys while it shows: Enter resumes, H goes home, S switches the sound, L opens
+// the layout panel; Esc is the HUD's, which closes the pause as the menu button does.
 #include "engine/scene/Behaviour.h"
 
 namespace sd {

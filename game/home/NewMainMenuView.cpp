@@ -147,6 +147,7 @@ void NewMainMenuView::start() {
             if (!switching_) changePingMu("pingmuSet");
         });
     if (pingmuSetPanel) pingmuSetPanel->setActive(false);
+    if (backView) backView->setActive(false);
     if (qiandaoView) qiandaoView->setActive(false);
     if (rankUI) rankUI->onClosed = [this] { initHome(); };
     if (rankUI) rankUI->openPop = [this](const std::string& t, float s) { openPop(t, s); };
@@ -159,8 +160,25 @@ void NewMainMenuView::loadDataView() {
     updateCoinAndSinalShow(0, 0);
 }
 
+void NewMainMenuView::showRobotEmjoy() {
+    if (!robotEmjoy) return;
+    if (!robotEmjoys.empty())
+        if (auto* img = robotEmjoy->getComponent<sd::ui::Image>())
+            img->setSprite(robotEmjoys[static_cast<std::size_t>(
+                RandomUtils::random(0, static_cast<int>(robotEmjoys.size())))]);
+    robotEmjoy->setActive(true);
+    if (shouZhi) shouZhi->setActive(true);
+    cancelInvoke("hideRobotEmjoy");
+    invoke("hideRobotEmjoy", 2.5f, [this] { hideRobotEmjoy(); });
+}
+
+void NewMainMenuView::hideRobotEmjoy() {
+    if (robotEmjoy) robotEmjoy->setActive(false);
+    if (shouZhi) shouZhi->setActive(false);
+}
+
 void NewMainMenuView::initHome() {
-    if (robotEmjoy) robotEmjoy->setActive(true);
+    showRobotEmjoy();
     if (playerInfoBiankuang) playerInfoBiankuang->setActive(true);
     const int whole = RandomUtils::random(100, 2000);
     const int part = RandomUtils::random(10, 99);
@@ -464,10 +482,21 @@ void NewMainMenuView::startRun() {
         return;
     }
     if (initPanel) {
-        // The loadout picks what the ship takes along; its end calls StartGame.
+        // The bar sweeps across, then the loadout picks what the ship takes along; its end
+        // calls StartGame.
         hideStartAndJiku();
         closeDeskIcons();
-        initPanel->setActive(true);
+        if (backView) {
+            starting_ = true;  // no second start while the bar sweeps
+            backView->setActive(true);
+            backView->setLocalScale({0, 1, 1});
+            sd::Tweens::scaleX(*backView, 136.0f, 0.4f).onComplete([this] {
+                starting_ = false;
+                if (initPanel) initPanel->setActive(true);
+            });
+        } else {
+            initPanel->setActive(true);
+        }
         return;
     }
     StartGame();

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/platform/Subscription.h"
+#include "engine/render/Sprite.h"
 #include "engine/scene/Behaviour.h"
 #include "game/leaderboard/Myrank.h"
 #include "game/meta/HomeScreenPort.h"
@@ -66,6 +67,9 @@ public:
     void showViewOneText(const std::string& text, float seconds);
     void showAiTobotText(const std::string& text, float seconds);
     void clearHomeText();
+    /// One of the robot's four emotes at random, with the finger hint; both go after 2.5 s.
+    void showRobotEmjoy();
+    void hideRobotEmjoy();
     /// Moves the marker onto a side button.
     void setChooseButton(sd::ui::Button* button);
     /// The sign-in dialog's confirm button.
@@ -122,7 +126,11 @@ public:
     sd::ui::Text* shangZhiText = nullptr;
     sd::ui::Text* name = nullptr;  // its parent is shown when a name is set
     sd::Entity* viewButtonDi = nullptr;
-    sd::Entity* robotEmjoy = nullptr;
+    sd::Entity* robotEmjoy = nullptr;            // an Image
+    std::vector<sd::Sprite> robotEmjoys;         // four emotes
+    sd::Entity* shouZhi = nullptr;               // the pointing-finger hint
+    /// The bar that sweeps across the screen when a run starts, before the loadout shows.
+    sd::Entity* backView = nullptr;
     sd::Entity* playerInfoBiankuang = nullptr;
     sd::Entity* backGroup_Black_shang = nullptr;
     sd::Entity* backGroup_Black_xia = nullptr;

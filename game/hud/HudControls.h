@@ -30,6 +30,8 @@ public:
     /// The restriction device is on (`isXianzhi`).
     virtual bool xianzhiOn() const = 0;
     virtual void setXianzhiOn(bool on) = 0;
+    /// The pause view is open (`isStopView`).
+    virtual bool pauseOpen() const = 0;
 
 protected:
     static inline HudControls* current_ = nullptr;

@@ -75,6 +75,7 @@ void LayoutPanel::onLayoutFinish() {
     if (layoutSlider) GameSet::Instance().ScreenSize = layoutSlider->value();
     SaveSystem::Instance().Save_Game_Set(GameSet::Instance());
     ui->hideLayoutPanel();
-    // The run controller releases the run and starts the tutorial.
-    if (!GameData::Instance().isEndHelp) RunState::events().publish(LayoutConfirmed{});
+    // The first run's panel: the run controller releases the run and starts the tutorial.
+    // The same panel opened from the pause only closes (the tutorial is under way already).
+    if (!GameData::Instance().isEndHelp && !ui->pauseOpen()) RunState::events().publish(LayoutConfirmed{});
 }

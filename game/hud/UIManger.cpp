@@ -261,8 +261,14 @@ void UIManger::update() {
     // Esc is the menu button on a desktop: it opens and closes
     // the pause view wherever the menu button is shown.
     if (sd::Input::getKeyDown(sd::Key::Escape) && menuButton &&
-        menuButton->entity().activeInHierarchy())
-        onMenuButton();
+        menuButton->entity().activeInHierarchy()) {
+        // Over the pause, the layout panel closes first (keeping what it shows); Esc again
+        // closes the pause.
+        if (isStopView && layoutPanel && layoutPanel->activeInHierarchy() && layoutPanelView)
+            layoutPanelView->onLayoutFinish();
+        else
+            onMenuButton();
+    }
     if (zuobiao && player) {
         const Vec3 p = player->position();
         zuobiao->setText("x:" + NumberText::oneDecimal(p.x) + "  y:" + NumberText::oneDecimal(p.y));

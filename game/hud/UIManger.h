@@ -246,6 +246,7 @@ public:
     bool isXianzhi = false;
     bool xianzhiOn() const override { return isXianzhi; }
     void setXianzhiOn(bool on) override { isXianzhi = on; }
+    bool pauseOpen() const override { return isStopView; }
 
     // --- the overlays' own behaviours (set by the scene builder)
     SectorBanner* sectorBanner = nullptr;

@@ -96,7 +96,7 @@ protected:
         load("新主界面");
         frames(2);
         tap(home().startButton->entity());
-        frames(2);
+        seconds(0.5f);  // the bar sweeps across, then the loadout shows
     }
     void openCarousel() {
         load("新主界面");

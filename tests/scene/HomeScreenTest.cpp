@@ -174,7 +174,12 @@ TEST_F(HomeScreenTest, StartLeadsIntoARunThroughTheBackgroundLoadAndBack) {
     profile("出发");
     NewMainMenuView& home = openHome();
     ASSERT_TRUE(NewMainMenuView::async);
-    press(home.startButton);  // the loadout first; its end starts the run
+    press(home.startButton);  // the bar sweeps, then the loadout; its end starts the run
+    ASSERT_TRUE(home.backView && home.backView->activeSelf());
+    InputInjector::tapKey(Key::Space);  // a second start while the bar sweeps does nothing
+    frames(1);
+    seconds(0.5f);
+    EXPECT_FLOAT_EQ(home.backView->localScale().x, 136.0f);
     ASSERT_TRUE(home.initPanel && home.initPanel->activeSelf());
     home.StartGame();
     frames(3);

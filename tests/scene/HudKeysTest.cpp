@@ -1,10 +1,13 @@
 // The keyboard on the HUD's panels, as desktop players expect: Enter or Space confirms the
 // shown panel's main button (the layout panel, the death panel); Esc opens and closes the
-// pause view wherever the menu button is shown.
+// pause view wherever the menu button is shown (closing the layout panel first when it is
+// open over the pause).
 #include <gtest/gtest.h>
 
 #include "engine/input/InputInjector.h"
 #include "engine/scene/SceneManager.h"
+#include "game/flow/RunEvents.h"
+#include "game/flow/RunState.h"
 #include "game/hud/UIManger.h"
 #include "game/ship/PlayerManger.h"
 #include "tests/scene/HudTestKit.h"
@@ -63,6 +66,65 @@ TEST_F(HudKeysTest, EscOpensAndClosesThePauseWhereTheMenuButtonIsShown) {
     InputInjector::tapKey(Key::Escape);
     frames(1);
     EXPECT_FALSE(ui().isStopView);
+}
+
+TEST_F(HudKeysTest, EscClosesTheLayoutPanelOverThePauseFirstAndNeverReopensThePause) {
+    startRun();
+    InputInjector::tapKey(Key::Escape);
+    frames(1);
+    ASSERT_TRUE(ui().isStopView);
+    // The pause menu's layout button (L on the keyboard) opens the layout panel over it.
+    InputInjector::tapKey(Key::L);
+    frames(1);
+    ASSERT_TRUE(ui().layoutPanel->activeInHierarchy());
+    InputInjector::tapKey(Key::Escape);
+    frames(2);
+    EXPECT_FALSE(ui().layoutPanel->activeInHierarchy());
+    EXPECT_TRUE(ui().isStopView) << "only the layout panel closed";
+    EXPECT_TRUE(GameManger::instance->isStopGame);
+    // Esc again closes the pause, and nothing opens it again in the frames after.
+    InputInjector::tapKey(Key::Escape);
+    frames(30);
+    EXPECT_FALSE(ui().isStopView);
+    EXPECT_FALSE(GameManger::instance->isStopGame);
+    // Enter resumes too, once.
+    InputInjector::tapKey(Key::Escape);
+    frames(1);
+    ASSERT_TRUE(ui().isStopView);
+    InputInjector::tapKey(Key::Enter);
+    frames(30);
+    EXPECT_FALSE(ui().isStopView);
+    EXPECT_FALSE(GameManger::instance->isStopGame);
+}
+
+TEST_F(HudKeysTest, TheLayoutPanelOpenedFromThePauseInTheTutorialOnlyCloses) {
+    writeProfile(false);
+    load("SampleScene");
+    frames(2);
+    int starts = 0;
+    auto counting = RunState::events().subscribe<LayoutConfirmed>(
+        RunListener::Tests, [&starts](const LayoutConfirmed&) { ++starts; });
+    InputInjector::tapKey(Key::Enter);  // the first run's layout panel: the tutorial starts
+    frames(2);
+    ASSERT_FALSE(GameManger::instance->isStopGame);
+    ASSERT_EQ(starts, 1);
+    for (Key close : {Key::Enter, Key::Escape}) {
+        SCOPED_TRACE(close == Key::Enter ? "Enter" : "Esc");
+        InputInjector::tapKey(Key::Escape);
+        frames(1);
+        InputInjector::tapKey(Key::L);
+        frames(1);
+        ASSERT_TRUE(ui().layoutPanel->activeInHierarchy());
+        InputInjector::tapKey(close);
+        frames(2);
+        EXPECT_FALSE(ui().layoutPanel->activeInHierarchy());
+        EXPECT_TRUE(ui().isStopView);
+        EXPECT_TRUE(GameManger::instance->isStopGame) << "the pause still holds the run";
+        EXPECT_EQ(starts, 1) << "the tutorial (and the ship's terminal) must not start again";
+        InputInjector::tapKey(Key::Escape);
+        frames(2);
+        EXPECT_FALSE(GameManger::instance->isStopGame);
+    }
 }
 
 }  // namespace

@@ -46,8 +46,16 @@ TEST_P(RedisStore, TwoServersShareTheBoardTokensAndRateLimits) {
     for (BoardProcess* b : {&one, &two}) {
         EXPECT_EQ(getFrom(*b, "/morvu/getscore", {{"name", "shared"}}).body["data"]["score"], 420);
         EXPECT_EQ(getFrom(*b, "/morvu/getRankingByName", {{"name", "shared"}}).body["data"], 0);
-        EXPECT_EQ(getFrom(*b, "/morvu/ranklist").body["data"][0]["name"], "shared");
     }
+    // The server that took the upload lists it at once; the other one as soon as Redis's
+    // notice of the change has reached it (its top list is cached until then).
+    EXPECT_EQ(getFrom(two, "/morvu/ranklist").body["data"][0]["score"], 420);
+    bool listed = false;
+    for (auto until = std::chrono::steady_clock::now() + 5s;
+         !listed && std::chrono::steady_clock::now() < until; std::this_thread::sleep_for(5ms)) {
+        listed = getFrom(one, "/morvu/ranklist").body["data"][0]["score"] == 420;
+    }
+    EXPECT_TRUE(listed);
     // Three writes were allowed to this address in all, wherever they went.
     Answer limited = postTo(one, "/morvu/setname", {{"name", "fourth"}});
     EXPECT_EQ(limited.status, 429);
@@ -57,10 +65,14 @@ TEST_P(RedisStore, TwoServersShareTheBoardTokensAndRateLimits) {
 TEST_P(RedisStore, AStalledRedisLeavesNoNameWithoutItsToken) {
     startBoard({"--redis-timeout-ms", "300"});
     registerName("before");
+    EXPECT_EQ(get("/morvu/ranklist").status, 200);  // its top list is cached now
     redis_->pause();
     Answer a = post("/morvu/setname", {{"name", "stalled"}});
     EXPECT_EQ(a.status, 503);
     EXPECT_EQ(a.code(), 1009);
+    // A second without word from Redis, and the cached list is no longer taken for current.
+    std::this_thread::sleep_for(1200ms);
+    EXPECT_EQ(get("/morvu/ranklist").status, 503);
     redis_->resume();
     // What Redis finds in its buffers once it resumes is too late to register anything.
     std::this_thread::sleep_for(500ms);

@@ -89,6 +89,18 @@ void buildClassicHomeScene(sd::Scene& scene) {
                                     kCyan, Alignment::MiddleLeft);
     home.homePanel = &homePanel;
 
+    // The robot's greeting bubble, closed after 5 s (under the tab panels, which cover it when they open).
+    sd::Entity& bubble =
+        hud::image(canvas, "robotBubble", RectSpec::at({0.5f, 1}, {420, 56}, {-122, -44}), sd::Color::rgb8(0x02, 0x10, 0x06, 240))
+            .entity();
+    panel::outline(bubble, kGreen);
+    auto& face = hud::image(bubble, "robotEmjoy", RectSpec::at({0, 0.5f}, {48, 48}, {32, 0}), sd::Color::white(),
+                            sd::Sprite::load("home/emoji_happy.svg"));
+    face.preserveAspect = true;
+    home.robotText = &hud::text(bubble, "robotText", RectSpec::at({0, 0.5f}, {340, 50}, {230, 0}), "", 22, kGreen,
+                                Alignment::MiddleLeft);
+    home.robotBubble = &bubble;
+
     // The other tabs: the panels of the current home screen.
     RotationImage2D& skins = buildChangePanel(canvas);
     home.changePanel = &asTab(skins.entity());
@@ -126,24 +138,13 @@ void buildClassicHomeScene(sd::Scene& scene) {
     hud::text(screen, "keys", RectSpec::at({1, 0}, {300, 20}, {-160, 16}), "Tab / ↑↓ 选择  Enter 确认  Esc 返回", 13,
               kDimGreen);
 
-    // The robot's greeting bubble, closed after 5 s.
-    sd::Entity& bubble =
-        hud::image(canvas, "robotBubble", RectSpec::at({0.5f, 1}, {420, 56}, {-122, -44}), sd::Color::rgb8(0x02, 0x10, 0x06, 240))
-            .entity();
-    panel::outline(bubble, kGreen);
-    auto& face = hud::image(bubble, "robotEmjoy", RectSpec::at({0, 0.5f}, {48, 48}, {32, 0}), sd::Color::white(),
-                            sd::Sprite::load("home/emoji_happy.svg"));
-    face.preserveAspect = true;
-    home.robotText = &hud::text(bubble, "robotText", RectSpec::at({0, 0.5f}, {340, 50}, {230, 0}), "", 22, kGreen,
-                                Alignment::MiddleLeft);
-    home.robotBubble = &bubble;
-
     // The pop-up below the bottom edge, and the loading bar over everything.
     auto& pop = hud::image(canvas, "pop", RectSpec::at({0.5f, 0.5f}, {420, 36}, {0, -288.3f}), hud::colors::kPanel);
     home.pop = &pop.entity();
     home.popText = &hud::text(pop.entity(), "popText", RectSpec::fill(), "", 22, kCyan);
     home.backView = &hud::image(canvas, "backView", RectSpec::at({0, 0.5f}, {70, 560}, {0, 0}, {0, 0.5f}), kGreen).entity();
     home.loadingText = &hud::text(canvas, "loading", RectSpec::at({0.5f, 0.5f}, {400, 60}), "", 34, kBlack);
+    addHomeMusic(scene);
 }
 
 }  // namespace content

@@ -1,11 +1,14 @@
 #include "content/scenes/home/HomeScene.h"
 
 #include <iterator>
+#include <string>
 
+#include "content/audio/HomeSounds.h"
 #include "content/scenes/game/HudParts.h"
 #include "content/scenes/home/HomePanels.h"
 #include "content/scenes/home/LogoPanel.h"
 #include "content/scenes/home/RankView.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Scene.h"
@@ -98,6 +101,12 @@ void frameOf(sd::Entity& e, sd::Color c) {
 
 }  // namespace
 
+void addHomeMusic(sd::Scene& scene) {
+    scene.createEntity("主界面音乐")
+        .addComponent<sd::AudioSource>(sd::AudioSourceDef{
+            .clip = homeSounds().music, .loop = true, .volume = 0.5f, .group = sd::AudioGroup::Music});
+}
+
 // The home screen as a terminal: green on black, the side buttons on the left with their marker,
 // the position and profile texts typed in the middle, the wallet and the entropy on the right,
 // the robot's line on top, the start button at the bottom, and the panels over it all.
@@ -137,9 +146,16 @@ void buildHomeScene(sd::Scene& scene) {
     home.statusLabel = &statusText;
 
     // The robot's line on top, with its emote, and the pilot's name label on the right.
-    home.robotEmjoy = &termText(screen, "robotEmjoy", RectSpec::at({0, 1}, {60, 40}, {40, -30}), 24, kGreen,
-                                Alignment::MiddleCenter, "(^_^)")
-                           .entity();
+    auto& emote = UiFactory::image(screen, {"robotEmjoy", RectSpec::at({0, 1}, {44, 44}, {40, -30}), sd::Color::white(),
+                                            sd::Sprite::load("home/emoji_happy.svg"), false});
+    emote.preserveAspect = true;
+    home.robotEmjoy = &emote.entity();
+    for (const char* f : {"emoji_happy.svg", "emoji_wink.svg", "emoji_surprise.svg", "emoji_love.svg"})
+        home.robotEmjoys.push_back(sd::Sprite::load(std::string("home/") + f));
+    auto& finger = UiFactory::image(screen, {"shouZhi", RectSpec::at({0, 1}, {30, 30}, {80, -30}), sd::Color::white(),
+                                             sd::Sprite::load("home/finger.svg"), false});
+    finger.preserveAspect = true;
+    home.shouZhi = &finger.entity();
     home.robotText = &termText(screen, "robotText", RectSpec::at({0, 1}, {520, 36}, {340, -30}), 22, kGreen,
                                Alignment::MiddleLeft);
     sd::Entity& nameBox = UiFactory::rect(screen, "nameBox", RectSpec::at({1, 1}, {220, 36}, {-150, -30})).entity();
@@ -211,8 +227,13 @@ void buildHomeScene(sd::Scene& scene) {
 
     home.BoxInfoText = &termText(desk, "BoxInfoText", RectSpec::at({1, 1}, {300, 28}, {-170, -215}), 17,
                                  content::hud::colors::kAmber, Alignment::MiddleRight);
+    // The bar that sweeps across when a run starts (scaled from 0 to 136 times its width).
+    home.backView = &UiFactory::image(canvas, {"backView", RectSpec::at({0, 0.5f}, {7, 560}, {0, 0}, {0, 0.5f}),
+                                               sd::Color::rgb8(0x06, 0x2a, 0x12), {}, true})
+                         .entity();
     home.rankUI = &buildRankView(canvas);
     buildPanels(canvas, desk, home);
+    addHomeMusic(scene);
 
     // The sign-in dialog.
     sd::Entity& sign = UiFactory::image(canvas, {"qiandaoView", RectSpec::at({0.5f, 0.5f}, {420, 200}),

@@ -8,6 +8,8 @@ namespace content {
 
 /// The current home screen, or the older one when the player's preferences ask for it.
 void buildHomeScene(sd::Scene& scene);
+/// The home screens' music, looping while the scene is up.
+void addHomeMusic(sd::Scene& scene);
 /// The older home screen (MainMenuView).
 void buildClassicHomeScene(sd::Scene& scene);
 

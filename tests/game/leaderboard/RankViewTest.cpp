@@ -156,13 +156,14 @@ TEST_F(RankViewTest, ServerDownOrHangingLeavesTheHomeScreenWorking) {
         EXPECT_EQ(pops[0], "排行榜载入失败，请重试");
 
         // The home screen still answers: the view closes, and Enter starts a run (through the
-        // loadout, where Enter again takes the first card).
+        // loadout, which shows once the start's bar has swept across, where Enter again takes
+        // the first card).
         ui->CloseUI();
         for (int press = 0; press < 2; ++press) {
             InputInjector::keyDown(Key::Enter);
             frames(2);
             InputInjector::keyUp(Key::Enter);
-            frames(1);
+            frames(press == 0 ? 30 : 1);
         }
         EXPECT_TRUE(framesUntil([] { return SceneManager::active()->name() == RunState::kGameScene; }));
         board = std::make_unique<board::test::BoardProcess>(

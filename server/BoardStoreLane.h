@@ -1,0 +1,32 @@
+#pragma once
+// A store's asynchronous side, for a store that waits on the network (Redis): one lane per
+// event loop, used only from that loop's thread, answers through callbacks run on the same
+// thread, so a request never leaves the thread that reads and answers its connection.
+// Failures (the store unreachable) come back as nullopt or Outcome::StorageFailed.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "server/BoardStore.h"
+
+namespace sd::board {
+
+class BoardStoreLane {
+public:
+    virtual ~BoardStoreLane() = default;
+
+    /// nullopt inside: an unknown name; outer nullopt: the store failed.
+    virtual void standing(std::string_view name,
+                          std::function<void(std::optional<std::optional<Standing>>)> done) = 0;
+    virtual void top(std::size_t limit, std::function<void(std::optional<TopList>)> done) = 0;
+    virtual void topVersion(std::function<void(std::optional<std::uint64_t>)> done) = 0;
+    virtual void submitScore(std::string_view name, std::int32_t score, const TokenHash* tokenHash,
+                             std::function<void(Outcome)> done) = 0;
+    /// See BoardStore::takeShared; 0 (let through) when the store cannot be asked.
+    virtual void takeShared(std::string_view bucket, std::string_view address, double rate,
+                            double burst, std::function<void(int)> done) = 0;
+};
+
+}  // namespace sd::board
