@@ -19,6 +19,7 @@
 #include "game/exploration/SigalPoint.h"
 #include "game/exploration/StarPlant.h"
 #include "game/extras/BackGroupEffect.h"
+#include "game/extras/starBack.h"
 #include "game/waves/SmallYunshi.h"
 #include "game/waves/YunshiManger.h"
 
@@ -155,11 +156,14 @@ void registerStars(const sd::JsonReader& field) {
     sd::TemplateRegistry::add(
         poolTemplateName(PoolType::StarBack), [=](sd::Scene& s) -> sd::Entity& {
             sd::Entity& e = s.createEntity("背景星");
-            // Each distant star gets its look when the pool makes it.
+            // Each distant star gets a look when the pool makes it (a draw the run's random
+            // sequence has always had), and its own pick on its first frame (starBack).
             const auto& pick =
                 backs[static_cast<size_t>(sd::Random::range(0, static_cast<int>(backs.size())))];
             e.addComponent<sd::SpriteRenderer>(spriteOfWidth(pick, backWidth))
                 .setSortingOrder(kStarBackOrder);
+            auto& look = e.addComponent<starBack>();
+            for (const auto& b : backs) look.sprites.push_back(spriteOfWidth(b, backWidth));
             // Behind it, a glow that breathes out now and then.
             sd::Entity& glow = s.createEntity("呼吸光", &e);
             glow.addComponent<sd::SpriteRenderer>(glowLooks[0]).setSortingOrder(kStarBackOrder - 1);

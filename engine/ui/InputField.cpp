@@ -65,6 +65,7 @@ void InputField::activateInputField() {
     if (!isActiveAndEnabled() || !isInteractable()) return;
     UiSystem& ui = scene().system<UiSystem>();
     ui.setFocusedField(this);
+    ++activations_;
     blink_ = 0;
     // Tell the platform where the field is, so the IME's candidate list opens next to it.
     const RectTransform* rt = RectTransform::of(entity());
@@ -177,8 +178,13 @@ void InputField::processEvents(std::span<const InputEvent> events) {
                         break;
                     case Key::Enter:
                         if (e.repeat) break;
-                        onSubmit_.invoke(text_);
-                        deactivateInputField();
+                        {
+                            // A handler that refuses the text and focuses the field again
+                            // keeps it focused.
+                            const unsigned before = activations_;
+                            onSubmit_.invoke(text_);
+                            if (activations_ == before) deactivateInputField();
+                        }
                         break;
                     case Key::Escape:
                         if (!e.repeat) deactivateInputField();

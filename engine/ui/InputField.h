@@ -9,7 +9,8 @@
 // tabs and malformed UTF-8 are dropped.
 //
 //   onValueChanged(text)  after every change of text() (not for composition updates)
-//   onSubmit(text)        Enter
+//   onSubmit(text)        Enter (editing ends after it, unless a handler focused the field
+//                         again with activateInputField: a refused entry stays editable)
 //   onEndEdit(text)       whenever editing ends (Enter, Escape, focus lost)
 //
 // The field writes what it shows into its text component (a Text child), shows the
@@ -83,6 +84,7 @@ private:
     int caret_ = 0;
     int limit_ = 0;
     float blink_ = 0;
+    unsigned activations_ = 0;  // activateInputField calls, to see a submit handler's
     EntityRef textComponent_, placeholder_, caretEntity_;
     UiEvent<const std::string&> onValueChanged_, onSubmit_, onEndEdit_;
 };

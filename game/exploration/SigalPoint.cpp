@@ -51,13 +51,17 @@ void SigalPoint::onDisable() { std::erase(out_, this); }
 
 SigalPoint* SigalPoint::current() { return out_.empty() ? nullptr : out_.back(); }
 
-void SigalPoint::update() {
+void SigalPoint::noteScanEnded() {
     // The scan line has ended: the robot's collecting runs from now.
     const RunState* run = RunState::current();
     if (run && run->isSaoMiaoFinish && !scanEnded_ && scanned_ == sd::EntityRef(&entity())) {
         scanEnded_ = true;
         collectingUntil_ = sd::Time::timeAsDouble() + kCollectSeconds;
     }
+}
+
+void SigalPoint::update() {
+    noteScanEnded();
     // It drifts with the run: a held run (cards, pause, a warp) holds it too.
     if (!isMove || RunState::held()) return;
     const float dt = sd::Time::deltaTime();
@@ -70,6 +74,8 @@ void SigalPoint::onTriggerEnter(sd::Collider& other) {
     RunState* run = RunState::current();
     if (!run || run->nowGameSance != GameSance::SkySpace) return;
     if (run->isSaoMiaoFinish) {
+        // The scan may have ended this very frame, before this point's update saw it.
+        noteScanEnded();
         // Collecting again, but only a collecting that is not under way or done: each
         // collecting pays a signal coin, and bumping the point must not print them.
         const double now = sd::Time::timeAsDouble();

@@ -66,6 +66,7 @@ private:
     // The point whose scan has begun: while it is out and unscanned, touches of any point wait.
     static inline sd::EntityRef scanned_;
     static bool scanRunning();
+    void noteScanEnded();
     static inline std::vector<SigalPoint*> out_;  // the points out in the field, oldest first
     bool scanEnded_ = false;
     double collectingUntil_ = 0;  // seconds of game time: a collecting runs until then

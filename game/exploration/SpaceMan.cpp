@@ -10,6 +10,7 @@
 #include "engine/scene/Entity.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/tween/Tweens.h"
+#include "game/exploration/JumpSystem.h"
 #include "game/exploration/RopeManger.h"
 #include "game/exploration/SigalPoint.h"
 #include "game/flow/PoolManger.h"
@@ -122,6 +123,14 @@ void SpaceMan::deliver(bool byTrigger) {
 }
 
 void SpaceMan::endHelp() {
+    // The tutorial's warp is out, or has jumped: its jump ends the tutorial in the game-over
+    // view, which the pilot leaves for home. Going home from here would cut the flight to the
+    // warp (or the view and the box it awards) short; this is only the way out when no warp
+    // was placed.
+    if (const JumpSystem* warp = JumpSystem::instance;
+        warp && (warp->isJumpSystem || warp->entity().activeInHierarchy()))
+        return;
+    if (RunState::over()) return;
     GameData& data = GameData::Instance();
     data.isEndHelp = true;
     data.oneEndHelp = true;

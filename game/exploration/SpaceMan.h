@@ -34,7 +34,9 @@ public:
     /// Back in the ship: the astronaut goes to the origin; it and its signal item are hidden
     /// (the signal goes home to its pooled point, ready for the next collection sector).
     void destroy();
-    /// Ten seconds after the tutorial's signal is delivered: the tutorial is over for good.
+    /// Ten seconds after the tutorial's signal is delivered: the tutorial is over for good and
+    /// the home screen loads, unless the tutorial's warp is out or has jumped (that jump ends
+    /// the tutorial through the game-over view).
     void endHelp();
 
     /// The signal point bound when the astronaut stepped out.

@@ -13,8 +13,11 @@ public:
     void showJiaochengZuobiao();
 
     sd::Entity* spaceStation1 = nullptr;
+    /// The tutorial's own signal point (the Entity tagged "signalPoint").
     sd::Entity* signalPoint1 = nullptr;
     sd::Entity* jumpSystem = nullptr;
+    /// Where the tutorial's signal point stands: its whole group (the point, its guards'
+    /// points), hidden once the tutorial's signal has been delivered.
     sd::Entity* signalPointPostion = nullptr;
     sd::Entity* spaceMan = nullptr;
     sd::Entity* startGamePlayerPoint = nullptr;

@@ -8,6 +8,7 @@
 #include "game/flow/RunState.h"
 #include "game/hud/GameOverViewEffect.h"
 #include "game/hud/HudControls.h"
+#include "game/narrative/AiRobot.h"
 #include "game/profile/GameData.h"
 #include "game/profile/PlayerPrefs.h"
 #include "game/ship/AudioManger.h"
@@ -33,7 +34,8 @@ sd::Routine DeadView::deadRoutine() {
     jamEffect();
     co_await sd::seconds(kJamSeconds);
     hideJamEffect();
-    // The robot's parting line (past the tutorial) answers the ship's destruction itself.
+    // Past the tutorial the robot has a parting line.
+    if (GameData::Instance().isEndHelp && AiRobot::instance) AiRobot::instance->deadChat();
     HudControls* ui = HudControls::current();
     if (ui) ui->showScreenBackgroundBreak(1);
     if (deadView) {

@@ -126,6 +126,13 @@ void GameOverViewEffect::setUp() {
     if (tutorial()) {
         if (AiRobot::instance) AiRobot::instance->Chat({{"本次行动结束！！", 2, 2}, {"恭喜你获得一个叠加态箱子", 2, 2}});
         if (reStartButton) reStartButton->entity().setActive(false);
+        // The tutorial's run ends at its warp, not in a wreck, and has nothing to revive.
+        auto retitle = [this](const char* name, const char* s) {
+            if (sd::Entity* e = panel ? panel->findChild(name) : nullptr)
+                if (auto* t = e->getComponent<sd::ui::Text>()) t->setText(s);
+        };
+        retitle("Title", kTutorialTitle);
+        retitle("Keys", "Enter 返回主界面");
     }
     if (reStartButton && reStartButton->entity().childCount() > 1)
         if (auto* counter = reStartButton->entity().child(1)->getComponent<sd::ui::Text>())
@@ -257,10 +264,6 @@ void GameOverViewEffect::onReward(const sd::RewardedVideoEvent& e) {
 void GameOverViewEffect::goHome() {
     if (leaving_) return;
     leaving_ = true;
-    if (tutorial()) {
-        RunState::events().publish(TutorialLeft{});  // the run controller ends the tutorial
-        return;
-    }
     score_ = score(runKills(), runCoins());
     ScoreUpload::start(score_);
     // Paid and saved before the home scene is even asked for: closing the game on the home
@@ -274,7 +277,12 @@ void GameOverViewEffect::goHome() {
     }
     SaveSystem::Instance().Save_Player_Data(wallet);
     Log::write("游戏结束：统计", wallet.coin);
-    sd::SceneManager::load(RunState::kHomeScene);
+    // The tutorial's run pays out like any other; the run controller then marks the tutorial
+    // done for good and goes home.
+    if (tutorial())
+        RunState::events().publish(TutorialLeft{});
+    else
+        sd::SceneManager::load(RunState::kHomeScene);
 }
 
 void GameOverViewEffect::say(const std::string& line, float seconds) {

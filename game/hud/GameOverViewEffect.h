@@ -29,6 +29,8 @@ class Text;
 class GameOverViewEffect : public sd::Behaviour {
 public:
     static GameOverViewEffect* instance;
+    /// The view's title when the tutorial's run ends (at its warp, not in a wreck).
+    static constexpr const char* kTutorialTitle = "本次行动结束";
 
     /// The dead view on the HUD canvas, built on first use, opened (or opened again).
     static GameOverViewEffect& open(sd::Entity& canvas);

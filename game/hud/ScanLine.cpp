@@ -4,6 +4,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
+#include "game/exploration/SigalPoint.h"
 #include "game/flow/RunState.h"
 #include "game/ship/PlayerManger.h"
 
@@ -12,6 +13,8 @@ using sd::Vec3;
 
 void ScanLine::StartScanLine() {
     if (PlayerManger::instance) PlayerManger::instance->slowSpeed();
+    // The scanned point holds still from now on.
+    if (SigalPoint::instance) SigalPoint::instance->stopMove();
     isScanLineing = true;
     RunState::events().publish(ScanStarted{});
     if (!scanLine) return;

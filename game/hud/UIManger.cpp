@@ -187,6 +187,8 @@ void UIManger::subscribeRunNews() {
     listen<DockingFinished>(news_, [this](const DockingFinished&) { hideHandleUI(); });
     listen<StationOpened>(news_, [this](const StationOpened&) { UpdateTaskPlan(1); });
     listen<TutorialRunOver>(news_, [this](const TutorialRunOver&) { showDeadView(); });
+    // The boss's page has nothing more to say once the ship is locked on the tutorial's warp.
+    listen<WarpLocked>(news_, [this](const WarpLocked&) { hideHelpJiaocheng2(); });
     // The consoles: a page or the station's console puts the controls away, its close brings
     // them back; a start button offers the way out.
     listen<ConsoleOpened>(news_, [this](const ConsoleOpened&) { hideHandleUI(); });

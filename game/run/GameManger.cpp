@@ -367,7 +367,12 @@ void GameManger::removeHelpDangban2() {
 }
 
 void GameManger::EndHelp() {
-    if (EntityConstant::instance) EntityConstant::instance->showJiaochengZuobiao();
+    if (EntityConstant* refs = EntityConstant::instance) {
+        refs->showJiaochengZuobiao();
+        // The tutorial's signal point is no pool's: it leaves the field here, or the ship would
+        // collect the delivered signal again on the way to the warp.
+        if (refs->signalPointPostion) refs->signalPointPostion->setActive(false);
+    }
     if (TipDialog::instance) TipDialog::instance->pop("根据坐标前往跃迁点", 1.0f, TipDialogType::SignalTip);
     if (EnemyMaveManger::instance) EnemyMaveManger::instance->openHelpJumpSystem();
 }

@@ -23,6 +23,7 @@
 #include "game/hud/SectorBanner.h"
 #include "game/hud/TipDialog.h"
 #include "game/hud/UIManger.h"
+#include "game/narrative/AiRobot.h"
 #include "game/profile/GameSet.h"
 #include "game/profile/SaveSystem.h"
 #include "game/ship/PlayerManger.h"
@@ -116,9 +117,13 @@ TEST_P(HudOverlayLayoutTest, EveryOverlayFitsTheScreenAndReadsAt1280x720) {
     TipDialog& tips = *TipDialog::instance;
     tips.pop("剩余敌人：6", 0.3f, TipDialogType::EnemyTip);
     tips.pop("根据坐标前往跃迁点", 0.3f, TipDialogType::SignalTip);
+    // The robot speaks at the same time (tips and lines come together), a long line.
+    AiRobot::instance->Chat({ChatStr("跃迁器，已经在你的临近位置启动，请尽快前往", 0.2f, 2.0f)});
     PlayerManger::instance->redureHP(1);
     seconds(0.75f);
     for (const TipLog& t : tips.list) {
+        EXPECT_FALSE(boxOf(*t.tipEntity).overlaps(boxOf(AiRobot::instance->bubble->entity())))
+            << tag() << ": a tip strip covers the robot's line";
         expectOnScreen(*t.tipEntity, "tip strip");
         expectClearOfControls(*t.tipEntity, "tip strip");
         expectReadable(*t.tipEntity, "tip strip");

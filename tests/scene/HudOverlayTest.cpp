@@ -4,6 +4,7 @@
 // the tip strips and the hit strip.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -17,6 +18,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/exploration/SigalPoint.h"
 #include "game/flow/RunState.h"
 #include "game/hud/DeadView.h"
 #include "game/hud/LayoutPanel.h"
@@ -88,7 +90,10 @@ TEST_F(HudOverlayTest, AScanRunsForItsFullChoreographyWithTheShipSlowed) {
                                                       [&](const ScanSwept&) { ++swept; });
     PlayerManger& ship = *PlayerManger::instance;
     const float speed = ship.maxSpeed;
+    ASSERT_NE(SigalPoint::instance, nullptr);
+    SigalPoint::instance->isMove = true;
     ui().StartScanLine();
+    EXPECT_FALSE(SigalPoint::instance->isMove) << "the signal point stops drifting when the scan starts";
     EXPECT_TRUE(ui().isScanLineing()) << "a second signal point is ignored from now on";
     EXPECT_FLOAT_EQ(ship.maxSpeed, 2.0f);
     seconds(1.2f);
@@ -155,7 +160,14 @@ TEST_F(HudOverlayTest, TheDeadViewOpensASecondAfterDeathBehindTheJam) {
         EXPECT_EQ(ui().screenBackground_break->getComponent<sd::ui::Image>()->color(),
                   sd::Color(0, 0, 0, 1));
         EXPECT_FALSE(ui().handleShown);
-        if (!tutorialDone) {
+        if (tutorialDone) {
+            // The robot's parting line, any of the pool but its last.
+            const auto& pool = AiRobot::instance->deadStr;
+            ASSERT_EQ(AiRobot::instance->lastChat.size(), 1u);
+            const auto at = std::find(pool.begin(), pool.end(), AiRobot::instance->lastChat[0].str);
+            EXPECT_NE(at, pool.end()) << AiRobot::instance->lastChat[0].str;
+            EXPECT_NE(at, pool.end() - 1) << "the last line is never drawn";
+        } else {
             // No parting line: only the game-over view's two tutorial lines.
             ASSERT_EQ(AiRobot::instance->lastChat.size(), 2u);
             EXPECT_EQ(AiRobot::instance->lastChat[0].str, "本次行动结束！！");

@@ -336,6 +336,9 @@ TEST_F(RobotTest, TheRobotChirpsWhileTypingUnlessTheSoundIsOff) {
 TEST_F(RobotTest, TheOpeningLinesOfARunAreTypedOnTheRobotsLine) {
     writeProfile(true);
     load("SampleScene");
+    // The first sector's enemies may well bring the untouched ship down in these nine seconds,
+    // and the robot's parting line would open it again: the ship is kept whole.
+    PlayerManger::instance->HP = PlayerManger::instance->maxHP = 1000;
     // The ship flies in for 1.4 s; then the robot opens (as at play begins) and talks.
     const std::vector<std::string> lines = {"控制权交给你啦 ", "我们现在处在一个混沌的空间中",
                                             "我已经定位好信号源的位置", "请跟随地标前往"};

@@ -6,9 +6,11 @@
 #include <cmath>
 #include <set>
 
+#include <algorithm>
 #include "engine/animator/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/PostEffect.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Text.h"
@@ -132,30 +134,34 @@ TEST_F(ScreenEffectsTest, NearStarsSlideFasterOnTheScreenThanFarOnesAsTheCameraM
     ASSERT_EQ(layers.size(), 3u);
     Camera* cam = Camera::main();
     ASSERT_NE(cam, nullptr);
-    // Where each layer's first star is on the screen, before and after the camera moves 2 units.
-    auto onScreen = [&](StarBackLayer* l) {
-        const Vec3 s = cam->worldToScreen(l->entity().children().front()->position());
-        return Vec2{s.x, s.y};
-    };
-    // Each layer's first star in the middle of its box, so this move wraps nothing.
-    const Vec3 at = cam->entity().position();
-    for (StarBackLayer* l : layers) l->homes[0] = Vec2{at.x, at.y} * (1.0f - l->parallax);
-    frames(1);
-    std::vector<Vec2> before;
-    for (StarBackLayer* l : layers) before.push_back(onScreen(l));
-    Entity& camera = cam->entity();
-    camera.setPosition(camera.position() + Vec3{2, 0, 0});
-    if (CameraManger* cm = CameraManger::instance) cm->closeTrackPlayer();
-    frames(1);
-    const float ppu = cam->pixelsPerUnit();
-    for (std::size_t i = 0; i < layers.size(); ++i) {
-        const float moved = onScreen(layers[i]).x - before[i].x;
-        // A star of parallax p moves (1 - p) of the camera's motion the other way on screen.
-        EXPECT_NEAR(moved, -(1.0f - layers[i]->parallax) * 2.0f * ppu, 1.0f) << i;
-    }
     std::set<float> rates;
-    for (StarBackLayer* l : layers) rates.insert(l->parallax);
+    for (StarBackLayer* l : layers) {
+        rates.insert(l->parallax);
+        EXPECT_GT(l->count, 0);
+        ASSERT_EQ(static_cast<int>(l->homes.size()), l->count);
+    }
     EXPECT_EQ(rates.size(), 3u) << "three depths";
+    // A star of parallax p moves (1 - p) of the camera's motion the other way on the screen:
+    // the near layer's stars slide more than the far ones'.
+    const float ppu = cam->pixelsPerUnit();
+    auto screenX = [&](StarBackLayer* l, Vec3 camAt) {
+        const Vec2 p = Vec2{camAt.x, camAt.y} +
+                       StarBackLayer::placeOf(l->homes[0], {camAt.x, camAt.y}, l->parallax, l->box);
+        cam->entity().setPosition(camAt);
+        return cam->worldToScreen({p.x, p.y, 0}).x;
+    };
+    const Vec3 at = cam->entity().position();
+    for (StarBackLayer* l : layers) {
+        // Start from the middle of the box so this small move wraps nothing.
+        l->homes[0] = Vec2{at.x, at.y} * (1.0f - l->parallax);
+        const float moved = screenX(l, at + Vec3{2, 0, 0}) - screenX(l, at);
+        EXPECT_NEAR(moved, -(1.0f - l->parallax) * 2.0f * ppu, 0.5f) << l->parallax;
+    }
+    // And the layers are drawn in the run's frame, behind the field.
+    RenderSystem& rs = scene().system<RenderSystem>();
+    const auto order = rs.worldDrawOrder();
+    for (StarBackLayer* l : layers)
+        EXPECT_NE(std::find(order.begin(), order.end(), l), order.end()) << l->parallax;
 }
 
 TEST_F(ScreenEffectsTest, TheRobotsRandomEmoteIsOneOfItsThreeLooks) {

@@ -134,6 +134,7 @@ TEST_F(TerminalTest, ABlankNameIsAskedAgain) {
     toNamePrompt();
     enterName("   ");
     EXPECT_TRUE(console().inputName->entity().activeSelf());
+    EXPECT_TRUE(console().inputName->isFocused()) << "the prompt lost the focus";
     EXPECT_EQ(GameData::Instance().playerName, "");
 }
 

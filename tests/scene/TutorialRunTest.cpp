@@ -19,13 +19,18 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "game/bot/PilotBot.h"
+#include "game/exploration/JumpSystem.h"
+#include "game/exploration/SpaceMan.h"
 #include "game/flow/EntityConstant.h"
 #include "game/flow/RunState.h"
+#include "game/hud/GameOverViewEffect.h"
 #include "game/hud/UIManger.h"
 #include "game/narrative/AiRobot.h"
 #include "game/narrative/ConsoleManger.h"
 #include "game/narrative/TermailButton.h"
 #include "game/profile/GameData.h"
+#include "game/profile/PlayerData.h"
+#include "game/profile/SaveSystem.h"
 #include "game/run/GameManger.h"
 #include "game/ship/PlayerManger.h"
 #include "game/waves/EnemyManger.h"
@@ -65,11 +70,14 @@ protected:
         InputInjector::keyUp(k);
         frames(1);
     }
-    // Steers the ship at a target with the arrow keys, a tenth of a second at a time, until it
-    // is within reach, done() holds or the time is up.
-    void flyTo(const Entity& target, float within, float maxSeconds, const std::function<bool()>& done) {
-        const Entity& ship = PlayerManger::instance->entity();
+    // Steers the ship (or the astronaut, `mover`) at a target with the arrow keys, a tenth of a
+    // second at a time, until it is within reach, done() holds or the time is up.
+    void flyTo(const Entity& target, float within, float maxSeconds, const std::function<bool()>& done,
+               const Entity* mover = nullptr) {
+        const Entity& ship = mover ? *mover : PlayerManger::instance->entity();
+        const sd::Scene* scene = sd::SceneManager::active();
         for (float t = 0; t < maxSeconds && !done(); t += 0.1f) {
+            if (sd::SceneManager::active() != scene) throw std::runtime_error("the game scene ended on the way");
             const sd::Vec3 d = target.position() - ship.position();
             if (std::fabs(d.x) < within && std::fabs(d.y) < within) break;
             const Key keys[] = {d.y > within ? Key::W : Key::Unknown, d.y < -within ? Key::S : Key::Unknown,
@@ -136,6 +144,23 @@ TEST_F(TutorialRunTest, ANewPilotIsTakenFromTheTerminalIntoTheTutorial) {
     EXPECT_TRUE(ui.handleShown);
     EXPECT_TRUE(GameManger::instance->HelpPanel1->activeSelf());
     shoot("tutorial_06_flyin");
+
+    // The lane's walls: full speed sideways for seconds on end does not take the ship out.
+    sd::Scene& scene = *sd::SceneManager::active();
+    ASSERT_NE(scene.find("教程左墙"), nullptr);
+    const float leftWall = scene.find("教程左墙")->position().x, rightWall = scene.find("教程右墙")->position().x;
+    hold(Key::A, 5.0f);
+    EXPECT_GT(ship.entity().position().x, leftWall) << "the ship left the lane on the left";
+    EXPECT_LT(ship.entity().position().x, leftWall + 3.0f) << "the ship never reached the left wall";
+    hold(Key::D, 6.0f);
+    EXPECT_LT(ship.entity().position().x, rightWall) << "the ship left the lane on the right";
+    EXPECT_GT(ship.entity().position().x, rightWall - 3.0f);
+    hold(Key::S, 6.0f);
+    EXPECT_GT(ship.entity().position().y, scene.find("教程底墙")->position().y);
+    shoot("tutorial_06b_wall");
+    // Back to the middle of the lane.
+    flyTo(*scene.find("教程区域"), 0.8f, 10.0f, [] { return false; });
+    seconds(1.5f);
 
     // Up the corridor to the first marker: the tutorial's enemies come and the robot warns.
     const float y0 = ship.entity().position().y;
@@ -210,6 +235,82 @@ TEST_F(TutorialRunTest, ANewPilotIsTakenFromTheTerminalIntoTheTutorial) {
     ASSERT_TRUE(warp.activeInHierarchy());
     EXPECT_NEAR(warp.position().y, EntityConstant::instance->jumpSystemHelpPoint->position().y, 0.01f);
     shoot("tutorial_13_collected");
+
+    // The walk: the button over the controls steps the pilot out on the tether.
+    Entity* walkButton = sd::SceneManager::active()->find("spaceWalkButton");
+    ASSERT_NE(walkButton, nullptr) << "no walk button after the collecting";
+    tap(*walkButton);
+    seconds(1.0f);
+    ASSERT_EQ(RunState::current()->nowGameSance, GameSance::PlayerSpace);
+    SpaceMan& man = *SpaceMan::instance;
+    ASSERT_TRUE(man.entity().activeInHierarchy());
+    ASSERT_NE(man.signalItem, nullptr);
+    shoot("tutorial_14_walk");
+
+    // The astronaut floats to the signal with the same keys, picks it up and comes back to the
+    // ship with it: the signal is delivered and the run is back on the ship.
+    flyTo(*man.signalItem, 0.2f, 15.0f, [&] { return man.getSignalItem; }, &man.entity());
+    for (int i = 0; i < 10 && !man.getSignalItem; ++i) seconds(0.1f);
+    ASSERT_TRUE(man.getSignalItem) << "the astronaut never reached the signal";
+    shoot("tutorial_15_carried");
+    flyTo(ship.entity(), 0.2f, 15.0f,
+          [&] { return RunState::current()->nowGameSance == GameSance::SkySpace; }, &man.entity());
+    for (int i = 0; i < 10 && RunState::current()->nowGameSance != GameSance::SkySpace; ++i) seconds(0.1f);
+    ASSERT_EQ(RunState::current()->nowGameSance, GameSance::SkySpace) << "the signal was never delivered";
+    EXPECT_FALSE(man.entity().activeInHierarchy());
+    EXPECT_FALSE(signal->activeInHierarchy()) << "the delivered signal is still out in the field";
+    EXPECT_TRUE(EntityConstant::instance->jioacheng_Zuobiao2->activeSelf());
+    // One signal coin for the collecting, one for the delivery.
+    EXPECT_EQ(RunState::current()->partSignalCoin, 2);
+    seconds(0.5f);
+    shoot("tutorial_16_delivered");
+
+    // On to the warp. The tutorial's boss followed the ship: while it is at hand the warp
+    // refuses, so the pilot fights it off and then flies in; the ship is locked on the device
+    // and the jump's lines sweep.
+    ASSERT_TRUE(warp.activeInHierarchy());
+    JumpSystem& jump = *JumpSystem::instance;
+    flyTo(warp, 0.3f, 10.0f, [&] { return jump.isJumpSystem; });
+    bot.entity().setActive(true);
+    for (int i = 0; i < 240 && !jump.isJumpSystem; ++i) seconds(0.5f);
+    bot.entity().setActive(false);
+    ASSERT_TRUE(jump.isJumpSystem) << "the ship never entered the warp";
+    EXPECT_EQ(sd::SceneManager::activeName(), RunState::kGameScene);
+    seconds(1.2f);
+    shoot("tutorial_17_jump");
+
+    // The tutorial's run ends in the game-over view, with the robot's closing lines.
+    for (int i = 0; i < 80 && !(GameOverViewEffect::instance && GameOverViewEffect::instance->entity().activeInHierarchy()); ++i)
+        seconds(0.1f);
+    ASSERT_NE(GameOverViewEffect::instance, nullptr);
+    GameOverViewEffect& over = *GameOverViewEffect::instance;
+    ASSERT_TRUE(over.entity().activeInHierarchy()) << "no game-over view after the tutorial's jump";
+    EXPECT_EQ(sd::SceneManager::activeName(), RunState::kGameScene);
+    seconds(2.5f);
+    EXPECT_FALSE(over.reStartButton->entity().activeSelf()) << "no revival in the tutorial";
+    ASSERT_NE(over.deadHelpView, nullptr);
+    EXPECT_TRUE(over.deadHelpView->activeInHierarchy());
+    EXPECT_NE(over.panel->findChild("Title")->getComponent<sd::ui::Text>()->text(), "飞船已损毁")
+        << "the tutorial's run did not end in a wreck";
+    EXPECT_EQ(RunState::current()->partSignalCoin, 2);
+    shoot("tutorial_18_over");
+
+    // Home: the tutorial is done for good, and the box it earned is in the profile.
+    tap(over.backButton->entity());
+    frames(3);
+    ASSERT_EQ(sd::SceneManager::activeName(), RunState::kHomeScene);
+    GameData::resetShared();
+    SaveSystem::Instance().Load_Game_Data();
+    EXPECT_TRUE(GameData::Instance().isEndHelp);
+    EXPECT_TRUE(GameData::Instance().oneEndHelp);
+    EXPECT_EQ(GameData::Instance().boxNum, 1);
+    EXPECT_EQ(GameData::Instance().playerName, "新人");
+    // The run's signal coins are paid out like any run's.
+    PlayerData::resetShared();
+    SaveSystem::Instance().Load_Player_Data();
+    EXPECT_EQ(PlayerData::Instance().signalCoin, 2);
+    seconds(3.0f);
+    shoot("tutorial_19_home");
 }
 
 }  // namespace

@@ -12,10 +12,17 @@ inline constexpr float kTutorialX = 2.15f;
 /// the second barrier before the warp.
 inline constexpr float kBarrier1Y = 12.0f;
 inline constexpr float kBarrier2Y = 24.0f;
-inline constexpr float kBarrierWidth = 60.0f;
 inline constexpr float kBarrierThickness = 0.4f;
 inline constexpr float kTutorialSignalX = 3.0f;
 inline constexpr float kTutorialSignalY = 22.0f;
+/// The lane's walls (local to the tutorial's area): wide enough for the two boards beside the
+/// start, from below the fly-in's start to above the tutorial's warp, so a first-time pilot
+/// cannot wander off into empty space. Its markers span the whole width.
+inline constexpr float kLaneHalfWidth = 12.5f;
+inline constexpr float kLaneBottomY = -14.0f;
+inline constexpr float kLaneTopY = 36.0f;
+/// The barriers close the lane from wall to wall.
+inline constexpr float kBarrierWidth = 2 * kLaneHalfWidth;
 /// The main play field: a rectangle centred on (kMainX, 0). Its edges wrap the ship around.
 inline constexpr float kFieldHalfWidth = 30.0f;
 inline constexpr float kFieldHalfHeight = 26.0f;

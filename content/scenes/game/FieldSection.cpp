@@ -91,7 +91,10 @@ void placeTutorialSignal(GameSceneRefs& refs) {
         if (d->tag() == "signalPoint") source = d;
     if (!source) return;
     if (auto* point = source->getComponent<SigalPoint>()) point->runSpeed = 0.0f;
-    if (refs.constants) refs.constants->signalPoint1 = source;
+    if (refs.constants) {
+        refs.constants->signalPoint1 = source;
+        refs.constants->signalPointPostion = &root;
+    }
 }
 
 }  // namespace

@@ -130,7 +130,8 @@ void buildTutorialPages(HudBuild& b) {
 }
 
 // The tip strips (under the sector's counters, slid in from the left edge to the middle: the
-// sides are full on a narrow phone) and the
+// sides are full on a narrow phone; the signal's strip below the robot's speech bubble, which
+// grows to the right at its height) and the
 // hit strip (top, right of the sector's counters; it drops in from above).
 void buildTips(HudBuild& b) {
     TipDialog* tips = b.refs.scene->findComponent<TipDialog>(true);
@@ -142,7 +143,7 @@ void buildTips(HudBuild& b) {
         TipDialogType kind;
         float y;
     };
-    for (Strip s : {Strip{TipDialogType::EnemyTip, 0}, Strip{TipDialogType::SignalTip, -40}}) {
+    for (Strip s : {Strip{TipDialogType::EnemyTip, 0}, Strip{TipDialogType::SignalTip, -80}}) {
         auto& strip = image(holder, s.kind == TipDialogType::EnemyTip ? "敌人提示" : "信号提示",
                             RectSpec::at(kCentre, {250, 34}, {tips->outX, s.y}), sd::Color::white(),
                             hudSprite("tip_strip.svg"));

@@ -44,7 +44,7 @@ void buildOpening(GameSceneRefs& refs, sd::Entity* glitch) {
     // it in.
     sd::Entity& earth =
         hud::image(animated, "earth", RectSpec::at({0.5f, 0.5f}, {260, 260}, {260, -60}),
-                   sd::Color::white(), sd::Sprite::load("field/star2.svg"))
+                   sd::Color::white(), sd::Sprite::load("backdrop/earth.svg"))
             .entity();
     earth.setLocalScale({0.6f, 0.6f, 1});
     open.earth = &earth;

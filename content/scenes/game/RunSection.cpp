@@ -36,6 +36,36 @@ sd::Entity& barrier(GameSceneRefs& refs, const char* name, float y) {
     return b;
 }
 
+// The tutorial lane's walls: solid like the barriers (the ship only), drawn as one faint
+// outline, so the lane reads as a corridor.
+void laneWalls(GameSceneRefs& refs) {
+    const float w = layout::kLaneHalfWidth, b = layout::kLaneBottomY, t = layout::kLaneTopY;
+    const float thick = 1.0f;
+    struct Side {
+        const char* name;
+        sd::Vec3 at;
+        sd::Vec2 size;
+    };
+    const Side sides[] = {{"教程左墙", {-w - thick / 2, (b + t) / 2, 0}, {thick, t - b + 2 * thick}},
+                          {"教程右墙", {w + thick / 2, (b + t) / 2, 0}, {thick, t - b + 2 * thick}},
+                          {"教程底墙", {0, b - thick / 2, 0}, {2 * w + 2 * thick, thick}},
+                          {"教程顶墙", {0, t + thick / 2, 0}, {2 * w + 2 * thick, thick}}};
+    for (const Side& side : sides) {
+        sd::Entity& e = refs.scene->createEntity(side.name, refs.tutorialArea);
+        e.setLocalPosition(side.at);
+        e.setLayer(defineGameLayers().border);
+        e.addComponent<sd::BoxCollider>(side.size);
+    }
+    sd::Entity& outline = refs.scene->createEntity("教程边界线", refs.tutorialArea);
+    auto& line = outline.addComponent<sd::LineRenderer>();
+    line.setUseWorldSpace(false);
+    line.setLoop(true);
+    line.setPositions({{-w, b, 0}, {-w, t, 0}, {w, t, 0}, {w, b, 0}});
+    line.setWidth(0.12f);
+    line.setColor(sd::Color::rgb8(0x3d, 0xe0, 0xff, 120));
+    line.setSortingOrder(draw::kFieldLines);
+}
+
 }  // namespace
 
 // The managers, the two play areas, the launch pad, the ship's start points and the
@@ -84,6 +114,7 @@ void buildRunSection(GameSceneRefs& refs) {
     gm.HelpPanel2->setActive(false);
     gm.helpDangban = &barrier(refs, "教程挡板1", layout::kBarrier1Y);
     gm.helpDangban2 = &barrier(refs, "教程挡板2", layout::kBarrier2Y);
+    laneWalls(refs);
     gm.helpJiantou = &s.createEntity("教程箭头1", refs.tutorialArea);
     gm.helpJiantou->setActive(false);
     gm.helpJiantou2 = &s.createEntity("教程箭头2", refs.tutorialArea);

@@ -27,7 +27,7 @@ sd::Entity& marker(GameSceneRefs& refs, const char* name, float y,
                    std::initializer_list<sd::Vec3> points) {
     sd::Entity& m = refs.scene->createEntity(name, refs.tutorialArea);
     m.setLocalPosition({0, y, 0});
-    m.addComponent<sd::BoxCollider>(sd::Vec2{14, 1.5f}).setIsTrigger(true);
+    m.addComponent<sd::BoxCollider>(sd::Vec2{2 * layout::kLaneHalfWidth, 1.5f}).setIsTrigger(true);
     int i = 1;
     for (sd::Vec3 p : points)
         refs.scene->createEntity(std::string(name) + "点" + std::to_string(i++), &m)

@@ -1,5 +1,5 @@
-// The star backdrop: three layers of stars on the camera, in front of the nebula and behind
-// the field, each sliding at its own rate as the camera moves (backdrop.json).
+// The star backdrop: three layers of stars in front of the nebula and behind the field, each
+// sliding at its own rate as the camera moves (backdrop.json).
 #include <string>
 #include <vector>
 
@@ -8,11 +8,9 @@
 #include "content/scenes/game/GameSceneRefs.h"
 #include "content/templates/FieldKit.h"
 #include "engine/core/Color.h"
-#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Scene.h"
 #include "game/extras/StarBackLayer.h"
-#include "game/extras/starBack.h"
 
 namespace content {
 
@@ -28,23 +26,15 @@ void buildStarBackdrop(GameSceneRefs& refs) {
     holder.setLocalPosition({0, 0, 6});
     for (const auto& l : data["layers"].elements()) {
         const float width = l["width"].asFloat();
-        std::vector<sd::Sprite> sprites;
-        for (const auto& path : looks) sprites.push_back(spriteOfWidth(path, width));
-        const float alpha = l["alpha"].asFloat();
-        const int order = l["order"].asInt();
-        const int count = l["count"].asInt();
         sd::Entity& layer = refs.scene->createEntity(l["name"].asString(), &holder);
         auto& stars = layer.addComponent<StarBackLayer>();
+        for (const auto& path : looks) stars.sprites.push_back(spriteOfWidth(path, width));
         stars.parallax = l["parallax"].asFloat();
         stars.box = box;
-        stars.camera = refs.camera;
-        for (int i = 0; i < count; ++i) {
-            sd::Entity& star = refs.scene->createEntity("星", &layer);
-            auto& look = star.addComponent<sd::SpriteRenderer>(sprites[0]);
-            look.setSortingOrder(order);
-            look.setColor(sd::Color::white().withAlpha(alpha));
-            star.addComponent<starBack>().sprites = sprites;
-        }
+        stars.count = l["count"].asInt();
+        stars.width = width;
+        stars.color = sd::Color::white().withAlpha(l["alpha"].asFloat());
+        stars.order = l["order"].asInt();
     }
 }
 

@@ -4,8 +4,10 @@
 
 #include <set>
 
+#include <cmath>
 #include "engine/animator/Animator.h"
 #include "engine/core/Color.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Image.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
@@ -21,6 +23,7 @@
 #include "game/extras/Time_Des.h"
 #include "game/extras/starBack.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/unit/render/RecordingRenderer.h"
 
 namespace sd::test {
 namespace {
@@ -156,31 +159,47 @@ TEST_F(EffectsTest, StarLayersSlideAtTheirOwnRateAndWrapRoundTheCamera) {
         EXPECT_LT(p.x, box.x / 2);
     }
 
-    // On a camera: the star picks one of four looks and follows the rule as the camera moves.
+    // Drawn through a camera: each star where the rule puts it, in its own look.
     Entity* cam = nullptr;
-    Entity* star = nullptr;
     StarBackLayer* layer = nullptr;
     makeScene([&](Scene& s) {
         cam = &s.createEntity("camera");
-        Entity& l = s.createEntity("layer", cam);
-        layer = &l.addComponent<StarBackLayer>();
+        cam->addComponent<Camera>().setOrthographicSize(10);
+        layer = &s.createEntity("layer").addComponent<StarBackLayer>();
         layer->parallax = 0.75f;
         layer->box = {40, 20};
-        layer->homes = {{3, 2}};  // away from the box's edges: no wrap in this move
-        star = &s.createEntity("star", &l);
-        star->addComponent<SpriteRenderer>();
-        star->addComponent<starBack>().sprites = {dot("a"), dot("b"), dot("c"), dot("d"), dot("e")};
+        layer->count = 30;
+        layer->sprites = {dot("a"), dot("b"), dot("c")};
     });
     frames(1);
-    ASSERT_EQ(layer->homes.size(), 1u);
-    EXPECT_NE(star->getComponent<SpriteRenderer>()->sprite().name, "e");
-    const Vec3 before = star->position();
-    cam->setPosition({2, -1, 0});
-    frames(1);
-    const Vec3 after = star->position();
-    // A quarter of the camera's motion is left out: the star moved 0.75 of it in the world.
-    EXPECT_NEAR(after.x - before.x, 1.5f, 1e-3f);
-    EXPECT_NEAR(after.y - before.y, -0.75f, 1e-3f);
+    ASSERT_EQ(layer->homes.size(), 30u);
+    ASSERT_EQ(layer->looks.size(), 30u);
+    for (int look : layer->looks) {
+        EXPECT_GE(look, 0);
+        EXPECT_LT(look, 3);
+    }
+    Camera* camera = cam->getComponent<Camera>();
+    for (Vec3 at : {Vec3{0, 0, 0}, Vec3{2, -1, 0}, Vec3{435, -12, 0}}) {
+        cam->setPosition(at);
+        test::RecordingRenderer r;
+        layer->drawWorld(r, *camera);
+        ASSERT_FALSE(r.quads.empty()) << at.x;
+        // Every star drawn is at its rule's place (culled ones are off the view).
+        std::vector<Vec2> expected;
+        for (const Vec2& home : layer->homes) {
+            const Vec2 p =
+                Vec2{at.x, at.y} + StarBackLayer::placeOf(home, {at.x, at.y}, 0.75f, {40, 20});
+            const Vec3 screen = camera->worldToScreen({p.x, p.y, 0});
+            expected.push_back({screen.x, screen.y});
+        }
+        for (const QuadDraw& q : r.quads) {
+            bool found = false;
+            for (const Vec2& e : expected)
+                found = found || (std::fabs(e.x - q.position.x) < 0.01f &&
+                                  std::fabs(e.y - q.position.y) < 0.01f);
+            EXPECT_TRUE(found) << at.x;
+        }
+    }
 }
 
 }  // namespace

@@ -86,6 +86,22 @@ TEST_F(InputFieldTest, ChineseTypedThroughTheImeComposesThenCommits) {
     EXPECT_FALSE(Input::textInputWanted());
 }
 
+TEST_F(InputFieldTest, ASubmitHandlerThatFocusesTheFieldAgainKeepsItEditable) {
+    // As the terminal does with a name the board refuses.
+    field->onSubmit().addListener([this](const std::string&) { field->activateInputField(); });
+    InputInjector::typeText("老王");
+    frame();
+    InputInjector::tapKey(Key::Enter);
+    frame();
+    EXPECT_EQ(submits, (std::vector<std::string>{"老王"}));
+    EXPECT_TRUE(field->isFocused());
+    EXPECT_TRUE(Input::textInputWanted());
+    EXPECT_TRUE(ends.empty()) << "the editing did not end";
+    InputInjector::tapKey(Key::Backspace);
+    frame();
+    EXPECT_EQ(field->text(), "老");
+}
+
 TEST_F(InputFieldTest, BackspaceAndTheLimitCountCodePoints) {
     field->setCharacterLimit(4);
     InputInjector::typeText("宇航员A");
