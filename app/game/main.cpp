@@ -16,6 +16,7 @@
 #include "content/GameContent.h"
 #include "engine/app/Application.h"
 #include "engine/audio/Audio.h"
+#include "engine/audio/Synth.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -36,13 +37,17 @@
 #include "game/profile/PlayerPrefs.h"
 #include "game/profile/SaveSystem.h"
 
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/BrowserStorage.h"
+#endif
+
 namespace {
 
 // Where the engine's sample scenes went (they are not part of the shipped game).
 constexpr const char* kSamplesNote = "the engine samples are in sectordrift-samples";
 
 // Exit statuses of a replay (0: identical; 1 and 2 as for any run).
-constexpr int kReplayDiffers = 3;
+[[maybe_unused]] constexpr int kReplayDiffers = 3;  // not in the browser build, which has no replays
 constexpr int kReplayOtherBuild = 4;
 
 // A replay plays from a copy of its recorded profile in a folder of its own, removed at the
@@ -110,6 +115,14 @@ int main(int argc, char** argv) {
     flags.add(cli);
     CLI11_PARSE(cli, argc, argv);
 
+    // Rasterised art and synthesised tones are kept beside the saves, so the second start skips
+    // the rasteriser and the synthesiser (a replay's saves are elsewhere; its caches are not).
+    // Set before the content registers: its templates load art.
+    const std::filesystem::path artHome =
+        flags.dataDir.empty() ? sd::DataFolder::defaultPath() : std::filesystem::path(flags.dataDir);
+    sd::SpriteLibrary::setDiskCache(artHome / "cache" / "raster");
+    sd::Synth::setDiskCache(artHome / "cache" / "sound");
+
     content::registerGameContent();
     PilotBot::flyEveryRun = flags.bot;
 
@@ -117,10 +130,6 @@ int main(int argc, char** argv) {
     std::unique_ptr<ReplayFolder> replayFolder;
     if (!flags.replay.empty())
         if (auto rc = prepareReplay(flags, replayFile)) return *rc;
-    // Rasterised art is kept beside the saves, so the second start skips the rasteriser (a
-    // replay's saves are elsewhere; its art is not).
-    const std::filesystem::path artHome =
-        flags.dataDir.empty() ? sd::DataFolder::defaultPath() : std::filesystem::path(flags.dataDir);
 
     // Settings: compiled-in defaults, the --config file, SD_* environment variables.
     sd::SettingsSources sources;
@@ -141,7 +150,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "sectordrift: %s\n", st.error().c_str());
         return 2;
     }
-    sd::SpriteLibrary::setDiskCache(artHome / "cache" / "raster");
+#ifdef __EMSCRIPTEN__
+    // In a browser the data folder lives in IndexedDB (mounted by the page, tools/web/pre.js);
+    // every save is flushed there.
+    sd::BrowserStorage::install();
+#endif
 
     try {
         sd::AppConfig config = flags.toAppConfig();
@@ -208,6 +221,14 @@ int main(int argc, char** argv) {
         // The player's own volumes on top of the settings file's, before the first sound.
         SaveSystem::Instance().Load_Player_Prefs();
         PlayerPrefs::Instance().applyAudio();
+#ifdef __EMSCRIPTEN__
+        // The browser drives the loop once run() has returned; the game lives with the page.
+        // Nothing of this stack frame may be used by then (the page records no replays).
+        config.afterLastFrame = {};
+        static std::unique_ptr<sd::Application> page;
+        page = std::make_unique<sd::Application>(std::move(config));
+        return page->run();
+#else
         int rc = 0;
         {
             sd::Application app(std::move(config));
@@ -228,6 +249,7 @@ int main(int argc, char** argv) {
             if (!same && rc == 0) rc = 1;
         }
         return rc;
+#endif
     } catch (const std::exception& e) {
         std::fprintf(stderr, "sectordrift: %s\n", e.what());
         return 1;

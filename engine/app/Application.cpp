@@ -13,6 +13,7 @@
 
 #include "engine/ads/SimulatedVideoOverlay.h"
 #include "engine/app/AppEvents.h"
+#include "engine/app/detail/FramePacing.h"
 #include "engine/core/Log.h"
 #include "engine/platform/MainThread.h"
 #include "engine/render/Font.h"
@@ -48,7 +49,184 @@ struct Application::Impl {
     bool failed = false;
     double simTime = 0.0;  // simulated seconds since the run started (unscaled)
     std::vector<ScreenshotRequest> pending;
+
+    // The run in progress (set up by begin(), advanced by windowStep()/headless loop).
+    using wall = std::chrono::steady_clock;
+    bool headless = false;
+    wall::time_point began{};
+    double firstFrameMs = -1.0;
+    wall::time_point firstFrameAt{};
+    double limitSeconds = 0.0;
+    long limitFrames = 0;
+    // Window loop state, kept here rather than on the stack so that a browser can drive one
+    // step per animation frame.
+    wall::time_point last{};
+    wall::time_point fpsStart{};
+    long fpsFrames = 0;
+    wall::time_point lastPresent{};  // for the frame-rate readout
+    double acc = 0.0;
+    bool first = true;
+
+    void drawn(Application& app) {
+        ++app.presented_;
+        if (firstFrameMs < 0) {
+            firstFrameAt = wall::now();
+            firstFrameMs = std::chrono::duration<double, std::milli>(firstFrameAt - began).count();
+        }
+    }
+    bool limitReached(const Application& app) const {
+        if (limitFrames > 0 && app.simulated_ >= limitFrames) return true;
+        return limitSeconds > 0 && simTime + kTimeEpsilon >= limitSeconds;
+    }
+    void pollEvents();
+    void simulateFrame(Application& app) {
+        detail::beginInputFrame();
+        // Results of background work (HTTP answers, video events) reach the game here, on
+        // the main thread, before the frame that may use them.
+        MainThread::drain();
+        SceneManager::frame();
+        ++app.simulated_;
+        simTime += Time::frameDuration();
+    }
+    bool due(bool lastFrame) const {
+        return !pending.empty() &&
+               ((pending.front().atSeconds >= 0 &&
+                 simTime + kTimeEpsilon >= pending.front().atSeconds) ||
+                (lastFrame && pending.front().atSeconds < 0));
+    }
+    void saveShots(Application& app, Renderer& r, bool lastFrame) {
+        Image shot;
+        bool have = false;
+        while (due(lastFrame)) {
+            ScreenshotRequest req = pending.front();
+            pending.erase(pending.begin());
+            if (!have) have = r.readPixels(shot);
+            if (have && shot.savePng(req.path)) {
+                app.written_.push_back(req.path);
+                Log::write("截图：", req.path.string());
+            } else {
+                Log::write("截图失败：", req.path.string());
+                failed = true;
+            }
+        }
+    }
+    static void drawTo(Renderer& r) {
+        r.beginFrame(Color::black());
+        RenderSystem::drawScene(nullptr, r);
+    }
+    void headlessShots(Application& app, bool lastFrame) {
+        if (!due(lastFrame)) return;
+        if (!surface) {
+            SdlRendererConfig rc;
+            rc.target = SdlRendererConfig::Target::Surface;
+            rc.width = Screen::width();
+            rc.height = Screen::height();
+            surface = createSdlRenderer(rc);
+        }
+        drawTo(*surface);
+        saveShots(app, *surface, lastFrame);
+        surface->endFrame();
+    }
+    /// One pass of the window loop: events, the simulated frames due by the wall clock, one
+    /// drawn frame. False once the loop should end.
+    bool windowStep(Application& app);
 };
+
+void Application::Impl::pollEvents() {
+    if (headless && !eventsInit) return;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        detail::handleSdlEvent(e);
+        AppEvent ev;
+        switch (e.type) {
+            case SDL_QUIT:
+                ev.type = AppEventType::Quit;
+                AppEvents::publish(ev);
+                quit = true;
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    Screen::setSize(main->width(), main->height());
+                    ev.type = AppEventType::Resized;
+                    ev.width = Screen::width();
+                    ev.height = Screen::height();
+                    AppEvents::publish(ev);
+                } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    ev.type = AppEventType::FocusLost;
+                    AppEvents::publish(ev);
+                } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                    ev.type = AppEventType::FocusGained;
+                    AppEvents::publish(ev);
+                }
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                ev.type = AppEventType::WillEnterBackground;
+                AppEvents::publish(ev);
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                ev.type = AppEventType::DidEnterForeground;
+                AppEvents::publish(ev);
+                break;
+            case SDL_KEYDOWN:
+                if (!e.key.repeat) {
+                    ev.type = AppEventType::KeyDown;
+                    ev.key = SDL_GetKeyName(e.key.keysym.sym);
+                    AppEvents::publish(ev);
+                }
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+bool Application::Impl::windowStep(Application& app) {
+    const AppConfig& config = app.config_;
+    if (quit || limitReached(app)) return false;
+    pollEvents();
+    if (quit) return false;
+    auto now = wall::now();
+    acc += std::min(0.25, std::chrono::duration<double>(now - last).count());
+    last = now;
+    const double step = Time::frameDuration();
+    int steps = 0;
+    if (first) {
+        acc = step;  // the first frame runs at once
+        first = false;
+    }
+    while (acc + kTimeEpsilon >= step && steps < config.maxCatchUpFrames && !limitReached(app)) {
+        simulateFrame(app);
+        acc -= step;
+        ++steps;
+    }
+    if (steps == config.maxCatchUpFrames && acc >= step) acc = std::fmod(acc, step);
+    if (steps == 0) {
+        detail::FramePacing::idle();
+        return true;
+    }
+    drawTo(*main);
+    saveShots(app, *main, limitReached(app));
+    main->endFrame();
+    drawn(app);
+    const auto presented = wall::now();
+    if (lastPresent != wall::time_point{})
+        Time::setPresentedFrameSeconds(std::chrono::duration<double>(presented - lastPresent).count());
+    lastPresent = presented;
+    ++fpsFrames;
+    double span = std::chrono::duration<double>(wall::now() - fpsStart).count();
+    if (span >= 1.0) {
+        app.fps_ = fpsFrames / span;
+        fpsFrames = 0;
+        fpsStart = wall::now();
+    }
+    const int target = Time::targetFrameRate();
+    if (!config.vsync && target > 0 && !detail::FramePacing::pacedByHost()) {
+        auto next = now + std::chrono::duration_cast<wall::duration>(
+                              std::chrono::duration<double>(1.0 / target));
+        std::this_thread::sleep_until(next);
+    }
+    return true;
+}
 
 Application::Application(AppConfig config)
     : config_(std::move(config)), impl_(std::make_unique<Impl>()) {}
@@ -81,25 +259,15 @@ double peakResidentMegabytes() {
 
 }  // namespace
 
-int Application::run() {
+void Application::begin() {
     currentApp = this;
     Impl& m = *impl_;
     SimulatedVideoOverlay::installAsDefault();  // the built-in ads show their panel
-    using wall = std::chrono::steady_clock;
-    const wall::time_point began = config_.startedAt ? *config_.startedAt : wall::now();
-    double firstFrameMs = -1.0;
-    wall::time_point firstFrameAt{};
-    auto drawn = [&] {
-        ++presented_;
-        if (firstFrameMs < 0) {
-            firstFrameAt = wall::now();
-            firstFrameMs = std::chrono::duration<double, std::milli>(firstFrameAt - began).count();
-        }
-    };
-    const bool headless = config_.mode == AppConfig::Mode::Headless;
+    m.began = config_.startedAt ? *config_.startedAt : Impl::wall::now();
+    m.headless = config_.mode == AppConfig::Mode::Headless;
 
     if (!config_.fontPath.empty()) Font::setDefaultFontPath(config_.fontPath, config_.fontFace);
-    if (headless) {
+    if (m.headless) {
         m.main = createNullRenderer(config_.width, config_.height);
         if (SDL_InitSubSystem(SDL_INIT_EVENTS) == 0) m.eventsInit = true;
     } else {
@@ -113,7 +281,7 @@ int Application::run() {
         m.main = createSdlRenderer(rc);
     }
     Screen::setSize(m.main->width(), m.main->height());
-    Screen::setFullScreen(config_.fullscreen && !headless);
+    Screen::setFullScreen(config_.fullscreen && !m.headless);
     SpriteLibrary::setRasterScale(config_.rasterScale > 0 ? config_.rasterScale
                                                           : Screen::height() / 1080.0f);
 
@@ -122,189 +290,26 @@ int Application::run() {
         return (a.atSeconds < 0 ? 1e300 : a.atSeconds) < (b.atSeconds < 0 ? 1e300 : b.atSeconds);
     });
 
-    double limitSeconds = config_.seconds;
-    long limitFrames = config_.frames;
-    if (headless && limitSeconds <= 0 && limitFrames <= 0) {
-        limitSeconds = 10.0;
+    m.limitSeconds = config_.seconds;
+    m.limitFrames = config_.frames;
+    if (m.headless && m.limitSeconds <= 0 && m.limitFrames <= 0) {
+        m.limitSeconds = 10.0;
         double last = -1;
         for (const auto& r : m.pending) last = std::max(last, r.atSeconds);
-        if (last >= 0) limitSeconds = std::max(last, static_cast<double>(Time::frameDuration()));
+        if (last >= 0) m.limitSeconds = std::max(last, static_cast<double>(Time::frameDuration()));
     }
-    auto limitReached = [&] {
-        if (limitFrames > 0 && simulated_ >= limitFrames) return true;
-        return limitSeconds > 0 && m.simTime + kTimeEpsilon >= limitSeconds;
-    };
 
     SceneManager::loadNow(config_.scene);
+    m.last = m.fpsStart = Impl::wall::now();
+}
 
-    auto pollEvents = [&] {
-        if (headless && !m.eventsInit) return;
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            detail::handleSdlEvent(e);
-            AppEvent ev;
-            switch (e.type) {
-                case SDL_QUIT:
-                    ev.type = AppEventType::Quit;
-                    AppEvents::publish(ev);
-                    m.quit = true;
-                    break;
-                case SDL_WINDOWEVENT:
-                    if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                        Screen::setSize(m.main->width(), m.main->height());
-                        ev.type = AppEventType::Resized;
-                        ev.width = Screen::width();
-                        ev.height = Screen::height();
-                        AppEvents::publish(ev);
-                    } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                        ev.type = AppEventType::FocusLost;
-                        AppEvents::publish(ev);
-                    } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
-                        ev.type = AppEventType::FocusGained;
-                        AppEvents::publish(ev);
-                    }
-                    break;
-                case SDL_APP_WILLENTERBACKGROUND:
-                    ev.type = AppEventType::WillEnterBackground;
-                    AppEvents::publish(ev);
-                    break;
-                case SDL_APP_DIDENTERFOREGROUND:
-                    ev.type = AppEventType::DidEnterForeground;
-                    AppEvents::publish(ev);
-                    break;
-                case SDL_KEYDOWN:
-                    if (!e.key.repeat) {
-                        ev.type = AppEventType::KeyDown;
-                        ev.key = SDL_GetKeyName(e.key.keysym.sym);
-                        AppEvents::publish(ev);
-                    }
-                    break;
-                default:
-                    break;
-            }
-        }
-    };
-
-    auto simulateFrame = [&] {
-        detail::beginInputFrame();
-        // Results of background work (HTTP answers, video events) reach the game here, on
-        // the main thread, before the frame that may use them.
-        MainThread::drain();
-        SceneManager::frame();
-        ++simulated_;
-        m.simTime += Time::frameDuration();
-    };
-
-    auto due = [&](bool lastFrame) {
-        return !m.pending.empty() && ((m.pending.front().atSeconds >= 0 &&
-                                       m.simTime + kTimeEpsilon >= m.pending.front().atSeconds) ||
-                                      (lastFrame && m.pending.front().atSeconds < 0));
-    };
-    auto saveShots = [&](Renderer& r, bool lastFrame) {
-        Image shot;
-        bool have = false;
-        while (due(lastFrame)) {
-            ScreenshotRequest req = m.pending.front();
-            m.pending.erase(m.pending.begin());
-            if (!have) have = r.readPixels(shot);
-            if (have && shot.savePng(req.path)) {
-                written_.push_back(req.path);
-                Log::write("截图：", req.path.string());
-            } else {
-                Log::write("截图失败：", req.path.string());
-                m.failed = true;
-            }
-        }
-    };
-    auto drawTo = [&](Renderer& r) {
-        r.beginFrame(Color::black());
-        RenderSystem::drawScene(nullptr, r);
-    };
-    auto headlessShots = [&](bool lastFrame) {
-        if (!due(lastFrame)) return;
-        if (!m.surface) {
-            SdlRendererConfig rc;
-            rc.target = SdlRendererConfig::Target::Surface;
-            rc.width = Screen::width();
-            rc.height = Screen::height();
-            m.surface = createSdlRenderer(rc);
-        }
-        drawTo(*m.surface);
-        saveShots(*m.surface, lastFrame);
-        m.surface->endFrame();
-    };
-
-    if (headless) {
-        while (!m.quit && !limitReached()) {
-            pollEvents();
-            simulateFrame();
-            drawTo(*m.main);
-            m.main->endFrame();
-            drawn();
-            headlessShots(false);
-        }
-        headlessShots(true);
-    } else {
-        using clock = std::chrono::steady_clock;
-        auto last = clock::now();
-        auto fpsStart = last;
-        long fpsFrames = 0;
-        clock::time_point lastPresent{};  // for the frame-rate readout
-        double acc = 0.0;
-        bool first = true;
-        while (!m.quit && !limitReached()) {
-            pollEvents();
-            if (m.quit) break;
-            auto now = clock::now();
-            acc += std::min(0.25, std::chrono::duration<double>(now - last).count());
-            last = now;
-            const double step = Time::frameDuration();
-            int steps = 0;
-            if (first) {
-                acc = step;  // the first frame runs at once
-                first = false;
-            }
-            while (acc + kTimeEpsilon >= step && steps < config_.maxCatchUpFrames &&
-                   !limitReached()) {
-                simulateFrame();
-                acc -= step;
-                ++steps;
-            }
-            if (steps == config_.maxCatchUpFrames && acc >= step) acc = std::fmod(acc, step);
-            if (steps == 0) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                continue;
-            }
-            drawTo(*m.main);
-            saveShots(*m.main, limitReached());
-            m.main->endFrame();
-            drawn();
-            const auto presented = clock::now();
-            if (lastPresent != clock::time_point{})
-                Time::setPresentedFrameSeconds(
-                    std::chrono::duration<double>(presented - lastPresent).count());
-            lastPresent = presented;
-            ++fpsFrames;
-            double span = std::chrono::duration<double>(clock::now() - fpsStart).count();
-            if (span >= 1.0) {
-                fps_ = fpsFrames / span;
-                fpsFrames = 0;
-                fpsStart = clock::now();
-            }
-            const int target = Time::targetFrameRate();
-            if (!config_.vsync && target > 0) {
-                auto next = now + std::chrono::duration_cast<clock::duration>(
-                                      std::chrono::duration<double>(1.0 / target));
-                std::this_thread::sleep_until(next);
-            }
-        }
-        if (due(true)) {
-            drawTo(*m.main);
-            saveShots(*m.main, true);
-            m.main->endFrame();
-        }
+int Application::finish() {
+    Impl& m = *impl_;
+    if (!m.headless && m.due(true)) {
+        Impl::drawTo(*m.main);
+        m.saveShots(*this, *m.main, true);
+        m.main->endFrame();
     }
-
     if (config_.afterLastFrame) config_.afterLastFrame();
     for (const auto& r : m.pending) {
         Log::write("截图未完成：", r.path.string(), "（运行在 ", m.simTime, " 秒结束）");
@@ -312,9 +317,11 @@ int Application::run() {
     }
     m.pending.clear();
     if (config_.printStats) {
-        const double span = std::chrono::duration<double>(wall::now() - firstFrameAt).count();
+        const double span =
+            std::chrono::duration<double>(Impl::wall::now() - m.firstFrameAt).count();
         const double rate = presented_ > 1 && span > 0 ? (presented_ - 1) / span : 0.0;
-        std::printf("stats: first frame %.1f ms (scene %s)\n", firstFrameMs, config_.scene.c_str());
+        std::printf("stats: first frame %.1f ms (scene %s)\n", m.firstFrameMs,
+                    config_.scene.c_str());
         std::printf("stats: frames simulated %ld, drawn %ld, drawn per second %.1f\n", simulated_,
                     presented_, rate);
         std::printf("stats: peak memory %.1f MB\n", peakResidentMegabytes());
@@ -322,6 +329,35 @@ int Application::run() {
     }
     SceneManager::unloadAll();
     return m.failed ? 1 : 0;
+}
+
+int Application::run() {
+    begin();
+    Impl& m = *impl_;
+    if (m.headless) {
+        while (!m.quit && !m.limitReached(*this)) {
+            m.pollEvents();
+            m.simulateFrame(*this);
+            Impl::drawTo(*m.main);
+            m.main->endFrame();
+            m.drawn(*this);
+            m.headlessShots(*this, false);
+        }
+        m.headlessShots(*this, true);
+        return finish();
+    }
+    if (detail::FramePacing::pacedByHost()) {
+        // The browser calls one step per animation frame from now on; run() returns at once.
+        detail::FramePacing::runHosted([this] {
+            if (impl_->windowStep(*this)) return true;
+            finish();
+            return false;
+        });
+        return 0;
+    }
+    while (m.windowStep(*this)) {
+    }
+    return finish();
 }
 
 }  // namespace sd

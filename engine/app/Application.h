@@ -78,7 +78,9 @@ public:
 
     /// Runs to the end; returns 0, or 1 when something asked for failed (a screenshot that
     /// could not be written or whose time was never reached). Throws when the first scene or
-    /// the renderer cannot be made.
+    /// the renderer cannot be made. In a browser a window-mode run() returns 0 at once and the
+    /// browser drives the loop from then on (detail/FramePacing.h): the Application must then
+    /// live for the rest of the page (allocate it, never destroy it).
     int run();
     /// Ends the loop after the current frame.
     void quit();
@@ -97,6 +99,8 @@ public:
 
 private:
     struct Impl;
+    void begin();
+    int finish();
     AppConfig config_;
     std::unique_ptr<Impl> impl_;
     long simulated_ = 0;

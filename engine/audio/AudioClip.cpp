@@ -37,8 +37,11 @@ std::shared_ptr<const AudioClip> AudioClip::fromFloats(std::string name,
                                                        int sampleRate) {
     std::vector<std::int16_t> pcm(mono.size());
     for (std::size_t i = 0; i < mono.size(); ++i) {
-        float v = std::clamp(mono[i], -1.0f, 1.0f);
-        pcm[i] = static_cast<std::int16_t>(std::lround(v * 32767.0f));
+        // lround's result (halves away from zero) without a library call per sample: the
+        // float product is exact in double, and so is adding one half to it.
+        const double v = static_cast<double>(std::clamp(mono[i], -1.0f, 1.0f) * 32767.0f);
+        pcm[i] = static_cast<std::int16_t>(v >= 0.0 ? static_cast<int>(v + 0.5)
+                                                    : -static_cast<int>(-v + 0.5));
     }
     return std::make_shared<const AudioClip>(std::move(name), std::move(pcm), 1, sampleRate);
 }

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/detail/ToneCache.h"
 
 namespace sd {
 
@@ -47,6 +48,14 @@ std::size_t Synth::sampleCount(float seconds) {
 }
 
 Synth::Samples Synth::tone(const ToneDef& def) {
+    return detail::ToneCache::tone(def, [&def] { return computeTone(def); });
+}
+
+void Synth::setDiskCache(std::filesystem::path folder) {
+    detail::ToneCache::setFolder(std::move(folder));
+}
+
+Synth::Samples Synth::computeTone(const ToneDef& def) {
     std::size_t n = sampleCount(def.seconds);
     Samples out(n);
     if (def.wave == Wave::Noise) {

@@ -8,6 +8,7 @@
 //                                                    .endFrequency = 220, .seconds = 0.15f}));
 //   auto theme = Synth::toClip("theme", Synth::melody("C4 E4 G4 E4 | A3*2 - -", {.bpm = 100}));
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -80,6 +81,13 @@ public:
     /// Number of samples for a length in seconds.
     static std::size_t sampleCount(float seconds);
     static std::shared_ptr<const AudioClip> toClip(std::string name, const Samples& samples);
+
+    /// Keeps computed tones in `folder` (created on first write) and reads them back on later
+    /// starts, keyed by their definitions; empty (the default) computes every time.
+    static void setDiskCache(std::filesystem::path folder);
+
+private:
+    static Samples computeTone(const ToneDef& def);
 };
 
 }  // namespace sd

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "engine/nav/NavSystem.h"
 #include "engine/nav/detail/GridSearch.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Scene.h"
@@ -33,10 +36,38 @@ void NavGrid::rebuild() {
         const float r = settings_.obstacleRadius >= 0 ? settings_.obstacleRadius : cs * 0.5f;
         const QueryTriggers triggers =
             settings_.triggersBlock ? QueryTriggers::Include : QueryTriggers::Ignore;
+        // One query over the whole grid finds what can block at all; only the cells within
+        // reach of one of those are asked one by one. A grid is mostly open space, and asking
+        // every cell was most of the game scene's first frame. The margin of a cell keeps a
+        // shape that only grazes the edge among the candidates.
+        const Vec2 span{columns_ * cs + 2.0f * (r + cs), rows_ * cs + 2.0f * (r + cs)};
+        const std::vector<Collider*> blockers =
+            world.overlapBoxAll(centre, span, 0.0f, settings_.obstacleLayers, triggers);
+        std::vector<std::uint8_t> candidate(walkable_.size(), 0);
+        for (const Collider* c : blockers) {
+            const Bounds b = c->bounds();
+            // Cell x's centre lies at origin + (x + 0.5) cells: the cells whose centre is
+            // within r of the shape's bounds, and one more on each side.
+            auto first = [&](float lo, float o) {
+                return static_cast<int>(std::floor((lo - r - o) / cs - 0.5f)) - 1;
+            };
+            auto last = [&](float hi, float o) {
+                return static_cast<int>(std::ceil((hi + r - o) / cs - 0.5f)) + 1;
+            };
+            const int x0 = std::max(0, first(b.min.x, origin_.x));
+            const int x1 = std::min(columns_ - 1, last(b.max.x, origin_.x));
+            const int y0 = std::max(0, first(b.min.y, origin_.y));
+            const int y1 = std::min(rows_ - 1, last(b.max.y, origin_.y));
+            for (int y = y0; y <= y1; ++y)
+                for (int x = x0; x <= x1; ++x) candidate[static_cast<size_t>(y * columns_ + x)] = 1;
+        }
         for (int y = 0; y < rows_; ++y)
-            for (int x = 0; x < columns_; ++x)
-                if (world.overlapCircle(cellCenter(x, y), r, settings_.obstacleLayers, triggers))
-                    walkable_[static_cast<size_t>(y * columns_ + x)] = 0;
+            for (int x = 0; x < columns_; ++x) {
+                const auto i = static_cast<size_t>(y * columns_ + x);
+                if (candidate[i] &&
+                    world.overlapCircle(cellCenter(x, y), r, settings_.obstacleLayers, triggers))
+                    walkable_[i] = 0;
+            }
     }
     built_ = true;
     bakePending_ = false;

@@ -1,35 +1,13 @@
 #include "engine/platform/Browser.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <cctype>
-#include <cerrno>
-#include <cstring>
 #include <mutex>
-#include <thread>
 
-extern char** environ;
+#include "engine/platform/detail/SystemLauncher.h"
 
 namespace sd {
 
 namespace {
-
-Status spawnDetached(const std::vector<std::string>& argv) {
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    pid_t pid = 0;
-    int rc = ::posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ);
-    if (rc != 0) return Status::failure("cannot start " + argv[0] + ": " + std::strerror(rc));
-    // Reap the child when it ends so it does not linger as a zombie.
-    std::thread([pid] {
-        int status = 0;
-        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-    }).detach();
-    return Status::success();
-}
 
 std::mutex& launcherMutex() {
     static std::mutex m;
@@ -71,7 +49,7 @@ Status Browser::open(const std::string& url) {
         l = launcher();
     }
     std::vector<std::string> argv = {"xdg-open", url};
-    return l ? l(argv) : spawnDetached(argv);
+    return l ? l(argv) : detail::launchSystemBrowser(argv);
 }
 
 void Browser::setLauncher(Launcher l) {

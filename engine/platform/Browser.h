@@ -2,7 +2,8 @@
 // Opens an address in the system browser (the players' chat-group link). Runs `xdg-open URL`
 // directly (posix_spawnp with an argument vector, never a shell), and only for http:// and
 // https:// addresses without spaces or control characters, so a setting cannot start anything
-// else. The call returns at once; the browser comes up on its own.
+// else. The call returns at once; the browser comes up on its own. In the browser build the
+// address opens in a new tab instead (detail/SystemLauncher.h).
 #include <functional>
 #include <string>
 #include <string_view>

@@ -93,6 +93,20 @@ namespace {
 
 std::atomic<int> injectedWriteError{0};
 
+std::function<void()>& commitListener() {
+    static std::function<void()> l;
+    return l;
+}
+
+void notifyCommit() {
+    std::function<void()> l;
+    {
+        std::lock_guard lock(folderMutex());
+        l = commitListener();
+    }
+    if (l) l();
+}
+
 // 64 random bits as hex, from the operating system (not the game's seeded generator, which
 // must not be disturbed by saving).
 std::string randomSuffix() {
@@ -119,6 +133,11 @@ fs::path folderOf(const fs::path& file) {
 }  // namespace
 
 void DataFolder::failWritesForTesting(int error) { injectedWriteError = error; }
+
+void DataFolder::setCommitListener(std::function<void()> listener) {
+    std::lock_guard lock(folderMutex());
+    commitListener() = std::move(listener);
+}
 
 bool DataFolder::isTempName(std::string_view name) {
     return name.size() > 1 && name.front() == '.' && name.find(".tmp-") != std::string_view::npos;
@@ -171,6 +190,7 @@ Status DataFolder::replace(const fs::path& from, const fs::path& to) {
         return s;
     }
     syncFolder(folderOf(to));
+    notifyCommit();
     return Status::success();
 }
 

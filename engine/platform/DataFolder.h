@@ -9,6 +9,7 @@
 // opened with O_EXCL, so two writers (or a leftover of a killed process whose id came back)
 // never share one; removeStaleTemps clears what interrupted writes left behind.
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -56,6 +57,11 @@ public:
     static bool isTempName(std::string_view fileName);
     /// Removes the temporary files of interrupted writes in `folder`; the number removed.
     static int removeStaleTemps(const std::filesystem::path& folder);
+
+    /// Called after every file put in place (writeFileAtomic, replace, keepCopy), on the thread
+    /// that wrote it; an empty function removes it. The browser build flushes its file system
+    /// to the browser's storage from here (BrowserStorage).
+    static void setCommitListener(std::function<void()> listener);
 
     /// Tests: every write from now on fails with this system error (0 ends it).
     static void failWritesForTesting(int error);

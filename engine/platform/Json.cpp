@@ -6,6 +6,7 @@
 #include <limits>
 #include <unordered_map>
 
+#include "engine/core/CharConv.h"
 #include "engine/core/TextEscape.h"
 #include "engine/core/Utf8.h"
 
@@ -23,7 +24,7 @@ void appendFloat(std::string& out, double v) {
         return;
     }
     char buf[64];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    auto [end, ec] = chars::toChars(buf, buf + sizeof buf, v);
     (void)ec;  // 64 characters always hold the shortest form of a double
     std::string_view s(buf, static_cast<std::size_t>(end - buf));
     out += s;
@@ -221,7 +222,7 @@ private:
             // Too large for 64 bits: keep it as a float, as most readers do.
         }
         double dv = 0.0;
-        auto [p, ec] = std::from_chars(b, e, dv);
+        auto [p, ec] = chars::fromChars(b, e, dv);
         if (ec == std::errc::result_out_of_range) {
             // Underflow reads as zero; overflow is refused rather than turned into infinity.
             std::string_view num(b, static_cast<std::size_t>(e - b));
@@ -364,9 +365,9 @@ Json::Json(float v) : type_(Type::Float), float_(static_cast<double>(v)) {
     // The shortest text that reads back as this float, read as a double: 0.1f -> 0.1, so the
     // written number is the one a person typed, not 0.10000000149011612.
     char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    auto [end, ec] = chars::toChars(buf, buf + sizeof buf, v);
     (void)ec;
-    std::from_chars(buf, end, float_);
+    chars::fromChars(buf, end, float_);
 }
 
 Json Json::array(std::initializer_list<Json> items) {

@@ -7,6 +7,8 @@
 #include <functional>
 #include <mutex>
 
+#include "engine/core/CharConv.h"
+
 namespace sd {
 
 // ---------------------------------------------------------------- tags
@@ -66,7 +68,7 @@ std::optional<Color> parseColor(std::string_view v) {
 
 std::optional<float> parseNumber(std::string_view v) {
     float out = 0;
-    auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), out);
+    auto [p, ec] = chars::fromChars(v.data(), v.data() + v.size(), out);
     if (ec != std::errc() || p != v.data() + v.size() || !(out > 0)) return std::nullopt;
     return out;
 }

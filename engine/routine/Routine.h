@@ -14,7 +14,7 @@
 //
 // Take coroutine parameters by value, and re-check anything the routine reads through a
 // pointer after every co_await: the world moves on while it waits.
-#include <coroutine>
+#include "engine/routine/Coroutine.h"
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -35,10 +35,10 @@ struct RoutineWait {
 
 /// Shared by a root routine and every child it awaits.
 struct RoutineContext {
-    std::coroutine_handle<> leaf;  // the innermost suspended frame
+    co::coroutine_handle<> leaf;  // the innermost suspended frame
     RoutineWait wait;
     bool done = false;
-    void suspend(std::coroutine_handle<> h, RoutineWait w) {
+    void suspend(co::coroutine_handle<> h, RoutineWait w) {
         leaf = h;
         wait = std::move(w);
     }
@@ -50,23 +50,23 @@ class [[nodiscard]] Routine {
 public:
     struct promise_type {
         detail::RoutineContext* context = nullptr;
-        std::coroutine_handle<> continuation;
+        co::coroutine_handle<> continuation;
         std::exception_ptr error;
 
         Routine get_return_object() {
-            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+            return Routine(co::coroutine_handle<promise_type>::from_promise(*this));
         }
-        std::suspend_always initial_suspend() noexcept { return {}; }
+        co::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
-            std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept {
+            co::coroutine_handle<> await_suspend(co::coroutine_handle<promise_type> h) noexcept {
                 auto& p = h.promise();
                 if (p.continuation) {
                     p.context->leaf = p.continuation;
                     return p.continuation;
                 }
                 p.context->done = true;
-                return std::noop_coroutine();
+                return co::noop_coroutine();
             }
             void await_resume() noexcept {}
         };
@@ -91,9 +91,9 @@ public:
     /// Awaiting a Routine runs it as a child; the parent goes on when it ends.
     auto operator co_await() && noexcept {
         struct Awaiter {
-            std::coroutine_handle<promise_type> child;
+            co::coroutine_handle<promise_type> child;
             bool await_ready() noexcept { return !child || child.done(); }
-            std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> parent) noexcept {
+            co::coroutine_handle<> await_suspend(co::coroutine_handle<promise_type> parent) noexcept {
                 auto& cp = child.promise();
                 cp.context = parent.promise().context;
                 cp.continuation = parent;
@@ -109,12 +109,12 @@ public:
 
 private:
     friend class RoutineRunner;
-    explicit Routine(std::coroutine_handle<promise_type> h) : h_(h) {}
+    explicit Routine(co::coroutine_handle<promise_type> h) : h_(h) {}
     void reset() {
         if (h_) h_.destroy();
         h_ = nullptr;
     }
-    std::coroutine_handle<promise_type> h_;
+    co::coroutine_handle<promise_type> h_;
 };
 
 /// Identifies a started routine, for stopRoutine.
@@ -129,11 +129,13 @@ template <class Fill>
 struct WaitAwaiter {
     Fill fill;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<Routine::promise_type> h) {
+    void await_suspend(co::coroutine_handle<Routine::promise_type> h) {
         h.promise().context->suspend(h, fill());
     }
     void await_resume() const noexcept {}
 };
+template <class Fill>
+WaitAwaiter(Fill) -> WaitAwaiter<Fill>;  // spelled out for compilers without aggregate CTAD
 RoutineWait makeFrameWait();
 RoutineWait makeTimeWait(float seconds, bool realTime);
 }  // namespace detail

@@ -41,29 +41,25 @@ Entity& Scene::createEntity(std::string name, Entity* parent) {
 std::vector<Entity*> Scene::allEntities() const {
     std::vector<Entity*> out;
     out.reserve(owned_.size());
-    for (Entity* r : roots_) {
-        auto d = r->descendants(true);
-        out.insert(out.end(), d.begin(), d.end());
-    }
+    forEachEntity([&out](Entity& e) { out.push_back(&e); });
     return out;
 }
 
 Entity* Scene::find(std::string_view name) const {
-    for (Entity* e : allEntities())
-        if (e->activeInHierarchy() && e->name() == name && !e->isDestroyed()) return e;
-    return nullptr;
+    return firstEntity([name](Entity& e) {
+        return e.activeInHierarchy() && e.name() == name && !e.isDestroyed();
+    });
 }
 
 Entity* Scene::findIncludingInactive(std::string_view name) const {
-    for (Entity* e : allEntities())
-        if (e->name() == name && !e->isDestroyed()) return e;
-    return nullptr;
+    return firstEntity([name](Entity& e) { return e.name() == name && !e.isDestroyed(); });
 }
 
 std::vector<Entity*> Scene::findWithTag(std::string_view tag) const {
     std::vector<Entity*> out;
-    for (Entity* e : allEntities())
-        if (e->activeInHierarchy() && e->tag() == tag && !e->isDestroyed()) out.push_back(e);
+    forEachEntity([&](Entity& e) {
+        if (e.activeInHierarchy() && e.tag() == tag && !e.isDestroyed()) out.push_back(&e);
+    });
     return out;
 }
 
@@ -221,7 +217,10 @@ void Scene::sweepComponentsLater(Entity& e) { componentSweep_.push_back(&e); }
 void Scene::removeRoot(Entity& e) { std::erase(roots_, &e); }
 void Scene::addRoot(Entity& e) { roots_.push_back(&e); }
 
-void Scene::freeEntity(Entity& root) {
+// Unlinks a marked subtree and ends its components. The Entities themselves are deleted at the
+// end of destroyMarked, once (not once per subtree, which made a frame with many destructions
+// quadratic); until then `freed` tells that they are gone.
+void Scene::freeEntity(Entity& root, std::unordered_set<const Entity*>& freed) {
     auto subtree = root.descendants(true);
     for (Entity* e : subtree)
         for (auto& c : e->components_) c->destroyNow();
@@ -234,28 +233,38 @@ void Scene::freeEntity(Entity& root) {
     }
     for (Entity* e : subtree) {
         for (auto& s : systems_) s->onEntityDestroyed(*e);
-        std::erase(dormant_, e);
-        std::erase(componentSweep_, e);
+        if (!dormant_.empty()) std::erase(dormant_, e);
+        if (!componentSweep_.empty()) std::erase(componentSweep_, e);
+        freed.insert(e);
     }
-    std::erase_if(owned_, [&](const std::unique_ptr<Entity>& p) {
-        return std::find(subtree.begin(), subtree.end(), p.get()) != subtree.end();
-    });
 }
 
 void Scene::destroyMarked() {
+    if (destroyQueue_.empty() && componentSweep_.empty()) return;
+    std::unordered_set<const Entity*> freed;
     while (!destroyQueue_.empty()) {
         auto queue = std::move(destroyQueue_);
         destroyQueue_.clear();
-        for (Entity* e : queue) {
-            // Skip Entities already freed with a marked ancestor.
-            bool owned = std::any_of(owned_.begin(), owned_.end(),
-                                     [e](const auto& p) { return p.get() == e; });
-            if (owned) freeEntity(*e);
-        }
+        // One freed with a marked ancestor is skipped.
+        for (Entity* e : queue)
+            if (!freed.contains(e)) freeEntity(*e, freed);
     }
     for (Entity* e : componentSweep_)
         std::erase_if(e->components_, [](const auto& c) { return c->destroyed_; });
     componentSweep_.clear();
+    if (freed.empty()) return;
+    // One pass over the scene's Entities; the freed ones go when `gone` does, after the list is
+    // whole again (an Entity's destructor may look at the scene).
+    std::vector<std::unique_ptr<Entity>> gone;
+    gone.reserve(freed.size());
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < owned_.size(); ++i) {
+        if (freed.contains(owned_[i].get()))
+            gone.push_back(std::move(owned_[i]));
+        else if (kept++ != i)
+            owned_[kept - 1] = std::move(owned_[i]);
+    }
+    owned_.resize(kept);
 }
 
 void Scene::unload() {

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/scene/Entity.h"
@@ -34,8 +35,26 @@ public:
     Entity& createEntity(std::string name, Entity* parent = nullptr);
     /// The root Entities in creation order.
     const std::vector<Entity*>& roots() const { return roots_; }
-    /// Every Entity, roots first, depth-first.
+    /// Every Entity, roots first, depth-first (a snapshot: safe to change the scene while
+    /// going through it).
     std::vector<Entity*> allEntities() const;
+    /// Calls fn(Entity&) for every Entity in the same order, allocating nothing. fn must not
+    /// add, remove or re-parent Entities (take allEntities() for that).
+    template <class F>
+    void forEachEntity(F&& fn) const {
+        firstEntity([&fn](Entity& e) {
+            fn(e);
+            return false;
+        });
+    }
+    /// The first Entity in that order for which pred(Entity&) is true, or nullptr; the same
+    /// rules as forEachEntity.
+    template <class F>
+    Entity* firstEntity(F&& pred) const {
+        for (Entity* r : roots_)
+            if (Entity* hit = firstIn(*r, pred)) return hit;
+        return nullptr;
+    }
     int entityCount() const { return static_cast<int>(owned_.size()); }
 
     /// First active Entity with that name (depth-first from the roots), or nullptr.
@@ -47,19 +66,20 @@ public:
     /// First component of that type on an active Entity.
     template <class T>
     T* findComponent(bool includeInactive = false) const {
-        for (Entity* e : allEntities()) {
-            if (!includeInactive && !e->activeInHierarchy()) continue;
-            if (T* t = e->getComponent<T>()) return t;
-        }
-        return nullptr;
+        T* found = nullptr;
+        firstEntity([&](Entity& e) {
+            if (includeInactive || e.activeInHierarchy()) found = e.getComponent<T>();
+            return found != nullptr;
+        });
+        return found;
     }
     template <class T>
     std::vector<T*> findComponents(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (Entity* e : allEntities()) {
-            if (!includeInactive && !e->activeInHierarchy()) continue;
-            for (T* t : e->getComponents<T>()) out.push_back(t);
-        }
+        forEachEntity([&](Entity& e) {
+            if (!includeInactive && !e.activeInHierarchy()) return;
+            e.forEachComponent<T>([&](T& t) { out.push_back(&t); });
+        });
         return out;
     }
 
@@ -125,7 +145,14 @@ private:
     void markDestroyed(Entity& e);
     void sweepComponentsLater(Entity& e);
     void destroyMarked();
-    void freeEntity(Entity& e);
+    void freeEntity(Entity& e, std::unordered_set<const Entity*>& freed);
+    template <class F>
+    static Entity* firstIn(Entity& e, F& pred) {
+        if (pred(e)) return &e;
+        for (Entity* c : e.children())
+            if (Entity* hit = firstIn(*c, pred)) return hit;
+        return nullptr;
+    }
     void removeRoot(Entity& e);
     void addRoot(Entity& e);
     std::vector<Behaviour*> behaviourSnapshot();

@@ -28,7 +28,7 @@ public:
     void setRenderMode(RenderMode m);
     /// Screen canvases: the screen layer order (the render pass draws layers by it).
     /// World canvases: the world sorting order.
-    int sortingOrder() const { return sortingOrder_; }
+    int sortingOrder() const override { return sortingOrder_; }
     void setSortingOrder(int order) { sortingOrder_ = order; }
 
     /// Screen pixels per canvas pixel (1 without a scaler, or for a world-space canvas).

@@ -41,6 +41,20 @@ UiMesh Graphic::buildMesh() const {
     return mesh;
 }
 
+const UiMesh& Graphic::mesh() const {
+    bool modified = false;
+    entity().forEachComponent<MeshModifier>([&](MeshModifier&) { modified = true; });
+    const UiRect rect = rectTransform().rect();
+    const MeshKey key = meshKey();
+    if (modified || !meshBuilt_ || rect != meshRect_ || !(key == meshKey_)) {
+        mesh_ = buildMesh();
+        meshRect_ = rect;
+        meshKey_ = key;
+        meshBuilt_ = !modified;
+    }
+    return mesh_;
+}
+
 Color Graphic::effectiveColor(const UiDrawContext& ctx) const {
     if (!ctx.walked) return effectiveColor();
     return {color_.r * tint_.r, color_.g * tint_.g, color_.b * tint_.b,
@@ -70,10 +84,11 @@ Vec2 UiDrawContext::toScreen(Vec3 world) const {
 void Graphic::draw(Renderer& renderer, const UiDrawContext& ctx) const {
     const Color c = effectiveColor(ctx);
     if (c.a <= 0.0f) return;
-    const UiMesh mesh = buildMesh();
+    const UiMesh& local = mesh();
     const Entity::Affine world = worldMatrix(ctx);
-    std::vector<Vertex> out;
-    for (const UiMesh::Batch& b : mesh.batches()) {
+    // Screen-space vertices, reused from draw to draw (the UI draws on the main thread).
+    thread_local std::vector<Vertex> out;
+    for (const UiMesh::Batch& b : local.batches()) {
         out.clear();
         out.reserve(b.vertices.size());
         for (const UiVertex& v : b.vertices) {

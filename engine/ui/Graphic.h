@@ -10,6 +10,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Entity.h"
 #include "engine/ui/UiMesh.h"
+#include "engine/ui/UiRect.h"
 
 namespace sd {
 class Renderer;
@@ -44,6 +45,19 @@ public:
     virtual void populateMesh(UiMesh& mesh) const;
     /// populateMesh, then every active MeshModifier on the Entity in component order.
     UiMesh buildMesh() const;
+    /// The mesh drawn: buildMesh's result, kept from draw to draw until what it was built from
+    /// changes (the rect, which layout passes set, and meshKey). Built afresh each time while a
+    /// mesh modifier is on the Entity: a modifier's state is its own.
+    const UiMesh& mesh() const;
+
+    /// What populateMesh reads besides the rect, compared at each draw: a subclass whose mesh
+    /// depends on more (a sprite, a fill) describes it here.
+    struct MeshKey {
+        const void* texture = nullptr;
+        float values[12] = {};
+        bool operator==(const MeshKey&) const = default;
+    };
+    virtual MeshKey meshKey() const { return {}; }
 
     /// Draws the graphic; the UI calls it in draw order with the clip already applied.
     virtual void draw(Renderer& renderer, const UiDrawContext& ctx) const;
@@ -59,6 +73,11 @@ private:
     Color color_ = Color::white();
     Color tint_ = Color::white();
     bool raycastTarget_ = true;
+    // The last built mesh and what it was built from (colours are applied at draw time).
+    mutable UiMesh mesh_;
+    mutable UiRect meshRect_;
+    mutable MeshKey meshKey_;
+    mutable bool meshBuilt_ = false;
 };
 
 }  // namespace sd::ui

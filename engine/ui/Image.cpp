@@ -35,6 +35,23 @@ float Image::layoutPreferredSize(int axis) const {
     return axis == 0 ? n.x : n.y;
 }
 
+Graphic::MeshKey Image::meshKey() const {
+    MeshKey k;
+    k.texture = sprite_.texture.get();
+    const IntRect px = sprite_.rect;
+    k.values[0] = static_cast<float>(px.x);
+    k.values[1] = static_cast<float>(px.y);
+    k.values[2] = static_cast<float>(px.w);
+    k.values[3] = static_cast<float>(px.h);
+    k.values[4] = sprite_.pixelsPerUnit;
+    k.values[5] = fill_;
+    k.values[6] = static_cast<float>(type);
+    k.values[7] = static_cast<float>(fillMethod);
+    k.values[8] = static_cast<float>(fillOrigin);
+    k.values[9] = preserveAspect ? 1.0f : 0.0f;
+    return k;
+}
+
 void Image::populateMesh(UiMesh& mesh) const {
     UiRect r = rectTransform().rect();
     const Vec2 native = nativeSize();

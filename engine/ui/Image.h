@@ -39,6 +39,7 @@ public:
     float layoutPreferredSize(int axis) const override;
     bool layoutSourceOn() const override { return isActiveAndEnabled(); }
     void populateMesh(UiMesh& mesh) const override;
+    MeshKey meshKey() const override;
 
 private:
     Sprite sprite_;

@@ -1,7 +1,7 @@
 #include "game/bot/StateHash.h"
 
-#include <bit>
 #include <cstdio>
+#include <cstring>
 
 #include "engine/core/Vec3.h"
 #include "engine/scene/Entity.h"
@@ -20,7 +20,11 @@ struct Fnv {
         const auto* c = static_cast<const unsigned char*>(p);
         for (std::size_t i = 0; i < n; ++i) h = (h ^ c[i]) * 1099511628211ull;
     }
-    void add(float v) { add(std::bit_cast<std::uint32_t>(v)); }
+    void add(float v) {
+        std::uint32_t bits;  // the float's bit pattern (memcpy: the browser's library lacks bit_cast)
+        std::memcpy(&bits, &v, sizeof bits);
+        add(bits);
+    }
     void add(std::uint32_t v) { bytes(&v, sizeof v); }
     void add(int v) { add(static_cast<std::uint32_t>(v)); }
     void add(bool v) { add(v ? 1 : 0); }

@@ -2,12 +2,13 @@
 
 #include <charconv>
 
+#include "engine/core/CharConv.h"
 #include "engine/scene/Time.h"
 #include "engine/ui/Text.h"
 
 std::string FPSshow::line(float fps) {
     char buf[32];
-    const auto r = std::to_chars(buf, buf + sizeof buf, fps);  // shortest round-trip form
+    const auto r = sd::chars::toChars(buf, buf + sizeof buf, fps);  // shortest round-trip form
     return "FPS: " + std::string(buf, r.ptr);
 }
 

@@ -3,14 +3,16 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/core/CharConv.h"
+
 namespace {
 
 template <class T>
 std::string shortestOf(T v) {
     if (v == 0) return "0";  // also for -0: the readout never shows "-0"
     char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
-    if (r.ec != std::errc{}) r = std::to_chars(buf, buf + sizeof buf, v);
+    auto r = sd::chars::toChars(buf, buf + sizeof buf, v, std::chars_format::fixed);
+    if (r.ec != std::errc{}) r = sd::chars::toChars(buf, buf + sizeof buf, v);
     return std::string(buf, r.ptr);
 }
 

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/core/CharConv.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/input/Input.h"
@@ -42,7 +43,7 @@ namespace {
 // ("1", "0.5", "12").
 std::string numberText(float v) {
     char buf[32];
-    auto res = std::to_chars(buf, buf + sizeof buf, v);
+    auto res = sd::chars::toChars(buf, buf + sizeof buf, v);
     return std::string(buf, res.ptr);
 }
 

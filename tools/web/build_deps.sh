@@ -3,14 +3,16 @@
 # with Debian's Emscripten (3.1.6) from Debian's own source packages (Emscripten's ports are
 # downloads, which cannot work here): SDL2, SDL2_image (its own stb and nanosvg decoders),
 # SDL2_mixer (its own stb_vorbis and dr_* decoders), FreeType and SDL2_ttf, Box2D, and
-# OpenSSL's libcrypto (the save cipher). Everything is installed into one prefix
-# (include/, lib/, lib/cmake/) that the web build will point CMake at.
+# OpenSSL's libcrypto (the save cipher), plus copies of the header-only JSON and CLI11 headers.
+# Everything is installed into one prefix (include/, lib/, lib/cmake/) that the web build
+# points CMake at (tools/web/build.sh). A library already built (its stamp in DIR/stamps) is
+# not built again; --only NAME rebuilds it.
 #
 #   tools/web/build_deps.sh [--out DIR] [--jobs N] [--only NAME...] [--enable-deb-src]
 #
 # Needs the emscripten package and deb-src lines for Debian's archive (apt-get source);
 # --enable-deb-src (as root) adds them in /etc/apt/sources.list.d/debian-src.sources.
-# Not run by CI yet: the game itself does not build for the web so far.
+# Not run by CI: the whole build takes about half an hour.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -26,8 +28,8 @@ while [[ $# -gt 0 ]]; do
   esac
 done
 OUT=$(realpath -m "$OUT")
-PREFIX="$OUT/deps" SRC="$OUT/src" LOGS="$OUT/logs"
-mkdir -p "$PREFIX" "$SRC" "$LOGS"
+PREFIX="$OUT/deps" SRC="$OUT/src" LOGS="$OUT/logs" STAMPS="$OUT/stamps"
+mkdir -p "$PREFIX" "$SRC" "$LOGS" "$STAMPS"
 export NODE_PATH=/usr/share/nodejs
 
 if ! command -v emcmake >/dev/null; then
@@ -64,7 +66,10 @@ fetch() {
 }
 
 wanted() {
-  [[ ${#ONLY[@]} -eq 0 ]] && return 0
+  if [[ ${#ONLY[@]} -eq 0 ]]; then
+    [[ -e "$STAMPS/$1" ]] && { echo "build_deps: $1 already built"; return 1; }
+    return 0
+  fi
   local n
   for n in "${ONLY[@]}"; do [[ "$n" == "$1" ]] && return 0; done
   return 1
@@ -82,6 +87,7 @@ cmake_build() {
   cmake --build "$OUT/build-$name" -j "$JOBS" >"$LOGS/$name-build.log" 2>&1 ||
     { grep -m5 -i error "$LOGS/$name-build.log" >&2; exit 1; }
   cmake --install "$OUT/build-$name" >"$LOGS/$name-install.log" 2>&1
+  touch "$STAMPS/$name"
 }
 
 if wanted sdl2; then
@@ -121,6 +127,16 @@ if wanted openssl; then
     make -j "$JOBS" build_libs >"$LOGS/openssl-build.log" 2>&1
     make install_dev >"$LOGS/openssl-install.log" 2>&1
   ) || { tail -n 20 "$LOGS"/openssl-*.log >&2; exit 1; }
+  touch "$STAMPS/openssl"
+fi
+if wanted headers; then
+  # Header-only, so the desktop packages' copies serve the browser too.
+  for h in /usr/include/nlohmann /usr/include/CLI; do
+    [[ -d "$h" ]] || { echo "build_deps: $h missing (tools/setup.sh installs it)" >&2; exit 1; }
+    rm -rf "$PREFIX/include/$(basename "$h")"
+    cp -r "$h" "$PREFIX/include/"
+  done
+  touch "$STAMPS/headers"
 fi
 echo "build_deps: done: $PREFIX"
 ls "$PREFIX/lib"

@@ -55,7 +55,8 @@ void Invoker::tick() {
     for (const auto& e : entries_)
         if (!e.cancelled && e.due <= now + eps) due.emplace_back(e.due, e.id);
     std::sort(due.begin(), due.end());
-    for (auto [when, id] : due) {
+    for (const auto& entry : due) {
+        const std::uint64_t id = entry.second;
         auto it = std::find_if(entries_.begin(), entries_.end(), [id](auto& e) { return e.id == id; });
         if (it == entries_.end() || it->cancelled) continue;
         std::function<void()> call = it->call;  // the entry may move while the call runs

@@ -139,6 +139,49 @@ TEST_F(NavigationTest, BakedWhenActivatedAndAgainOnRebuild) {
     EXPECT_EQ(g.rows(), 24);
 }
 
+// Every cell is blocked exactly when a circle of obstacleRadius at its centre overlaps an
+// obstacle: turned boxes, circles, shapes reaching in over the edge, triggers and other layers.
+TEST_F(NavigationTest, EveryCellIsBakedAsItsOwnQueryWouldSay) {
+    struct Case {
+        const char* what;
+        bool triggersBlock;
+        float radius;
+    };
+    for (Case c : {Case{"defaults", false, -1.0f}, Case{"triggers block", true, -1.0f},
+                   Case{"a wide radius", false, 0.9f}}) {
+        makeScene({}, "Bake");
+        scene = SceneManager::active();
+        wall({-4, 2}, {3, 1}).setEulerAngles({0, 0, 30});
+        wall({9.8f, 0}, {2, 3});    // reaches in over the right edge
+        wall({0, -6.2f}, {30, 0.5f});  // along the bottom edge, mostly outside
+        wall({14, 0}, {1, 1});      // outside the grid altogether
+        Entity& round = scene->createEntity("rock");
+        round.setLayer(obstacleLayer);
+        round.setPosition({3, 3, 0});
+        round.addComponent<CircleCollider>(1.3f);
+        wall({-7, -3}, {2, 2}).getComponent<BoxCollider>()->setIsTrigger(true);
+        wall({6, -3}, {2, 2}, PhysicsLayers::kDefault);  // not an obstacle layer
+        NavGrid::Settings s;
+        s.triggersBlock = c.triggersBlock;
+        s.obstacleRadius = c.radius;
+        NavGrid& g = grid(s);
+        frames(1);
+        ASSERT_TRUE(g.isBuilt());
+        const float r = c.radius >= 0 ? c.radius : g.settings().cellSize * 0.5f;
+        int blocked = 0;
+        for (int y = 0; y < g.rows(); ++y)
+            for (int x = 0; x < g.columns(); ++x) {
+                const bool hit = PhysicsWorld::of(*scene).overlapCircle(
+                                     g.cellCenter(x, y), r, PhysicsLayers::maskOf(obstacleLayer),
+                                     c.triggersBlock ? QueryTriggers::Include
+                                                     : QueryTriggers::Ignore) != nullptr;
+                EXPECT_EQ(g.isWalkable(x, y), !hit) << c.what << " cell " << x << "," << y;
+                blocked += hit;
+            }
+        EXPECT_GT(blocked, 20) << c.what;
+    }
+}
+
 TEST_F(NavigationTest, FollowerArrivesAlongAClearPathAtItsSpeedFacingItsWay) {
     wallWithGap(4.0f, 6.0f);
     NavGrid& g = grid();

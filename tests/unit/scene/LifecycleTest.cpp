@@ -236,6 +236,58 @@ TEST_F(LifecycleTest, AFlightReferenceEndsWithItsFlight) {
     EXPECT_EQ(EntityRef::forFlight(e).get(), nullptr);  // put away: no flight to hold
 }
 
+TEST_F(LifecycleTest, MarksInsideMarkedSubtreesAndDestroysFromOnDestroyFreeEachEntityOnce) {
+    struct Chain : Behaviour {
+        Entity* next = nullptr;
+        void onDestroy() override {
+            calls.push_back("chain.onDestroy");
+            if (next) next->destroy();
+        }
+    };
+    Entity *keep = nullptr, *a = nullptr, *aChild = nullptr, *aGrand = nullptr, *b = nullptr,
+           *bChild = nullptr, *chained = nullptr;
+    Chain* chain = nullptr;
+    makeScene([&](Scene& s) {
+        keep = &s.createEntity("keep");
+        keep->addComponent<Recorder>("keep");
+        a = &s.createEntity("a");
+        a->addComponent<Recorder>("a");
+        aChild = &s.createEntity("aChild", a);
+        aChild->addComponent<Recorder>("aChild");
+        aGrand = &s.createEntity("aGrand", aChild);
+        aGrand->addComponent<Recorder>("aGrand");
+        s.createEntity("keptChild", keep).addComponent<Recorder>("keptChild");
+        b = &s.createEntity("b");
+        b->addComponent<Recorder>("b");
+        bChild = &s.createEntity("bChild", b);
+        bChild->addComponent<Recorder>("bChild");
+        chained = &s.createEntity("chained");
+        chained->addComponent<Recorder>("chained");
+        chain = &s.createEntity("chain").addComponent<Chain>();
+    });
+    chain->next = chained;
+    frames(1);
+    calls.clear();
+    // A child marked before its parent, a parent before its child, and an onDestroy that marks
+    // another Entity while the marked ones are being freed: all of it goes in this frame.
+    aChild->destroy();
+    a->destroy();
+    b->destroy();
+    bChild->destroy();
+    chain->entity().destroy();
+    frames(1);
+    for (const char* id : {"a", "aChild", "aGrand", "b", "bChild", "chained", "chain"})
+        EXPECT_EQ(only(std::string(id) + ".onDestroy").size(), 1u) << id;
+    EXPECT_TRUE(only("keep.onDestroy").empty());
+    Scene& s = *SceneManager::active();
+    EXPECT_EQ(s.entityCount(), 2);
+    std::vector<std::string> left;
+    for (Entity* e : s.allEntities()) left.push_back(e->name());
+    EXPECT_EQ(left, (std::vector<std::string>{"keep", "keptChild"}));
+    EXPECT_EQ(s.find("aGrand"), nullptr);
+    EXPECT_EQ(s.find("keptChild"), keep->children().front());
+}
+
 TEST_F(LifecycleTest, SceneUnloadDestroysEverything) {
     makeScene([](Scene& s) { s.createEntity("a").addComponent<Recorder>("a"); });
     frames(1);

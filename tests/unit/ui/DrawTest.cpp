@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <vector>
 
@@ -101,6 +102,49 @@ TEST_F(DrawTest, GraphicsDrawInHierarchyOrderWithFillAndGroupAlpha) {
     top.entity().setActive(false);
     draw();
     EXPECT_EQ(r.calls.size(), 2u);
+}
+
+TEST_F(DrawTest, AKeptMeshIsBuiltAgainWhenWhatItShowsChanges) {
+    auto& frameImage = image("frame", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {400, 200}, {}});
+    // Stretched to 10 canvas pixels inside the frame: its rect follows the frame's layout.
+    auto& img = image("img", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {-20, -20}, {}}, &frameImage.entity());
+    const Sprite wide = Sprite::fromImage(sd::Image(8, 4, Color::white()));
+    img.setSprite(wide);
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const std::vector<Change> changes = {
+        {"the parent's size, through layout",
+         [&] { frameImage.rectTransform().setSize({300, 100}); }},
+        {"the sprite", [&] { img.setSprite(wide.sub({0, 0, 4, 4})); }},
+        {"the fill", [&] {
+             img.type = ui::ImageType::Filled;
+             img.setFillAmount(0.4f);
+         }},
+        {"the fill origin", [&] { img.fillOrigin = ui::FillOrigin::RightOrTop; }},
+        {"the fill method", [&] { img.fillMethod = ui::FillMethod::Vertical; }},
+        {"the aspect", [&] { img.preserveAspect = true; }},
+        {"its own size", [&] { img.rectTransform().setSize({-60, -40}); }},
+    };
+    draw();
+    for (const Change& c : changes) {
+        const std::vector<ui::UiVertex> before = img.mesh().vertices();
+        c.apply();
+        draw();
+        const std::vector<ui::UiVertex> kept = img.mesh().vertices();
+        const std::vector<ui::UiVertex> fresh = img.buildMesh().vertices();
+        ASSERT_EQ(kept.size(), fresh.size()) << c.what;
+        bool changed = kept.size() != before.size();
+        for (std::size_t i = 0; i < kept.size(); ++i) {
+            EXPECT_EQ(kept[i].position, fresh[i].position) << c.what << " vertex " << i;
+            EXPECT_EQ(kept[i].uv, fresh[i].uv) << c.what << " vertex " << i;
+            if (i < before.size())
+                changed = changed || kept[i].position != before[i].position ||
+                          kept[i].uv != before[i].uv;
+        }
+        EXPECT_TRUE(changed) << c.what << " did not change the mesh: the case shows nothing";
+    }
 }
 
 TEST_F(DrawTest, AMaskClipsItsChildrenToTheViewport) {

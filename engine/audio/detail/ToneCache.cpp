@@ -1,0 +1,149 @@
+#include "engine/audio/detail/ToneCache.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <mutex>
+#include <string>
+
+#include "engine/audio/Synth.h"
+#include "engine/core/Log.h"
+
+namespace sd::detail {
+namespace {
+
+constexpr char kMagic[8] = {'S', 'D', 'T', 'O', 'N', 'E', '0', '1'};
+constexpr std::uint64_t kFormat = 1;  // bump when Synth::tone computes samples differently
+constexpr std::uint64_t kMaxSamples = 64ull * 1024 * 1024;
+
+struct Header {
+    char magic[8];
+    std::uint64_t count;
+    std::uint64_t key;
+};
+
+struct State {
+    std::mutex mutex;
+    std::filesystem::path folder;
+    bool warned = false;
+};
+State& state() {
+    static State s;
+    return s;
+}
+std::atomic<int> gHits{0}, gMisses{0};
+
+template <class T>
+std::uint64_t fnv(std::uint64_t h, const T& value) {
+    const auto* p = reinterpret_cast<const unsigned char*>(&value);
+    for (std::size_t i = 0; i < sizeof value; ++i) {
+        h ^= p[i];
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+bool readEntry(const std::filesystem::path& file, std::uint64_t key, std::vector<float>& out) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    Header h{};
+    if (!in.read(reinterpret_cast<char*>(&h), sizeof h)) return false;
+    if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0 || h.key != key || h.count > kMaxSamples)
+        return false;
+    std::vector<float> samples(static_cast<std::size_t>(h.count));
+    const auto bytes = static_cast<std::streamsize>(h.count * sizeof(float));
+    if (!in.read(reinterpret_cast<char*>(samples.data()), bytes)) return false;
+    if (in.peek() != std::char_traits<char>::eof()) return false;  // longer than its header says
+    out = std::move(samples);
+    return true;
+}
+
+void writeEntry(const std::filesystem::path& folder, const std::filesystem::path& file,
+                std::uint64_t key, const std::vector<float>& samples) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    const std::filesystem::path tmp =
+        file.string() + ".tmp-" + std::to_string(static_cast<long>(::getpid()));
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        Header h{};
+        std::memcpy(h.magic, kMagic, sizeof kMagic);
+        h.count = samples.size();
+        h.key = key;
+        out.write(reinterpret_cast<const char*>(&h), sizeof h);
+        out.write(reinterpret_cast<const char*>(samples.data()),
+                  static_cast<std::streamsize>(samples.size() * sizeof(float)));
+        if (!out) ec = std::make_error_code(std::errc::io_error);
+    }
+    if (!ec) std::filesystem::rename(tmp, file, ec);
+    if (ec) {
+        std::filesystem::remove(tmp, ec);
+        State& s = state();
+        std::lock_guard lock(s.mutex);
+        if (!s.warned) {
+            s.warned = true;
+            Log::write("声音缓存写入失败：", folder.string());
+        }
+    }
+}
+
+}  // namespace
+
+void ToneCache::setFolder(std::filesystem::path folder) {
+    std::lock_guard lock(state().mutex);
+    state().folder = std::move(folder);
+    state().warned = false;
+}
+
+std::filesystem::path ToneCache::folder() {
+    std::lock_guard lock(state().mutex);
+    return state().folder;
+}
+
+std::uint64_t ToneCache::key(const ToneDef& d) {
+    std::uint64_t h = 14695981039346656037ull;
+    h = fnv(h, kFormat);
+    h = fnv(h, static_cast<int>(d.wave));
+    h = fnv(h, d.frequency);
+    h = fnv(h, d.endFrequency);
+    h = fnv(h, d.seconds);
+    h = fnv(h, d.volume);
+    h = fnv(h, d.envelope.attack);
+    h = fnv(h, d.envelope.decay);
+    h = fnv(h, d.envelope.sustain);
+    h = fnv(h, d.envelope.release);
+    h = fnv(h, d.duty);
+    h = fnv(h, d.seed);
+    return h;
+}
+
+int ToneCache::hits() {
+    return gHits.load();
+}
+int ToneCache::misses() {
+    return gMisses.load();
+}
+
+std::vector<float> ToneCache::tone(const ToneDef& def,
+                                   const std::function<std::vector<float>()>& make) {
+    const std::filesystem::path dir = folder();
+    if (dir.empty()) return make();
+    const std::uint64_t k = key(def);
+    char name[32];
+    std::snprintf(name, sizeof name, "tone-%016llx.f32", static_cast<unsigned long long>(k));
+    const std::filesystem::path entry = dir / name;
+    std::vector<float> samples;
+    if (readEntry(entry, k, samples)) {
+        ++gHits;
+        return samples;
+    }
+    samples = make();
+    ++gMisses;
+    writeEntry(dir, entry, k, samples);
+    return samples;
+}
+
+}  // namespace sd::detail
