@@ -15,8 +15,10 @@
 //  - cross-origin requests (a web build of the game on its own site) get Access-Control
 //    headers only when their Origin is one of `allowedOrigins`; a preflight OPTIONS from
 //    such an origin is answered 204, and from any other origin as before (405), without them.
-// Requests that may wait on storage (writes, and every request on a remote store) run on a
-// pool of blocking threads; the rest are answered on the event threads. An access-log line
+// Each event thread runs a loop of its own, and a connection stays on the loop it was
+// accepted onto. On a store with lanes (Redis) reads and uploads are answered through that
+// loop's lane, on the same thread; otherwise reads are answered there from memory. What may
+// block on storage (SQLite writes, registrations) runs on a pool of blocking threads. An access-log line
 // is written per request, also for requests that could not be read. run() blocks; stop()
 // may come from any thread: it stops accepting, closes idle connections and lets requests
 // in flight finish.
@@ -33,7 +35,7 @@ class BoardService;
 struct HttpOptions {
     std::string bind = "127.0.0.1";
     int port = 47600;      // 0: any free port (see port())
-    int threads = 64;      // blocking threads for requests that wait on storage
+    int threads = 64;      // blocking threads for requests that may block on storage
     // Event threads; 0: one per core, at most kDefaultIoThreads. More threads than that
     // cost more than they give on this kind of load (each answer is a few microseconds of
     // work): the threads spend their time going to sleep and waking up, and each Redis
@@ -50,7 +52,7 @@ struct HttpOptions {
     std::string keyPath;
     std::size_t maxBodyBytes = 1024;
     // Answer reads on the event threads (the store answers them from memory). Off for a
-    // store that reads over the network.
+    // store that reads over the network and has no lanes.
     bool inlineReads = true;
     // Client address taken from X-Real-IP when the connection comes from this address (the
     // reverse proxy in front); empty: never.

@@ -171,6 +171,7 @@ void RedisConnection::fail(const std::string& why) {
     out_.clear();
     writing_.clear();
     reading_ = false;
+    if (timerArmed_) timer_.cancel();  // re-armed for whatever comes next
     std::deque<Pending> failed;
     failed.swap(pending_);
     for (auto& p : failed) p.done(nullptr, why);

@@ -1,6 +1,7 @@
 #include "server/RedisPipeline.h"
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <mutex>
 #include <semaphore>
@@ -141,11 +142,23 @@ private:
 
     void exchange(std::vector<Pending*>& batch) {
         for (Pending* p : batch) p->self = p->lead;  // the leader does not wake itself
+        // A connection that sat idle may have been closed by a Redis that went away and came
+        // back: when it fails before the first reply, the batch goes once more on a new one.
+        // Every command sent here may run twice (each is idempotent, or a rate-limit count).
+        const bool reused = ctx != nullptr;
+        if (send(batch) || !reused) return;
+        send(batch, true);
+    }
+
+    // Sends the batch and hands out its replies; false when the connection failed before
+    // the first reply (the batch is then failed only if `last`).
+    bool send(std::vector<Pending*>& batch, bool last = false) {
         if (!ctx) {
             try {
                 ctx = connect(address, timeoutMs);
             } catch (const StoreUnavailable& e) {
-                return fail(batch, 0, e.what());
+                fail(batch, 0, e.what());
+                return true;
             }
         }
         for (Pending* p : batch) {
@@ -158,14 +171,20 @@ private:
             void* r = nullptr;
             if (redisGetReply(ctx, &r) != REDIS_OK || !r) {
                 // Lost or timed out: nothing more can be read in order on it.
+                const bool closed = ctx->err == REDIS_ERR_EOF || ctx->err == REDIS_ERR_IO;
+                const bool timedOut = ctx->err == REDIS_ERR_IO && (errno == EAGAIN || errno == EWOULDBLOCK);
                 std::string why = "Redis " + address.text() + "：" + ctx->errstr;
                 redisFree(ctx);
                 ctx = nullptr;
-                return fail(batch, i, why);
+                // A time-out is not a closed connection: the batch may be running still.
+                if (i == 0 && closed && !timedOut && !last) return false;
+                fail(batch, i, why);
+                return true;
             }
             batch[i]->reply.reset(static_cast<redisReply*>(r));
             answer(batch[i]);
         }
+        return true;
     }
 
     RedisAddress address;

@@ -96,7 +96,8 @@ void RedisVersionWatch::listen() {
                 // Everything published from here on arrives; what came before is in the key.
                 auto v = readVersion_();
                 if (!v) return;
-                saw(*v);
+                // Taken as it is, also when lower (a Redis that lost its data counts again).
+                version_.store(*v, std::memory_order_release);
                 subscribed = true;
             } else if (kind == "message" && r->elements == 3) {
                 std::uint64_t v = 0;

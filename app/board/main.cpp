@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(0, 3600))
         ->capture_default_str();
     app.add_option("--threads", http.threads,
-                   "threads for requests that wait on storage (writes; every request on Redis)")
+                   "blocking threads for requests that may wait on storage (SQLite writes, registrations)")
         ->check(CLI::Range(1, 4096))
         ->capture_default_str();
     app.add_option("--io-threads", http.ioThreads,

@@ -24,8 +24,8 @@ struct State {
     Vec2 mouse;
     Vec2 wheel;
     Vec2 stick;
-    std::array<bool, 2> padHeld{};
-    std::array<bool, 2> padDown{};
+    std::array<bool, Input::kGamepadButtons> padHeld{};
+    std::array<bool, Input::kGamepadButtons> padDown{};
     TextComposition composition;
     bool textWanted = false;
     Vec2 textRectMin, textRectSize;
@@ -110,7 +110,7 @@ void apply(const InputEvent& e) {
             s.stick = e.stick;
             break;
         case InputEventType::GamepadButton:
-            if (e.button < 0 || e.button > 1) break;
+            if (e.button < 0 || e.button >= Input::kGamepadButtons) break;
             if (e.down && !s.padHeld[e.button]) s.padDown[e.button] = true;
             s.padHeld[e.button] = e.down;
             break;
@@ -149,10 +149,10 @@ Vec2 Input::gamepadStick() {
     return state().stick;
 }
 bool Input::gamepadButton(int b) {
-    return b >= 0 && b <= 1 && state().padHeld[b];
+    return b >= 0 && b < kGamepadButtons && state().padHeld[b];
 }
 bool Input::gamepadButtonDown(int b) {
-    return b >= 0 && b <= 1 && state().padDown[b];
+    return b >= 0 && b < kGamepadButtons && state().padDown[b];
 }
 
 Vec2 Input::moveAxis() {

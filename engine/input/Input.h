@@ -63,7 +63,8 @@ public:
     // --- gamepad (optional; zero when none is connected)
     /// Left stick, each axis -1..1 with +y up, after a small dead zone.
     static Vec2 gamepadStick();
-    /// Button 0 (south / A) or 1 (east / B).
+    /// The face buttons: 0 (south / A), 1 (east / B), 2 (west / X), 3 (north / Y).
+    static constexpr int kGamepadButtons = 4;
     static bool gamepadButton(int button);
     static bool gamepadButtonDown(int button);
 

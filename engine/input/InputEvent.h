@@ -23,7 +23,7 @@ enum class InputEventType {
     TextCommit,       // text (UTF-8, committed characters)
     TextComposition,  // text (UTF-8, the IME's uncommitted string; empty ends it), cursor
     GamepadStick,     // stick (left stick, -1..1, +y up: pushed away from the player)
-    GamepadButton,    // button (0 = south/A, 1 = east/B), down
+    GamepadButton,    // button (0 = south/A, 1 = east/B, 2 = west/X, 3 = north/Y), down
 };
 
 struct InputEvent {

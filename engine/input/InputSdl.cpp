@@ -264,6 +264,8 @@ void handleSdlEvent(const SDL_Event& ev) {
             int button = -1;
             if (ev.cbutton.button == SDL_CONTROLLER_BUTTON_A) button = 0;
             if (ev.cbutton.button == SDL_CONTROLLER_BUTTON_B) button = 1;
+            if (ev.cbutton.button == SDL_CONTROLLER_BUTTON_X) button = 2;
+            if (ev.cbutton.button == SDL_CONTROLLER_BUTTON_Y) button = 3;
             if (button < 0) break;
             InputEvent e;
             e.type = InputEventType::GamepadButton;

@@ -271,6 +271,11 @@ void UIManger::update() {
         else
             onMenuButton();
     }
+    // L (or the gamepad's Y) is the restriction device's button on a desktop: a player without
+    // a touch screen or a mouse must be able to press it (the tutorial holds until it is).
+    if ((sd::Input::getKeyDown(sd::Key::L) || sd::Input::gamepadButtonDown(3)) && !isStopView && xianzhiButton &&
+        xianzhiButton->entity().activeInHierarchy())
+        xianzhiButton->press();
     if (zuobiao && player) {
         const Vec3 p = player->position();
         zuobiao->setText("x:" + NumberText::oneDecimal(p.x) + "  y:" + NumberText::oneDecimal(p.y));

@@ -1,8 +1,10 @@
 // The keyboard on the HUD's panels, as desktop players expect: Enter or Space confirms the
 // shown panel's main button (the layout panel, the death panel); Esc opens and closes the
 // pause view wherever the menu button is shown (closing the layout panel first when it is
-// open over the pause).
+// open over the pause); L or the gamepad's Y is the restriction device's button.
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "engine/input/InputInjector.h"
 #include "engine/scene/SceneManager.h"
@@ -45,6 +47,47 @@ TEST_F(HudKeysTest, SpaceConfirmsTheDeathPanel) {
     InputInjector::tapKey(Key::Space);
     frames(3);
     EXPECT_EQ(sd::SceneManager::activeName(), "新主界面");
+}
+
+TEST_F(HudKeysTest, LOrTheGamepadsYPressesTheRestrictionDeviceOnceItIsCharged) {
+    struct Press {
+        const char* name;
+        std::function<void()> down, up;
+    };
+    const Press presses[] = {
+        {"L", [] { InputInjector::keyDown(Key::L); }, [] { InputInjector::keyUp(Key::L); }},
+        {"gamepad Y", [] { InputInjector::gamepadButton(3, true); }, [] { InputInjector::gamepadButton(3, false); }},
+    };
+    for (const Press& p : presses) {
+        SCOPED_TRACE(p.name);
+        // The tutorial's page holds the run until the device is pressed.
+        writeProfile(false);
+        load("SampleScene");
+        frames(2);
+        InputInjector::tapKey(Key::Enter);  // the layout panel
+        frames(2);
+        ui().showHanleUI();
+        GameManger::instance->stopGame();
+        // Not charged yet: the press does nothing.
+        ui().hideXianzhiButton();
+        ui().showHelpJiaocheng();
+        p.down();
+        frames(1);
+        p.up();
+        frames(1);
+        EXPECT_FALSE(ui().isXianzhi);
+        EXPECT_TRUE(ui().helpSance->activeSelf());
+        // Charged: the press is the button's.
+        ui().showXianzhiButton();
+        p.down();
+        frames(1);
+        p.up();
+        frames(1);
+        EXPECT_TRUE(ui().isXianzhi);
+        EXPECT_FALSE(ui().helpSance->activeSelf());
+        seconds(2.0f);
+        EXPECT_FALSE(GameManger::instance->isStopGame) << "the tutorial goes on";
+    }
 }
 
 TEST_F(HudKeysTest, EscOpensAndClosesThePauseWhereTheMenuButtonIsShown) {

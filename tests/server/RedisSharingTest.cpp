@@ -156,6 +156,23 @@ TEST_P(RedisStore, ARegistrationLeftByADeadServerIsWithdrawn) {
     }
 }
 
+// Redis killed and started again under a running server: the connections of every event
+// thread are opened again, and the scripts a fresh Redis has never seen are sent again.
+TEST_P(RedisStore, ARestartedRedisIsReconnectedAndGivenItsScriptsAgain) {
+    startBoard();
+    std::string token = registerName("steady");
+    ASSERT_EQ(upload("steady", 10, token).code(), 0);
+    ASSERT_EQ(get("/morvu/ranklist").body["data"][0]["score"], 10);
+    redis_->restart();
+    // The first requests find their idle connections gone and are sent again on new ones.
+    EXPECT_EQ(get("/morvu/getscore", {{"name", "steady"}}).body["data"]["score"], 10);
+    EXPECT_EQ(upload("steady", 20, token).code(), 0);
+    EXPECT_EQ(get("/morvu/ranklist").body["data"][0]["score"], 20);
+    EXPECT_EQ(get("/morvu/getRankingByName", {{"name", "steady"}}).body["data"], 0);
+    EXPECT_EQ(post("/morvu/setname", {{"name", "later"}}).code(), 0);
+    EXPECT_EQ(get("/healthz").body["names"], 2);
+}
+
 TEST_P(RedisStore, TheServerWaitsForRedisToLoadItsData) {
     {
         timeval tv{2, 0};

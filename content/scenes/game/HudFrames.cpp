@@ -30,7 +30,7 @@ void buildFrames(HudBuild& b) {
     const float s = 1.0f / 1.77f;  // sizes inside are divided by the frame's scale
     sd::ui::Text& hint =
         text(frame, "提示", RectSpec::at({0.5f, 0}, {560 * s, 30 * s}, {0, 64 * s}),
-             "拖动摇杆，在太空中行走", 20 * s, colors::kGreen);
+             "拖动摇杆或按 W A S D，在太空中行走", 20 * s, colors::kGreen);
     hint.entity().setActive(false);
     const sd::Color rim = colors::kGreen.withAlpha(0.8f);
     image(frame, "上", {{0, 1}, {1, 1}, {0.5f, 1}, {0, 4 * s}, {0, 0}}, rim);

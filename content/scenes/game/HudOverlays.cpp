@@ -124,9 +124,9 @@ sd::Entity& tutorialPage(HudBuild& b, const char* name, const char* title, const
 
 void buildTutorialPages(HudBuild& b) {
     b.ui.helpSance = &tutorialPage(b, "helpSance", "教程  空间限制装置",
-                                   "装置已充能。点击右下方亮起的六边形按钮，锁定这片空间。");
+                                   "装置已充能。点击右下方亮起的六边形按钮（键盘 L，手柄 Y），锁定这片空间。");
     b.ui.helpSance2 = &tutorialPage(b, "helpSance2", "教程  首领已击败",
-                                    "再次启动空间限制装置，然后继续前进。");
+                                    "充能后可再次启动空间限制装置（L / 手柄 Y），然后继续前进。");
 }
 
 // The tip strips (under the sector's counters, slid in from the left edge to the middle: the

@@ -356,12 +356,13 @@ void buildDockingBar(HudBuild& hb, AiRobot& robot) {
     robot.insertProgressBar = &bar;
 }
 
-// The signal-collected sign, under the robot's bubble (clear of the joystick on a phone):
-// invisible and scaled to nothing until the pick-up animation brings it in.
+// The signal-collected sign, just below the robot (clear of the joystick on a phone and
+// of the signal's tip strip under the bubble): invisible and scaled to nothing until the
+// pick-up animation brings it in.
 void buildSign(HudBuild& hb, AiRobot& robot) {
     sd::ui::ButtonDef d;
     d.name = "acceptSignal";
-    d.rect = RectSpec::at(kTopLeft, {30, 30}, {384, -194});
+    d.rect = RectSpec::at(kTopLeft, {30, 30}, {310, -226});
     d.sprite = robotSprite("sign.svg");
     d.color = sd::Color::white().withAlpha(0.0f);
     auto& sign = sd::ui::UiFactory::button(hb.canvas, d);

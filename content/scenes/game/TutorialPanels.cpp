@@ -74,7 +74,7 @@ void buildTutorialPanels(GameSceneRefs& refs) {
           {"手机：拖动左下角的摇杆", "键盘：W A S D 或方向键", "手柄：左摇杆", "跟着箭头向上飞"});
     board(*refs.scene, *gm.HelpPanel2, "战斗",
           {"开火：右下角开火键 / J / 手柄 A", "冲刺：冲刺键 / K / 手柄 B", "点射、自动：开火键上方切换",
-           "空间限制：充满后点击使用"});
+           "空间限制：充满后点击 / L / 手柄 Y"});
 }
 
 }  // namespace content
