@@ -147,6 +147,7 @@ async function runSize(browser, base, boardUrl, size, shots) {
   // First start: the splash, then the tutorial with its skip button.
   let began = Date.now();
   await page.goto(url);
+  if (await waitFor(page, (s) => s.drawn > 0, 120)) figures.firstFrame = (Date.now() - began) / 1000;
   const tutorial = await waitFor(page, (s) => s.scene === RUN && shown("skipHelpButton")(s), 120);
   figures.firstStart = (Date.now() - began) / 1000;
   if (!check(`${tag}: a fresh profile starts in the tutorial`, !!tutorial,
@@ -269,7 +270,7 @@ async function main() {
   console.log(`  transferred (gzip): ${(transferred / 1048576).toFixed(2)} MiB`);
   const n = (v, unit) => (v === undefined ? "-" : v.toFixed(1) + unit);
   for (const f of figures) {
-    console.log(`  ${f.tag}: first start to the tutorial ${n(f.firstStart, " s")}, ` +
+    console.log(`  ${f.tag}: first frame ${n(f.firstFrame, " s")}, tutorial's skip button usable ${n(f.firstStart, " s")}, ` +
                 `reload to the home screen ${n(f.secondStart, " s")}, home ${n(f.homeFps, " fps")}, ` +
                 `run ${n(f.runFps, " fps")} (headless, software WebGL)`);
   }
