@@ -28,11 +28,20 @@ Entity::Entity(Scene& scene, std::string name, std::uint64_t id)
 
 Entity::~Entity() { registry().erase(id_); }
 
+EntityRef EntityRef::forFlight(const Entity* e) {
+    EntityRef ref(e);
+    if (!e || !e->activeInHierarchy()) return {};
+    ref.flight_ = e->activationCount();
+    return ref;
+}
+
 Entity* EntityRef::get() const {
     if (id_ == 0) return nullptr;
     auto it = registry().find(id_);
     if (it == registry().end() || it->second->isDestroyed()) return nullptr;
-    return it->second;
+    Entity* e = it->second;
+    if (flight_ != 0 && (!e->activeInHierarchy() || e->activationCount() != flight_)) return nullptr;
+    return e;
 }
 
 // ---------------------------------------------------------------- activity

@@ -322,10 +322,15 @@ private:
 };
 
 /// A reference to an Entity that may outlive it: get() returns nullptr once it is destroyed.
+/// One taken with forFlight() also ends with the flight it was taken in: once the Entity is
+/// put away (inactive in the hierarchy) it stays nullptr, even after a pool hands the same
+/// Entity out again elsewhere. Hold pooled things (enemies, bullets, signal points) that way.
 class EntityRef {
 public:
     EntityRef() = default;
     EntityRef(const Entity* e) : id_(e ? e->id() : 0) {}  // NOLINT: implicit on purpose
+    /// The Entity for its current flight (nullptr for an inactive one: it has no flight).
+    static EntityRef forFlight(const Entity* e);
     Entity* get() const;
     explicit operator bool() const { return get() != nullptr; }
     Entity* operator->() const { return get(); }
@@ -334,6 +339,7 @@ public:
 
 private:
     std::uint64_t id_ = 0;
+    std::uint32_t flight_ = 0;  // the activation count it was taken at; 0: any flight
 };
 
 }  // namespace sd

@@ -373,7 +373,7 @@ void UIManger::CloseTaskPlan() {
 }
 
 void UIManger::OpenNavigation(Entity* target) {
-    targetNav = target;
+    targetNav = sd::EntityRef::forFlight(target);
     if (target) targetNavPosion = target->position();
     isNav = true;
     if (navigationSignImage) fade(*navigationSignImage, 1.0f, 0.03f);
@@ -383,7 +383,7 @@ void UIManger::OpenNavigation(Entity* target) {
 
 void UIManger::CloseNavigation() {
     isNav = false;
-    targetNav = nullptr;
+    targetNav = {};
     if (navigationSignImage) navigationSignImage->setColor(Color(1, 1, 1, 0));
     sd::Log::write("取消导航");
 }
@@ -402,8 +402,9 @@ Vec2 UIManger::CalculateIntersection(float x, float y, float w, float h) {
 
 void UIManger::placeNavigation() {
     sd::Camera* cam = sd::Camera::main();
-    if (!navigationSign || !targetNav || !cam) return;
-    targetNavPosion = cam->worldToScreen(targetNav->position());
+    Entity* target = targetNav.get();
+    if (!navigationSign || !target || !cam) return;
+    targetNavPosion = cam->worldToScreen(target->position());
     Vec2 ab = CalculateIntersection(targetNavPosion.x, targetNavPosion.y,
                                     static_cast<float>(sd::Screen::width()),
                                     static_cast<float>(sd::Screen::height()));

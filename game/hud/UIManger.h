@@ -236,7 +236,7 @@ public:
     int guanQia_needKillNum = 0;
     float unitReduceHp = 0.1f;
     bool isNav = false;
-    sd::Entity* targetNav = nullptr;
+    sd::EntityRef targetNav;  // for the target's flight: a target put away is no target
     sd::Vec3 targetNavPosion{};  // the target's last screen position (pixels, depth)
     sd::Entity* task1 = nullptr;
     sd::Entity* task2 = nullptr;

@@ -107,7 +107,7 @@ TEST_F(HudControllerTest, TheArrowIsPulledInwardsUnlessItAlreadySitsOnTheTarget)
     ui().CloseNavigation();
     EXPECT_TRUE(log.contains("取消导航"));
     EXPECT_FALSE(ui().isNav);
-    EXPECT_EQ(ui().targetNav, nullptr);
+    EXPECT_EQ(ui().targetNav.get(), nullptr);
     EXPECT_EQ(ui().navigationSignImage->color().a, 0.0f);
     frames(1);
     EXPECT_NEAR(ui().navigationSign->position().x, 500, 0.1f);  // stays where it was

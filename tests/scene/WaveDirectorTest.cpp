@@ -73,7 +73,7 @@ TEST_F(WaveDirectorTest, TheGoalIsMetOnTheTenthKillOfTenAndLaterKillsStillCount)
     w.addKillEnemyNum(1);
     EXPECT_TRUE(w.isfinish);
     EXPECT_TRUE(jump->activeSelf());
-    EXPECT_EQ(UIManger::instance->targetNav, jump);
+    EXPECT_EQ(UIManger::instance->targetNav.get(), jump);
     ASSERT_FALSE(AiRobot::instance->lastChat.empty());
     EXPECT_EQ(AiRobot::instance->lastChat[0].str, "危机解除");
     AiRobot::instance->lastChat.clear();
@@ -231,7 +231,7 @@ TEST_F(WaveDirectorTest, TheCollectionWaveGuardsTheSignalWithHeightenedPairs) {
     EXPECT_EQ(static_cast<int>(activeOf(PoolType::StarBack).size()), backStars);
     auto signal = activeOf(PoolType::SignalPoint);
     ASSERT_EQ(signal.size(), 1u);
-    EXPECT_EQ(UIManger::instance->targetNav, signal[0]);
+    EXPECT_EQ(UIManger::instance->targetNav.get(), signal[0]);
     (void)map;
     EXPECT_EQ(TipDialog::instance->lastText, "剩余敌人：6");
     ASSERT_GE(AiRobot::instance->lastChat.size(), 2u);

@@ -218,6 +218,24 @@ TEST_F(LifecycleTest, DestroyHappensAtTheEndOfTheFrame) {
     EXPECT_EQ(SceneManager::active()->entityCount(), 1);
 }
 
+// A reference for a flight ends when the Entity is put away, and stays ended when a pool hands
+// the same Entity out again; a plain reference follows the Entity through both.
+TEST_F(LifecycleTest, AFlightReferenceEndsWithItsFlight) {
+    Entity* e = nullptr;
+    makeScene([&](Scene& s) { e = &s.createEntity("pooled"); });
+    const EntityRef plain(e);
+    const EntityRef flight = EntityRef::forFlight(e);
+    EXPECT_EQ(flight.get(), e);
+    e->setActive(false);
+    EXPECT_EQ(flight.get(), nullptr);
+    e->setActive(true);  // the next hand-out
+    EXPECT_EQ(flight.get(), nullptr);
+    EXPECT_EQ(plain.get(), e);
+    EXPECT_EQ(EntityRef::forFlight(e).get(), e);
+    e->setActive(false);
+    EXPECT_EQ(EntityRef::forFlight(e).get(), nullptr);  // put away: no flight to hold
+}
+
 TEST_F(LifecycleTest, MarksInsideMarkedSubtreesAndDestroysFromOnDestroyFreeEachEntityOnce) {
     struct Chain : Behaviour {
         Entity* next = nullptr;
