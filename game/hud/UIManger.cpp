@@ -4,6 +4,7 @@
 #include "game/hud/BackGroundView.h"
 #include "game/hud/DeadView.h"
 #include "game/hud/LayoutPanel.h"
+#include "game/hud/NavigationSign.h"
 #include "game/hud/PauseView.h"
 #include "game/hud/ScanLine.h"
 #include "game/hud/ScreenBorder.h"
@@ -389,15 +390,7 @@ void UIManger::CloseNavigation() {
 }
 
 Vec2 UIManger::CalculateIntersection(float x, float y, float w, float h) {
-    const float cx = w * 0.5f, cy = h * 0.5f;
-    if (y >= 0 && y <= h) {
-        if (x < 0) return {0, cy + cx * (y - cy) / (cx - x)};
-        if (x > w) return {w, cy + cx * (y - cy) / (x - cx)};
-        return {x, y};
-    }
-    if (x < 0 || x > w) return {x < 0 ? 0.0f : w, y < 0 ? 0.0f : h};
-    if (y < 0) return {cx + (x - cx) * cy / (cy - y), 0};
-    return {cx + (x - cx) * cy / (y - cy), h};
+    return NavigationSign::edgePoint(x, y, w, h);
 }
 
 void UIManger::placeNavigation() {
@@ -405,29 +398,8 @@ void UIManger::placeNavigation() {
     Entity* target = targetNav.get();
     if (!navigationSign || !target || !cam) return;
     targetNavPosion = cam->worldToScreen(target->position());
-    Vec2 ab = CalculateIntersection(targetNavPosion.x, targetNavPosion.y,
-                                    static_cast<float>(sd::Screen::width()),
-                                    static_cast<float>(sd::Screen::height()));
-    if (Vec3::distance(navigationSign->position(), targetNavPosion) > 10.0f) {
-        ab.x += ab.x > 0 ? -103.5f : 103.5f;
-        ab.y += ab.y > 0 ? -54.0f : 54.0f;
-    }
-    // The sector's counters own the top of the screen's middle: the sign passes below them.
-    {
-        auto* canvas = entity().getComponent<sd::ui::Canvas>();
-        const float k = canvas ? canvas->scaleFactor() : 1.0f;
-        const float w = static_cast<float>(sd::Screen::width());
-        const float h = static_cast<float>(sd::Screen::height());
-        const float below = h - kNavTopClearance * k;
-        if (ab.y > below && std::abs(ab.x - 0.5f * w) < kNavTopHalfWidth * k) ab.y = below;
-    }
-    navigationSign->setPosition({ab.x, ab.y, 0});
-    // The pointer (child 0) turns towards the target. Canvas space is y up, the screen y down.
-    if (Entity* pointer = navigationSign->child(0)) {
-        const float dx = targetNavPosion.x - ab.x, dy = ab.y - targetNavPosion.y;
-        const float deg = std::atan2(dy, dx) * 57.29578f - 90.0f;
-        pointer->setLocalEulerAngles({0, 0, deg});
-    }
+    auto* canvas = entity().getComponent<sd::ui::Canvas>();
+    NavigationSign::place(*navigationSign, targetNavPosion, canvas ? canvas->scaleFactor() : 1.0f);
 }
 
 // ---------------------------------------------------------------- buff view

@@ -269,10 +269,6 @@ public:
     static constexpr float kSkyCameraSize = 9.834635f;
     static constexpr float kSpaceCameraSize = 6.56f;
     static constexpr float kOutofCameraSize = 10.8f;
-    /// Canvas pixels: the navigation sign stays this far below the top of the screen while it
-    /// is within this distance of the middle (the sector's counters and the tips are there).
-    static constexpr float kNavTopClearance = 170.0f;
-    static constexpr float kNavTopHalfWidth = 180.0f;
 
 private:
     void bindButtons();

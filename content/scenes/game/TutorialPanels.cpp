@@ -36,11 +36,11 @@ void board(sd::Scene& s, sd::Entity& holder, const std::string& title,
     bg.color = sd::Color::rgb8(0x02, 0x14, 0x08, 200);
     bg.raycastTarget = false;
     sd::Entity& back = sd::ui::UiFactory::image(canvas, bg).entity();
-    for (auto [name, spec] : {std::pair{"上边", RectSpec{{0, 1}, {1, 1}, {0.5f, 1}, {0, 3}, {0, 0}}},
+    for (auto [name, shape] : {std::pair{"上边", RectSpec{{0, 1}, {1, 1}, {0.5f, 1}, {0, 3}, {0, 0}}},
                               std::pair{"下边", RectSpec{{0, 0}, {1, 0}, {0.5f, 0}, {0, 3}, {0, 0}}}}) {
         sd::ui::ImageDef e;
         e.name = name;
-        e.rect = spec;
+        e.rect = shape;
         e.color = kGreen;
         e.raycastTarget = false;
         sd::ui::UiFactory::image(back, e);
