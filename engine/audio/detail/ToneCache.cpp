@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/audio/Synth.h"
+#include "engine/core/CacheFile.h"
 #include "engine/core/Log.h"
 
 namespace sd::detail {
@@ -63,24 +64,11 @@ bool readEntry(const std::filesystem::path& file, std::uint64_t key, std::vector
 
 void writeEntry(const std::filesystem::path& folder, const std::filesystem::path& file,
                 std::uint64_t key, const std::vector<float>& samples) {
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    const std::filesystem::path tmp =
-        file.string() + ".tmp-" + std::to_string(static_cast<long>(::getpid()));
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        Header h{};
-        std::memcpy(h.magic, kMagic, sizeof kMagic);
-        h.count = samples.size();
-        h.key = key;
-        out.write(reinterpret_cast<const char*>(&h), sizeof h);
-        out.write(reinterpret_cast<const char*>(samples.data()),
-                  static_cast<std::streamsize>(samples.size() * sizeof(float)));
-        if (!out) ec = std::make_error_code(std::errc::io_error);
-    }
-    if (!ec) std::filesystem::rename(tmp, file, ec);
-    if (ec) {
-        std::filesystem::remove(tmp, ec);
+    Header h{};
+    std::memcpy(h.magic, kMagic, sizeof kMagic);
+    h.count = samples.size();
+    h.key = key;
+    if (!CacheFile::write(file, &h, sizeof h, samples.data(), samples.size() * sizeof(float))) {
         State& s = state();
         std::lock_guard lock(s.mutex);
         if (!s.warned) {

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "engine/core/CacheFile.h"
 #include "engine/core/Log.h"
 
 namespace sd::detail {
@@ -69,25 +70,13 @@ bool readEntry(const std::filesystem::path& file, std::uint64_t key, Image& out)
 
 void writeEntry(const std::filesystem::path& folder, const std::filesystem::path& file,
                 std::uint64_t key, const Image& img) {
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    const std::filesystem::path tmp =
-        file.string() + ".tmp-" + std::to_string(static_cast<long>(::getpid()));
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        Header h{};
-        std::memcpy(h.magic, kMagic, sizeof kMagic);
-        h.width = static_cast<std::uint32_t>(img.width());
-        h.height = static_cast<std::uint32_t>(img.height());
-        h.key = key;
-        out.write(reinterpret_cast<const char*>(&h), sizeof h);
-        out.write(reinterpret_cast<const char*>(img.data()),
-                  static_cast<std::streamsize>(img.width()) * img.height() * 4);
-        if (!out) ec = std::make_error_code(std::errc::io_error);
-    }
-    if (!ec) std::filesystem::rename(tmp, file, ec);
-    if (ec) {
-        std::filesystem::remove(tmp, ec);
+    Header h{};
+    std::memcpy(h.magic, kMagic, sizeof kMagic);
+    h.width = static_cast<std::uint32_t>(img.width());
+    h.height = static_cast<std::uint32_t>(img.height());
+    h.key = key;
+    const std::size_t bytes = static_cast<std::size_t>(img.width()) * img.height() * 4;
+    if (!CacheFile::write(file, &h, sizeof h, img.data(), bytes)) {
         State& s = state();
         std::lock_guard lock(s.mutex);
         if (!s.warned) {
