@@ -97,6 +97,8 @@ private:
     /// Something the layout depends on changed: mark the canvas for the next pass.
     void changed();
     friend class Canvas;
+    /// What a screen canvas sets each layout pass; forgets cached sizes only when it differs.
+    void driveByCanvas(Vec2 size);
     Vec2 anchorReference() const;
     Vec2 parentSize() const;
 
@@ -115,6 +117,11 @@ private:
     mutable const RectTransform* parentCache_ = nullptr;
     mutable const Entity* parentCacheEntity_ = nullptr;
     mutable std::uint64_t parentCacheEpoch_ = 0;
+    // size() of the last call, good while no rect anywhere changed its anchors or size delta,
+    // no RectTransform came or went and no Entity changed parent (sizes chain to the root).
+    mutable Vec2 sizeCache_;
+    mutable std::uint64_t sizeCacheEpoch_ = 0;
+    mutable std::uint64_t sizeCacheHierarchy_ = 0;
 };
 
 }  // namespace sd::ui

@@ -137,6 +137,34 @@ TEST_F(CanvasLayoutTest, ParentResizeKeepsAnchoredPositionAndTweensMoveLocalPosi
     expectVec(child.anchoredPosition(), {-10, -110});
 }
 
+// Sizes are cached along the chain to the canvas: a change anywhere above shows at once, before
+// any layout pass.
+TEST_F(CanvasLayoutTest, NestedStretchedSizesFollowEveryChangeAbove) {
+    auto& panel = rect("panel", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {400, 200}, {}});
+    auto& other = rect("other", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 50}, {}});
+    auto& inner = rect("inner", {}, &panel.entity());
+    inner.stretch({10, 10}, {10, 10});
+    auto& leaf = rect("leaf", {}, &inner.entity());
+    leaf.setAnchors({0, 0}, {0.5f, 1});
+    leaf.setSizeDelta({0, 0});
+    expectVec(leaf.size(), {190, 180});
+
+    panel.setSizeDelta({600, 300});
+    expectVec(leaf.size(), {290, 280});
+    panel.setAnchors({0, 0}, {1, 0});  // stretched along the canvas's width
+    expectVec(leaf.size(), {(960 + 600 - 20) / 2.0f, 280});
+    inner.setAnchors({0, 0}, {0.5f, 1});
+    expectVec(leaf.size(), {((960 + 600) / 2.0f - 20) / 2.0f, 280});
+    inner.entity().setParent(&other.entity(), false);
+    expectVec(leaf.size(), {(50 - 20) / 2.0f, 30});
+    leaf.entity().setParent(&panel.entity(), false);
+    expectVec(leaf.size(), {(960 + 600) / 2.0f, 300});
+    Screen::setSize(1920, 1080);  // the canvas itself grows at the next pass
+    ui().layout();
+    expectVec(leaf.size(), {(960 + 600) / 2.0f, 300});
+    expectVec(panel.size(), {960 + 600, 300});
+}
+
 TEST_F(CanvasLayoutTest, ScaledRectsHitWhereTheyAreDrawnAndFlatOnesNowhere) {
     auto& bar = rect("bar", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0.5f}, {100, 20}, {}});
     ui().layout();
