@@ -115,6 +115,16 @@ void RectTransform::syncToParent() const {
     lastLocal_ = {lp.x, lp.y};
 }
 
+void RectTransform::recordSettled() const {
+    settledRecorded_ = true;
+    settledReference_ = anchorReference();
+    settledSize_ = size();
+}
+
+bool RectTransform::settledAsRecorded() const {
+    return settledRecorded_ && size() == settledSize_ && anchorReference() == settledReference_;
+}
+
 Vec2 RectTransform::anchoredPosition() const {
     syncToParent();
     const Vec3 lp = entity().localPosition();

@@ -85,6 +85,11 @@ public:
     /// Keeps anchoredPosition when the parent rect or parent changed (the layout pass calls
     /// it top-down; getters and setters call it too).
     void syncToParent() const;
+    /// What the layout pass keeps of the rect it settled: its anchor reference and size. A
+    /// later pass skips an unmarked subtree whose rect still matches (nothing below it can
+    /// have moved), and lays out again one whose parent moved or resized it.
+    void recordSettled() const;
+    bool settledAsRecorded() const;
 
     RectTransform();
     ~RectTransform() override;
@@ -119,6 +124,9 @@ private:
     mutable std::uint64_t parentCacheEpoch_ = 0;
     // size() of the last call, good while no rect anywhere changed its anchors or size delta,
     // no RectTransform came or went and no Entity changed parent (sizes chain to the root).
+    mutable bool settledRecorded_ = false;
+    mutable Vec2 settledReference_;
+    mutable Vec2 settledSize_;
     mutable Vec2 sizeCache_;
     mutable std::uint64_t sizeCacheEpoch_ = 0;
     mutable std::uint64_t sizeCacheHierarchy_ = 0;

@@ -232,5 +232,36 @@ TEST_F(DirtyLayoutTest, OnlyACanvasWithAChangeIsLaidOutAndItsGroupFollowsTheChan
     EXPECT_EQ(ui().canvasesLaidOutThisFrame(), 2);
 }
 
+// A frame's pass skips unmarked subtrees, but not one that a change above moved or resized:
+// the column below is never touched itself, only the frame around it.
+TEST_F(DirtyLayoutTest, AnUnmarkedSubtreeFollowsAResizeAbove) {
+    auto& outer = rect("frame", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 300}, {}});
+    auto& column = rect("column", {}, &outer.entity());
+    column.stretch({10, 10}, {10, 10});
+    auto& group = column.entity().addComponent<ui::VerticalLayoutGroup>();
+    group.childControlHeight = true;
+    group.childForceExpandHeight = true;
+    auto& top = rect("top", {}, &column.entity());
+    auto& bottom = rect("bottom", {}, &column.entity());
+    auto& corner = rect("corner", {{1, 1}, {1, 1}, {1, 1}, {20, 20}, {}}, &bottom.entity());
+    auto& sibling = rect("sibling", {{0, 0}, {0, 0}, {0, 0}, {50, 50}, {}});
+    frame(2);
+    expectVec(top.size(), {180, 140});
+    const Vec2 siblingAt = sibling.worldCorners()[0];
+
+    outer.setSizeDelta({400, 500});
+    frame(1);
+    expectVec(top.size(), {380, 240});
+    expectVec(bottom.size(), {380, 240});
+    // The bottom half's top-right corner, in screen pixels (y down): the frame's top edge is
+    // at 270 - 250, the column's 10 below it; the bottom half starts 240 further down.
+    expectVec(corner.worldCorners()[2], {480 + 200 - 10, 270 - 250 + 10 + 240});
+    expectVec(sibling.worldCorners()[0], siblingAt);
+
+    outer.entity().setLocalScale({2, 2, 1});  // a scale moves no rect
+    frame(1);
+    expectVec(top.size(), {380, 240});
+}
+
 }  // namespace
 }  // namespace sd::test
