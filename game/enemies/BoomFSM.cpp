@@ -33,8 +33,15 @@ void BoomFSM::onEnable() {
     // The trigger circle: the first circle collider on the bomber or below it.
     if (auto* circle = entity().getComponentInChildren<sd::CircleCollider>(true)) {
         circle->setIsTrigger(true);
-        if (!circle->entity().getComponent<ChildTriggerScript>())
-            circle->entity().addComponent<ChildTriggerScript>();
+        sd::Entity& sense = circle->entity();
+        if (!sense.getComponent<ChildTriggerScript>()) {
+            // The bomber the circle belongs to is the one on the circle's parent.
+            sense.addComponent<ChildTriggerScript>().shipEntered = [&sense] {
+                sd::Entity* parent = sense.parent();
+                BoomFSM* bomber = parent ? parent->getComponent<BoomFSM>() : nullptr;
+                if (bomber && bomber->isActiveAndEnabled()) bomber->TransitionState(StateType::Att);
+            };
+        }
     }
 }
 

@@ -25,10 +25,12 @@ class AudioClip;
 class Collider;
 class EntityTemplate;
 }  // namespace sd
+class ChildTriggerScript;
 
 class BoomFSM : public FSMabstract, public PoolIstae {
 public:
-    class ChildTriggerScript;
+    /// The behaviour on the trigger circle (a class of its own, game/enemies/ChildTriggerScript.h).
+    using ChildTriggerScript = ::ChildTriggerScript;
 
     void awake() override;
     void onEnable() override;

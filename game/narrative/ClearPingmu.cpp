@@ -1,9 +1,7 @@
 #include "game/narrative/ClearPingmu.h"
 
-#include "game/narrative/ConsoleManger.h"
-
 ClearPingmu* ClearPingmu::instance = nullptr;
 
 void ClearPingmu::ClearFinish() {
-    if (ConsoleManger::instance) ConsoleManger::instance->ClearSanceFinish(content, time, buttonShowType);
+    if (finished) finished(content, time, buttonShowType);
 }

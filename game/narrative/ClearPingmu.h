@@ -1,6 +1,8 @@
 #pragma once
 // The ship terminal's screen wipe. ConsoleManger::ClearSance hands it the next page and turns it
-// on; its animation sweeps the screen and, at its end, calls ClearFinish, which types the page.
+// on; its animation sweeps the screen and, at its end, calls ClearFinish, which hands the page
+// back to the console through `finished` (the console types it).
+#include <functional>
 #include <string>
 
 #include "engine/scene/Behaviour.h"
@@ -19,4 +21,6 @@ public:
     std::string content;     // the next page
     float time = 0.0f;       // seconds it was asked to be typed over
     int buttonShowType = 0;  // the buttons' mode once typed (see ConsoleManger::OutInputNormal)
+    /// Set by the console with the page: called with (content, time, buttonShowType).
+    std::function<void(const std::string&, float, int)> finished;
 };

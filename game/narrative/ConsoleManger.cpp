@@ -19,6 +19,7 @@
 #include "game/narrative/TermailButton.h"
 #include "game/narrative/TerminalVoice.h"
 #include "game/profile/GameData.h"
+#include "game/ship/PlayerManger.h"
 
 using sd::Log;
 using sd::Tweens;
@@ -142,6 +143,9 @@ void ConsoleManger::ClearSance(const std::string& s, float time, int type) {
         wipe->content = s;
         wipe->time = time;
         wipe->buttonShowType = type;
+        wipe->finished = [this](const std::string& page, float seconds, int mode) {
+            ClearSanceFinish(page, seconds, mode);
+        };
     }
     if (chooseBody) chooseBody->setActive(false);
     // Without a wipe to wait for, the page comes at once.
@@ -208,6 +212,56 @@ void ConsoleManger::ShowNeiScance(const std::string& s, float time, ButtonNo but
     if (terminalReturnButton)
         if (auto* back = terminalReturnButton->getComponent<TermailButton>()) back->nowButtonNo = buttonNo;
     ClearSance(s, time, 3);
+}
+
+// --------------------------------------------------------------------------- the buttons
+
+void ConsoleManger::buttonActed(TermailButton& button) {
+    SpaceConsoleManger* station = SpaceConsoleManger::instance;
+    switch (button.buttonNo) {
+        case ButtonNo::Ct6:
+            if (station) station->switchMubu();
+            return;
+        case ButtonNo::Ct5:
+            if (!station) return;
+            if (PlayerManger::instance && PlayerManger::instance->bringSignal) {
+                station->intoSigalBar();
+                station->writeStateText("正在注入");
+            } else {
+                station->writeStateText("没有发现信号源");
+            }
+            return;
+        default: ShowNeiScance(button.content, button.time, button.buttonNo); return;
+    }
+}
+
+void ConsoleManger::returnPressed() { MonijinapnFalsh(); }
+
+void ConsoleManger::startPressed(TermailButton& button) {
+    RunState::events().publish(StartButtonPressed{});  // the HUD offers the way out
+    if (button.buttonNo == ButtonNo::Ct4) {
+        HideSpaceStationView();
+        if (button.endHelp) RunState::events().publish(StationWarpStarted{});
+        return;
+    }
+    // The ship's terminal: the ship waits at the origin while the screen switches off, then
+    // play begins.
+    if (PlayerManger::instance && PlayerManger::instance->player)
+        PlayerManger::instance->player->setPosition({0, 0, 0});
+    markStarted();
+    sd::Entity* parent = button.entity().parent();
+    sd::Entity* panel = parent ? parent->parent() : nullptr;
+    if (panel) {
+        if (auto* img = panel->getComponent<sd::ui::Image>())
+            Tweens::to(*panel, [img] { return img->color(); }, [img](sd::Color c) { img->setColor(c); },
+                       sd::Color::white(), 0.1f);
+        Tweens::scaleY(*panel, 0.0f, 0.4f).onComplete([] {
+            RunState::events().publish(TerminalFinished{});  // the run controller flies the ship in
+        });
+    } else {
+        RunState::events().publish(TerminalFinished{});
+    }
+    ShutSance();
 }
 
 // --------------------------------------------------------------------------- the panel

@@ -14,13 +14,14 @@
 #include "engine/tween/Tween.h"
 #include "game/flow/RunEventChannel.h"
 #include "game/narrative/ButtonNo.h"
+#include "game/narrative/TerminalHost.h"
 
 namespace sd::ui {
 class InputField;
 class Text;
 }  // namespace sd::ui
 
-class ConsoleManger : public sd::Behaviour {
+class ConsoleManger : public sd::Behaviour, public TerminalHost {
 public:
     static ConsoleManger* instance;
 
@@ -52,6 +53,14 @@ public:
     void CloseSance();
     void openTop();
     void closeTop();
+
+    // --- the buttons' taps (TerminalHost)
+    /// Ct1-Ct3 open their page; Ct5 injects the carried signal; Ct6 sweeps the star map.
+    void buttonActed(TermailButton& button) override;
+    void returnPressed() override;
+    /// Ct4 closes the station's console (and starts the warp once armed); the ship's start
+    /// switches the terminal off and play begins.
+    void startPressed(TermailButton& button) override;
 
     // --- the station's console
     void ShowSpaceStationView();

@@ -6,11 +6,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/flow/RunState.h"
 #include "game/narrative/AiRobot.h"
-#include "game/narrative/ConsoleManger.h"
-#include "game/narrative/SpaceConsoleManger.h"
-#include "game/ship/PlayerManger.h"
+#include "game/narrative/TerminalHost.h"
 
 using sd::Tweens;
 
@@ -91,9 +88,11 @@ void TermailButton::onClick() {
     switch (buttonType) {
         case ButtonType::Choose: choose(); break;
         case ButtonType::Return:
-            if (ConsoleManger::instance) ConsoleManger::instance->MonijinapnFalsh();
+            if (host) host->returnPressed();
             break;
-        case ButtonType::Start: startPressed(); break;
+        case ButtonType::Start:
+            if (host) host->startPressed(*this);
+            break;
     }
 }
 
@@ -124,47 +123,7 @@ void TermailButton::act() {
             break;
         default: break;
     }
-    SpaceConsoleManger* station = SpaceConsoleManger::instance;
-    if (buttonNo == ButtonNo::Ct6) {
-        if (station) station->switchMubu();
-    } else if (buttonNo == ButtonNo::Ct5) {
-        if (!station) return;
-        if (PlayerManger::instance && PlayerManger::instance->bringSignal) {
-            station->intoSigalBar();
-            station->writeStateText("正在注入");
-        } else {
-            station->writeStateText("没有发现信号源");
-        }
-    } else if (ConsoleManger::instance) {
-        ConsoleManger::instance->ShowNeiScance(content, time, buttonNo);
-    }
-}
-
-void TermailButton::startPressed() {
-    RunState::events().publish(StartButtonPressed{});  // the HUD offers the way out
-    if (buttonNo == ButtonNo::Ct4) {
-        if (ConsoleManger::instance) ConsoleManger::instance->HideSpaceStationView();
-        if (endHelp) RunState::events().publish(StationWarpStarted{});
-        return;
-    }
-    // The ship's terminal: the ship waits at the origin while the screen switches off, then
-    // play begins.
-    if (PlayerManger::instance && PlayerManger::instance->player)
-        PlayerManger::instance->player->setPosition({0, 0, 0});
-    if (ConsoleManger::instance) ConsoleManger::instance->markStarted();
-    sd::Entity* parent = entity().parent();
-    sd::Entity* panel = parent ? parent->parent() : nullptr;
-    if (panel) {
-        if (auto* img = panel->getComponent<sd::ui::Image>())
-            Tweens::to(*panel, [img] { return img->color(); }, [img](sd::Color c) { img->setColor(c); },
-                       sd::Color::white(), 0.1f);
-        Tweens::scaleY(*panel, 0.0f, 0.4f).onComplete([] {
-            RunState::events().publish(TerminalFinished{});  // the run controller flies the ship in
-        });
-    } else {
-        RunState::events().publish(TerminalFinished{});
-    }
-    if (ConsoleManger::instance) ConsoleManger::instance->ShutSance();
+    if (host) host->buttonActed(*this);
 }
 
 void TermailButton::ChangeButtonText(const std::string& txt) {

@@ -3,7 +3,8 @@
 // their first tap and act from their second tap on: the data files open their pages and tell
 // the robot's reaction (their labels turn "（已读）"), the station's buttons inject the signal or
 // sweep the star map. Return goes back to the briefing; Start begins play (the ship's terminal)
-// or the warp (the station, once the signal is injected).
+// or the warp (the station, once the signal is injected). What changes the screen is the
+// host's to do (TerminalHost); without a host a tap only changes the button itself.
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@ class Button;
 class Image;
 class Text;
 }  // namespace sd::ui
+
+class TerminalHost;
 
 class TermailButton : public sd::Behaviour {
 public:
@@ -37,6 +40,7 @@ public:
     ButtonType buttonType = ButtonType::Choose;
     ButtonNo buttonNo = ButtonNo::Ct1;
     float time = 6.0f;  // seconds its page is typed over (a wipe always types over 6 s)
+    TerminalHost* host = nullptr;  // the console it sits on
 
     // Set at creation.
     std::string content;
@@ -55,5 +59,4 @@ private:
     void highlight(bool on);
     void choose();
     void act();
-    void startPressed();
 };

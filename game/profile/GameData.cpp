@@ -3,12 +3,18 @@
 #include <cstdio>
 
 #include "engine/core/Clock.h"
-#include "game/profile/SaveSystem.h"
 
 std::unique_ptr<GameData>& GameData::shared() {
     static std::unique_ptr<GameData> s;
     return s;
 }
+
+std::function<void()>& GameData::reloadFromFile() {
+    static std::function<void()> reload;
+    return reload;
+}
+
+void GameData::setReloadFromFile(std::function<void()> reload) { reloadFromFile() = std::move(reload); }
 
 GameData& GameData::Instance() {
     auto& s = shared();
@@ -31,7 +37,7 @@ std::string GameData::todayText() {
 
 bool GameData::verifyIsQiandao() {
     // The load replaces the shared record (this object may be the old one): read it afresh.
-    SaveSystem::Instance().Load_Game_Data();
+    if (const auto& reload = reloadFromFile()) reload();
     const std::string& stored = GameData::Instance().qiandaoDate;
     return !stored.empty() && stored == todayText();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Progress: tutorial flags, skins, installed modules, boxes, the leaderboard name and the date
 // of the last daily sign-in. One shared record, reached through Instance().
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -33,6 +34,10 @@ public:
     static void setGameData(GameData record);
     /// True when the player has signed in today (reloads the record from its file first).
     bool verifyIsQiandao();
+    /// How verifyIsQiandao reloads the record from its file: the save system installs its load
+    /// when it starts (the records sit below it and never call it themselves). Before that,
+    /// nothing was read yet and the check looks at the record as it is.
+    static void setReloadFromFile(std::function<void()> reload);
     /// Today's local date as "yyyy-MM-dd".
     static std::string todayText();
 
@@ -40,4 +45,5 @@ public:
 
 private:
     static std::unique_ptr<GameData>& shared();
+    static std::function<void()>& reloadFromFile();
 };

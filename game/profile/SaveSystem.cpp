@@ -52,6 +52,8 @@ SaveSystem::SaveSystem()
     store_.add(File{kMoudleListFile, true, "模块", fitsRecord<MoudleList>});
     store_.add(File{kItemListFile, true, "已有物品", fitsRecord<std::vector<int>>});
     store_.add(File{kPlayerPrefsFile, false, "玩家设置", fitsRecord<PlayerPrefs>});
+    // The daily sign-in check reads the progress record afresh from its file.
+    GameData::setReloadFromFile([this] { Load_Game_Data(); });
 }
 
 std::string SaveSystem::filePath(const char* name) const { return sd::DataFolder::text() + name; }

@@ -129,7 +129,10 @@ void buildChoices(sd::Entity& panel, ConsoleManger& console, UIManger& ui) {
                                           "开始任务", ButtonType::Start, ButtonNo::Ct1, 18);
     start.entity().setActive(false);
     all.push_back(&start);
-    for (TermailButton* b : all) b->buttons = all;
+    for (TermailButton* b : all) {
+        b->buttons = all;
+        b->host = &console;
+    }
 }
 
 void buildNameInput(sd::Entity& panel, ConsoleManger& console) {
@@ -213,7 +216,10 @@ void buildStation(sd::Entity& panel, ConsoleManger& console) {
     TermailButton& warp = terminalButton(in, "Ct4", RectSpec::at({1, 0}, {170, 40}, {-97, 36}), "跃迁",
                                          ButtonType::Start, ButtonNo::Ct4);
     group.push_back(&warp);
-    for (TermailButton* b : group) b->buttons = group;
+    for (TermailButton* b : group) {
+        b->buttons = group;
+        b->host = &console;
+    }
     sc.startGameButton = &warp;
     station.entity().setActive(false);
 }

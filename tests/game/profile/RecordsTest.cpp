@@ -63,4 +63,18 @@ TEST_F(RecordsTest, DailySignInCountsOncePerLocalDay) {
     EXPECT_EQ(GameData::Instance().qiandaoDate, "2026-12-23");
 }
 
+// The check believes the file, not the record in memory: the sign-in saved today counts even
+// when the shared record was changed since without a save, and a record in memory that was
+// never saved does not count.
+TEST_F(RecordsTest, DailySignInReadsTheSavedRecord) {
+    signIn();
+    GameData::Instance().qiandaoDate.clear();
+    EXPECT_TRUE(GameData::Instance().verifyIsQiandao());
+    EXPECT_EQ(GameData::Instance().qiandaoDate, "2026-12-22");  // the reload replaced the record
+
+    clock->set({2026, 12, 23, 10, 0, 0});
+    GameData::Instance().qiandaoDate = GameData::todayText();  // not saved
+    EXPECT_FALSE(GameData::Instance().verifyIsQiandao());
+}
+
 }  // namespace
