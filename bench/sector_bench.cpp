@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/support/ScriptedPilot.h"
+#include "tests/game_support/ScriptedPilot.h"
 #include "content/GameContent.h"
 #include "engine/core/Clock.h"
 #include "engine/core/FrameProfiler.h"
@@ -46,6 +46,7 @@
 namespace bench {
 
 using Phase = sd::FrameProfiler::Phase;
+using sd::test::ScriptedPilot;
 constexpr int kPhases = sd::FrameProfiler::kPhases;
 
 struct RunFigures {

@@ -32,6 +32,14 @@ float notNegative(const sd::JsonReader& r) {
     return v;
 }
 
+Muzzle parseMuzzle(const sd::JsonReader& r) {
+    const std::string name = r.asString();
+    if (name == "子弹发射点") return Muzzle::front;
+    if (name == "特殊子弹发射点") return Muzzle::special;
+    if (name == "子弹发射点尾部") return Muzzle::tail;
+    r.fail("unknown muzzle \"" + name + "\" (子弹发射点, 特殊子弹发射点 or 子弹发射点尾部)");
+}
+
 }  // namespace
 
 BulletType parseBulletType(const sd::JsonReader& value) {
@@ -129,9 +137,41 @@ ShipData parseShipData(const sd::JsonReader& root) {
     return d;
 }
 
+WeaponTable parseWeaponTable(const sd::JsonReader& root) {
+    const sd::JsonReader list = root["weapons"];
+    list.expectArray();
+    std::vector<Weapon> weapons;
+    for (const sd::JsonReader& e : list.elements()) {
+        Weapon w;
+        w.bulletType = parseBulletType(e["bulletType"]);
+        for (const Weapon& other : weapons)
+            if (other.bulletType == w.bulletType) e["bulletType"].fail("weapon listed twice");
+        const sd::JsonReader volley = e["volley"];
+        volley.expectArray();
+        if (volley.size() == 0) volley.fail("a volley needs at least one bullet");
+        for (const sd::JsonReader& b : volley.elements()) {
+            WeaponShot shot;
+            shot.muzzle = parseMuzzle(b["muzzle"]);
+            if (auto o = b.find("offset")) shot.offset = readVec(*o);
+            w.volley.push_back(shot);
+        }
+        if (auto i = e.find("autoInterval")) w.autoInterval = positive(*i);
+        if (auto c = e.find("cooldown")) w.cooldown = positive(*c);
+        if (auto l = e.find("log")) w.volleyLog = l->asString();
+        if (auto l = e.find("autoLog")) w.autoLog = l->asString();
+        weapons.push_back(std::move(w));
+    }
+    return WeaponTable(std::move(weapons));
+}
+
 const BulletData& bulletData() {
     static const BulletData data = parseBulletData(loadData("bullets.json"));
     return data;
+}
+
+const WeaponTable& weaponTable() {
+    static const WeaponTable table = parseWeaponTable(loadData("weapons.json"));
+    return table;
 }
 
 const ShipData& shipData() {

@@ -1,6 +1,7 @@
 #pragma once
 // The ship's designer values (content/data/ship.json) and the bullet kinds'
-// (content/data/bullets.json), read into plain records. Every bad value raises sd::JsonError
+// (content/data/bullets.json) and the weapon table (content/data/weapons.json), read into plain
+// records. Every bad value raises sd::JsonError
 // naming the file and the key path ("bullets.json: bulletTypeSprites[3].runSpeed: expected a
 // number"). Sprites are named by their art path and loaded by whoever builds the Entities.
 #include <array>
@@ -9,6 +10,7 @@
 
 #include "engine/core/Vec3.h"
 #include "game/ship/BulletType.h"
+#include "game/ship/WeaponTable.h"
 
 namespace sd {
 class JsonReader;
@@ -58,9 +60,15 @@ BulletType parseBulletType(const sd::JsonReader& value);
 BulletData parseBulletData(const sd::JsonReader& root);
 ShipData parseShipData(const sd::JsonReader& root);
 
+/// The weapon table: each weapon names its bullet kind once, its volley is not empty, each
+/// shot's muzzle is one of the ship's three and every interval is above 0.
+WeaponTable parseWeaponTable(const sd::JsonReader& root);
+
 /// content/data/bullets.json, read once per process.
 const BulletData& bulletData();
 /// content/data/ship.json, read once per process.
 const ShipData& shipData();
+/// content/data/weapons.json, read once per process.
+const WeaponTable& weaponTable();
 
 }  // namespace content

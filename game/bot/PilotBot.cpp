@@ -73,6 +73,10 @@ void PilotBot::update() {
     PlayerManger* pm = PlayerManger::instance;
     if (!gm || !pm || !pm->player) return;
     if (takeCard(dt)) return;
+    if (tutorial_.screens(dt)) {
+        stick({0, 0});
+        return;
+    }
     if (gm->isDead) {
         stick({0, 0});
         return;
@@ -217,8 +221,9 @@ void PilotBot::fly(float dt) {
     // signal is fetched before any warp (the kills can open one early), for its signal coins.
     EnemyMaveManger* waves = EnemyMaveManger::instance;
     SigalPoint* signal = SigalPoint::current();
-    const bool collecting = waves && waves->maveinfo.maveType == MaveType::Special && signal &&
-                            signal->entity().activeInHierarchy();
+    const bool collecting = ((waves && waves->maveinfo.maveType == MaveType::Special) ||
+                             TutorialPilot::tutorial()) &&
+                            signal && signal->entity().activeInHierarchy();
     // An open warp device: clear what guards it, then fly in. (A collection that has stood
     // still for a long while is given up for it.)
     EntityConstant* refs = EntityConstant::instance;
@@ -276,6 +281,11 @@ void PilotBot::fly(float dt) {
         }
     if (Entity* e = chooseTarget()) {
         fight(*e, dt);
+        return;
+    }
+    // Nothing to fight: where the tutorial leads, else wait for the next wave.
+    if (auto to = tutorial_.lead()) {
+        flyTo(*to, 0.0f);
         return;
     }
     stick({0, 0});

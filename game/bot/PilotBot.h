@@ -17,6 +17,7 @@
 #include "engine/core/Vec2.h"
 #include "engine/core/Vec3.h"
 #include "engine/scene/Behaviour.h"
+#include "game/bot/TutorialPilot.h"
 #include "game/upgrades/BuffType.h"
 
 class PilotBot : public sd::Behaviour {
@@ -49,6 +50,7 @@ public:
     int shotsFired = 0;
     int dodges = 0;
     bool touchedSignalEarly = false;
+    const TutorialPilot& tutorialSteps() const { return tutorial_; }
 
 private:
     void stick(sd::Vec2 v);
@@ -101,6 +103,7 @@ private:
     static constexpr float kCollectPatience = 25.0f;
     sd::Entity* nearestDrop(sd::Vec3 from, float within) const;
 
+    TutorialPilot tutorial_;
     sd::Vec2 stick_{};
     bool planning_ = false;  // stick() records the plan instead of sending it
     sd::Vec2 plan_{};

@@ -43,11 +43,13 @@ RunSummary::RunSummary() {
 
 RunSummary::Run& RunSummary::current() {
     const RunState* now = RunState::current();
-    if (runs_.empty() || now != run_) {
+    const int serial = now ? now->serial() : 0;
+    if (runs_.empty() || serial != run_) {
         runs_.push_back({});
-        run_ = now;
+        run_ = serial;
     }
     Run& r = runs_.back();
+    if (now && !now->isEndHelp) r.tutorial = true;
     // Coins are the run's own count, read whenever the run says something.
     if (now) r.coins = std::max(r.coins, now->partCoin);
     return r;
@@ -96,6 +98,7 @@ std::string RunSummary::toJson(std::uint64_t seed, long frames, const std::strin
         one["buffs"] = std::move(rb);
         one["died"] = r.died;
         one["revivals"] = r.revivals;
+        one["tutorial"] = r.tutorial;
         runs.push_back(std::move(one));
     }
     j["coins"] = coins;

@@ -23,6 +23,7 @@ public:
         std::vector<int> buffs;  // BuffType values, in the order installed
         bool died = false;
         int revivals = 0;
+        bool tutorial = false;  // the run was a new pilot's tutorial
     };
 
     RunSummary();
@@ -44,6 +45,6 @@ private:
     Run& current();
 
     std::vector<Run> runs_;
-    const RunState* run_ = nullptr;  // the run `runs_.back()` belongs to
+    int run_ = 0;  // RunState::serial of the run `runs_.back()` belongs to
     std::vector<RunEventChannel::Subscription> subs_;
 };

@@ -9,6 +9,7 @@ RunEventChannel& RunState::events() {
 
 void RunState::awake() {
     current_ = this;
+    serial_ = ++runsMade_;
 }
 
 void RunState::onDestroy() {

@@ -26,6 +26,9 @@ public:
 
     void awake() override;
     void onDestroy() override;
+    /// Counts the runs of this process from 1 (a run's controller may be made where the last
+    /// one's was, so its address does not tell two runs apart).
+    int serial() const { return serial_; }
 
     void stopGame();
     void continceGame();
@@ -59,5 +62,7 @@ public:
     static constexpr const char* kGameScene = "SampleScene";
 
 private:
+    int serial_ = 0;
+    static inline int runsMade_ = 0;
     static inline RunState* current_ = nullptr;
 };

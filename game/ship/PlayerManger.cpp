@@ -124,7 +124,7 @@ void PlayerManger::update() {
     const float dt = sd::Time::deltaTime();
     if (isAtt) {
         attTimer += dt;
-        if (attTimer > 0.4f) {
+        if (attTimer > attCooldown_) {
             attTimer = 0;
             isAtt = false;
         }

@@ -23,6 +23,7 @@
 #include "game/flow/RunEvents.h"
 #include "game/profile/PlayerSkin.h"
 #include "game/ship/BulletType.h"
+#include "game/ship/WeaponTable.h"
 
 namespace sd {
 class EntityTemplate;
@@ -117,30 +118,26 @@ public:
     /// The gauge's current reading, 0..1 (the widget's value when there is one).
     float xianzhiValue() const { return xianzhiValue_; }
 
-    // --- weapons
+    // --- weapons (the weapon table: content/data/weapons.json)
     void AttBullet();
     void openAutoBullet();
     void closeAutoBullet();
     void startAutoBullet() { isAutoBullet = true; }
     void changeBulletType(BulletType type) { playerBulletType = type; }
-    void playerBullet();
-    void playerSandanBullet();
-    void playerChongfengBullet();
-    void playerWeiDanBullet();
-    void playerRifleBullet();
-    void playerBoboBullet();
-    void playerBigBullet();
-    sd::Routine autoPlayerBullet();
-    sd::Routine AutoPlayerSandanBullet();
-    sd::Routine AutoPlayerChongfengBullet();
-    sd::Routine AutoPlayerWeiDanBullet();
-    sd::Routine StartAutoPlayerRifleBullet();
+    /// Fires one volley of `weapon` (nothing while its cool-down runs); each bullet takes the
+    /// kind in `playerBulletType` at that moment.
+    void volley(const Weapon& weapon);
+    /// The automatic routine: a volley of `weapon` at once and then every `autoInterval`
+    /// seconds. It keeps the weapon's pattern until stopped, whatever the kind becomes.
+    sd::Routine autoFire(Weapon weapon);
+    void setWeapons(WeaponTable table) { weapons_ = std::move(table); }
+    const WeaponTable& weapons() const { return weapons_; }
 
     // Fields, in the order the game's documents list them. "scene" marks designer values
     // set by the scene builder.
     sd::Entity* kaihuoEffect = nullptr;       // muzzle flash (scene)
     float EmenyTimer = 0;                     // seconds since the fight last changed
-    bool isAtt = false;                       // the big gun's cool-down runs
+    bool isAtt = false;                       // a weapon's cool-down runs (the big gun's)
     float attTimer = 0;                       // seconds of that cool-down
     float XianZhiTimer = 0;                   // seconds on the restriction gauge
     bool isDaoXianzhiTimer = false;           // the restriction is active and its gauge drains
@@ -191,7 +188,6 @@ public:
     sd::Entity* Gear = nullptr;       // escort gear (scene)
     sd::SpriteRenderer* playerSprite = nullptr;
     sd::RoutineHandle attRoutine;
-    int riflenum = 0;
     sd::Vec3 initScale{1, 1, 1};
     bool suo = false, suo2 = false;
     bool createOneEmeny = false, createOneyunshi = false;
@@ -223,6 +219,7 @@ private:
     void spawnCanying(std::optional<float> spd);
     void changeScale(sd::Vec3 to);
     void fire(sd::Entity* muzzle, sd::Vec3 offset);
+    sd::Entity* muzzle(Muzzle which) const;
     void startAuto(sd::Routine routine);
     void setXianzhiValue(float v);
     sd::Routine missAfterimages();
@@ -236,4 +233,6 @@ private:
     bool dashing_ = false;
     float speedBeforeDash_ = 0;
     bool frozen_ = false;
+    WeaponTable weapons_;
+    float attCooldown_ = 0;  // seconds of the cool-down that runs
 };

@@ -1,5 +1,6 @@
-// The ship's weapons: manual volleys, the automatic routines and the fire-mode switch.
-// Part of PlayerManger (see PlayerManger.h); kept apart because it is its own concern.
+// The ship's weapons: the volley, the automatic routine and the fire-mode switch, all read
+// from the weapon table. Part of PlayerManger (see PlayerManger.h); kept apart because it is
+// its own concern.
 #include "engine/core/Log.h"
 #include "engine/scene/Entity.h"
 #include "game/flow/PoolManger.h"
@@ -10,47 +11,15 @@
 using sd::Vec3;
 
 void PlayerManger::AttBullet() {
-    switch (playerBulletType) {
-        case BulletType::player:
-            if (!isAutoBullet) {
-                playerBullet();
-            } else {
-                startAuto(autoPlayerBullet());
-                sd::Log::write("开启的是这携程");
-            }
-            break;
-        case BulletType::player_sandan:
-            if (!isAutoBullet)
-                playerSandanBullet();
-            else
-                startAuto(AutoPlayerSandanBullet());
-            break;
-        case BulletType::player_chongfeng:
-            if (!isAutoBullet)
-                playerChongfengBullet();
-            else
-                startAuto(AutoPlayerChongfengBullet());
-            break;
-        case BulletType::player_weidan:
-            if (!isAutoBullet)
-                playerWeiDanBullet();
-            else
-                startAuto(AutoPlayerWeiDanBullet());
-            break;
-        // These fire one volley in either mode: switching automatic fire on fires them once.
-        case BulletType::player_rifle:
-            playerRifleBullet();
-            break;
-        case BulletType::player_bobo:
-            playerBoboBullet();
-            break;
-        case BulletType::player_big:
-            playerBigBullet();
-            break;
-        case BulletType::emeny:
-        case BulletType::emeny_paotai:
-            break;
+    const Weapon* weapon = weapons_.find(playerBulletType);
+    if (!weapon) return;  // the enemies' kinds: nothing to fire
+    if (!isAutoBullet || !weapon->autoInterval) {
+        // By hand; and in automatic mode a weapon without an interval fires its one volley.
+        volley(*weapon);
+        return;
     }
+    startAuto(autoFire(*weapon));
+    if (!weapon->autoLog.empty()) sd::Log::write(weapon->autoLog);
 }
 
 void PlayerManger::openAutoBullet() {
@@ -72,91 +41,40 @@ void PlayerManger::startAuto(sd::Routine routine) {
     attRoutine = startRoutine(std::move(routine));
 }
 
-void PlayerManger::fire(sd::Entity* muzzle, Vec3 offset) {
-    if (!bullet || !muzzle) return;
+sd::Entity* PlayerManger::muzzle(Muzzle which) const {
+    switch (which) {
+        case Muzzle::front:
+            return createBulletPoint;
+        case Muzzle::special:
+            return specialCreateBulletPoint;
+        case Muzzle::tail:
+            return createBulletWeibuPoint;
+    }
+    return nullptr;
+}
+
+void PlayerManger::fire(sd::Entity* from, Vec3 offset) {
+    if (!bullet || !from) return;
     sd::Entity* b = PoolManger::Release(bullet);
     auto* flight = b ? b->getComponent<BulletManger>() : nullptr;
-    if (flight) flight->startThis(*muzzle, offset, playerBulletType);
+    if (flight) flight->startThis(*from, offset, playerBulletType);
 }
 
-namespace {
-void shotSound(BulletType kind) {
-    if (AudioManger::instance) AudioManger::instance->playShot(kind);
-}
-}  // namespace
-
-void PlayerManger::playerBullet() {
-    fire(createBulletPoint, {});
-    shotSound(playerBulletType);
-}
-
-void PlayerManger::playerSandanBullet() {
-    fire(createBulletPoint, {0, -0.35f, 0});
-    fire(createBulletPoint, {-0.35f, 0, 0});
-    sd::Log::write("发射霰弹");
-    shotSound(playerBulletType);
-}
-
-void PlayerManger::playerChongfengBullet() {
-    fire(createBulletPoint, {});
-    shotSound(playerBulletType);
-}
-
-void PlayerManger::playerWeiDanBullet() {
-    fire(createBulletPoint, {1, 0, 0});
-    fire(createBulletWeibuPoint, {-1, 0, 0});  // backwards from the tail
-    shotSound(playerBulletType);
-}
-
-void PlayerManger::playerRifleBullet() {
-    fire(createBulletPoint, {});
-    shotSound(playerBulletType);
-}
-
-void PlayerManger::playerBoboBullet() {
-    fire(specialCreateBulletPoint, {1, 0, 0});
-    shotSound(playerBulletType);
-}
-
-void PlayerManger::playerBigBullet() {
-    if (isAtt) return;  // the 0.4 s cool-down of the frame routine
-    fire(specialCreateBulletPoint, {});
-    isAtt = true;
-    shotSound(playerBulletType);
-}
-
-sd::Routine PlayerManger::autoPlayerBullet() {
-    for (;;) {
-        playerBullet();
-        co_await sd::seconds(0.3f);
+void PlayerManger::volley(const Weapon& weapon) {
+    if (weapon.cooldown > 0 && isAtt) return;  // the frame routine clears the cool-down
+    for (const WeaponShot& shot : weapon.volley) fire(muzzle(shot.muzzle), shot.offset);
+    if (weapon.cooldown > 0) {
+        isAtt = true;
+        attCooldown_ = weapon.cooldown;
     }
+    if (!weapon.volleyLog.empty()) sd::Log::write(weapon.volleyLog);
+    if (AudioManger::instance) AudioManger::instance->playShot(playerBulletType);
 }
 
-sd::Routine PlayerManger::AutoPlayerSandanBullet() {
+sd::Routine PlayerManger::autoFire(Weapon weapon) {
+    const float interval = weapon.autoInterval.value_or(0.0f);
     for (;;) {
-        playerSandanBullet();
-        co_await sd::seconds(0.45f);
-    }
-}
-
-sd::Routine PlayerManger::AutoPlayerChongfengBullet() {
-    for (;;) {
-        playerChongfengBullet();
-        co_await sd::seconds(0.3f);
-    }
-}
-
-sd::Routine PlayerManger::AutoPlayerWeiDanBullet() {
-    for (;;) {
-        playerWeiDanBullet();
-        co_await sd::seconds(0.3f);
-    }
-}
-
-sd::Routine PlayerManger::StartAutoPlayerRifleBullet() {
-    for (;;) {
-        fire(createBulletPoint, {});
-        shotSound(playerBulletType);
-        co_await sd::seconds(0.3f);
+        volley(weapon);
+        co_await sd::seconds(interval);
     }
 }

@@ -172,6 +172,44 @@ TEST_F(ShipWeaponsTest, TheBigGunFiresAtMostOncePerCoolDown) {
     EXPECT_EQ(flightsStarted() - before, 2);
 }
 
+
+TEST_F(ShipWeaponsTest, TheWeaponTableAloneDecidesVolleysIntervalsAndCoolDowns) {
+    // A designer's table: the rifle fires three bullets from the tail every 0.25 s in
+    // automatic mode and cools down for 0.6 s; the standard gun is left out.
+    Weapon rifle;
+    rifle.bulletType = BulletType::player_rifle;
+    rifle.volley = {{Muzzle::tail, {}}, {Muzzle::tail, {}}, {Muzzle::tail, {}}};
+    rifle.autoInterval = 0.25f;
+    startRun();
+    pm().setWeapons(WeaponTable({rifle}));
+
+    pm().playerBulletType = BulletType::player;  // not in the table: nothing leaves
+    pm().AttBullet();
+    EXPECT_TRUE(flying().empty());
+
+    pm().playerBulletType = BulletType::player_rifle;
+    const int before = flightsStarted();
+    pm().openAutoBullet();  // 0, 0.25, 0.5, 0.75 s
+    ASSERT_EQ(flying().size(), 3u);
+    for (BulletManger* b : flying())
+        EXPECT_EQ(b->entity().position(), pm().createBulletWeibuPoint->position());
+    seconds(0.9f);
+    EXPECT_EQ(flightsStarted() - before, 12);
+    pm().closeAutoBullet();
+
+    rifle.autoInterval.reset();
+    rifle.cooldown = 0.6f;
+    pm().setWeapons(WeaponTable({rifle}));
+    PoolManger::ClearAll(pm().bullet);
+    const int byHand = flightsStarted();
+    pm().AttBullet();
+    seconds(0.5f);
+    pm().AttBullet();  // within its 0.6 s
+    EXPECT_EQ(flightsStarted() - byHand, 3);
+    seconds(0.2f);
+    pm().AttBullet();
+    EXPECT_EQ(flightsStarted() - byHand, 6);
+}
 TEST_F(ShipWeaponsTest, HeldBulletsStandStillWhileTheirLifetimesRun) {
     startRun();
     pm().AttBullet();

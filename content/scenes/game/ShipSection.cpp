@@ -63,6 +63,7 @@ void buildShipBody(GameSceneRefs& refs, const ShipData& data) {
     for (std::size_t i = 0; i < pm.skins.size(); ++i) pm.skins[i] = sd::Sprite::load(data.skins[i]);
     pm.hitShakeSeconds = data.hitShakeSeconds;
     pm.hitShakeQuake = data.hitShakeQuake;
+    pm.setWeapons(weaponTable());
     refs.camera->getComponent<CameraManger>()->player = &ship;
 }
 

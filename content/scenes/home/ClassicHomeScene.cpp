@@ -145,6 +145,7 @@ void buildClassicHomeScene(sd::Scene& scene) {
     home.backView = &hud::image(canvas, "backView", RectSpec::at({0, 0.5f}, {70, 560}, {0, 0}, {0, 0.5f}), kGreen).entity();
     home.loadingText = &hud::text(canvas, "loading", RectSpec::at({0.5f, 0.5f}, {400, 60}), "", 34, kBlack);
     addHomeMusic(scene);
+    addHomePilots(scene);
 }
 
 }  // namespace content

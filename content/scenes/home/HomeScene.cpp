@@ -234,6 +234,7 @@ void buildHomeScene(sd::Scene& scene) {
     home.rankUI = &buildRankView(canvas);
     buildPanels(canvas, desk, home);
     addHomeMusic(scene);
+    addHomePilots(scene);
 
     // The sign-in dialog.
     sd::Entity& sign = UiFactory::image(canvas, {"qiandaoView", RectSpec::at({0.5f, 0.5f}, {420, 200}),

@@ -143,4 +143,44 @@ TEST(ShipDataTest, BadShipDataNamesTheFileAndTheKey) {
     }
 }
 
+TEST(ShipDataTest, TheShippedWeaponTableFiresEveryPlayerKindAndNoEnemyKind) {
+    const WeaponTable& table = content::weaponTable();
+    for (BulletType k : {BulletType::player, BulletType::player_sandan,
+                         BulletType::player_chongfeng, BulletType::player_weidan,
+                         BulletType::player_rifle, BulletType::player_bobo, BulletType::player_big})
+        EXPECT_NE(table.find(k), nullptr) << static_cast<int>(k);
+    EXPECT_EQ(table.find(BulletType::emeny), nullptr);
+    EXPECT_EQ(table.find(BulletType::emeny_paotai), nullptr);
+}
+
+TEST(ShipDataTest, BadWeaponTablesNameTheFileAndTheKey) {
+    auto table = [](const std::string& weapons) { return R"({"weapons": [)" + weapons + "]}"; };
+    const BadCase cases[] = {
+        {"no volley", table(R"({"bulletType": "player"})"), "weapons.json: weapons[0].volley"},
+        {"an empty volley", table(R"({"bulletType": "player", "volley": []})"),
+         "weapons.json: weapons[0].volley: a volley needs at least one bullet"},
+        {"an unknown muzzle", table(R"({"bulletType": "player", "volley": [{"muzzle": "机头"}]})"),
+         "weapons.json: weapons[0].volley[0].muzzle: unknown muzzle \"机头\""},
+        {"a weapon twice",
+         table(R"({"bulletType": "player", "volley": [{"muzzle": "子弹发射点"}]},
+                  {"bulletType": "player", "volley": [{"muzzle": "子弹发射点"}]})"),
+         "weapons.json: weapons[1].bulletType: weapon listed twice"},
+        {"an interval of 0",
+         table(R"({"bulletType": "player", "volley": [{"muzzle": "子弹发射点"}], "autoInterval": 0})"),
+         "weapons.json: weapons[0].autoInterval: expected a number above 0"},
+        {"an offset of the wrong type",
+         table(R"({"bulletType": "player", "volley": [{"muzzle": "子弹发射点", "offset": "left"}]})"),
+         "weapons.json: weapons[0].volley[0].offset: expected an array"},
+    };
+    for (const BadCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            content::parseWeaponTable(sd::JsonReader::parseText(c.text, "weapons.json"));
+            ADD_FAILURE() << "accepted";
+        } catch (const sd::JsonError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
+}
+
 }  // namespace

@@ -1,4 +1,4 @@
-#include "bench/support/ScriptedPilot.h"
+#include "tests/game_support/ScriptedPilot.h"
 
 #include <algorithm>
 
@@ -14,26 +14,28 @@
 #include "engine/scene/EntityTemplate.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Time.h"
+#include "game/bot/PilotBot.h"
 #include "game/enemies/FSMabstract.h"
+#include "game/exploration/JumpSystem.h"
 #include "game/flow/EntityConstant.h"
-#include "game/run/GameManger.h"
 #include "game/flow/PoolManger.h"
+#include "game/flow/RunState.h"
 #include "game/hud/UIManger.h"
+#include "game/run/GameManger.h"
 #include "game/ship/BulletManger.h"
 #include "game/ship/PlayerManger.h"
 #include "game/upgrades/BuffCard.h"
+#include "game/waves/EnemyManger.h"
 #include "game/waves/EnemyMaveManger.h"
 
-namespace bench {
-namespace {
+namespace sd::test {
 
 using sd::Entity;
 using sd::Vec3;
 
-// The pilot's bullet: a cyan bolt flown by the bullets' behaviour.
 const sd::EntityTemplate& shipBulletTemplate() {
-    if (const auto* t = sd::TemplateRegistry::find("bench.shipBullet")) return *t;
-    return sd::TemplateRegistry::add("bench.shipBullet", [](sd::Scene& s) -> Entity& {
+    if (const auto* t = sd::TemplateRegistry::find("test.shipBullet")) return *t;
+    return sd::TemplateRegistry::add("test.shipBullet", [](sd::Scene& s) -> Entity& {
         Entity& e = s.createEntity("飞船子弹");
         e.setTag("bullet");
         e.setLayer(sd::PhysicsLayers::define("PlayerBullet"));
@@ -54,10 +56,9 @@ const sd::EntityTemplate& shipBulletTemplate() {
     });
 }
 
-}  // namespace
-
 ScriptedPilot::ScriptedPilot(sd::Scene& scene) : scene_(scene) {
-    ship_ = PlayerManger::instance->player;
+    PlayerManger& pm = *PlayerManger::instance;
+    ship_ = pm.player;
     ship_->setLayer(sd::PhysicsLayers::define("Player"));
     if (!ship_->getComponent<sd::SpriteRenderer>())
         ship_
@@ -65,65 +66,65 @@ ScriptedPilot::ScriptedPilot(sd::Scene& scene) : scene_(scene) {
                 sd::Sprite::loadFile(sd::AssetPaths::underRoot("samples/art/ship.svg")))
             .setSortingOrder(15);
     if (!ship_->getComponent<sd::RigidBody>()) {
-        ship_->addComponent<sd::RigidBody>().setFreezeRotation(true);
+        auto& body = ship_->addComponent<sd::RigidBody>();
+        body.setFreezeRotation(true);
         ship_->addComponent<sd::CircleCollider>(0.45f);
     }
     muzzle_ = ship_->findChild("子弹发射点");
     if (muzzle_) muzzle_->setLocalPosition({0, 0.6f, 0});
     bulletHolder_ = &scene.createEntity("试飞子弹");
+    bot_ = &scene.createEntity("试飞员").addComponent<PilotBot>();
+    bot_->setEnabled(false);
+    delivered_ = RunState::events().subscribe<SignalDelivered>(
+        RunListener::Tests, [this](const SignalDelivered&) { ++signals; });
 }
 
 void ScriptedPilot::step() {
     const float dt = sd::Time::deltaTime();
     PlayerManger& pm = *PlayerManger::instance;
-    pm.HP = pm.maxHP;
+    pm.HP = pm.maxHP;  // the pilot is here to fight sectors, not to die
     GameManger& gm = *GameManger::instance;
     EnemyMaveManger& waves = *EnemyMaveManger::instance;
     followCamera();
+    // The ship's refresh timer (its own per-frame step comes with the ship): 10 s without a
+    // hit on either side, and the wave is cleared and placed again. The timer is held 35 s
+    // after a goal until the level-up cards let it run again; this run collects no coins,
+    // so the pilot lets it run while a sector's goal is still open. It is what clears the
+    // stand-ins of the kinds not built yet (they never die).
     if (!waves.isfinish && (pm.EmenyTimer += dt) > 10.0f) {
         pm.EmenyTimer = 0;
         waves.ClearAndFlushMave();
+        ++refreshes;
     }
+    // A level-up holds the run with two cards: the pilot takes the first once it is in place.
     if (UIManger* hud = UIManger::instance;
         hud && hud->buffCard1 && hud->buffCard1->activeInHierarchy() && !hud->isClickBuffCard) {
-        if (auto* card = hud->buffCard1->getComponent<BuffCard>();
-            card && (cardWait_ += dt) > 0.8f) {
+        if (auto* card = hud->buffCard1->getComponent<BuffCard>(); card && (cardWait_ += dt) > 0.8f) {
             cardWait_ = 0;
             card->onPointerClick({});
             ++cards;
         }
     }
-    if (gm.isStopGame || warping_ > 0) {
-        warping_ -= dt;
-        return;
-    }
-    Entity* jump = EntityConstant::instance->jumpSystem;
-    if (jump->activeSelf()) {
-        if ((jumpWait_ += dt) > 1.5f) {
-            jumpWait_ = 0;
-            jump->setActive(false);
-            waves.clearAllMave();
-            ++jumps;
-            gm.StartNewGameScance();
-            warping_ = 1.6f;
-        }
-        return;
-    }
+    // A jump under way: count it once.
+    const bool jumping = JumpSystem::instance && JumpSystem::instance->isJumpSystem;
+    if (jumping && !jumping_) ++jumps;
+    jumping_ = jumping;
+    // The sector loop: an open warp device, a collection sector whose guards are down, the
+    // space walk. The bot flies it through the player's inputs.
+    const bool guardsDown = EnemyManger::instance && EnemyManger::instance->leaveEmeny <= 0;
+    const bool loop = EntityConstant::instance->jumpSystem->activeSelf() || jumping ||
+                      gm.nowGameSance != GameSance::SkySpace ||
+                      (waves.maveinfo.maveType == MaveType::Special && guardsDown && anySignalOut());
+    bot_->setEnabled(loop);
+    if (loop || gm.isStopGame) return;
     Entity* target = nearestEnemy();
-    if (!target) {
-        if (waves.maveinfo.maveType == MaveType::Special && (idle_ += dt) > 2.0f) {
-            idle_ = 0;
-            PoolManger::ClearAll(PoolType::SignalPoint);
-            waves.openJumpSystem();
-        }
-        return;
-    }
-    idle_ = 0;
+    if (!target) return;
     const Vec3 to = target->position() - ship_->position();
     const float d = to.length();
     const Vec3 dir = d > 1e-4f ? to / d : Vec3{0, 1, 0};
     ship_->setEulerAngles({0, 0, sd::math::angleOf({dir.x, dir.y}) - 90.0f});
-    const float move = std::clamp(d - 4.0f, -5.0f * dt, 5.0f * dt);
+    const float want = d - 4.0f;
+    const float move = std::clamp(want, -5.0f * dt, 5.0f * dt);
     ship_->setPosition(ship_->position() + dir * move);
     if ((cooldown_ -= dt) <= 0 && d < 9.0f) {
         cooldown_ = 0.22f;
@@ -136,6 +137,12 @@ void ScriptedPilot::followCamera() {
         const Vec3 p = ship_->position();
         cam->setPosition({p.x, p.y, cam->position().z});
     }
+}
+
+bool ScriptedPilot::anySignalOut() const {
+    for (Entity* e : scene_.findWithTag("signalPoint"))
+        if (e->activeInHierarchy()) return true;
+    return false;
 }
 
 Entity* ScriptedPilot::nearestEnemy() const {
@@ -156,9 +163,8 @@ void ScriptedPilot::fire() {
         if (!c->activeSelf()) b = c;
     if (!b) b = &shipBulletTemplate().instantiate(scene_, bulletHolder_);
     b->setActive(true);
-    b->getComponent<BulletManger>()->startThis(muzzle_ ? *muzzle_ : *ship_, {},
-                                               BulletType::player);
+    b->getComponent<BulletManger>()->startThis(muzzle_ ? *muzzle_ : *ship_, {}, BulletType::player);
     ++shots;
 }
 
-}  // namespace bench
+}  // namespace sd::test
