@@ -2,6 +2,7 @@
 
 #include "content/DataFiles.h"
 #include "content/templates/EnemyKit.h"
+#include "content/templates/EnemyTuning.h"
 #include "content/templates/FieldKit.h"
 #include "content/templates/Templates.h"
 #include "engine/nav/NavDestinationSetter.h"
@@ -99,6 +100,8 @@ sd::Entity& buildEnemy(sd::Scene& s, const EnemyDef& d, const EnemyArt& art) {
     EmenyAttribute* a = nullptr;
     sd::Entity& e = buildEnemyBody(s, d, art, a);
     auto& fsm = e.addComponent<FSM>();
+    fsm.setBaseTuning(enemyTunings().base);
+    fsm.setTuning(enemyTunings().fsm);
     fsm.attribute = a;
     EnemyStates::install(fsm);
     return e;
