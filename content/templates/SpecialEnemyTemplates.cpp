@@ -112,8 +112,7 @@ sd::Entity& buildFlash(sd::Scene& s, const FlashDef& d, const EnemyArt& art) {
     cue.setActive(false);
 
     auto& fsm = e.addComponent<FlashFSM>();
-    fsm.setBaseTuning(enemyTunings().base);
-    fsm.setTuning(enemyTunings().flash);
+    applyEnemyTuning(e);
     fsm.attribute = a;
     EnemyStates::install(fsm);
     fsm.flashSpeed = d.flashSpeed;
@@ -161,8 +160,7 @@ sd::Entity& buildBomber(sd::Scene& s, const BoomDef& d, const EnemyArt& art) {
     auto& circle = sense.addComponent<sd::CircleCollider>(d.triggerRadius * inv);
 
     auto& fsm = e.addComponent<BoomFSM>();
-    fsm.setBaseTuning(enemyTunings().base);
-    fsm.setTuning(enemyTunings().boom);
+    applyEnemyTuning(e);
     fsm.attribute = a;
     EnemyStates::install(fsm);
     fsm.boomXG = &sd::TemplateRegistry::get(kBlastTemplate);
@@ -211,8 +209,7 @@ sd::Entity& buildLaser(sd::Scene& s, const EnemyDef& d, const EnemyArt& art) {
     aim.setActive(false);
 
     auto& fsm = e.addComponent<RayLineFSM>();
-    fsm.setBaseTuning(enemyTunings().base);
-    fsm.setTuning(enemyTunings().rayLine);
+    applyEnemyTuning(e);
     fsm.attribute = a;
     EnemyStates::install(fsm);
     fsm.shexian = &beam;
@@ -229,8 +226,7 @@ sd::Entity& buildTurret(sd::Scene& s, const EnemyDef& d, const EnemyArt& art) {
     sd::Entity& e = buildEnemyBody(s, d, art, a);
     e.findChild("子弹发射点")->setLocalPosition({0, 0.95f, 0});
     auto& fsm = e.addComponent<RotateBatteryFSM>();
-    fsm.setBaseTuning(enemyTunings().base);
-    fsm.setTuning(enemyTunings().rotateBattery);
+    applyEnemyTuning(e);
     fsm.attribute = a;
     EnemyStates::install(fsm);
     fsm.shotSound = enemySounds().turretShot;
@@ -244,8 +240,7 @@ sd::Entity& buildSpread(sd::Scene& s, const EnemyDef& d, const EnemyArt& art) {
     EmenyAttribute* a = nullptr;
     sd::Entity& e = buildEnemyBody(s, d, art, a);
     auto& fsm = e.addComponent<FSM>();
-    fsm.setBaseTuning(enemyTunings().base);
-    fsm.setTuning(enemyTunings().fsm);
+    applyEnemyTuning(e);
     fsm.attribute = a;
     EnemyStates::install(fsm);
     return e;
