@@ -1,10 +1,12 @@
-// One place to register a kind: a kind declared in this test only (its data entry and its
-// behaviour, nothing else) gets its pool, spawns from a wave that names it and goes with a wave
-// clear; a kind that lacks something fails at load, naming what it lacks.
+// One place to register a kind: a pooled kind declared in this test only (its data entry and
+// its behaviour, nothing else) gets its pool, spawns from a wave that names it and goes with a
+// wave clear; a buff declared in this test only (its class and its row) is in the catalogue, on
+// the cards and in the icons; a kind that lacks something fails at load, naming what it lacks.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "content/BuffTable.h"
 #include "content/scenes/game/WaveTable.h"
 #include "content/templates/Templates.h"
 #include "engine/platform/JsonReader.h"
@@ -15,6 +17,9 @@
 #include "game/flow/Pool.h"
 #include "game/flow/PoolKinds.h"
 #include "game/flow/PoolManger.h"
+#include "game/upgrades/Buff.h"
+#include "game/upgrades/BuffKinds.h"
+#include "game/upgrades/BuffSystem.h"
 #include "game/waves/EnemyMaveManger.h"
 #include "tests/scene/EnemySceneTest.h"
 
@@ -130,6 +135,91 @@ TEST_F(KindRegistryTest, AKindThatLacksSomethingFailsAtLoadNamingIt) {
         PoolKinds::remove(kDrone);
         PoolKinds::remove(kHulk);
         PoolKinds::remove(kGhost);
+    }
+}
+
+// ---------------------------------------------------------------- buffs
+
+class TestBuff : public Buff {
+public:
+    void OnEnter() override { ++entered; }
+    static inline int entered = 0;
+};
+
+constexpr BuffType kTestBuff = static_cast<BuffType>(20);
+
+class BuffRegistryTest : public enemytest::EnemySceneTest {
+protected:
+    void SetUp() override {
+        EnemySceneTest::SetUp();
+        for (const auto& r : BuffKinds::table()) saved_.push_back(*r);
+    }
+    void TearDown() override {
+        BuffKinds::setTable(saved_);
+        BuffKinds::removeClass("TestBuff");
+        EnemySceneTest::TearDown();
+    }
+    std::vector<BuffRow> saved_;
+};
+
+TEST_F(BuffRegistryTest, ABuffIsItsClassAndOneRow) {
+    BuffKinds::addClass("TestBuff", [] { return std::unique_ptr<Buff>(new TestBuff); });
+    std::vector<BuffRow> rows = saved_;
+    rows.push_back({kTestBuff, "TestBuff", "TestBuff", "试验 EXE", "只在测试里", 17, "buffs/05_shield.svg", true});
+    BuffKinds::setTable(rows);
+    startRun();
+
+    BuffSystem& system = *BuffSystem::instance;
+    ASSERT_EQ(system.buffDic.count(kTestBuff), 1u);
+    Buff& mine = *system.buffDic.at(kTestBuff);
+    EXPECT_EQ(mine.title(), "试验 EXE");
+    EXPECT_EQ(mine.content(), "只在测试里");
+    EXPECT_EQ(mine.icon_idx(), 17);
+    EXPECT_NE(system.icon(17), nullptr);  // its icon is drawn on its card
+    ASSERT_EQ(system.buffsList.back()->type(), kTestBuff);
+
+    // Offered on cards like the others; the row that says never is never offered.
+    int mineDrawn = 0;
+    for (int i = 0; i < 20 * 40; ++i) {
+        Buff* b = system.getCard();
+        ASSERT_NE(b, nullptr);
+        EXPECT_NE(b->type(), BuffType::Gun_Weapon_big);
+        if (b->type() == kTestBuff) ++mineDrawn;
+    }
+    EXPECT_GT(mineDrawn, 0);
+
+    const int before = TestBuff::entered;
+    system.addBuff(system.buffsList.back().get());
+    EXPECT_EQ(TestBuff::entered, before + 1);
+    EXPECT_TRUE(system.verifyPlayerExist(kTestBuff));
+}
+
+TEST_F(BuffRegistryTest, ABrokenRowFailsAtLoadNamingIt) {
+    const std::string good = R"({"kind": "A", "type": 30, "class": "Shield", "title": "t", "content": "c",
+                                 "icon_idx": 5, "icon": "buffs/05_shield.svg", "drawn": true})";
+    const struct {
+        std::string second;
+        const char* message;
+    } cases[] = {
+        {R"({"kind": "B", "type": 31, "class": "Nobody", "title": "t", "content": "c", "icon_idx": 1,
+             "icon": "buffs/01_small_heal.svg", "drawn": true})",
+         "buffs.json: buffs[1].class: no buff class registered under this name"},
+        {R"({"kind": "B", "type": 30, "class": "Shield", "title": "t", "content": "c", "icon_idx": 1,
+             "icon": "buffs/01_small_heal.svg", "drawn": true})",
+         "buffs.json: buffs[1].type: a number another row has"},
+        {R"({"kind": "B", "type": 31, "class": "Shield", "title": "t", "content": "c", "icon_idx": 5,
+             "icon": "buffs/01_small_heal.svg", "drawn": true})",
+         "buffs.json: buffs[1].icon: icon 5 is buffs/05_shield.svg in an earlier row"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        std::string error;
+        try {
+            content::readBuffTable(sd::JsonReader::parseText(R"({"buffs": [)" + good + "," + c.second + "]}", "buffs.json"));
+        } catch (const std::exception& e) {
+            error = e.what();
+        }
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
     }
 }
 
