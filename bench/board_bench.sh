@@ -226,7 +226,7 @@ for r in $(seq 1 "$RUNS"); do
     [[ "$t" == nginx ]] && round_nginx=$rps
     RATIO[$t]+="$(awk -v a="$rps" -v b="$round_nginx" 'BEGIN {print a / b}') "
     [[ "$t" == nginx-lookup ]] && round_lookup=$rps
-    RATIO_SCRIPTED[$t]+="$(awk -v a="$rps" -v b="$round_lookup" 'BEGIN {print a / b}') "
+    [[ "$t" != nginx ]] && RATIO_SCRIPTED[$t]+="$(awk -v a="$rps" -v b="$round_lookup" 'BEGIN {print a / b}') "
   done
 done
 med() { tr ' ' '\n' <<<"$1" | grep . | median; }
