@@ -85,6 +85,7 @@ public:
 
 private:
     friend class HttpClient;
+    friend class HttpTape;
     explicit HttpRequest(std::shared_ptr<detail::HttpAsyncState> s) : state_(std::move(s)) {}
     std::shared_ptr<detail::HttpAsyncState> state_;
 };

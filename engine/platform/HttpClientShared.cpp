@@ -3,6 +3,7 @@
 // worker threads) or the browser's (web/HttpClientWeb.cpp: the page's XMLHttpRequest).
 #include "engine/core/TextEscape.h"
 #include "engine/platform/HttpClient.h"
+#include "engine/platform/HttpTape.h"
 #include "engine/platform/detail/HttpAsyncState.h"
 
 namespace sd {
@@ -40,12 +41,14 @@ const HttpResult* HttpRequest::result() const {
 
 HttpRequest HttpClient::getAsync(std::string url, std::function<void(const HttpResult&)> onDone,
                                  HttpOptions options) {
+    if (auto taped = HttpTape::start(false, url, onDone)) return std::move(*taped);
     return startAsync(false, std::move(url), {}, std::move(onDone), std::move(options));
 }
 
 HttpRequest HttpClient::postFormAsync(std::string url, const FormFields& fields,
                                       std::function<void(const HttpResult&)> onDone,
                                       HttpOptions options) {
+    if (auto taped = HttpTape::start(true, url, onDone)) return std::move(*taped);
     return startAsync(true, std::move(url), formEncode(fields), std::move(onDone),
                       std::move(options));
 }

@@ -6,7 +6,9 @@
 
 #include "engine/input/Key.h"
 #include "engine/platform/Base64.h"
+#include "engine/platform/Cipher.h"
 #include "engine/platform/Json.h"
+#include "engine/platform/Settings.h"
 
 using sd::InputEvent;
 using sd::InputEventType;
@@ -216,8 +218,32 @@ void readBodyLine(const Json& j, ReplayFile& r, long& lastFrame) {
         r.hashes[frame] = f.text("hash");
     } else if (j.contains("video")) {
         r.video.push_back({frame, f.text("video"), f.text("placement")});
+    } else if (j.contains("http")) {
+        ReplayHttpAnswer a;
+        a.frame = frame;
+        a.answer.request = f.integer("http");
+        if (a.answer.request < 1) throw std::runtime_error("http: expected a request number from 1");
+        const std::string& method = f.text("method");
+        if (method != "GET" && method != "POST")
+            throw std::runtime_error("method: expected \"GET\" or \"POST\"");
+        a.answer.post = method == "POST";
+        a.answer.path = f.text("path");
+        const long status = f.integer("status");
+        if (status < 0 || status > 999) throw std::runtime_error("status: out of range");
+        a.answer.result.status = static_cast<int>(status);
+        a.answer.result.ok = f.flag("ok", false);
+        if (j.contains("error")) a.answer.result.error = f.text("error");
+        if (j.contains("body")) {
+            auto body =
+                sd::Cipher::decryptFromBase64(f.text("body"), sd::Settings::current().saveKey);
+            if (!body)
+                throw std::runtime_error("body: does not decipher with the settings' save key (" +
+                                         body.error() + ")");
+            a.answer.result.body = std::move(*body);
+        }
+        r.http.push_back(std::move(a));
     } else {
-        throw std::runtime_error("expected \"in\", \"hash\", \"video\" or \"end\"");
+        throw std::runtime_error("expected \"in\", \"hash\", \"video\", \"http\" or \"end\"");
     }
 }
 
@@ -289,6 +315,24 @@ std::string ReplayFile::videoLine(const ReplayVideoEvent& e) {
     j["f"] = e.frame;
     j["video"] = e.type;
     j["placement"] = e.placement;
+    return j.dump();
+}
+
+std::string ReplayFile::httpLine(const ReplayHttpAnswer& a) {
+    Json j = Json::object();
+    j["f"] = a.frame;
+    j["http"] = a.answer.request;
+    j["method"] = a.answer.post ? "POST" : "GET";
+    j["path"] = a.answer.path;
+    j["status"] = a.answer.result.status;
+    j["ok"] = a.answer.result.ok;
+    if (!a.answer.result.error.empty()) j["error"] = a.answer.result.error;
+    if (!a.answer.result.body.empty()) {
+        auto body =
+            sd::Cipher::encryptToBase64(a.answer.result.body, sd::Settings::current().saveKey);
+        if (!body) throw std::runtime_error("cannot encipher an HTTP answer: " + body.error());
+        j["body"] = std::move(*body);
+    }
     return j.dump();
 }
 

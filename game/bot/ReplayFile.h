@@ -8,10 +8,17 @@
 //   {"f":5,"in":[{"t":"stick","x":0.5,"y":-1.0}]}        input applied at the start of frame 5
 //   {"f":60,"hash":"…"}                                   the state after 60 frames (1 s)
 //   {"f":930,"video":"reward","placement":"…"}            a rewarded-video event in frame 930
+//   {"f":1380,"http":2,"method":"POST","path":"/morvu/setname","status":200,"ok":true,
+//    "body":"…"}  (left out when empty)                  the answer to the session's 2nd
+//                                                         HTTP request, delivered in frame 1380
 //   {"end":3600,"hash":"…"}                               frames run, the final state
 //
 // The saves are the profile files as they were on disk when the recording began (their bytes
 // in Base64, still enciphered), so the replay starts from the same profile without touching the player's.
+// An HTTP answer's body is enciphered the same way (with the settings' save key): a name
+// registration's answer carries the pilot's upload token. A failure ("error", status 0 when
+// no answer came) is an answer too. Files from before HTTP answers were recorded have none
+// and still play.
 // Frame numbers count simulated frames from 1; input of frame f is applied when frame f
 // begins, a hash at f is taken after f frames.
 #include <cstdint>
@@ -21,12 +28,18 @@
 #include <vector>
 
 #include "engine/input/InputEvent.h"
+#include "engine/platform/HttpTape.h"
 
 struct ReplayVideoEvent {
     long frame = 0;
     std::string type;  // RewardedVideoEvent::name: "reward", "closed", ...
     std::string placement;
     bool operator==(const ReplayVideoEvent&) const = default;
+};
+
+struct ReplayHttpAnswer {
+    long frame = 0;
+    sd::HttpTapeEntry answer;
 };
 
 class ReplayFile {
@@ -48,6 +61,7 @@ public:
     std::map<long, std::vector<sd::InputEvent>> input;  // frame -> its events
     std::map<long, std::string> hashes;                 // frame -> StateHash::hex
     std::vector<ReplayVideoEvent> video;
+    std::vector<ReplayHttpAnswer> http;  // in the order they were delivered
     long endFrame = -1;  // -1: the recording was cut off
     std::string endHash;
 
@@ -59,5 +73,7 @@ public:
     static std::string inputLine(long frame, const std::vector<sd::InputEvent>& events);
     static std::string hashLine(long frame, const std::string& hash);
     static std::string videoLine(const ReplayVideoEvent& e);
+    /// Throws std::runtime_error when the save key cannot encipher.
+    static std::string httpLine(const ReplayHttpAnswer& a);
     static std::string endLine(long frame, const std::string& hash);
 };

@@ -5,6 +5,8 @@
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/platform/HttpTape.h"
+#include "engine/platform/MainThread.h"
 #include "engine/platform/RewardedVideo.h"
 #include "engine/scene/SceneManager.h"
 #include "game/bot/BuildId.h"
@@ -22,6 +24,7 @@ std::string at(long frame) {
 ReplayPlayer::ReplayPlayer(std::string path, ReplayFile file)
     : path_(std::move(path)), file_(std::move(file)) {
     sd::Input::setFrameHook([this](std::vector<sd::InputEvent>& events) { onFrame(events); });
+    sd::HttpTape::replay();
     video_ = sd::RewardedVideo::provider().listen([this](const sd::RewardedVideoEvent& e) {
         if (outcome_ != Outcome::Playing) return;
         const ReplayVideoEvent got{frames_, sd::RewardedVideoEvent::name(e.type), e.placementId};
@@ -40,6 +43,7 @@ ReplayPlayer::ReplayPlayer(std::string path, ReplayFile file)
 ReplayPlayer::~ReplayPlayer() {
     sd::Input::setFrameHook({});
     video_ = {};
+    if (sd::HttpTape::replaying()) sd::HttpTape::stop();
 }
 
 std::optional<std::string> ReplayPlayer::refusal(const ReplayFile& file, const std::string& path) {
@@ -58,6 +62,7 @@ long ReplayPlayer::framesToRun() const {
     if (!file_.input.empty()) last = std::max(last, file_.input.rbegin()->first);
     if (!file_.hashes.empty()) last = std::max(last, file_.hashes.rbegin()->first);
     if (!file_.video.empty()) last = std::max(last, file_.video.back().frame);
+    if (!file_.http.empty()) last = std::max(last, file_.http.back().frame);
     return last;
 }
 
@@ -82,11 +87,22 @@ void ReplayPlayer::onFrame(std::vector<sd::InputEvent>& events) {
     ++frames_;
     if (outcome_ != Outcome::Playing) return;
     if (auto in = file_.input.find(frames_); in != file_.input.end()) events = in->second;
+    // This frame's answers reach the game where the recording's did: at the frame's drain of
+    // the main thread's queue, in the recorded order.
+    for (; nextHttp_ < file_.http.size() && file_.http[nextHttp_].frame <= frames_; ++nextHttp_) {
+        sd::MainThread::post([this, a = file_.http[nextHttp_]] {
+            if (outcome_ != Outcome::Playing) return;
+            if (auto why = sd::HttpTape::deliver(a.answer))
+                differs("the HTTP answer recorded at " + at(a.frame) + ": " + *why);
+        });
+    }
 }
 
 void ReplayPlayer::finish() {
     sd::Input::setFrameHook({});
     video_ = {};
+    // Requests still waiting stay unanswered, as in the recording; nothing goes out after.
+    sd::HttpTape::stop();
     if (outcome_ != Outcome::Playing) return;
     const long want = framesToRun();
     if (frames_ < want) {
@@ -111,6 +127,11 @@ void ReplayPlayer::finish() {
         const ReplayVideoEvent& want = file_.video[nextVideo_];
         differs("the rewarded video: recorded \"" + want.type + "\" at " + at(want.frame) +
                 " did not happen");
+        return;
+    }
+    if (nextHttp_ < file_.http.size()) {
+        differs("the HTTP answer recorded at " + at(file_.http[nextHttp_].frame) +
+                ", which was not delivered");
         return;
     }
     outcome_ = Outcome::Same;

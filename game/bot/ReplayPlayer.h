@@ -2,6 +2,8 @@
 // Plays a replay file back: every frame's live input is replaced by the recorded input of that
 // frame, and the state hash is compared with the recorded one every second. At the first
 // hash (or rewarded-video event) that differs it says where, and asks the application to stop.
+// The network stays off while it plays: the recorded HTTP answers are handed to the game's
+// requests at the frames they were delivered in, in the same order.
 //
 //   ReplayFile file = ReplayFile::read(path);            // throws on a bad file
 //   if (auto why = ReplayPlayer::refusal(file)) ...      // another build: say so, don't play
@@ -55,6 +57,7 @@ private:
     ReplayFile file_;
     long frames_ = 0;  // frames begun
     std::size_t nextVideo_ = 0;
+    std::size_t nextHttp_ = 0;
     Outcome outcome_ = Outcome::Playing;
     std::string message_;
     sd::Subscription video_;

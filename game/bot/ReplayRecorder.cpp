@@ -5,6 +5,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/HttpTape.h"
 #include "engine/platform/RewardedVideo.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/SceneManager.h"
@@ -22,11 +23,17 @@ ReplayRecorder::ReplayRecorder(std::string path, const ReplayFile& header)
         out_ << ReplayFile::videoLine({frames_, sd::RewardedVideoEvent::name(e.type), e.placementId})
              << '\n';
     });
+    // Every HTTP answer the game gets, with the frame whose start delivers it: a replay runs
+    // offline and hands the same answers over at the same frames.
+    sd::HttpTape::record([this](const sd::HttpTapeEntry& e) {
+        out_ << ReplayFile::httpLine({frames_, e}) << '\n';
+    });
 }
 
 ReplayRecorder::~ReplayRecorder() {
     sd::Input::setFrameHook({});
     video_ = {};
+    if (!finished_) sd::HttpTape::stop();
 }
 
 void ReplayRecorder::onFrame(std::vector<sd::InputEvent>& events) {
@@ -55,6 +62,7 @@ void ReplayRecorder::finish() {
     out_.flush();
     sd::Input::setFrameHook({});
     video_ = {};
+    sd::HttpTape::stop();
 }
 
 std::vector<std::pair<std::string, std::string>> ReplayRecorder::snapshotSaves(

@@ -1,7 +1,7 @@
 #pragma once
 // Writes a replay file while the session plays (see ReplayFile.h for the format): the header at
 // the first frame, then every simulated frame's input as it is applied, a state hash every second, the
-// rewarded-video events, and at the end the frame count and the final hash. Lines are flushed
+// rewarded-video events and the HTTP answers, and at the end the frame count and the final hash. Lines are flushed
 // every second, so a session that crashes leaves a file that plays up to its last second.
 //
 //   ReplayFile header;  // build, seed, scene, window, clock, bot, saves
