@@ -14,6 +14,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Ui.h"
 #include "game/extras/PlayerSetView.h"
+#include "game/flow/DailySector.h"
 #include "game/home/NewMainMenuView.h"
 #include "game/leaderboard/RankManager.h"
 #include "game/leaderboard/RankUI.h"
@@ -111,6 +112,7 @@ void addHomeMusic(sd::Scene& scene) {
 // the position and profile texts typed in the middle, the wallet and the entropy on the right,
 // the robot's line on top, the start button at the bottom, and the panels over it all.
 void buildHomeScene(sd::Scene& scene) {
+    DailySector::disarm();  // every run is an ordinary one until the daily button says otherwise
     // The screen the player chose; the rest of the profile is read by the screen itself.
     SaveSystem::Instance().Load_Player_Prefs();
     if (PlayerPrefs::Instance().classicHome) {
