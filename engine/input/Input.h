@@ -1,6 +1,7 @@
 #pragma once
 // The input state of the current simulated frame: keyboard, pointers (mouse and touches),
-// wheel, text entry with IME composition, and an optional gamepad (left stick, two buttons).
+// wheel, text entry with IME composition, and an optional gamepad (left stick, the four face
+// buttons, Back and Start).
 //
 // Events (from SDL or from InputInjector) are queued as they arrive and applied together when
 // the application calls detail::beginInputFrame() at the start of each simulated frame, so
@@ -63,8 +64,10 @@ public:
     // --- gamepad (optional; zero when none is connected)
     /// Left stick, each axis -1..1 with +y up, after a small dead zone.
     static Vec2 gamepadStick();
-    /// The face buttons: 0 (south / A), 1 (east / B), 2 (west / X), 3 (north / Y).
-    static constexpr int kGamepadButtons = 4;
+    /// The buttons: the four face buttons 0 (south / A), 1 (east / B), 2 (west / X), 3 (north
+    /// / Y), then Back (4, "View" / "Select") and Start (5, "Menu" / "Options").
+    static constexpr int kPadA = 0, kPadB = 1, kPadX = 2, kPadY = 3, kPadBack = 4, kPadStart = 5;
+    static constexpr int kGamepadButtons = 6;
     static bool gamepadButton(int button);
     static bool gamepadButtonDown(int button);
 

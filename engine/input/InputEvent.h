@@ -23,7 +23,7 @@ enum class InputEventType {
     TextCommit,       // text (UTF-8, committed characters)
     TextComposition,  // text (UTF-8, the IME's uncommitted string; empty ends it), cursor
     GamepadStick,     // stick (left stick, -1..1, +y up: pushed away from the player)
-    GamepadButton,    // button (0 = south/A, 1 = east/B, 2 = west/X, 3 = north/Y), down
+    GamepadButton,    // button (0 = A, 1 = B, 2 = X, 3 = Y, 4 = Back, 5 = Start: Input::kPad...), down
 };
 
 struct InputEvent {

@@ -142,6 +142,18 @@ void queueStick() {
     Input::enqueue(std::move(e));
 }
 
+int padButton(Uint8 sdlButton) {
+    switch (sdlButton) {
+        case SDL_CONTROLLER_BUTTON_A: return Input::kPadA;
+        case SDL_CONTROLLER_BUTTON_B: return Input::kPadB;
+        case SDL_CONTROLLER_BUTTON_X: return Input::kPadX;
+        case SDL_CONTROLLER_BUTTON_Y: return Input::kPadY;
+        case SDL_CONTROLLER_BUTTON_BACK: return Input::kPadBack;
+        case SDL_CONTROLLER_BUTTON_START: return Input::kPadStart;
+        default: return -1;
+    }
+}
+
 void releaseEverything() {
     for (int k = 1; k < kKeyCount; ++k)
         if (Input::getKey(static_cast<Key>(k))) {
@@ -155,6 +167,14 @@ void releaseEverything() {
     bridge().fingers.clear();
     if (bridge().mouseDown) queuePointer(InputEventType::PointerCancel, 0, {});
     bridge().mouseDown = false;
+    for (int b = 0; b < Input::kGamepadButtons; ++b)
+        if (Input::gamepadButton(b)) {
+            InputEvent e;
+            e.type = InputEventType::GamepadButton;
+            e.button = b;
+            e.down = false;
+            Input::enqueue(std::move(e));
+        }
 }
 
 }  // namespace
@@ -261,11 +281,7 @@ void handleSdlEvent(const SDL_Event& ev) {
             break;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP: {
-            int button = -1;
-            if (ev.cbutton.button == SDL_CONTROLLER_BUTTON_A) button = 0;
-            if (ev.cbutton.button == SDL_CONTROLLER_BUTTON_B) button = 1;
-            if (ev.cbutton.button == SDL_CONTROLLER_BUTTON_X) button = 2;
-            if (ev.cbutton.button == SDL_CONTROLLER_BUTTON_Y) button = 3;
+            const int button = padButton(ev.cbutton.button);
             if (button < 0) break;
             InputEvent e;
             e.type = InputEventType::GamepadButton;

@@ -104,20 +104,14 @@ void NewMainMenuView::start() {
             if (helpPanel) helpPanel->setActive(false);
             if (box) box->showBoxPanel();
         });
-    if (addJitiButton)
-        addJitiButton->onClick().addListener([this] {
-            setChooseButton(addJitiButton);
-            showAddPanel(true);
-        });
-    if (addPanelClose) addPanelClose->onClick().addListener([this] { showAddPanel(false); });
+    if (jiKuButton) jiKuButton->onClick().addListener([this] { openHangar("change"); });
+    if (changeJitiButton) changeJitiButton->onClick().addListener([this] { openHangar("change"); });
+    if (addJitiButton) addJitiButton->onClick().addListener([this] { openHangar("add"); });
+    if (addPanelClose) addPanelClose->onClick().addListener([this] { closeHangar(); });
+    if (changePanelClose) changePanelClose->onClick().addListener([this] { closeHangar(); });
     if (addPanel) addPanel->setActive(false);
-    if (changeJitiButton)
-        changeJitiButton->onClick().addListener([this] {
-            setChooseButton(changeJitiButton);
-            showChangePanel(true);
-        });
-    if (changePanelClose) changePanelClose->onClick().addListener([this] { showChangePanel(false); });
     if (changePanel) changePanel->setActive(false);
+    if (jiKuButtonPanel) jiKuButtonPanel->setActive(false);
     if (initPanel) initPanel->setActive(false);
     if (deskTopButton)
         deskTopButton->onClick().addListener([this] {
@@ -275,18 +269,26 @@ void NewMainMenuView::changePingMu(const std::string& view) {
             showAiTobotText("世界排行榜", 0.2f);
             if (addPanel) addPanel->setActive(false);
             if (changePanel) changePanel->setActive(false);
+            if (jiKuButtonPanel) jiKuButtonPanel->setActive(false);
             if (pingmuSetPanel) pingmuSetPanel->setActive(false);
-        } else if (view == "add") {
-            if (rankUI && rankUI->isOpen()) rankUI->CloseUI();
-            showAiTobotText("强化机体", 0.2f);
-            if (addPanel) addPanel->setActive(true);
+        } else if (view == "change" || view == "add") {
+            const bool change = view == "change";
+            if (rankUI && rankUI->isOpen()) {
+                rankUI->onClosed = nullptr;
+                rankUI->CloseUI();
+                rankUI->onClosed = [this] { initHome(); };
+            }
+            showAiTobotText(change ? "切换机体" : "强化机体", 0.2f);
+            if (changePanel) changePanel->setActive(change);
+            if (addPanel) addPanel->setActive(!change);
             if (pingmuSetPanel) pingmuSetPanel->setActive(false);
-            if (changePanel) changePanel->setActive(false);
+            markHangar(view);
             closeDeskIcons();
         } else if (view == "pingmuSet") {
             clearHomeText();
             if (changePanel) changePanel->setActive(false);
             if (addPanel) addPanel->setActive(false);
+            if (jiKuButtonPanel) jiKuButtonPanel->setActive(false);
             if (rankUI && rankUI->isOpen()) {
                 rankUI->onClosed = nullptr;
                 rankUI->CloseUI();
@@ -298,6 +300,7 @@ void NewMainMenuView::changePingMu(const std::string& view) {
             initHome();
             if (addPanel) addPanel->setActive(false);
             if (changePanel) changePanel->setActive(false);
+            if (jiKuButtonPanel) jiKuButtonPanel->setActive(false);
             if (pingmuSetPanel) pingmuSetPanel->setActive(false);
             if (rankUI && rankUI->isOpen()) {
                 rankUI->onClosed = nullptr;  // closing it here must not switch again
@@ -338,8 +341,8 @@ void NewMainMenuView::writeStatus() {
 bool NewMainMenuView::panelOpen() const {
     const bool boxOpen = box && box->panel && box->panel->activeInHierarchy();
     auto open = [](const sd::Entity* p) { return p && p->activeInHierarchy(); };
-    return boxOpen || open(addPanel) || open(changePanel) || open(initPanel) || open(qiandaoView) ||
-           open(pingmuSetPanel);
+    return boxOpen || open(addPanel) || open(changePanel) || open(jiKuButtonPanel) || open(initPanel) ||
+           open(qiandaoView) || open(pingmuSetPanel);
 }
 
 void NewMainMenuView::homeStyleChanged(bool classic) {
@@ -377,22 +380,25 @@ void NewMainMenuView::update() {
         else if (Input::getKeyDown(Key::Enter) || Input::gamepadButtonDown(0)) qiandao();
         return;
     }
-    if (addPanel && addPanel->activeInHierarchy() && back) {
-        showAddPanel(false);
-        return;
-    }
-    if (changePanel && changePanel->activeInHierarchy() && back) {
-        showChangePanel(false);
-        return;
+    if (hangarOpen()) {
+        if (switching_) return;
+        if (back)
+            closeHangar();
+        else if (Input::getKeyDown(Key::Tab) || Input::gamepadButtonDown(Input::kPadY))
+            openHangar(addPanel && addPanel->activeInHierarchy() ? "change" : "add");
+        return;  // the hangar's view has the other keys
     }
     if (rankUI && rankUI->isOpen()) return;  // the leaderboard has the keys
     if (panelOpen()) return;                  // so has an open panel
     if (switching_) return;
-    if (Input::getKeyDown(Key::Tab) || Input::getKeyDown(Key::Down)) {
+    const float stick = Input::gamepadStick().y;
+    const bool stickStep = std::abs(stick) > 0.6f && !stickHeld_;
+    stickHeld_ = std::abs(stick) > 0.6f;
+    if (Input::getKeyDown(Key::Tab) || Input::getKeyDown(Key::Down) || (stickStep && stick < 0)) {
         moveFocus(1);
         return;
     }
-    if (Input::getKeyDown(Key::Up)) {
+    if (Input::getKeyDown(Key::Up) || (stickStep && stick > 0)) {
         moveFocus(-1);
         return;
     }
@@ -407,9 +413,9 @@ void NewMainMenuView::update() {
     else if (Input::getKeyDown(Key::B) && box)
         box->showBoxPanel();
     else if (Input::getKeyDown(Key::M))
-        showAddPanel(true);
-    else if (Input::getKeyDown(Key::C))
-        showChangePanel(true);
+        openHangar("add");
+    else if (Input::getKeyDown(Key::C) || Input::gamepadButtonDown(Input::kPadY))
+        openHangar("change");
 }
 
 void NewMainMenuView::openRank() {
@@ -485,6 +491,8 @@ void NewMainMenuView::startRun() {
         // The bar sweeps across, then the loadout picks what the ship takes along; its end
         // calls StartGame.
         hideStartAndJiku();
+        if (logoPanel) logoPanel->setActive(false);
+        if (jiKuButtonPanel) jiKuButtonPanel->setActive(false);
         closeDeskIcons();
         if (backView) {
             starting_ = true;  // no second start while the bar sweeps
@@ -502,20 +510,27 @@ void NewMainMenuView::startRun() {
     StartGame();
 }
 
-void NewMainMenuView::showChangePanel(bool shown) {
-    if (changePanel) changePanel->setActive(shown);
-    if (shown)
-        closeDeskIcons();
-    else
-        showDeskIcons();
+void NewMainMenuView::openHangar(const std::string& view) {
+    if (starting_ || switching_) return;
+    if (jiKuButtonPanel) jiKuButtonPanel->setActive(true);
+    changePingMu(view);
 }
 
-void NewMainMenuView::showAddPanel(bool shown) {
-    if (addPanel) addPanel->setActive(shown);
-    if (shown)
-        closeDeskIcons();
-    else
-        showDeskIcons();
+void NewMainMenuView::closeHangar() {
+    if (switching_) return;
+    changePingMu("desktop");
+}
+
+bool NewMainMenuView::hangarOpen() const {
+    return jiKuButtonPanel && jiKuButtonPanel->activeInHierarchy();
+}
+
+void NewMainMenuView::markHangar(const std::string& view) {
+    sd::ui::Button* shown = view == "add" ? addJitiButton : changeJitiButton;
+    if (!jiKuMarker || !shown) return;
+    auto* marker = sd::ui::RectTransform::of(*jiKuMarker);
+    auto* target = sd::ui::RectTransform::of(shown->entity());
+    if (marker && target) marker->setAnchoredPosition({target->anchoredPosition().x, marker->anchoredPosition().y});
 }
 
 void NewMainMenuView::openPop(const std::string& text, float seconds) {
@@ -551,10 +566,12 @@ void NewMainMenuView::closeDeskIcons() {
 
 void NewMainMenuView::showStartAndJiku() {
     if (startButton) startButton->entity().setActive(true);
+    if (jiKuButton) jiKuButton->entity().setActive(true);
 }
 
 void NewMainMenuView::hideStartAndJiku() {
     if (startButton) startButton->entity().setActive(false);
+    if (jiKuButton) jiKuButton->entity().setActive(false);
 }
 
 void NewMainMenuView::updateCoinAndSinalShow(int coin, int signalCoin) {

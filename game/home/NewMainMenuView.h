@@ -2,15 +2,18 @@
 // The home scene's screen, styled as a terminal: it loads the profile, greets the pilot by the
 // local hour, types the position and profile texts, counts the wallet up, runs the daily
 // sign-in (a rewarded video for 100 coins), opens the world leaderboard, the box panel and the
-// module screen, links to the players' chat group, and starts a run by activating the game
-// scene it began loading in the background on its first frame. Switching the view runs the
-// black shutters (changePingMu). It is the panels' home screen (HomeScreenPort): their pop-up,
+// hangar (the ship-change carousel and the module screen, with the hangar's two sub-buttons to
+// go from one to the other), links to the players' chat group, and starts a run by activating
+// the game scene it began loading in the background on its first frame. Switching the view runs
+// the black shutters (changePingMu). It is the panels' home screen (HomeScreenPort): their pop-up,
 // the box counter, the desk icons and the start buttons; and what the last run's score upload
 // has to say comes up in the pop-up.
 //
-// Keys: Tab or the arrows move the marker along the side buttons, Enter presses the marked one
-// (or starts a run when none is marked), Esc closes an open dialog or panel; L, B and M open
-// the leaderboard, the box panel and the module screen; Space and J start a run.
+// Keys: Tab, the arrows or the gamepad's stick move the marker along the side buttons, Enter
+// (the gamepad's A) presses the marked one (or starts a run when none is marked), Esc (B) closes
+// an open dialog or panel; L and B open the leaderboard and the box panel, C (the gamepad's Y)
+// the hangar on its ship-change view and M on its module view; in the hangar Tab (Y) goes to
+// its other view; Space and J start a run.
 #include <functional>
 #include <memory>
 #include <string>
@@ -59,8 +62,8 @@ public:
     void initHome();
     void ShowHomeEntity();
     void RandomShangzhi();
-    /// The shutters close, the view named changes ("rank", "desktop", "add", "pingmuSet"), they
-    /// open.
+    /// The shutters close, the view named changes ("rank", "desktop", "change", "add",
+    /// "pingmuSet"), they open.
     void changePingMu(const std::string& view);
     void showName(const std::string& text);
     void showPlayerInfo(const std::string& text, float seconds);
@@ -79,10 +82,14 @@ public:
     bool switching() const { return switching_; }
     /// Opens the world leaderboard with what the home screen fetched.
     void openRank();
-    /// Shows the module screen ("强化机体") or hides it.
-    void showAddPanel(bool shown);
-    /// Shows the ship-change carousel ("切换机体") or hides it.
-    void showChangePanel(bool shown);
+    /// The hangar button: its sub-buttons come up and the view changes to `view` ("change", the
+    /// ship-change carousel "切换机体", or "add", the module screen "强化机体"). Ignored while
+    /// the shutters run.
+    void openHangar(const std::string& view = "change");
+    /// Back from the hangar to the desk (through the shutters).
+    void closeHangar();
+    /// The hangar's view is showing (or its shutters are bringing it in).
+    bool hangarOpen() const;
     /// The settings chose the older home screen (or the current one again): said in the pop-up,
     /// then the home scene opens again as the chosen screen.
     void homeStyleChanged(bool classic);
@@ -103,11 +110,14 @@ public:
     RankUI* rankUI = nullptr;
     sd::ui::Button* startButton = nullptr;
     sd::ui::Button* mainMenu_openBox = nullptr;
-    sd::ui::Button* addJitiButton = nullptr;
-    sd::ui::Button* addPanelClose = nullptr;  // the module screen's way back
-    sd::Entity* deskIcons = nullptr;          // the row of home buttons
-    sd::Entity* addPanel = nullptr;           // the module screen
-    sd::ui::Button* changeJitiButton = nullptr;
+    sd::ui::Button* jiKuButton = nullptr;      // the hangar, beside the start button
+    sd::Entity* jiKuButtonPanel = nullptr;     // the hangar's sub-buttons, over its views
+    sd::Entity* jiKuMarker = nullptr;          // under the sub-button of the view shown
+    sd::ui::Button* addJitiButton = nullptr;   // sub-button: the module screen
+    sd::ui::Button* addPanelClose = nullptr;   // the module screen's way back
+    sd::Entity* deskIcons = nullptr;           // the row of home buttons
+    sd::Entity* addPanel = nullptr;            // the module screen
+    sd::ui::Button* changeJitiButton = nullptr;  // sub-button: the ship-change carousel
     sd::ui::Button* changePanelClose = nullptr;
     sd::Entity* changePanel = nullptr;  // the skin carousel
     sd::Entity* initPanel = nullptr;    // the pre-run loadout
@@ -160,7 +170,9 @@ private:
     void typeInto(sd::ui::Text* t, const std::string& s, float seconds, std::function<void()> done = {});
     void pressFocused();
     void moveFocus(int step);
+    void markHangar(const std::string& view);
     bool switching_ = false;
+    bool stickHeld_ = false;
     int focus_ = -1;
     sd::Subscription videoSub_;
     bool starting_ = false;

@@ -261,10 +261,11 @@ void UIManger::update() {
         pauseReleasesRun_ = true;
         game->stopGame();
     }
-    // Esc is the menu button on a desktop: it opens and closes
+    // Esc (the gamepad's Start or Back) is the menu button on a desktop: it opens and closes
     // the pause view wherever the menu button is shown.
-    if (sd::Input::getKeyDown(sd::Key::Escape) && menuButton &&
-        menuButton->entity().activeInHierarchy()) {
+    const bool menuKey = sd::Input::getKeyDown(sd::Key::Escape) || sd::Input::gamepadButtonDown(sd::Input::kPadStart) ||
+                         sd::Input::gamepadButtonDown(sd::Input::kPadBack);
+    if (menuKey && menuButton && menuButton->entity().activeInHierarchy()) {
         // Over the pause, the layout panel closes first (keeping what it shows); Esc again
         // closes the pause.
         if (isStopView && layoutPanel && layoutPanel->activeInHierarchy() && layoutPanelView)

@@ -1,5 +1,7 @@
 #include "game/meta/MoudleSystemView.h"
 
+#include <cmath>
+
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -90,12 +92,16 @@ void MoudleSystemView::update() {
     int step = 0;
     if (Input::getKeyDown(Key::Left) || Input::getKeyDown(Key::A)) step = -1;
     if (Input::getKeyDown(Key::Right) || Input::getKeyDown(Key::D)) step = 1;
+    const float stick = Input::gamepadStick().x;
+    if (std::abs(stick) > 0.6f && !stickHeld_) step = stick > 0 ? 1 : -1;
+    stickHeld_ = std::abs(stick) > 0.6f;
     if (step) {
         const MoudleType next = order[(at + step + 3) % 3];
         if (sd::ui::Button* b = buttonOf(next)) b->press();
     }
-    if (Input::getKeyDown(Key::U) || Input::gamepadButtonDown(0)) levelUp();
-    if (Input::getKeyDown(Key::I) || Input::gamepadButtonDown(1)) installOrRemove();
+    // The gamepad's B is the screen's way back (the home screen's); A installs, X levels up.
+    if (Input::getKeyDown(Key::U) || Input::gamepadButtonDown(Input::kPadX)) levelUp();
+    if (Input::getKeyDown(Key::I) || Input::gamepadButtonDown(Input::kPadA)) installOrRemove();
 }
 
 sd::ui::Button* MoudleSystemView::buttonOf(MoudleType type) const {

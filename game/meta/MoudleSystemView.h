@@ -4,7 +4,8 @@
 // slots. Levels are bought with coins; the wallet and the module list are saved together, so a
 // level-up is never half saved. Installing writes the slot's type and the module's bonus
 // (taken from its level at that moment) into GameData; the ship applies it when a run begins.
-// Keys: Left/Right (or A/D) choose the module, U levels up, I installs or removes.
+// Keys: Left/Right (or A/D, the gamepad's stick) choose the module, U (the gamepad's X) levels
+// up, I (the gamepad's A) installs or removes; Esc and the gamepad's B close the screen.
 #include <map>
 #include <memory>
 #include <vector>
@@ -84,4 +85,5 @@ private:
     void refreshInfo();
     void play(const std::shared_ptr<const sd::AudioClip>& clip) const;
     sd::ui::Button* buttonOf(MoudleType type) const;
+    bool stickHeld_ = false;
 };

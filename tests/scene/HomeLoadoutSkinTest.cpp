@@ -101,8 +101,8 @@ protected:
     void openCarousel() {
         load("新主界面");
         frames(2);
-        tap(home().changeJitiButton->entity());
-        seconds(0.6f);
+        tap(home().jiKuButton->entity());  // the hangar opens on the carousel
+        seconds(2.4f);                      // behind the shutters
     }
     void shoot(const std::string& name) {
         const char* dir = std::getenv("SD_BINARY_DIR");

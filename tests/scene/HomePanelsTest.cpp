@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/input/InputInjector.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderSystem.h"
@@ -233,10 +234,17 @@ protected:
         }
         load("新主界面");
         frames(2);
-        tap(home().addJitiButton->entity());
-        seconds(1.0f);
+        openHangarOnModules();
         return modules();
     }
+    /// The player's way in: the hangar (its ship-change view first), then its module view.
+    void openHangarOnModules() {
+        tap(home().jiKuButton->entity());
+        seconds(kShutters);
+        tap(home().addJitiButton->entity());
+        seconds(kShutters);
+    }
+    static constexpr float kShutters = 2.4f;  // seconds: the shutters close, the view changes, they open
     std::vector<Moudle> modulesAt(int hpLevel, int speedLevel = 1) {
         auto list = MoudleSystemView::defaultMoudles();
         for (Moudle& m : list) {
@@ -280,6 +288,41 @@ TEST_F(HomeModulesTest, ALevelUpCostsItsPriceAndSavesTheWalletWithTheModules) {
             EXPECT_EQ(savedCoinAndHpLevel(), std::make_pair(c.coinsAfter, 2));
         }
     }
+}
+
+TEST_F(HomeModulesTest, TheGamepadInstallsWithALevelsUpWithXAndOnlyClosesWithB) {
+    MoudleSystemView& view = openModules(1000, modulesAt(2));
+    auto pad = [this](int button) {
+        sd::InputInjector::gamepadButton(button, true);
+        frames(1);
+        sd::InputInjector::gamepadButton(button, false);
+        frames(1);
+    };
+    pad(sd::Input::kPadA);
+    EXPECT_EQ(GameData::Instance().useMoudleType1, MoudleType::HP);
+    pad(sd::Input::kPadX);
+    EXPECT_EQ(view.moudle.lv, 3);
+    EXPECT_EQ(PlayerData::Instance().coin, 1000 - 150);
+    // The stick goes to the next module; A installs it into slot 2.
+    sd::InputInjector::gamepadStick({1, 0});
+    frames(3);
+    sd::InputInjector::gamepadStick({});
+    frames(1);
+    EXPECT_EQ(view.moudle.moudleType, MoudleType::Speed);
+    pad(sd::Input::kPadA);
+    EXPECT_EQ(GameData::Instance().useMoudleType2, MoudleType::Speed);
+
+    // B is the way back and nothing else: both modules stay in their slots.
+    pad(sd::Input::kPadB);
+    seconds(kShutters);
+    EXPECT_FALSE(view.entity().activeInHierarchy());
+    EXPECT_FALSE(home().hangarOpen());
+    EXPECT_TRUE(home().deskIcons->activeInHierarchy());
+    GameData::resetShared();
+    SaveSystem::Instance().forgetReads();
+    SaveSystem::Instance().Load_Game_Data();
+    EXPECT_EQ(GameData::Instance().useMoudleType1, MoudleType::HP);
+    EXPECT_EQ(GameData::Instance().useMoudleType2, MoudleType::Speed);
 }
 
 TEST_F(HomeModulesTest, LevelNineIsTheTop) {
@@ -359,8 +402,7 @@ TEST_F(HomeModulesTest, BothSlotsTakenAndRemovingSlotTwo) {
     // Opened again later, the screen shows the slot it left.
     load("新主界面");
     frames(2);
-    tap(home().addJitiButton->entity());
-    seconds(1.0f);
+    openHangarOnModules();
     EXPECT_EQ(modules().moudleSlots[0].text->text(), "HP");
     EXPECT_TRUE(modules().moudle.isInstall);
 }

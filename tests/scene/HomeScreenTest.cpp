@@ -3,7 +3,11 @@
 // start button leading through the loadout into a run and back.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "engine/core/Clock.h"
+#include "engine/input/Input.h"
 #include "engine/input/InputInjector.h"
 #include "engine/platform/RewardedVideo.h"
 #include "engine/platform/SimulatedRewardedVideo.h"
@@ -168,6 +172,55 @@ TEST_F(HomeScreenTest, KeysWalkTheSideButtonsAndPressTheMarkedOne) {
     InputInjector::tapKey(Key::Escape);
     frames(1);
     EXPECT_FALSE(home.qiandaoView->activeSelf());
+}
+
+TEST_F(HomeScreenTest, TheHangarOpensOnTheCarouselAndItsSubButtonsSwitchBetweenItsViews) {
+    profile("机库");
+    NewMainMenuView& home = openHome();
+    ASSERT_TRUE(home.jiKuButton->entity().activeInHierarchy()) << "beside the start button";
+    EXPECT_FALSE(home.jiKuButtonPanel->activeInHierarchy());
+    auto pad = [this](int button) {
+        InputInjector::gamepadButton(button, true);
+        InputInjector::gamepadButton(button, false);
+    };
+    struct Step {
+        const char* how;
+        std::function<void()> act;
+        const char* view;  // "change", "add" or "desktop" afterwards
+    };
+    const std::vector<Step> steps = {
+        {"the hangar button", [&] { press(home.jiKuButton); }, "change"},
+        {"its 强化机体", [&] { press(home.addJitiButton); }, "add"},
+        {"its 切换机体", [&] { press(home.changeJitiButton); }, "change"},
+        {"Tab", [] { InputInjector::tapKey(Key::Tab); }, "add"},
+        {"the gamepad's Y", [&] { pad(Input::kPadY); }, "change"},
+        {"Esc", [] { InputInjector::tapKey(Key::Escape); }, "desktop"},
+        {"C", [] { InputInjector::tapKey(Key::C); }, "change"},
+        {"the carousel's way back", [&] { press(home.changePanelClose); }, "desktop"},
+        {"M", [] { InputInjector::tapKey(Key::M); }, "add"},
+        {"the gamepad's B", [&] { pad(Input::kPadB); }, "desktop"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.how);
+        s.act();
+        frames(1);
+        EXPECT_TRUE(home.switching()) << "through the shutters";
+        seconds(2.4f);
+        ASSERT_FALSE(home.switching());
+        const std::string v = s.view;
+        EXPECT_EQ(home.changePanel->activeInHierarchy(), v == "change");
+        EXPECT_EQ(home.addPanel->activeInHierarchy(), v == "add");
+        EXPECT_EQ(home.jiKuButtonPanel->activeInHierarchy(), v != "desktop");
+        EXPECT_EQ(home.deskIcons->activeInHierarchy(), v == "desktop");
+        if (v != "desktop") {
+            EXPECT_EQ(home.robotText->text(), v == "change" ? "切换机体" : "强化机体");
+        }
+    }
+
+    // The start hides the hangar with the start button.
+    press(home.startButton);
+    EXPECT_FALSE(home.jiKuButton->entity().activeInHierarchy());
+    EXPECT_FALSE(home.startButton->entity().activeInHierarchy());
 }
 
 TEST_F(HomeScreenTest, StartLeadsIntoARunThroughTheBackgroundLoadAndBack) {

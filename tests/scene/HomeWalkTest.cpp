@@ -98,16 +98,28 @@ TEST_F(HomeWalkTest, EveryPanelOfTheHomeScreenOpensAndCloses) {
          [&] { tap(h.qiandaoView_quxiao->entity()); }},
         {"rank", [&] { tap(h.rankingButton->entity()); }, [&] { return h.rankUI->isOpen(); }, esc, shutters},
         {"box", [&] { tap(h.mainMenu_openBox->entity()); }, [&] { return shown(h.box->panel); }, esc, 0.6f},
-        {"add", [&] { tap(h.addJitiButton->entity()); }, [&] { return shown(h.addPanel); },
-         [&] { tap(h.addPanelClose->entity()); }},
-        {"change", [&] { key(Key::C); }, [&] { return shown(h.changePanel); }, esc},
+        // The hangar opens on the ship-change carousel; its sub-button goes to the module
+        // screen; either view's way back (or Esc) returns to the desk.
+        {"change", [&] { tap(h.jiKuButton->entity()); }, [&] { return shown(h.changePanel) && shown(h.jiKuButtonPanel); },
+         esc, shutters},
+        {"add",
+         [&] {
+             key(Key::M);
+             seconds(shutters);
+             tap(h.changeJitiButton->entity());
+             seconds(shutters);
+             tap(h.addJitiButton->entity());
+         },
+         [&] { return shown(h.addPanel) && !shown(h.changePanel) && shown(h.jiKuButtonPanel); },
+         [&] { tap(h.addPanelClose->entity()); }, shutters},
         {"pingmuSet", [&] { tap(h.pingmuSetButton->entity()); }, [&] { return shown(h.pingmuSetPanel); }, esc,
          shutters},
         {"dangAn", [&] { tap(h.dangAnButton->entity()); }, [&] { return h.ispop; }, [] {}, 3.0f},
     };
     // The pop-up of the archive closes on its own after its 5 s; the walk waits it out.
     panels.back().close = [this] { seconds(4.0f); };
-    walk("new", panels, [&] { return shown(h.deskIcons) && !h.panelOpen() && !h.switching(); });
+    walk("new", panels,
+         [&] { return shown(h.deskIcons) && !h.panelOpen() && !h.switching() && !shown(h.jiKuButtonPanel); });
 
     // Start: the bar sweeps, the loadout opens; its end lets the run in.
     tap(h.startButton->entity());

@@ -1,11 +1,13 @@
 // The keyboard on the HUD's panels, as desktop players expect: Enter or Space confirms the
-// shown panel's main button (the layout panel, the death panel); Esc opens and closes the
-// pause view wherever the menu button is shown (closing the layout panel first when it is
-// open over the pause); L or the gamepad's Y is the restriction device's button.
+// shown panel's main button (the layout panel, the death panel); Esc (the gamepad's Start or
+// Back) opens and closes the pause view wherever the menu button is shown (closing the layout
+// panel first when it is open over the pause); L or the gamepad's Y is the restriction
+// device's button.
 #include <gtest/gtest.h>
 
 #include <functional>
 
+#include "engine/input/Input.h"
 #include "engine/input/InputInjector.h"
 #include "engine/scene/SceneManager.h"
 #include "game/flow/RunEvents.h"
@@ -90,25 +92,43 @@ TEST_F(HudKeysTest, LOrTheGamepadsYPressesTheRestrictionDeviceOnceItIsCharged) {
     }
 }
 
-TEST_F(HudKeysTest, EscOpensAndClosesThePauseWhereTheMenuButtonIsShown) {
-    startRun();
-    ASSERT_FALSE(ui().isStopView);
-    InputInjector::tapKey(Key::Escape);
-    frames(1);
-    EXPECT_TRUE(ui().isStopView);
-    EXPECT_TRUE(GameManger::instance->isStopGame);
-    InputInjector::tapKey(Key::Escape);
-    frames(1);
-    EXPECT_FALSE(ui().isStopView);
-    EXPECT_FALSE(GameManger::instance->isStopGame);
+TEST_F(HudKeysTest, EscOrTheGamepadsStartOrBackOpensAndClosesThePauseWhereTheMenuButtonIsShown) {
+    struct Press {
+        const char* name;
+        std::function<void()> tap;
+    };
+    auto pad = [](int button) {
+        return [button] {
+            InputInjector::gamepadButton(button, true);
+            InputInjector::gamepadButton(button, false);
+        };
+    };
+    const Press presses[] = {
+        {"Esc", [] { InputInjector::tapKey(Key::Escape); }},
+        {"gamepad Start", pad(sd::Input::kPadStart)},
+        {"gamepad Back", pad(sd::Input::kPadBack)},
+    };
+    for (const Press& p : presses) {
+        SCOPED_TRACE(p.name);
+        startRun();
+        ASSERT_FALSE(ui().isStopView);
+        p.tap();
+        frames(1);
+        EXPECT_TRUE(ui().isStopView);
+        EXPECT_TRUE(GameManger::instance->isStopGame);
+        p.tap();
+        frames(1);
+        EXPECT_FALSE(ui().isStopView);
+        EXPECT_FALSE(GameManger::instance->isStopGame);
 
-    // Under the layout panel the menu button is hidden, and so is the pause.
-    writeProfile(false);
-    load("SampleScene");
-    frames(2);
-    InputInjector::tapKey(Key::Escape);
-    frames(1);
-    EXPECT_FALSE(ui().isStopView);
+        // Under the layout panel the menu button is hidden, and so is the pause.
+        writeProfile(false);
+        load("SampleScene");
+        frames(2);
+        p.tap();
+        frames(1);
+        EXPECT_FALSE(ui().isStopView);
+    }
 }
 
 TEST_F(HudKeysTest, EscClosesTheLayoutPanelOverThePauseFirstAndNeverReopensThePause) {

@@ -133,6 +133,9 @@ TEST_P(HudOverlayLayoutTest, EveryOverlayFitsTheScreenAndReadsAt1280x720) {
     expectReadable(*tips.PlayerHP, "hit strip");
     EXPECT_FALSE(boxOf(*tips.PlayerHP).overlaps(boxOf(hud.guanQia_needKill->entity()))) << tag();
     EXPECT_FALSE(boxOf(*tips.PlayerHP).overlaps(boxOf(hud.zuobiao->entity()))) << tag();
+    // Where the tutorial shows its skip button (hidden in this run, its place is the same).
+    EXPECT_FALSE(boxOf(*tips.PlayerHP).overlaps(boxOf(hud.skipHelpButton->entity()))) << tag();
+    EXPECT_FALSE(boxOf(*tips.PlayerHP).overlaps(boxOf(hud.xingquText->entity()))) << tag();
     shoot("overlay_tips_" + tag());
     tips.closePop();
 

@@ -154,7 +154,10 @@ void buildTips(HudBuild& b) {
         tips->list.push_back(TipLog{s.kind, &strip.entity(), false});
     }
 
-    sd::Entity& top = rect(b.canvas, "hitHolder", RectSpec::at({0.5f, 1}, {0, 0}, {265, -270})).entity();
+    // The hit strip comes down at the top right, left of the tutorial's skip button (which
+    // ends 208 px from the right edge) and of the menu button, at every screen width: its
+    // holder is pinned to the top right corner, the strip's centre 318 px in from the edge.
+    sd::Entity& top = rect(b.canvas, "hitHolder", RectSpec::at({1, 1}, {0, 0}, {-318, -270})).entity();
     auto& hit = image(top, "PlayerHP", RectSpec::at(kCentre, {180, 32}, {0, tips->hitRestY}),
                       sd::Color::white(), hudSprite("hit_strip.svg"));
     text(hit.entity(), "文字", RectSpec::fill({34, 0}, {34, 0}), "船体受损", 16, colors::kRed);

@@ -18,6 +18,10 @@ void buildPauseMenu(HudBuild& b, sd::Entity& view, sd::Entity& box) {
     if (sd::Entity* h = box.findChild("提示")) h->setActive(false);
     auto& menu = view.addComponent<MenuManger>();
     menu.showText = &text(box, "showText", RectSpec::at({0.5f, 0.5f}, {360, 60}, {0, 62}), "", 20, colors::kCyan);
+    // The keyboard's and the gamepad's highlight: a bright plate just larger than a button,
+    // behind the buttons so it reads as a rim around the focused one.
+    auto& marker = image(box, "focusMarker", RectSpec::at({0.5f, 0.5f}, {192, 60}, {-96, -14}), colors::kAmber);
+    menu.focusMarker = &marker.entity();
     const char* labels[] = {"继续游戏", "音效：OFF", "返回主界面", "屏幕布局"};
     Button** slots[] = {&menu.button1, &menu.button2, &menu.button3, &menu.button4};
     for (int i = 0; i < 4; ++i) {
@@ -30,7 +34,7 @@ void buildPauseMenu(HudBuild& b, sd::Entity& view, sd::Entity& box) {
         d.labelColor = i == 0 ? sd::Color::rgb8(0x07, 0x0b, 0x1a) : colors::kCyan;
         *slots[i] = &UiFactory::button(box, d);
     }
-    text(box, "keys", RectSpec::at({0.5f, 0.5f}, {400, 24}, {0, -135}), "Esc 继续    S 音效    H 主界面", 14,
+    text(box, "keys", RectSpec::at({0.5f, 0.5f}, {400, 24}, {0, -135}), "方向键/摇杆 选择   Enter/A 确认   Esc/Start 继续", 14,
          colors::kDim);
     auto& bar = image(b.canvas, "di", RectSpec::at({0.5f, 0.5f}, {10, 2000}), sd::Color::rgb8(0x07, 0x0b, 0x1a));
     menu.di = &bar.entity();

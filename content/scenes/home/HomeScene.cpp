@@ -1,5 +1,6 @@
 #include "content/scenes/home/HomeScene.h"
 
+#include <initializer_list>
 #include <iterator>
 #include <string>
 
@@ -31,8 +32,39 @@ namespace content {
 
 namespace {
 
-// The box panel, the module screen and the pop-up: the home screen reaches them through its
-// designer fields.
+const sd::Color kGreen = sd::Color::rgb8(0x33, 0xff, 0x66);
+const sd::Color kDimGreen = sd::Color::rgb8(0x33, 0xff, 0x66, 110);
+const sd::Color kBlack = sd::Color::rgb8(0x02, 0x08, 0x04);
+
+// The hangar's two sub-buttons, in the head of the hangar's views where their titles were (the
+// sub-button of the view shown is underlined), above the views' dim layers so they stay
+// pressable over them.
+void buildHangarButtons(sd::Entity& canvas, NewMainMenuView& home, std::initializer_list<sd::Entity*> views) {
+    for (sd::Entity* v : views)
+        if (sd::Entity* frame = v->findChild("框"))
+            if (sd::Entity* title = frame->findChild("标题")) title->setActive(false);
+    sd::Entity& bar = UiFactory::rect(canvas, "jiKuButtonPanel", RectSpec::at({0.5f, 0.5f}, {340, 48}, {0, 172})).entity();
+    home.jiKuButtonPanel = &bar;
+    auto sub = [&bar](const char* n, const char* label, float x) -> Button& {
+        ButtonDef b;
+        b.name = n;
+        b.rect = RectSpec::at({0.5f, 0.5f}, {156, 40}, {x, 2});
+        b.color = sd::Color::rgb8(0x3d, 0xe0, 0xff, 40);
+        b.label = label;
+        b.fontSize = 24;
+        b.labelColor = content::hud::colors::kCyan;
+        return UiFactory::button(bar, b);
+    };
+    home.changeJitiButton = &sub("changeJitiButton", "切换机体", -84);
+    home.addJitiButton = &sub("addJitiButton", "强化机体", 84);
+    home.jiKuMarker =
+        &UiFactory::image(bar, {"jiKuMarker", RectSpec::at({0.5f, 0.5f}, {156, 4}, {-84, -20}), content::hud::colors::kCyan,
+                                {}, false})
+             .entity();
+}
+
+// The box panel, the module screen, the hangar's sub-buttons and the pop-up: the home screen
+// reaches them through its designer fields.
 void buildPanels(sd::Entity& canvas, sd::Entity& desk, NewMainMenuView& starter) {
     starter.deskIcons = &desk;
     starter.box = &buildBoxPanel(canvas);
@@ -51,8 +83,12 @@ void buildPanels(sd::Entity& canvas, sd::Entity& desk, NewMainMenuView& starter)
     settings.onClassicChanged = [&starter](bool classic) { starter.homeStyleChanged(classic); };
     if (sd::Entity* back = skins.entity().findChild("返回"))
         starter.changePanelClose = back->getComponent<sd::ui::Button>();
+    buildHangarButtons(canvas, starter, {&skins.entity(), &modules.entity()});
     // The pop-up sits below the screen's bottom edge and slides up when it has something to say.
-    auto& pop = content::hud::image(canvas, "pop", RectSpec::at({0.5f, 0.5f}, {420, 36}, {0, -288.3f}),
+    // Its heights are taken from the centre of a 540 px high holder standing on the bottom edge,
+    // so it hides below the edge on a tall 4:3 screen too.
+    sd::Entity& popHolder = UiFactory::rect(canvas, "popHolder", RectSpec::at({0.5f, 0}, {960, 540}, {0, 270})).entity();
+    auto& pop = content::hud::image(popHolder, "pop", RectSpec::at({0.5f, 0.5f}, {420, 36}, {0, -288.3f}),
                                     content::hud::colors::kPanel);
     starter.pop = &pop.entity();
     starter.popText = &content::hud::text(pop.entity(), "popText", RectSpec::fill(), "", 22,
@@ -62,10 +98,6 @@ void buildPanels(sd::Entity& canvas, sd::Entity& desk, NewMainMenuView& starter)
 }  // namespace
 
 namespace {
-
-const sd::Color kGreen = sd::Color::rgb8(0x33, 0xff, 0x66);
-const sd::Color kDimGreen = sd::Color::rgb8(0x33, 0xff, 0x66, 110);
-const sd::Color kBlack = sd::Color::rgb8(0x02, 0x08, 0x04);
 
 sd::ui::Text& termText(sd::Entity& parent, const char* n, RectSpec r, float size, sd::Color c = kGreen,
                        Alignment a = Alignment::UpperLeft, const std::string& s = {}) {
@@ -166,10 +198,11 @@ void buildHomeScene(sd::Scene& scene) {
 
     // The desk: side buttons, texts, counters and the start button (hidden with the panels).
     sd::Entity& desk = UiFactory::rect(screen, "deskIcons", RectSpec::fill()).entity();
-    const char* const sides[][2] = {{"deskTopButton", "桌面"},         {"qiandaoButton", "每日签到"},
-                                    {"rankingButton", "世界排行榜"},   {"mainMenu_openBox", "打开盒子"},
-                                    {"addJitiButton", "强化机体"},     {"changeJitiButton", "切换机体"},
-                                    {"pingmuSetButton", "屏幕设置"},   {"QQbutton", "玩家Q群"},
+    // Seven buttons from 80 px below the top edge, 46 px apart: the last ends 376 px down, inside
+    // the 468 px that a 21:9 phone leaves the canvas (the shortest screen it has to fit).
+    const char* const sides[][2] = {{"deskTopButton", "桌面"},       {"qiandaoButton", "每日签到"},
+                                    {"rankingButton", "世界排行榜"}, {"mainMenu_openBox", "打开盒子"},
+                                    {"pingmuSetButton", "屏幕设置"}, {"QQbutton", "玩家Q群"},
                                     {"dangAnButton", "档案"}};
     for (std::size_t i = 0; i < std::size(sides); ++i)
         home.sideButtons.push_back(&sideButton(desk, sides[i][0], sides[i][1], -80.0f - 46.0f * static_cast<float>(i)));
@@ -177,11 +210,9 @@ void buildHomeScene(sd::Scene& scene) {
     home.qiandaoButton = home.sideButtons[1];
     home.rankingButton = home.sideButtons[2];
     home.mainMenu_openBox = home.sideButtons[3];
-    home.addJitiButton = home.sideButtons[4];
-    home.changeJitiButton = home.sideButtons[5];
-    home.pingmuSetButton = home.sideButtons[6];
-    home.QQbutton = home.sideButtons[7];
-    home.dangAnButton = home.sideButtons[8];
+    home.pingmuSetButton = home.sideButtons[4];
+    home.QQbutton = home.sideButtons[5];
+    home.dangAnButton = home.sideButtons[6];
     home.viewButtonDi =
         &UiFactory::image(desk, {"viewButtonDi", RectSpec::at({0, 1}, {6, 40}, {12, -80}), kGreen, {}, false}).entity();
     home.viewButtonDi->setActive(false);
@@ -214,8 +245,17 @@ void buildHomeScene(sd::Scene& scene) {
     go.labelColor = kBlack;
     home.startButton = &UiFactory::button(desk, go);
     home.startButton->onClick().addListener([&home] { home.startRun(); });
+    // The hangar beside it: the ship-change carousel and the module screen.
+    ButtonDef hangar;
+    hangar.name = "jiKuButton";
+    hangar.rect = RectSpec::at({0.5f, 0}, {120, 60}, {244, 90});
+    hangar.color = sd::Color::rgb8(0x33, 0xff, 0x66, 36);
+    hangar.label = "机库";
+    hangar.fontSize = 26;
+    hangar.labelColor = kGreen;
+    home.jiKuButton = &UiFactory::button(desk, hangar);
     termText(desk, "keys", RectSpec::at({0.5f, 0}, {600, 20}, {60, 44}), 14, kDimGreen, Alignment::MiddleCenter,
-             "Tab / ↑↓ 选择    Enter 确认    Esc 返回    空格 开始");
+             "Tab / ↑↓ 选择    Enter 确认    Esc 返回    空格 开始    C 机库");
 
     // The help panel shown once after the tutorial.
     sd::Entity& help = UiFactory::image(screen, {"helpPanel", RectSpec::at({0.5f, 0.5f}, {460, 150}, {60, 0}),

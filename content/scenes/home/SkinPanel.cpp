@@ -79,7 +79,8 @@ RotationImage2D& buildChangePanel(sd::Entity& canvas) {
     sd::Entity& ad = image(frame, "AdPanel", RectSpec::at(kCentre, {230, 40}, {240, -170}), colors::kPanel).entity();
     text(ad, "说明", RectSpec::fill(), "看完视频即可解锁", 17, colors::kGreen);
     view.AdPanel = &ad;
-    text(frame, "提示", RectSpec::at(kCentre, {600, 24}, {0, 150}), "左右滑动或按 ← → 切换", 15, colors::kDim);
+    // Beside the page dots: the head of the frame has the hangar's sub-buttons.
+    text(frame, "提示", RectSpec::at(kCentre, {260, 24}, {236, -114}), "左右滑动或按 ← → 切换", 15, colors::kDim);
 
     view.Ad_Id = sd::Settings::current().adPlacementSkin;
     const HomeSounds& sounds = homeSounds();

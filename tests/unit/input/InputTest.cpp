@@ -171,13 +171,45 @@ TEST_F(InputTest, SdlEventsTakeTheSamePath) {
     EXPECT_EQ(Input::composition().text, "yu");
     EXPECT_EQ(Input::composition().cursor, 2);
 
-    // Losing the window's focus releases what was held.
+    // The controller's buttons: the face buttons, Back and Start by the pad's own numbers;
+    // the others (the shoulders, the d-pad) are not ours.
+    const std::pair<SDL_GameControllerButton, int> pads[] = {
+        {SDL_CONTROLLER_BUTTON_A, Input::kPadA},       {SDL_CONTROLLER_BUTTON_B, Input::kPadB},
+        {SDL_CONTROLLER_BUTTON_X, Input::kPadX},       {SDL_CONTROLLER_BUTTON_Y, Input::kPadY},
+        {SDL_CONTROLLER_BUTTON_BACK, Input::kPadBack}, {SDL_CONTROLLER_BUTTON_START, Input::kPadStart}};
+    for (const auto& [sdlButton, ours] : pads) {
+        SDL_Event c{};
+        c.type = SDL_CONTROLLERBUTTONDOWN;
+        c.cbutton.button = static_cast<Uint8>(sdlButton);
+        detail::handleSdlEvent(c);
+        frame();
+        for (int b = 0; b < Input::kGamepadButtons; ++b)
+            EXPECT_EQ(Input::gamepadButtonDown(b), b == ours) << "SDL button " << sdlButton << " / " << b;
+        c.type = SDL_CONTROLLERBUTTONUP;
+        detail::handleSdlEvent(c);
+        frame();
+        EXPECT_FALSE(Input::gamepadButton(ours));
+    }
+    SDL_Event shoulder{};
+    shoulder.type = SDL_CONTROLLERBUTTONDOWN;
+    shoulder.cbutton.button = SDL_CONTROLLER_BUTTON_LEFTSHOULDER;
+    detail::handleSdlEvent(shoulder);
+    SDL_Event held{};
+    held.type = SDL_CONTROLLERBUTTONDOWN;
+    held.cbutton.button = SDL_CONTROLLER_BUTTON_A;
+    detail::handleSdlEvent(held);
+    frame();
+    EXPECT_EQ(Input::events().size(), 1u);
+    EXPECT_TRUE(Input::gamepadButton(Input::kPadA));
+
+    // Losing the window's focus releases what was held (a pad button too).
     SDL_Event w{};
     w.type = SDL_WINDOWEVENT;
     w.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
     detail::handleSdlEvent(w);
     frame();
     EXPECT_FALSE(Input::getKey(Key::J));
+    EXPECT_FALSE(Input::gamepadButton(Input::kPadA));
     EXPECT_EQ(Input::touch(2)->phase, TouchPhase::Canceled);
 }
 
