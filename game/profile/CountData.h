@@ -1,7 +1,8 @@
 #pragma once
 // Best results over all runs, and the best of the day's daily sector. One shared record,
-// reached through Instance(). Files saved before the daily sector existed have no daily keys
-// and load with none flown; older builds ignore the keys they do not know.
+// reached through Instance(). The daily keys are written only once a daily sector has been
+// flown, so a profile that never flew one keeps the file it always had; files without them
+// load with none flown, and older builds ignore the keys they do not know.
 #include <memory>
 #include <string>
 
@@ -13,7 +14,15 @@ public:
     int score = 0;  // best score
     std::string dailyDate;  // "yyyy-MM-dd" of the last daily sector flown, "" if never
     int dailyScore = 0;     // the best score of the daily sector on that date
-    SD_JSON_FIELDS(part, score, dailyDate, dailyScore)
+    template <class V>
+    void jsonFields(V& v) {
+        v("part", part);
+        v("score", score);
+        if (!sd::isJsonWriter<V> || !dailyDate.empty()) {
+            v("dailyDate", dailyDate);
+            v("dailyScore", dailyScore);
+        }
+    }
 
     static CountData& Instance();
     static void setCountData(CountData record);

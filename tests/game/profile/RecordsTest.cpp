@@ -118,6 +118,12 @@ TEST_F(RecordsTest, OldBestResultsFilesLoadAndTheDailyBestIsKept) {
     EXPECT_EQ(CountData::Instance().score, 120);
     EXPECT_EQ(CountData::Instance().dailyDate, "");
     EXPECT_EQ(CountData::Instance().dailyBest("2026-12-22"), 0);
+    // Saved again without a daily sector flown, the file is what it was.
+    save.Save_Count_Data(CountData::Instance());
+    std::string error;
+    const auto stored = sd::DataFolder::readFile(save.filePath(SaveSystem::kCountDataFile));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(save.decodeFile(*stored, false, error).value_or(error), R"({"part":3,"score":120})");
 
     CountData::Instance().setDailyScore("2026-12-22", 77);
     save.Save_Count_Data(CountData::Instance());
