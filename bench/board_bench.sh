@@ -5,7 +5,13 @@
 # getRankingByName and durable updateScoreByName. Prints medians over the runs, ratios to
 # nginx and the memory the server holds per name.
 #   bench/board_bench.sh [--names N] [--runs R] [--duration S] [--connections C]
-#                        [--wrk-threads T] [--redis [--processes 2]]
+#                        [--update-connections U] [--wrk-threads T] [--sqlite-sync normal]
+#                        [--redis [--processes 2] [--appendfsync everysec]]
+# Durable uploads are measured with U connections (default 512): each upload waits for its
+# commit, and one commit (one fsync) covers every upload in flight, so the rate grows with
+# the clients in flight until the server's CPU is the limit. --sqlite-sync normal and
+# --appendfsync everysec measure the settings that are durable against a killed server but
+# not against a power cut.
 # With --processes 2, two servers share the Redis: names are registered through one and
 # uploaded through the other, and each route is measured through both at once (two wrk
 # with half the connections each; req/s summed, p50/p99 the larger of the two).
@@ -13,17 +19,21 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-NAMES=1000000 RUNS=3 DURATION=5 CONNECTIONS=64 WRK_THREADS=4 BACKEND=sqlite PROCESSES=1
+NAMES=1000000 RUNS=3 DURATION=5 CONNECTIONS=64 UPDATE_CONNECTIONS=512 WRK_THREADS=4
+BACKEND=sqlite PROCESSES=1 SQLITE_SYNC=full APPENDFSYNC=always
 while [[ $# -gt 0 ]]; do
   case "$1" in
     --names) NAMES=$2; shift 2 ;;
     --runs) RUNS=$2; shift 2 ;;
     --duration) DURATION=$2; shift 2 ;;
     --connections) CONNECTIONS=$2; shift 2 ;;
+    --update-connections) UPDATE_CONNECTIONS=$2; shift 2 ;;
+    --sqlite-sync) SQLITE_SYNC=$2; shift 2 ;;
+    --appendfsync) APPENDFSYNC=$2; shift 2 ;;
     --wrk-threads) WRK_THREADS=$2; shift 2 ;;
     --redis) BACKEND=redis; shift ;;
     --processes) PROCESSES=$2; shift 2 ;;
-    -h|--help) sed -n '2,13p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,18p' "$0"; exit 0 ;;
     *) echo "board_bench: unknown flag $1" >&2; exit 2 ;;
   esac
 done
@@ -33,7 +43,7 @@ done
 bash tools/setup.sh --bench
 BUILD="${SD_BUILD_DIR:-build}"
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$BUILD" -j "$(nproc)" --target sectordrift-board bench_board_load >/dev/null
+cmake --build "$BUILD" -j 4 --target sectordrift-board bench_board_load >/dev/null
 
 WORK=$(mktemp -d /tmp/sd-board-bench-XXXXXX)
 chmod 755 "$WORK"  # nginx workers run as another user
@@ -57,18 +67,18 @@ free_port() {
 rss_kb() { awk '/^VmRSS/ {print $2}' "/proc/$1/status"; }
 wait_file() { for _ in $(seq 1 600); do [[ -s "$1" ]] && return 0; sleep 0.1; done; return 1; }
 
-STORE=(--db "$WORK/board.db")
+STORE=(--db "$WORK/board.db" --sqlite-sync "$SQLITE_SYNC")
 if [[ "$BACKEND" == redis ]]; then
   RPORT=$(free_port 47700)
   mkdir -p "$WORK/redis"
   redis-server --port "$RPORT" --bind 127.0.0.1 --dir "$WORK/redis" --appendonly yes \
-    --appendfsync always --save "" --daemonize no >"$WORK/redis.log" 2>&1 &
+    --appendfsync "$APPENDFSYNC" --save "" --daemonize no >"$WORK/redis.log" 2>&1 &
   REDIS_PID=$!
   for _ in $(seq 1 100); do redis-cli -p "$RPORT" ping >/dev/null 2>&1 && break; sleep 0.05; done
   STORE=(--redis "redis://127.0.0.1:$RPORT")
 fi
 
-THREADS=$(( CONNECTIONS + 300 ))
+THREADS=$(( (CONNECTIONS > UPDATE_CONNECTIONS ? CONNECTIONS : UPDATE_CONNECTIONS) + 300 ))
 start_board() {  # tag
   "$BUILD/app/board/sectordrift-board" "${STORE[@]}" --port 0 --port-file "$WORK/port$1" \
     --threads "$THREADS" --read-rate 0 --write-rate 0 --max-connections-per-address 0 \
@@ -98,7 +108,8 @@ fsync_probe() {
   rm -f "$WORK/probe"
   awk -v s="$secs" 'BEGIN {printf "synchronous 4 KiB write %.2f ms on average", s * 1000 / 300}'
 }
-echo "Leaderboard benchmark ($BACKEND, $PROCESSES server process(es)): $NAMES names; wrk $WRK_THREADS threads, $CONNECTIONS connections, $RUNS rounds of ${DURATION} s; $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg)"
+if [[ "$BACKEND" == sqlite ]]; then DURABLE="sqlite synchronous=$SQLITE_SYNC"; else DURABLE="redis appendfsync $APPENDFSYNC"; fi
+echo "Leaderboard benchmark ($BACKEND, $PROCESSES server process(es), $DURABLE): $NAMES names; wrk $WRK_THREADS threads, $CONNECTIONS connections ($UPDATE_CONNECTIONS for uploads), $RUNS rounds of ${DURATION} s; $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "disk before: $(fsync_probe)"
 echo "loading through HTTP (register + score upload per name, 256 connections)..."
 SAMPLE_EVERY=$(( NAMES >= 100000 ? NAMES / 100000 : 1 ))
@@ -195,7 +206,7 @@ for r in $(seq 1 "$RUNS"); do
       nginx) res=$(wrk_once "http://127.0.0.1:$NPORT/list.json") ;;
       ranklist) res=$(wrk_all "{}/morvu/ranklist?limit=50") ;;
       getscore|getRankingByName) res=$(wrk_all -s bench/board/lookup.lua "{}" -- "$WORK/sample.tsv" "$t") ;;
-      update) res=$(wrk_all -s bench/board/update.lua "{}" -- "$WORK/sample.tsv" "$WRK_THREADS" $(( 1000000 + r * 100000000 )) "{slice}") ;;
+      update) res=$(CONNECTIONS=$UPDATE_CONNECTIONS wrk_all -s bench/board/update.lua "{}" -- "$WORK/sample.tsv" "$WRK_THREADS" $(( 1000000 + r * 100000000 )) "{slice}") ;;
     esac
     read -r rps p50 p99 <<<"$res"
     # shellcheck disable=SC2086

@@ -441,6 +441,9 @@ private:
         const bool head = p.method == "HEAD";
         BoardRequest r = request(head);
         const bool admitted = std::exchange(admitted_, false);
+        // Reads from a store in memory are answered here and now.
+        if (r.method == "GET" && impl_.options.inlineReads)
+            return send(impl_.service.handle(r), !head, close, p.method, path_);
         if (lane_) {
             // On this thread through the store's lane; what it does not take goes on below.
             auto answer = [self = this->shared_from_this(), head, close](BoardReply reply) {
@@ -459,8 +462,6 @@ private:
                     self->routeBlocking(again, head, close, true);
                 });
         }
-        if (r.method == "GET" && impl_.options.inlineReads)
-            return send(impl_.service.handle(r), !head, close, p.method, path_);
         routeBlocking(r, head, close, admitted);
     }
 

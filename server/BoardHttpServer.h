@@ -16,9 +16,10 @@
 //    headers only when their Origin is one of `allowedOrigins`; a preflight OPTIONS from
 //    such an origin is answered 204, and from any other origin as before (405), without them.
 // Each event thread runs a loop of its own, and a connection stays on the loop it was
-// accepted onto. On a store with lanes (Redis) reads and uploads are answered through that
-// loop's lane, on the same thread; otherwise reads are answered there from memory. What may
-// block on storage (SQLite writes, registrations) runs on a pool of blocking threads. An access-log line
+// accepted onto. Reads from a store in memory (SQLite) are answered there at once; reads
+// from Redis, and score uploads, go through that loop's store lane and are answered on the
+// same thread, without holding a thread while they wait. What is left (registrations, and
+// everything on a store without lanes) runs on a pool of blocking threads. An access-log line
 // is written per request, also for requests that could not be read. run() blocks; stop()
 // may come from any thread: it stops accepting, closes idle connections and lets requests
 // in flight finish.

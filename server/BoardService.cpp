@@ -97,6 +97,7 @@ void BoardService::admitAsync(const BoardRequest& request, BoardStoreLane& lane,
     const bool write = request.method == "POST";
     RateLimiter& limiter = write ? writes_ : reads_;
     if (request.path == kHealth || !limiter.enabled()) return done(std::nullopt);
+    if (!lane.sharesLimits()) return done(admit(request));
     const RateLimiter::Options& o = write ? options_.writes : options_.reads;
     lane.takeShared(write ? "w" : "r", request.remoteAddress, o.rate, o.burst,
                     [done = std::move(done)](int wait) { done(refusedByLimit(wait)); });

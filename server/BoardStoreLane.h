@@ -1,7 +1,8 @@
 #pragma once
-// A store's asynchronous side, for a store that waits on the network (Redis): one lane per
-// event loop, used only from that loop's thread, answers through callbacks run on the same
-// thread, so a request never leaves the thread that reads and answers its connection.
+// A store's asynchronous side: one lane per event loop, used only from that loop's thread,
+// answers through callbacks run on the same thread, so a request never leaves the thread
+// that reads and answers its connection and never holds a thread while it waits (on Redis,
+// or on an SQLite commit). A lane may answer at once, inside the call.
 // Failures (the store unreachable) come back as nullopt or Outcome::StorageFailed.
 #include <cstdint>
 #include <functional>
@@ -24,6 +25,8 @@ public:
     virtual void topVersion(std::function<void(std::optional<std::uint64_t>)> done) = 0;
     virtual void submitScore(std::string_view name, std::int32_t score, const TokenHash* tokenHash,
                              std::function<void(Outcome)> done) = 0;
+    /// Whether rate limits are kept in the store (takeShared); false: by each server itself.
+    virtual bool sharesLimits() const { return true; }
     /// See BoardStore::takeShared; 0 (let through) when the store cannot be asked.
     virtual void takeShared(std::string_view bucket, std::string_view address, double rate,
                             double burst, std::function<void(int)> done) = 0;

@@ -53,11 +53,6 @@ redis.call('HSET', KEYS[2], ARGV[1], ARGV[2])
 redis.call('HSET', KEYS[7], ARGV[3], ARGV[1])
 redis.call('ZADD', KEYS[8], tonumber(ARGV[5]), ARGV[1])
 redis.call('HSET', KEYS[9], ARGV[1], ARGV[3])
-local member = string.format('%016x', seq) .. ARGV[1]
-redis.call('ZADD', KEYS[3], 0, member)
-if redis.call('ZRANK', KEYS[3], member) < 100 then
-  redis.call('PUBLISH', KEYS[6], redis.call('INCR', KEYS[6]))
-end
 return id
 )";
 
@@ -87,20 +82,30 @@ end
 )";
 
 // Confirms a registration: ARGV name, token hash. Its id; -1 when it is not (or no longer)
-// there; -2 when its confirm deadline has passed (it is withdrawn there and then).
+// there; -2 when its confirm deadline has passed (it is withdrawn there and then). Only a
+// confirmed name goes on the board (with 0, placed by its registration): an unconfirmed one
+// is on no list and in no look-up, so a name that is then withdrawn never showed. (One that
+// an unsigned upload gave a score meanwhile is on the board already, with that score.)
 const std::string kConfirmScript = kUnregisterLua + R"(
 local rec = redis.call('HGET', KEYS[1], ARGV[1])
 if not rec or redis.call('HGET', KEYS[2], ARGV[1]) ~= ARGV[2] then return -1 end
-local id = tonumber(string.match(rec, '^(%d+) '))
+local id, best, seq = string.match(rec, '^(%d+) (%d+) (%d+)$')
 local due = redis.call('ZSCORE', KEYS[8], ARGV[1])
-if not due then return id end
+if not due then return tonumber(id) end
 if nowMs() > tonumber(due) then
   unregister(ARGV[1])
   return -2
 end
 redis.call('ZREM', KEYS[8], ARGV[1])
 redis.call('HDEL', KEYS[9], ARGV[1])
-return id
+if tonumber(best) == 0 then
+  local member = string.format('%016x', tonumber(seq)) .. ARGV[1]
+  redis.call('ZADD', KEYS[3], 0, member)
+  if redis.call('ZRANK', KEYS[3], member) < 100 then
+    redis.call('PUBLISH', KEYS[6], redis.call('INCR', KEYS[6]))
+  end
+end
+return tonumber(id)
 )";
 
 // Withdraws up to ARGV[1] registrations whose confirm deadline has passed. Returns how
@@ -161,11 +166,13 @@ end
 return 1
 )";
 
+// An unconfirmed name (not on the board yet) is unknown.
 const char* kStandingScript = R"(
 local rec = redis.call('HGET', KEYS[1], ARGV[1])
 if not rec then return false end
 local id, score, seq = string.match(rec, '^(%d+) (%d+) (%d+)$')
 local rank = redis.call('ZRANK', KEYS[3], string.format('%016x', tonumber(seq)) .. ARGV[1])
+if not rank then return false end
 return {id, score, rank}
 )";
 

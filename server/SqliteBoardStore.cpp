@@ -5,6 +5,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <mutex>
 #include <semaphore>
@@ -12,7 +13,14 @@
 #include <thread>
 #include <unordered_map>
 
+#include <utility>  // before Asio: its coroutine header needs std::exchange
+
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/post.hpp>
+
 #include "engine/core/Log.h"
+#include "server/BoardStoreLane.h"
 #include "server/NameRules.h"
 #include "server/NameTable.h"
 #include "server/RankIndex.h"
@@ -34,9 +42,13 @@ std::uint64_t randomKey() {
     return k;
 }
 
-// One write waiting for the writer thread. It lives on the requesting thread's stack; the
-// writer fills in the outcome and then releases `done`, after which it never touches it.
+// One write waiting for the writer thread. The writer fills in the outcome and then calls
+// finish(), after which it never touches it. A blocking caller keeps it on its own stack
+// and waits for `done`; an upload from an event loop owns its texts and is answered there.
 struct WriteOp {
+    virtual ~WriteOp() = default;
+    virtual void finish() { done.release(); }
+
     bool isRegistration = false;
     std::string_view name;
     std::string_view foldKey;
@@ -47,12 +59,37 @@ struct WriteOp {
     std::binary_semaphore done{0};
 };
 
+// An upload that does not hold a thread while it waits for its commit: the answer is
+// handed back to the event loop it came from (kept running until then).
+struct LoopUpload final : WriteOp {
+    LoopUpload(boost::asio::io_context& loop, std::string_view n, std::int32_t s,
+               const TokenHash* hash, std::function<void(Outcome)> d)
+        : work(boost::asio::make_work_guard(loop)), ownName(n), answer(std::move(d)) {
+        name = ownName;
+        score = s;
+        if (hash) {
+            ownHash = *hash;
+            tokenHash = &ownHash;
+        }
+    }
+    void finish() override {
+        boost::asio::post(work.get_executor(),
+                          [answer = std::move(answer), o = outcome] { answer(o); });
+        delete this;
+    }
+
+    boost::asio::executor_work_guard<boost::asio::io_context::executor_type> work;
+    std::string ownName;
+    TokenHash ownHash{};
+    std::function<void(Outcome)> answer;
+};
+
 }  // namespace
 
 struct SqliteBoardStore::Impl {
     explicit Impl(const Options& o)
         : options(o),
-          file(o.path),
+          file(o.path, o.syncToDisk ? SqliteFile::Sync::Disk : SqliteFile::Sync::Process),
           names(randomKey(), randomKey()),
           folded(randomKey(), randomKey()),
           index(randomKey()) {
@@ -62,6 +99,8 @@ struct SqliteBoardStore::Impl {
 
     void rebuild();
     void submit(WriteOp& op);
+    // Queues a write for the writer; false (and finished as StorageFailed) after close().
+    bool enqueue(WriteOp& op);
     void writeLoop();
     void applyBatch(std::vector<WriteOp*>& batch);
     // Compaction starts once enough superseded rows have gathered and then runs until none
@@ -187,16 +226,24 @@ void SqliteBoardStore::Impl::rebuild() {
 }
 
 void SqliteBoardStore::Impl::submit(WriteOp& op) {
+    if (enqueue(op)) op.done.acquire();
+}
+
+bool SqliteBoardStore::Impl::enqueue(WriteOp& op) {
+    bool wake;
     {
         std::lock_guard lock(queueMutex);
         if (closing) {
             op.outcome = Outcome::StorageFailed;
-            return;
+            op.finish();
+            return false;
         }
+        // The writer waits only when the queue was empty; it takes everything queued at once.
+        wake = queue.empty();
         queue.push_back(&op);
     }
-    queueWake.notify_one();
-    op.done.acquire();
+    if (wake) queueWake.notify_one();
+    return true;
 }
 
 void SqliteBoardStore::Impl::writeLoop() {
@@ -224,7 +271,7 @@ void SqliteBoardStore::Impl::writeLoop() {
             continue;
         }
         applyBatch(batch);
-        for (WriteOp* op : batch) op->done.release();
+        for (WriteOp* op : batch) op->finish();
         batch.clear();
         lastBatchEnd = Clock::now();
     }
@@ -384,6 +431,39 @@ void SqliteBoardStore::Impl::applyBatch(std::vector<WriteOp*>& batch) {
     }
     if (topChanged) topVersion.fetch_add(1, std::memory_order_release);
     if (sliced) compacted(slice);
+}
+
+// The event-loop side: reads come straight from memory, uploads wait for their commit
+// without holding a thread. Rate limits are the server's own.
+struct SqliteBoardStore::Lane final : BoardStoreLane {
+    Lane(SqliteBoardStore& s, boost::asio::io_context& l) : store(s), loop(l) {}
+
+    void standing(std::string_view name,
+                  std::function<void(std::optional<std::optional<Standing>>)> done) override {
+        done(store.standing(name));
+    }
+    void top(std::size_t limit, std::function<void(std::optional<TopList>)> done) override {
+        done(store.top(limit));
+    }
+    void topVersion(std::function<void(std::optional<std::uint64_t>)> done) override {
+        done(store.topVersion());
+    }
+    void submitScore(std::string_view name, std::int32_t score, const TokenHash* tokenHash,
+                     std::function<void(Outcome)> done) override {
+        store.impl_->enqueue(*new LoopUpload(loop, name, score, tokenHash, std::move(done)));
+    }
+    bool sharesLimits() const override { return false; }
+    void takeShared(std::string_view, std::string_view, double, double,
+                    std::function<void(int)> done) override {
+        done(0);
+    }
+
+    SqliteBoardStore& store;
+    boost::asio::io_context& loop;
+};
+
+std::unique_ptr<BoardStoreLane> SqliteBoardStore::openLane(boost::asio::io_context& loop) {
+    return std::make_unique<Lane>(*this, loop);
 }
 
 SqliteBoardStore::SqliteBoardStore(const Options& options)

@@ -1,9 +1,10 @@
 #pragma once
-// The embedded leaderboard store: one SQLite file (WAL, synchronous=FULL) and the whole
+// The embedded leaderboard store: one SQLite file (WAL, see SqliteFile) and the whole
 // board in memory (names, token hashes and the rank index), rebuilt from the file at start.
 // Reads never touch the file. Writes go to one writer thread that takes everything queued
 // while the previous commit was syncing and commits it as one transaction (group commit),
-// so each request waits for one fsync but the disk sees one fsync per batch. A write
+// so each request waits for one fsync but the disk sees one fsync per batch: the rate of
+// durable writes grows with the writes in flight, not with the speed of one fsync. A write
 // returns only after its transaction is durable; only then do readers see it.
 //
 // One process owns a file at a time (a lock file beside it); a second one fails to open.
@@ -18,6 +19,10 @@ class SqliteBoardStore final : public BoardStore {
 public:
     struct Options {
         std::string path = "board.db";
+        // true: a write is answered once it is on disk (synchronous=FULL: it survives a power
+        // cut); false: once it is in the operating system's hands (synchronous=NORMAL: it
+        // survives the server being killed, not a power cut or a crash of the machine).
+        bool syncToDisk = true;
         // Superseded best rows are deleted, while the writer is idle, once this many have
         // gathered, a slice of `compactSlice` rows at a time.
         std::size_t compactFrom = 10000;
@@ -40,6 +45,8 @@ public:
     std::uint64_t topVersion() override;
     std::uint64_t size() override;
     std::string_view kind() const override { return "sqlite"; }
+    /// Uploads from an event loop are queued for the writer without holding a thread.
+    std::unique_ptr<BoardStoreLane> openLane(boost::asio::io_context& loop) override;
     void close() override;
 
     /// Bytes held by the in-memory board (names, hashes, index); for the benchmark.
@@ -47,6 +54,7 @@ public:
 
 private:
     struct Impl;
+    struct Lane;
     std::unique_ptr<Impl> impl_;
 };
 

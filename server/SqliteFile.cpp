@@ -19,7 +19,7 @@ constexpr int kWriterCheckpointPages = 16000;
 
 }  // namespace
 
-SqliteFile::SqliteFile(std::string path) : path_(std::move(path)) {
+SqliteFile::SqliteFile(std::string path, Sync sync) : path_(std::move(path)) {
     std::string lockPath = path_ + ".lock";
     lockFd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (lockFd_ < 0) fail("无法创建锁文件 " + lockPath);
@@ -34,7 +34,7 @@ SqliteFile::SqliteFile(std::string path) : path_(std::move(path)) {
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, 5000);
     exec("PRAGMA journal_mode=WAL");
-    exec("PRAGMA synchronous=FULL");
+    exec(sync == Sync::Disk ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
     exec("PRAGMA wal_autocheckpoint=0");
     exec("PRAGMA journal_size_limit=67108864");
     exec(
@@ -58,6 +58,8 @@ SqliteFile::SqliteFile(std::string path) : path_(std::move(path)) {
     insertBest_ = prepare("INSERT INTO bests(seq, id, score) VALUES(?1, ?2, ?3)");
     scanBests_ = prepare("SELECT seq, id, score FROM bests WHERE seq > ?1 ORDER BY seq LIMIT ?2");
     deleteBest_ = prepare("DELETE FROM bests WHERE seq = ?1");
+    begin_ = prepare("BEGIN IMMEDIATE");
+    commit_ = prepare("COMMIT");
     sqlite3_wal_hook(db_, &SqliteFile::onWalCommit, this);
 
     if (sqlite3_open_v2(path_.c_str(), &checkpointDb_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
@@ -76,7 +78,7 @@ SqliteFile::~SqliteFile() {
     }
     checkpointWake_.notify_all();
     if (checkpointer_.joinable()) checkpointer_.join();
-    for (sqlite3_stmt* st : {insertPlayer_, insertBest_, scanBests_, deleteBest_})
+    for (sqlite3_stmt* st : {insertPlayer_, insertBest_, scanBests_, deleteBest_, begin_, commit_})
         sqlite3_finalize(st);
     sqlite3_close(checkpointDb_);
     // Leave a fully copied, empty log behind: the next start opens faster.
@@ -146,8 +148,9 @@ void SqliteFile::forEachBest(const std::function<void(const BestRow&)>& fn) {
 
 void SqliteFile::commit(const std::vector<Change>& changes,
                         const std::vector<std::int64_t>& deadBests) {
-    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
-        fail("无法开始事务", db_);
+    int begun = sqlite3_step(begin_);
+    sqlite3_reset(begin_);
+    if (begun != SQLITE_DONE) fail("无法开始事务", db_);
     bool ok = true;
     for (const Change& c : changes) {
         sqlite3_stmt* st = c.isRegistration() ? insertPlayer_ : insertBest_;
@@ -173,7 +176,11 @@ void SqliteFile::commit(const std::vector<Change>& changes,
         ok = sqlite3_step(deleteBest_) == SQLITE_DONE;
         sqlite3_reset(deleteBest_);
     }
-    if (ok && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) {
+    if (ok) {
+        ok = sqlite3_step(commit_) == SQLITE_DONE;
+        sqlite3_reset(commit_);
+    }
+    if (ok) {
         int frames;
         {
             std::lock_guard lock(checkpointMutex_);

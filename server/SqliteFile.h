@@ -6,9 +6,13 @@
 // Superseded rows in `bests` are deleted later, a slice at a time (compaction), so the file
 // stays the size of the board.
 //
-// WAL mode with synchronous=FULL: a commit returns after the log is on disk. A background
-// thread copies the log into the database (checkpoint) now and then. One writer thread
-// uses the object at a time (the store's group-commit thread).
+// WAL mode. With synchronous=FULL (Sync::Disk) a commit returns after the log is on disk:
+// it survives a power cut. With synchronous=NORMAL (Sync::Process) it returns once the log
+// is written to the operating system: it survives the server being killed (kill -9), but a
+// power cut or a crash of the machine may lose the commits since the last checkpoint (the
+// database itself stays whole). A background thread copies the log into the database
+// (checkpoint) now and then. One writer thread uses the object at a time (the store's
+// group-commit thread).
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -48,9 +52,11 @@ public:
         bool isRegistration() const { return tokenHash != nullptr; }
     };
 
+    enum class Sync { Disk, Process };
+
     /// Opens or creates the file, takes its lock and makes the schema. Throws
     /// std::runtime_error naming the file.
-    explicit SqliteFile(std::string path);
+    explicit SqliteFile(std::string path, Sync sync = Sync::Disk);
     ~SqliteFile();
     SqliteFile(const SqliteFile&) = delete;
     SqliteFile& operator=(const SqliteFile&) = delete;
@@ -86,6 +92,8 @@ private:
     sqlite3_stmt* insertBest_ = nullptr;
     sqlite3_stmt* scanBests_ = nullptr;
     sqlite3_stmt* deleteBest_ = nullptr;
+    sqlite3_stmt* begin_ = nullptr;
+    sqlite3_stmt* commit_ = nullptr;
 
     std::mutex checkpointMutex_;
     std::condition_variable checkpointWake_;

@@ -73,6 +73,13 @@ int main(int argc, char** argv) {
         ->capture_default_str();
     app.add_option("--port-file", portFile, "write the port listened on to this file");
     auto* dbOpt = app.add_option("--db", db, "SQLite file of the board")->capture_default_str();
+    std::string sqliteSync = "full";
+    app.add_option("--sqlite-sync", sqliteSync,
+                   "when an SQLite write is answered: full = once it is on disk (survives a "
+                   "power cut); normal = once the operating system has it (survives the server "
+                   "being killed, not a power cut or a crash of the machine)")
+        ->check(CLI::IsMember({"full", "normal"}))
+        ->capture_default_str();
     app.add_option("--redis", redisUrl,
                    "use a shared Redis instead: redis://[:password@]host[:port][/db] "
                    "(or set SD_BOARD_REDIS, which keeps a password out of the process list)")
@@ -173,7 +180,10 @@ int main(int argc, char** argv) {
         } else {
             auto parent = std::filesystem::path(db).parent_path();
             if (!parent.empty()) std::filesystem::create_directories(parent);
-            store = std::make_unique<SqliteBoardStore>(SqliteBoardStore::Options{db});
+            SqliteBoardStore::Options o;
+            o.path = db;
+            o.syncToDisk = sqliteSync == "full";
+            store = std::make_unique<SqliteBoardStore>(o);
         }
         AccessLog log(accessLog);
         BoardService board(*store, service);

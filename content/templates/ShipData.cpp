@@ -79,13 +79,14 @@ BulletData parseBulletData(const sd::JsonReader& root) {
 
 ShipData parseShipData(const sd::JsonReader& root) {
     ShipData d;
-    d.HP = positive(root["HP"]);
-    d.maxHP = positive(root["maxHP"]);
-    if (d.HP > d.maxHP) root["HP"].fail("more than maxHP");
-    d.speed = positive(root["speed"]);
-    d.maxSpeed = positive(root["maxSpeed"]);
-    d.initMaxSpped = positive(root["initMaxSpped"]);
-    d.maxAcceleration = positive(root["maxAcceleration"]);
+    ShipTuning& t = d.tuning;
+    t.HP = positive(root["HP"]);
+    t.maxHP = positive(root["maxHP"]);
+    if (t.HP > t.maxHP) root["HP"].fail("more than maxHP");
+    t.speed = positive(root["speed"]);
+    t.maxSpeed = positive(root["maxSpeed"]);
+    t.initMaxSpped = positive(root["initMaxSpped"]);
+    t.maxAcceleration = positive(root["maxAcceleration"]);
 
     const sd::JsonReader table = root["lv_needExp"];
     table.expectArray();
@@ -93,8 +94,48 @@ ShipData parseShipData(const sd::JsonReader& root) {
     for (const sd::JsonReader& e : table.elements()) {
         const int v = e.asInt();
         if (v < 0) e.fail("expected an integer of 0 or more");
-        d.lv_needExp.push_back(v);
+        t.lv_needExp.push_back(v);
     }
+    t.expPastTable = notNegative(root["expPastTable"]);
+
+    const sd::JsonReader dash = root["dash"];
+    t.dash.speed = positive(dash["speed"]);
+    t.dash.initMaxSpped = positive(dash["initMaxSpped"]);
+    t.dash.seconds = positive(dash["seconds"]);
+    t.dash.trailDuration = positive(dash["trailDuration"]);
+    t.dash.trailLifetime = positive(dash["trailLifetime"]);
+    t.dash.afterimageDelay = notNegative(dash["afterimageDelay"]);
+    t.dash.afterimageSpeed = notNegative(dash["afterimageSpeed"]);
+
+    t.xianzhiRate = positive(root["xianzhiRate"]);
+    t.refreshSeconds = positive(root["refreshSeconds"]);
+    const sd::JsonReader factors = root["moudleHPFactors"];
+    factors.expectArray();
+    if (factors.size() != 2) factors.fail("expected the factors of slot 1 and slot 2");
+    t.moudleHPFactors = {notNegative(factors[0]), notNegative(factors[1])};
+
+    t.slowMaxSpeed = positive(root["slowMaxSpeed"]);
+    t.walkMaxSpeed = positive(root["walkMaxSpeed"]);
+    const sd::JsonReader star = root["starRange"];
+    t.starAcceleration = positive(star["acceleration"]);
+    t.starExitAcceleration = positive(star["exitAcceleration"]);
+
+    const sd::JsonReader sizes = root["sizes"];
+    t.bigScale = positive(sizes["bigScale"]);
+    const sd::JsonReader small = sizes["smallScale"];
+    small.expectArray();
+    if (small.size() != 3) small.fail("expected [x, y, z]");
+    t.smallScale = readVec(small);
+    t.resizeSeconds = positive(sizes["resizeSeconds"]);
+    t.restShrink = notNegative(sizes["restShrink"]);
+    t.restSeconds = positive(sizes["restSeconds"]);
+    t.restBelowSpeed = notNegative(sizes["restBelowSpeed"]);
+
+    t.wrapInset = notNegative(root["wrapInset"]);
+    const sd::JsonReader blow = root["deathBlow"];
+    t.deathBlowHP = positive(blow["HP"]);
+    t.deathBlowAggress = blow["aggress"].asInt();
+    if (t.deathBlowAggress < 1) blow["aggress"].fail("expected an integer of 1 or more");
 
     const sd::JsonReader skins = root["skins"];
     skins.expectArray();
@@ -107,17 +148,17 @@ ShipData parseShipData(const sd::JsonReader& root) {
     d.tailMuzzle = readVec(muzzles["子弹发射点尾部"]);
 
     if (auto shake = root.find("hitShake")) {
-        d.hitShakeSeconds = notNegative((*shake)["seconds"]);
-        d.hitShakeQuake = notNegative((*shake)["quake"]);
+        t.hitShakeSeconds = notNegative((*shake)["seconds"]);
+        t.hitShakeQuake = notNegative((*shake)["quake"]);
     }
 
-    const sd::JsonReader t = root["triggers"];
-    d.shipRadius = positive(t["shipRadius"]);
-    d.aimRange = positive(t["aimRange"]);
-    d.bulletRadius = positive(t["bulletRadius"]);
-    d.coinRadius = positive(t["coinRadius"]);
-    d.hpDropRadius = positive(t["hpDropRadius"]);
-    d.zuliJianceRadius = positive(t["zuliJianceRadius"]);
+    const sd::JsonReader tr = root["triggers"];
+    d.shipRadius = positive(tr["shipRadius"]);
+    d.aimRange = positive(tr["aimRange"]);
+    d.bulletRadius = positive(tr["bulletRadius"]);
+    d.coinRadius = positive(tr["coinRadius"]);
+    d.hpDropRadius = positive(tr["hpDropRadius"]);
+    d.zuliJianceRadius = positive(tr["zuliJianceRadius"]);
 
     const sd::JsonReader p = root["pickups"];
     d.coinSpeed = positive(p["coinSpeed"]);
@@ -130,8 +171,8 @@ ShipData parseShipData(const sd::JsonReader& root) {
     d.canyingSpeed = notNegative(root["canying"]["speed"]);
 
     const sd::JsonReader trail = root["trail"];
-    d.trailDuration = positive(trail["duration"]);
-    d.trailLifetime = positive(trail["lifetime"]);
+    t.trailDuration = positive(trail["duration"]);
+    t.trailLifetime = positive(trail["lifetime"]);
     d.trailRate = notNegative(trail["rate"]);
     d.trailSize = positive(trail["size"]);
     return d;

@@ -10,6 +10,7 @@
 
 #include "engine/core/Vec3.h"
 #include "game/ship/BulletType.h"
+#include "game/ship/ShipTuning.h"
 #include "game/ship/WeaponTable.h"
 
 namespace sd {
@@ -37,21 +38,18 @@ struct BulletData {
 };
 
 struct ShipData {
-    float HP = 10, maxHP = 10;
-    float speed = 2.5f;  // the astronaut's walking speed
-    float maxSpeed = 6.8f, initMaxSpped = 7.0f, maxAcceleration = 5.0f;
-    std::vector<int> lv_needExp;
+    /// What PlayerManger keeps (the weapons come from weaponTable()).
+    ShipTuning tuning;
     std::array<std::string, 3> skins;  // art paths by PlayerSkin
-    sd::Vec3 muzzle{0, 0.72f, 0}, specialMuzzle{0, 0.85f, 0}, tailMuzzle{0, -0.62f, 0};
-    float hitShakeSeconds = 0, hitShakeQuake = 0;
+    sd::Vec3 muzzle{}, specialMuzzle{}, tailMuzzle{};
     // Trigger sizes, world units.
-    float shipRadius = 0.5f, aimRange = 8.0f, bulletRadius = 0.16f;
-    float coinRadius = 0.3f, hpDropRadius = 0.35f, zuliJianceRadius = 0.6f;
+    float shipRadius = 0, aimRange = 0, bulletRadius = 0;
+    float coinRadius = 0, hpDropRadius = 0, zuliJianceRadius = 0;
     // Pickups: speeds in world units per second, spins in degrees per second.
-    float coinSpeed = 15, coinRotespeed = 0, hpDropSpeed = 15, hpDropRotespeed = 0;
-    float gearDistance = 1.5f, gearSpped = 90;
-    float canyingSpeed = 3;
-    float trailDuration = 0.87f, trailLifetime = 0.2f, trailRate = 60, trailSize = 0.3f;
+    float coinSpeed = 0, coinRotespeed = 0, hpDropSpeed = 0, hpDropRotespeed = 0;
+    float gearDistance = 0, gearSpped = 0;
+    float canyingSpeed = 0;
+    float trailRate = 0, trailSize = 0;
 };
 
 /// The kind named as in the enumeration ("player_sandan"); fails naming the key otherwise.

@@ -17,43 +17,17 @@
 #include <thread>
 
 #include "engine/core/Log.h"
-#include "engine/core/TextEscape.h"
 #include "engine/platform/MainThread.h"
+#include "engine/platform/detail/HttpAddress.h"
+#include "engine/platform/detail/HttpAsyncState.h"
 
 namespace sd {
-
-namespace detail {
-
-struct HttpAsyncState {
-    std::mutex mutex;
-    bool cancelled = false;
-    httplib::Client* client = nullptr;  // the worker's client while it runs (for cancel)
-    std::function<void(const HttpResult&)> onDone;
-    // Main thread only:
-    bool delivered = false;
-    bool detached = false;
-    std::optional<HttpResult> result;
-
-    void cancel() {
-        std::function<void(const HttpResult&)> dropped;
-        std::lock_guard lock(mutex);
-        cancelled = true;
-        if (client) client->stop();
-        dropped.swap(onDone);
-    }
-    bool isCancelled() {
-        std::lock_guard lock(mutex);
-        return cancelled;
-    }
-};
-
-}  // namespace detail
 
 namespace {
 
 using State = detail::HttpAsyncState;
 
-// Every worker thread of the client: asynchronous GETs and background jobs. Each thread is
+// Every worker thread of the client: asynchronous requests and background jobs. Each thread is
 // joined, never detached. A detached thread may still be running its last instructions (its
 // captures' destructors, the C library's per-thread clean-up) while the process exits and
 // destroys the statics it uses; a joined one is over for good. Threads whose work has ended are
@@ -143,51 +117,6 @@ Workers& workers() {
     return w;
 }
 
-struct Target {
-    std::string schemeHostPort;
-    std::string path;
-};
-
-bool needsEscape(unsigned char c) {
-    if (c <= 0x20 || c >= 0x7F) return true;
-    return std::string_view("\"<>\\^`{|}").find(static_cast<char>(c)) != std::string_view::npos;
-}
-
-std::string escapeLeftovers(std::string_view path) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : path) {
-        if (needsEscape(c)) {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out;
-}
-
-std::optional<Target> splitUrl(const std::string& url) {
-    auto sep = url.find("://");
-    if (sep == std::string::npos) return std::nullopt;
-    std::string scheme = url.substr(0, sep);
-    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (scheme != "http" && scheme != "https") return std::nullopt;
-    std::size_t hostStart = sep + 3;
-    std::size_t hostEnd = url.find_first_of("/?#", hostStart);
-    std::string authority = url.substr(
-        hostStart, hostEnd == std::string::npos ? std::string::npos : hostEnd - hostStart);
-    if (authority.empty() || authority.front() == ':' ||
-        authority.find_first_of(" @") != std::string::npos)
-        return std::nullopt;
-    std::string rest = hostEnd == std::string::npos ? "" : url.substr(hostEnd);
-    if (auto hash = rest.find('#'); hash != std::string::npos) rest.resize(hash);
-    if (rest.empty() || rest.front() == '?') rest = "/" + rest;
-    return Target{scheme + "://" + authority, escapeLeftovers(rest)};
-}
-
 std::string describe(httplib::Error e) {
     switch (e) {
         case httplib::Error::Connection:
@@ -247,22 +176,15 @@ private:
     bool wasPending_ = false;
 };
 
-// Runs one request; `state` (may be null) learns the live client so it can be cancelled.
+// Runs one request; `state` (may be null) learns how to stop it so it can be cancelled.
 HttpResult perform(bool post, const std::string& url, const std::string& body,
                    const HttpOptions& options, State* state) {
-    HttpResult out;
-    auto target = splitUrl(url);
-    if (!target) {
-        out.error = "bad address \"" + url + "\" (expected http:// or https://)";
-        return out;
-    }
-    httplib::Client cli(target->schemeHostPort);
-    if (!cli.is_valid()) {
-        out.error = "bad address \"" + url + "\"";
-        return out;
-    }
+    auto address = detail::parseHttpAddress(url);
+    if (!address) return detail::badAddress(url);
+    httplib::Client cli(address->schemeHostPort);
+    if (!cli.is_valid()) return detail::httpFailure("bad address \"" + url + "\"");
     applyTimeout(cli, options.timeoutSeconds);
-    cli.set_url_encode(false);  // already encoded by splitUrl and the caller
+    cli.set_url_encode(false);  // already encoded by parseHttpAddress and the caller
     cli.set_keep_alive(false);
     httplib::Headers headers;
     for (const auto& [k, v] : options.headers) headers.emplace(k, v);
@@ -270,65 +192,36 @@ HttpResult perform(bool post, const std::string& url, const std::string& body,
     SigpipeBlock noSigpipe;
     if (state) {
         std::lock_guard lock(state->mutex);
-        if (state->cancelled) {
-            out.error = "cancelled";
-            return out;
-        }
-        state->client = &cli;
+        if (state->cancelled) return detail::httpFailure("cancelled");
+        state->abort = [&cli] { cli.stop(); };
     }
     httplib::Result res =
-        post ? cli.Post(target->path, headers, body, "application/x-www-form-urlencoded")
-             : cli.Get(target->path, headers);
-    if (state) {
-        std::lock_guard lock(state->mutex);
-        state->client = nullptr;
-    }
-    if (!res) {
-        out.error = describe(res.error());
-        return out;
-    }
-    out.status = res->status;
-    out.body = res->body;
-    out.ok = res->status >= 200 && res->status < 300;
-    if (!out.ok) out.error = "HTTP " + std::to_string(res->status);
-    return out;
+        post ? cli.Post(address->target, headers, body, "application/x-www-form-urlencoded")
+             : cli.Get(address->target, headers);
+    if (state) state->transferEnded();
+    if (!res) return detail::httpFailure(describe(res.error()));
+    return detail::httpAnswer(res->status, res->body);
 }
 
 }  // namespace
 
-// --- HttpRequest
-
-HttpRequest::~HttpRequest() {
-    if (state_ && !state_->detached) state_->cancel();
-}
-
-HttpRequest& HttpRequest::operator=(HttpRequest&& other) noexcept {
-    if (this != &other) {
-        if (state_ && !state_->detached) state_->cancel();
-        state_ = std::move(other.state_);
+// A request on a worker thread, its result delivered on the main thread.
+HttpRequest HttpClient::startAsync(bool post, std::string url, std::string body,
+                                   std::function<void(const HttpResult&)> onDone,
+                                   HttpOptions options) {
+    auto state = std::make_shared<State>();
+    state->onDone = std::move(onDone);
+    Workers& w = workers();
+    {
+        std::lock_guard lock(w.mutex);
+        std::erase_if(w.live, [](const std::weak_ptr<State>& s) { return s.expired(); });
+        w.live.push_back(state);
     }
-    return *this;
-}
-
-void HttpRequest::cancel() {
-    if (state_) state_->cancel();
-}
-
-void HttpRequest::detach() {
-    if (state_) state_->detached = true;
-    state_.reset();
-}
-
-bool HttpRequest::pending() const {
-    return state_ && !state_->delivered && !state_->isCancelled();
-}
-
-bool HttpRequest::done() const {
-    return state_ && state_->delivered;
-}
-
-const HttpResult* HttpRequest::result() const {
-    return state_ && state_->result ? &*state_->result : nullptr;
+    w.start([state, post, url = std::move(url), body = std::move(body),
+             options = std::move(options)] {
+        detail::deliverOnMainThread(state, perform(post, url, body, options, state.get()));
+    });
+    return HttpRequest(std::move(state));
 }
 
 // --- HttpClient
@@ -342,49 +235,8 @@ HttpResult HttpClient::postForm(const std::string& url, const FormFields& fields
     return perform(true, url, formEncode(fields), options, nullptr);
 }
 
-HttpRequest HttpClient::getAsync(std::string url, std::function<void(const HttpResult&)> onDone,
-                                 HttpOptions options) {
-    auto state = std::make_shared<State>();
-    state->onDone = std::move(onDone);
-    Workers& w = workers();
-    {
-        std::lock_guard lock(w.mutex);
-        std::erase_if(w.live, [](const std::weak_ptr<State>& s) { return s.expired(); });
-        w.live.push_back(state);
-    }
-    w.start([state, url = std::move(url), options = std::move(options)] {
-        HttpResult r = perform(false, url, {}, options, state.get());
-        if (state->isCancelled()) return;
-        MainThread::post([state, r = std::move(r)]() mutable {
-            std::function<void(const HttpResult&)> cb;
-            {
-                std::lock_guard lock(state->mutex);
-                if (state->cancelled) return;
-                cb.swap(state->onDone);
-            }
-            state->result = std::move(r);
-            state->delivered = true;
-            if (cb) cb(*state->result);
-        });
-    });
-    return HttpRequest(std::move(state));
-}
-
 void HttpClient::inBackground(std::function<void()> job) {
     if (job) workers().start(std::move(job));
-}
-
-std::string HttpClient::percentEncode(std::string_view text) { return escape::percentEncode(text); }
-
-std::string HttpClient::formEncode(const FormFields& fields) {
-    std::string out;
-    for (const auto& [k, v] : fields) {
-        if (!out.empty()) out += '&';
-        out += percentEncode(k);
-        out += '=';
-        out += percentEncode(v);
-    }
-    return out;
 }
 
 void HttpClient::shutdown() {

@@ -1,26 +1,32 @@
 #pragma once
 // Plain HTTP(S) requests for the leaderboard.
 //
-//   HttpResult r = HttpClient::postForm(base + "/morvu/setname", {{"name", name}});
-//   if (!r.ok) show(r.error);                      // blocking, on the calling thread
-//
 //   request_ = HttpClient::getAsync(url, [this](const HttpResult& r) { ... });
-//   // a worker thread runs the GET; the callback runs on the main thread at the next
+//   request_ = HttpClient::postFormAsync(base + "/morvu/setname", {{"name", name}},
+//                                        [this](const HttpResult& r) { ... });
+//   // the transfer runs off the main thread (a worker thread on a desktop, the browser's own
+//   // asynchronous request in a page); the callback runs on the main thread at the next
 //   // MainThread::drain() (once per frame). Destroying or cancelling the HttpRequest handle
 //   // before then drops the result, so a scene that has gone never hears back.
 //
+//   HttpResult r = HttpClient::postForm(base + "/morvu/setname", {{"name", name}});
+//   // blocking, on the calling thread: desktop tools, servers and tests only. A browser page
+//   // has no blocking requests (they would hold the page's one thread): there they fail at
+//   // once with an error that says so.
+//
 //   HttpClient::inBackground([base, name] { HttpClient::postForm(base + "/x", {{"n", name}}); });
-//   // blocking requests on a worker thread; the job holds only values and posts what it learns
-//   // to MainThread.
+//   // blocking requests on a worker thread (desktop); the job holds only values and posts
+//   // what it learns to MainThread.
 //
 // Worker threads are always joined, never left running: shutdown() at the app's exit and at the
-// end of a test cancels the asynchronous GETs and waits for every worker (a background job's
-// blocking requests run to their time-out).
+// end of a test cancels the asynchronous requests and waits for every worker (a background
+// job's blocking requests run to their time-out).
 //
-// Every request has a time-out (10 s by default) for connecting, sending and reading.
-// Addresses are "http://host[:port]/path?query" or https. The caller percent-encodes values
-// it puts into a query (percentEncode); spaces and non-ASCII bytes left in an address are
-// encoded on the way out, "%" and reserved characters are sent as they are.
+// Every request has a time-out (10 s by default): on a desktop for connecting, sending and
+// reading each; in a browser for the whole request. Addresses are
+// "http://host[:port]/path?query" or https. The caller percent-encodes values it puts into a
+// query (percentEncode); spaces and non-ASCII bytes left in an address are encoded on the way
+// out, "%" and reserved characters are sent as they are.
 #include <functional>
 #include <memory>
 #include <string>
@@ -34,7 +40,8 @@ namespace sd {
 using FormFields = std::vector<std::pair<std::string, std::string>>;
 
 struct HttpOptions {
-    /// Seconds allowed for connecting, and again for each send and read.
+    /// Seconds allowed for connecting, and again for each send and read (in a browser: for
+    /// the whole request).
     double timeoutSeconds = 10.0;
     /// Extra request headers.
     std::vector<std::pair<std::string, std::string>> headers;
@@ -89,16 +96,21 @@ public:
     /// Blocking POST of an application/x-www-form-urlencoded body built from `fields`.
     static HttpResult postForm(const std::string& url, const FormFields& fields,
                                const HttpOptions& options = {});
-    /// GET on a worker thread; `onDone` runs on the main thread at a MainThread::drain().
+    /// GET off the main thread; `onDone` runs on the main thread at a MainThread::drain().
     static HttpRequest getAsync(std::string url, std::function<void(const HttpResult&)> onDone,
                                 HttpOptions options = {});
+    /// Form POST off the main thread, delivered like getAsync.
+    static HttpRequest postFormAsync(std::string url, const FormFields& fields,
+                                     std::function<void(const HttpResult&)> onDone,
+                                     HttpOptions options = {});
 
     /// UTF-8 percent-encoding: letters, digits and "-._~" stay, every other byte is %XX.
     static std::string percentEncode(std::string_view text);
     /// "k=v&k2=v2" with keys and values percent-encoded, in order.
     static std::string formEncode(const FormFields& fields);
 
-    /// Runs `job` on a worker thread (blocking requests off the main thread). The job gets
+    /// Runs `job` on a worker thread (blocking requests off the main thread; in a browser the
+    /// job runs at the next drain() and has no blocking requests). The job gets
     /// values, never main-thread objects, and posts its results to MainThread. An exception
     /// escaping it is logged on the main thread.
     static void inBackground(std::function<void()> job);
@@ -110,6 +122,12 @@ public:
     static int runningWorkers();
     /// Waits up to `seconds` for every worker to end its work; true if none is left.
     static bool waitIdle(double seconds);
+
+private:
+    // The platform's asynchronous GET or form POST (`body` already encoded).
+    static HttpRequest startAsync(bool post, std::string url, std::string body,
+                                  std::function<void(const HttpResult&)> onDone,
+                                  HttpOptions options);
 };
 
 }  // namespace sd

@@ -5,12 +5,6 @@
 
 namespace {
 
-sd::HttpOptions optionsFor(double timeoutSeconds) {
-    sd::HttpOptions o;
-    o.timeoutSeconds = timeoutSeconds;
-    return o;
-}
-
 std::string bodyOrThrow(const sd::HttpResult& r) {
     if (!r.ok) throw HttpUtils::Error(r.error.empty() ? "request failed" : r.error);
     return r.body;
@@ -18,12 +12,22 @@ std::string bodyOrThrow(const sd::HttpResult& r) {
 
 }  // namespace
 
+sd::HttpOptions HttpUtils::options(double timeoutSeconds) {
+    sd::HttpOptions o;
+    o.timeoutSeconds = timeoutSeconds;
+    return o;
+}
+
+AjaxResult HttpUtils::ajaxAnswer(const sd::HttpResult& answer) {
+    return formAjaxResult(bodyOrThrow(answer));
+}
+
 std::string HttpUtils::Post(const std::string& url, const Fields& fields, double timeoutSeconds) {
-    return bodyOrThrow(sd::HttpClient::postForm(url, fields, optionsFor(timeoutSeconds)));
+    return bodyOrThrow(sd::HttpClient::postForm(url, fields, options(timeoutSeconds)));
 }
 
 std::string HttpUtils::GetHttpResponse(const std::string& url, double timeoutSeconds) {
-    sd::HttpOptions o = optionsFor(timeoutSeconds);
+    sd::HttpOptions o = options(timeoutSeconds);
     o.headers.emplace_back("Content-Type", "text/html;charset=UTF-8");
     return bodyOrThrow(sd::HttpClient::get(url, o));
 }

@@ -1,10 +1,12 @@
 #pragma once
-// Blocking HTTP helpers for the leaderboard's writes: a form POST (registration on the main
-// thread, score upload on its worker thread) and a plain GET, each returning the answer's
-// body as UTF-8 text, plus the parsing of a write's answer.
+// HTTP helpers for the leaderboard's writes: the reading of a write's answer (registration and
+// score upload send theirs with HttpClient::postFormAsync, so the game never waits on them),
+// and blocking form POST and GET for tools and tests (desktop only), each returning the
+// answer's body as UTF-8 text.
 //
-//   AjaxResult r = HttpUtils::formAjaxResult(
-//       HttpUtils::Post(base + "/morvu/setname", {{"name", name}}, HttpUtils::kRegisterTimeout));
+//   request_ = sd::HttpClient::postFormAsync(base + "/morvu/setname", {{"name", name}},
+//       [](const sd::HttpResult& r) { AjaxResult a = HttpUtils::ajaxAnswer(r); ... },
+//       HttpUtils::options(HttpUtils::kRegisterTimeout));
 //
 // Failures (no connection, a time-out, an error status, a broken answer) throw
 // HttpUtils::Error; the callers turn them into the game's own messages. Nothing here logs a
@@ -15,6 +17,10 @@
 #include <vector>
 
 class AjaxResult;
+namespace sd {
+struct HttpOptions;
+struct HttpResult;
+}  // namespace sd
 
 class HttpUtils {
 public:
@@ -29,7 +35,7 @@ public:
     /// Seconds a registration may keep the name console waiting (connect, and again each of
     /// send and read), so a hanging server never freezes the terminal for long.
     static constexpr double kRegisterTimeout = 3.0;
-    /// Seconds for the score upload, which runs on its own thread.
+    /// Seconds for the score upload, which runs while the player is back home.
     static constexpr double kUploadTimeout = 8.0;
     /// Seconds for the leaderboard's reads on the home screen.
     static constexpr double kReadTimeout = 5.0;
@@ -40,6 +46,11 @@ public:
                             double timeoutSeconds = kUploadTimeout);
     /// GET; the answer's body. Throws Error like Post.
     static std::string GetHttpResponse(const std::string& url, double timeoutSeconds = kReadTimeout);
+    /// A request's options with this time-out.
+    static sd::HttpOptions options(double timeoutSeconds);
+    /// The AjaxResult a write's answer carries; throws Error for a failed request (its error)
+    /// or an answer that is not one.
+    static AjaxResult ajaxAnswer(const sd::HttpResult& answer);
     /// Parses a write's answer; throws Error when it is not an AjaxResult.
     static AjaxResult formAjaxResult(const std::string& text);
     /// `name=...&score=...` as sent, for checks and tests.

@@ -24,25 +24,35 @@ std::string NameRegistration::registeredText(const std::string& id) {
     return "第 [" + id + "] 位宇航员已注册";
 }
 
-NameRegistration::Result NameRegistration::registerName(const std::string& name) {
-    return registerName(name, sd::Settings::current().boardUrl);
+sd::HttpRequest NameRegistration::registerName(const std::string& name, Done onDone) {
+    return registerName(name, sd::Settings::current().boardUrl, std::move(onDone));
 }
 
-NameRegistration::Result NameRegistration::registerName(const std::string& name,
-                                                        const std::string& baseUrl) {
+sd::HttpRequest NameRegistration::registerName(const std::string& name,
+                                               const std::string& baseUrl, Done onDone) {
+    return sd::HttpClient::postFormAsync(
+        baseUrl + "/morvu/setname", {{"name", name}},
+        [name, onDone = std::move(onDone)](const sd::HttpResult& answer) {
+            const Result r = settle(name, answer);
+            if (onDone) onDone(r);
+        },
+        HttpUtils::options(HttpUtils::kRegisterTimeout));
+}
+
+NameRegistration::Result NameRegistration::settle(const std::string& name,
+                                                  const sd::HttpResult& answer) {
     Result result;
     try {
-        AjaxResult answer = HttpUtils::formAjaxResult(
-            HttpUtils::Post(baseUrl + "/morvu/setname", {{"name", name}}, HttpUtils::kRegisterTimeout));
-        if (answer.code() != 0) {
+        AjaxResult a = HttpUtils::ajaxAnswer(answer);
+        if (a.code() != 0) {
             result.kind = Kind::Refused;
-            result.message = answer.msg().empty() ? std::string("名字无效") : answer.msg();
+            result.message = a.msg().empty() ? std::string("名字无效") : a.msg();
             return result;
         }
         result.kind = Kind::Registered;
-        result.id = answer.id();
-        result.message = registeredText(answer.id());
-        if (!answer.token().empty()) BoardToken::save(name, answer.token());
+        result.id = a.id();
+        result.message = registeredText(a.id());
+        if (!a.token().empty()) BoardToken::save(name, a.token());
     } catch (const HttpUtils::Error& e) {
         Log::write("注册失败：", e.what());
         result.kind = Kind::Offline;

@@ -1,10 +1,16 @@
 #pragma once
-// Registers the pilot's name with the leaderboard, from the name console: a blocking form POST
-// on the main thread (the terminal waits for the answer, at most HttpUtils::kRegisterTimeout
-// seconds for each of connecting, sending and reading). A success keeps the upload token the
-// server hands out (BoardToken); a success or a failure to reach the server takes the name into
-// the profile and saves it; a refusal leaves the profile alone so the pilot can type again.
+// Registers the pilot's name with the leaderboard, from the name console: an asynchronous form
+// POST (the terminal goes on drawing and waits for the answer, at most
+// HttpUtils::kRegisterTimeout seconds for each of connecting, sending and reading; in a browser
+// for the whole request). On the answer, on the main thread: a success keeps the upload token
+// the server hands out (BoardToken); a success or a failure to reach the server takes the name
+// into the profile and saves it; a refusal leaves the profile alone so the pilot can type again.
+// Then the caller's callback hears the outcome. Dropping the returned handle before the answer
+// drops the registration too (nothing saved: the pilot types the name again next time).
+#include <functional>
 #include <string>
+
+#include "engine/platform/HttpClient.h"
 
 class NameRegistration {
 public:
@@ -18,13 +24,18 @@ public:
         std::string id;       // Registered only
         std::string message;  // what the robot says
     };
+    using Done = std::function<void(const Result&)>;
 
     static constexpr const char* kOfflineText = "网络出错，未注册线上排行榜";
 
     /// Sends the name to "/morvu/setname" on the leaderboard's base address (the settings').
-    static Result registerName(const std::string& name);
+    static sd::HttpRequest registerName(const std::string& name, Done onDone);
     /// The same against another base address ("http://127.0.0.1:47600").
-    static Result registerName(const std::string& name, const std::string& baseUrl);
+    static sd::HttpRequest registerName(const std::string& name, const std::string& baseUrl,
+                                        Done onDone);
+    /// What the server's answer (or its absence) means for `name`, applied to the profile as
+    /// described above. Main thread.
+    static Result settle(const std::string& name, const sd::HttpResult& answer);
     /// "第 [" + id + "] 位宇航员已注册".
     static std::string registeredText(const std::string& id);
 };

@@ -1,10 +1,9 @@
 #include "game/leaderboard/ScoreUpload.h"
 
 #include <chrono>
-#include <condition_variable>
 #include <map>
-#include <mutex>
 #include <optional>
+#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/platform/HttpClient.h"
@@ -18,21 +17,6 @@
 using sd::Log;
 
 namespace {
-
-// Counts the uploads still out, for the game's exit and for tests. The threads themselves
-// belong to HttpClient, which joins them; a worker touches this counter as its last step, so it
-// is never destroyed (a static destroyed at exit before HttpClient has joined would be touched
-// after its end).
-struct Workers {
-    std::mutex mutex;
-    std::condition_variable finished;
-    int running = 0;
-};
-
-Workers& workers() {
-    static Workers* w = new Workers;
-    return *w;
-}
 
 // Main-thread listeners of the upload messages.
 std::map<int, std::function<void(const std::string&)>>& listeners() {
@@ -50,37 +34,72 @@ void deliver(const std::string& message) {
     for (auto& [id, fn] : copy) fn(message);
 }
 
-struct Outcome {
-    std::optional<std::string> message;   // what the player hears, if anything
-    std::optional<std::string> newToken;  // a token from a late registration, to keep
-    std::optional<std::string> failure;   // for the log (written on the main thread)
+// One upload: what it sends, and its request now out (the registration, then the score).
+struct Upload {
+    std::string base;
+    std::string name;
+    int score = 0;
+    std::optional<std::string> token;
+    sd::HttpRequest request;
 };
 
-// The worker's whole job; only values in, values out.
-Outcome upload(const std::string& base, const std::string& name, int score,
-               std::optional<std::string> token) {
-    Outcome out;
-    try {
-        if (!token) {
-            AjaxResult reg = HttpUtils::formAjaxResult(
-                HttpUtils::Post(base + "/morvu/setname", {{"name", name}}, HttpUtils::kUploadTimeout));
-            if (reg.code() != 0 || reg.token().empty()) {
-                out.message = reg.msg().empty() ? std::string(ScoreUpload::kFailedText) : reg.msg();
-                return out;
+// Uploads by id, main thread only. An entry goes when its upload ends; one whose request was
+// cancelled (HttpClient::shutdown) is cleared at the next start.
+std::map<int, Upload>& uploads() {
+    static std::map<int, Upload> u;
+    return u;
+}
+int nextUpload = 0;
+
+void end(int id, const std::optional<std::string>& message) {
+    uploads().erase(id);
+    if (message) deliver(*message);
+}
+
+void failed(int id, const char* what) {
+    Log::write("分数上传失败：", what);
+    end(id, std::string(ScoreUpload::kFailedText));
+}
+
+void sendScore(int id) {
+    Upload& u = uploads().at(id);
+    u.request = sd::HttpClient::postFormAsync(
+        u.base + "/morvu/updateScoreByName",
+        {{"name", u.name}, {"score", std::to_string(u.score)}, {"token", *u.token}},
+        [id](const sd::HttpResult& answer) {
+            try {
+                AjaxResult r = HttpUtils::ajaxAnswer(answer);
+                end(id, r.code() != 0 ? std::optional<std::string>(r.msg()) : std::nullopt);
+            } catch (const HttpUtils::Error& e) {
+                failed(id, e.what());
             }
-            token = reg.token();
-            out.newToken = token;
-        }
-        AjaxResult r = HttpUtils::formAjaxResult(HttpUtils::Post(
-            base + "/morvu/updateScoreByName",
-            {{"name", name}, {"score", std::to_string(score)}, {"token", *token}},
-            HttpUtils::kUploadTimeout));
-        if (r.code() != 0) out.message = r.msg();
-    } catch (const std::exception& e) {
-        out.failure = e.what();
-        out.message = ScoreUpload::kFailedText;
-    }
-    return out;
+        },
+        HttpUtils::options(HttpUtils::kUploadTimeout));
+}
+
+// A pilot registered while offline has no token yet: the name is registered first.
+void registerFirst(int id) {
+    Upload& u = uploads().at(id);
+    u.request = sd::HttpClient::postFormAsync(
+        u.base + "/morvu/setname", {{"name", u.name}},
+        [id](const sd::HttpResult& answer) {
+            auto it = uploads().find(id);
+            if (it == uploads().end()) return;
+            try {
+                AjaxResult reg = HttpUtils::ajaxAnswer(answer);
+                if (reg.code() != 0 || reg.token().empty()) {
+                    end(id, reg.msg().empty() ? std::string(ScoreUpload::kFailedText) : reg.msg());
+                    return;
+                }
+                BoardToken::save(it->second.name, reg.token());
+                it->second.token = reg.token();
+            } catch (const HttpUtils::Error& e) {
+                failed(id, e.what());
+                return;
+            }
+            sendScore(id);
+        },
+        HttpUtils::options(HttpUtils::kUploadTimeout));
 }
 
 }  // namespace
@@ -93,24 +112,17 @@ void ScoreUpload::start(int score, const std::string& baseUrl) {
         Log::write("没有宇航员名字，分数未上传");
         return;
     }
-    std::optional<std::string> token = BoardToken::forName(name);
-    Workers& w = workers();
-    {
-        std::lock_guard lock(w.mutex);
-        ++w.running;
-    }
-    sd::HttpClient::inBackground([base = baseUrl, name, score, token = std::move(token),
-                                  &w]() mutable {
-        Outcome out = upload(base, name, score, std::move(token));
-        sd::MainThread::post([name, out] {
-            if (out.failure) Log::write("分数上传失败：", *out.failure);
-            if (out.newToken) BoardToken::save(name, *out.newToken);
-            if (out.message) deliver(*out.message);
-        });
-        std::lock_guard lock(w.mutex);
-        --w.running;
-        w.finished.notify_all();
-    });
+    std::erase_if(uploads(), [](const auto& entry) { return !entry.second.request.pending(); });
+    const int id = ++nextUpload;
+    Upload& u = uploads()[id];
+    u.base = baseUrl;
+    u.name = name;
+    u.score = score;
+    u.token = BoardToken::forName(name);
+    if (u.token)
+        sendScore(id);
+    else
+        registerFirst(id);
 }
 
 sd::Subscription ScoreUpload::onMessage(std::function<void(const std::string&)> listener) {
@@ -120,14 +132,17 @@ sd::Subscription ScoreUpload::onMessage(std::function<void(const std::string&)> 
 }
 
 int ScoreUpload::running() {
-    Workers& w = workers();
-    std::lock_guard lock(w.mutex);
-    return w.running;
+    int n = 0;
+    for (const auto& [id, u] : uploads()) n += u.request.pending() ? 1 : 0;
+    return n;
 }
 
 bool ScoreUpload::waitIdle(double seconds) {
-    Workers& w = workers();
-    std::unique_lock lock(w.mutex);
-    return w.finished.wait_for(lock, std::chrono::duration<double>(seconds),
-                               [&w] { return w.running == 0; });
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    for (;;) {
+        sd::MainThread::drain();
+        if (running() == 0) return true;
+        if (std::chrono::steady_clock::now() >= until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
 }

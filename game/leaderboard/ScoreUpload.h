@@ -1,14 +1,13 @@
 #pragma once
-// The score upload at the end of a run. The blocking POST to "/morvu/updateScoreByName" runs on
-// one of HttpClient's worker threads (joined by HttpClient::shutdown), so the return home never
-// waits; what the player should hear about it (a refusal's message, or "服务器连接失败，分数未上传")
-// is handed to the main thread and given there to whoever listens at that moment (the robot of
-// the scene then shown). The worker holds only copies of the name, the score and the token: it
-// never touches a scene object, so a scene that has gone meanwhile is never reached.
+// The score upload at the end of a run: asynchronous form POSTs to "/morvu/updateScoreByName"
+// (HttpClient::postFormAsync), so the return home never waits. What the player should hear
+// about it (a refusal's message, or "服务器连接失败，分数未上传") is given on the main thread to
+// whoever listens at that moment (the robot of the scene then shown). The upload lives on its
+// own, not in a scene, so leaving the scene does not stop it.
 //
 // The upload carries the pilot's token (BoardToken). A pilot whose name has no token yet
-// (registered while offline) is registered on the same thread first; the new token is saved on
-// the main thread. The upload is not repeated later.
+// (registered while offline) is registered first; the new token is saved. The upload is not
+// repeated later.
 #include <functional>
 #include <string>
 
@@ -28,8 +27,10 @@ public:
     /// Subscription goes. A message with no listener is only logged.
     static sd::Subscription onMessage(std::function<void(const std::string&)> listener);
 
-    /// Uploads whose worker is still running.
+    /// Uploads still waiting for an answer.
     static int running();
-    /// Waits up to `seconds` for every worker to finish; true when none is left.
+    /// Delivers answers (MainThread::drain) for up to `seconds` until every upload has
+    /// finished; true when none is left. Main thread, desktop only (the game's exit, tests): a
+    /// browser page cannot wait.
     static bool waitIdle(double seconds);
 };

@@ -163,7 +163,7 @@ void ConsoleManger::ClearSanceFinish(const std::string& s, float /*time*/, int t
 // --------------------------------------------------------------------------- the name
 
 void ConsoleManger::InputNameFinish() {
-    if (!inputName || registering_) return;
+    if (!inputName || registration_.pending()) return;
     const std::string name = inputName->text();
     Log::write("当前检测输入的姓名为：", name);
     if (robotlines::isBlank(name)) {
@@ -172,22 +172,22 @@ void ConsoleManger::InputNameFinish() {
         say({ChatStr("请先键入你的名字", 1.0f)});
         return;
     }
-    registering_ = true;
-    const NameRegistration::Result r = NameRegistration::registerName(name);
-    registering_ = false;
-    switch (r.kind) {
-        case NameRegistration::Kind::Refused:
-            inputName->activateInputField();
-            say({ChatStr(r.message, 1.0f)});
-            return;
-        case NameRegistration::Kind::Offline:
-            say({ChatStr(NameRegistration::kOfflineText, 2.0f)});
-            registered(name, true, "000");
-            return;
-        case NameRegistration::Kind::Registered:
-            registered(name, false, r.id);
-            return;
-    }
+    inputName->deactivateInputField();  // taken: the terminal waits for the answer
+    registration_ = NameRegistration::registerName(name, [this, name](const NameRegistration::Result& r) {
+        switch (r.kind) {
+            case NameRegistration::Kind::Refused:
+                if (inputName) inputName->activateInputField();
+                say({ChatStr(r.message, 1.0f)});
+                return;
+            case NameRegistration::Kind::Offline:
+                say({ChatStr(NameRegistration::kOfflineText, 2.0f)});
+                registered(name, true, "000");
+                return;
+            case NameRegistration::Kind::Registered:
+                registered(name, false, r.id);
+                return;
+        }
+    });
 }
 
 void ConsoleManger::registered(const std::string& name, bool offline, const std::string& id) {

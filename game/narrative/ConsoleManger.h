@@ -10,6 +10,7 @@
 // Units: seconds; scales are the panels' own.
 #include <string>
 
+#include "engine/platform/HttpClient.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/tween/Tween.h"
 #include "game/flow/RunEventChannel.h"
@@ -43,8 +44,11 @@ public:
     void ClearSance(const std::string& s, float time, int type);
     /// The wipe's end: the page is typed over 6 s.
     void ClearSanceFinish(const std::string& s, float time, int type);
-    /// The name input was confirmed: registers the name (the terminal waits for the answer).
+    /// The name input was confirmed: registers the name (the terminal goes on drawing and takes
+    /// no other name until the answer, or the request's time-out).
     void InputNameFinish();
+    /// A name's registration is out, waiting for the board's answer.
+    bool registering() const { return registration_.pending(); }
     /// The briefing page.
     void MonijinapnFalsh();
     /// A data page (the return button remembers which).
@@ -97,5 +101,5 @@ private:
     sd::Tween typing_;
     bool booted_ = false;
     bool started_ = false;
-    bool registering_ = false;
+    sd::HttpRequest registration_;  // the name's registration while it is out
 };

@@ -70,6 +70,18 @@ void PlayerManger::awake() {
     yuanSpeed = speed;
 }
 
+void PlayerManger::setTuning(Tuning tuning) {
+    tuning_ = std::move(tuning);
+    HP = tuning_.HP;
+    maxHP = tuning_.maxHP;
+    speed = tuning_.speed;
+    yuanSpeed = speed;
+    maxSpeed = tuning_.maxSpeed;
+    initMaxSpped = tuning_.initMaxSpped;
+    maxAcceleration = tuning_.maxAcceleration;
+    lv_needExp = tuning_.lv_needExp;
+}
+
 void PlayerManger::onDestroy() {
     if (instance == this) instance = nullptr;
 }
@@ -98,7 +110,7 @@ void PlayerManger::start() {
     playerSkin = profile.useSkin;
 
     // Installed modules, slot 1 then slot 2.
-    auto module = [&](MoudleType type, float hpFactor) {
+    auto module = [&](MoudleType type, float hpFactor) {  // hit points per module level
         if (type == MoudleType::HP) {
             const float extra = static_cast<float>(profile.moudleHP) * hpFactor;
             maxHP += extra;
@@ -107,15 +119,16 @@ void PlayerManger::start() {
             initMaxSpped += static_cast<float>(profile.moudleSpeed);
         }
     };
-    module(profile.useMoudleType1, 5.0f);
-    module(profile.useMoudleType2, 3.0f);
+    module(profile.useMoudleType1, tuning_.moudleHPFactors[0]);
+    module(profile.useMoudleType2, tuning_.moudleHPFactors[1]);
 
     const int skin = static_cast<int>(playerSkin);
     if (skin >= 0 && skin < static_cast<int>(skins.size()) && skins[static_cast<size_t>(skin)]) {
         if (playerSprite) playerSprite->setSprite(skins[static_cast<size_t>(skin)]);
         if (shadowSprite) shadowSprite->setSprite(skins[static_cast<size_t>(skin)]);
     }
-    if (lv_needExp.empty()) Log::write("经验表为空：每一级多需要5点经验");
+    if (lv_needExp.empty())
+        Log::write("经验表为空：每一级多需要", numberText(tuning_.expPastTable), "点经验");
 }
 
 // ---------------------------------------------------------------- once per frame
@@ -148,9 +161,9 @@ void PlayerManger::update() {
 void PlayerManger::frameXianzhi(float dt) {
     if (isXianzhiTimer) XianZhiTimer += dt;
     if (isDaoXianzhiTimer) {
-        setXianzhiValue(1.0f - 0.08f * XianZhiTimer);
+        setXianzhiValue(1.0f - tuning_.xianzhiRate * XianZhiTimer);
     } else {
-        setXianzhiValue(0.08f * XianZhiTimer);
+        setXianzhiValue(tuning_.xianzhiRate * XianZhiTimer);
         if (xianzhiValue_ >= 1.0f) isXianzhiTimer = false;
     }
     if (xianzhiValue_ >= 1.0f) {
@@ -174,7 +187,7 @@ void PlayerManger::frameEmenyTimer(float dt) {
     // A held run (cards, pause, death) is not a quiet fight: the clock waits with it.
     if (isStopEmenyTimer || !GameData::Instance().isEndHelp || RunState::held()) return;
     EmenyTimer += dt;
-    if (EmenyTimer > kRefreshSeconds) {
+    if (EmenyTimer > tuning_.refreshSeconds) {
         EmenyTimer = 0;
         publish(FightIdle{});  // the wave director replaces the wave
     }
@@ -246,15 +259,16 @@ void PlayerManger::shipMove(float dt) {
     velocity.y = toward(velocity.y, v * maxSpeed);
     nowspeed = std::sqrt(velocity.x * velocity.x + velocity.y * velocity.y);
 
-    // Slow: the ship shrinks a little at rest and regains its size as it starts, over 0.5 s.
-    // A tween already on its way to the same size goes on (one per step would pile up).
-    if (nowspeed < 3.0f) {
+    // Slow: the ship shrinks a little at rest and regains its size as it starts. A tween
+    // already on its way to the same size goes on (one per step would pile up).
+    if (nowspeed < tuning_.restBelowSpeed) {
+        const float shrink = tuning_.restShrink;
         const Vec3 to = nowspeed == 0.0f
-                            ? Vec3{initLocalScale.x - 0.15f, initLocalScale.y - 0.15f, 0}
+                            ? Vec3{initLocalScale.x - shrink, initLocalScale.y - shrink, 0}
                             : Vec3{initLocalScale.x, initLocalScale.y, 0};
         if (!restTween_.isActive() || !(restTarget_ == to)) {
             restTween_.kill();
-            restTween_ = Tweens::scale(entity(), to, 0.5f);
+            restTween_ = Tweens::scale(entity(), to, tuning_.restSeconds);
             restTarget_ = to;
         }
     }
@@ -262,7 +276,7 @@ void PlayerManger::shipMove(float dt) {
 }
 
 void PlayerManger::spaceManMove(float dt) {
-    maxSpeed = 2.0f;
+    maxSpeed = tuning_.walkMaxSpeed;
     if (!spaceMan) return;
     spaceMan->setPosition(spaceMan->position() + Vec3{joy_x, joy_y, 0} * (dt * speed));
     spaceMan->setEulerAngles({0, 0, headingDegrees(joy_x, joy_y)});
@@ -282,12 +296,13 @@ bool PlayerManger::redureHP(int i) {
         return true;
     }
     if (AudioManger::instance) AudioManger::instance->playHurt();
-    if (hitShakeSeconds > 0) CameraManger::ShakeFor(hitShakeSeconds, hitShakeQuake);
+    if (tuning_.hitShakeSeconds > 0)
+        CameraManger::ShakeFor(tuning_.hitShakeSeconds, tuning_.hitShakeQuake);
     if (HP > 0) {
         HP -= static_cast<float>(i);
-        if (HP == 1.0f && isExistDeathBlow) {
+        if (HP == tuning_.deathBlowHP && isExistDeathBlow) {
             Log::write("开启致命一击");
-            aggress = 30;
+            aggress = tuning_.deathBlowAggress;
         }
         publish(ShipHurt{i, false, status()});
     } else {
@@ -310,7 +325,8 @@ void PlayerManger::addExp() {
     if (isExistSuckBoold && RandomUtils::random(0, 4) >= 2) addHP(1);
 
     const int size = static_cast<int>(lv_needExp.size());
-    // Past the table's end the threshold set at the last level-up (the one before + 5) holds.
+    // Past the table's end the threshold set at the last level-up (the one before plus
+    // expPastTable) holds.
     if (playerLV < size) needUpExp = static_cast<float>(lv_needExp[static_cast<size_t>(playerLV)]);
     if (gm) gm->AddPartCoin(1);
     exp += 1;
@@ -323,7 +339,7 @@ void PlayerManger::addExp() {
     upPlayerLv();
     if (AudioManger::instance) AudioManger::instance->playLevelUp();
     needUpExp = playerLV < size - 1 ? static_cast<float>(lv_needExp[static_cast<size_t>(playerLV)])
-                                    : needUpExp + 5.0f;
+                                    : needUpExp + tuning_.expPastTable;
 }
 
 void PlayerManger::upPlayerLv() {
@@ -338,9 +354,9 @@ void PlayerManger::Miss() {
     // The top speed before the dash (modules and buffs included) comes back after it.
     if (!dashing_) speedBeforeDash_ = initMaxSpped;
     dashing_ = true;
-    speed = 8;
-    initMaxSpped = 12;
-    setTrail(1.0f, 0.4f);
+    speed = tuning_.dash.speed;
+    initMaxSpped = tuning_.dash.initMaxSpped;
+    setTrail(tuning_.dash.trailDuration, tuning_.dash.trailLifetime);
     if (AudioManger::instance) AudioManger::instance->playDash();
     startRoutine(missAfterimages());
     startRoutine(missEnd());
@@ -348,16 +364,16 @@ void PlayerManger::Miss() {
 
 sd::Routine PlayerManger::missAfterimages() {
     spawnCanying(std::nullopt);
-    co_await sd::seconds(0.08f);
-    spawnCanying(2.3f);
+    co_await sd::seconds(tuning_.dash.afterimageDelay);
+    spawnCanying(tuning_.dash.afterimageSpeed);
 }
 
 sd::Routine PlayerManger::missEnd() {
-    co_await sd::seconds(0.3f);
+    co_await sd::seconds(tuning_.dash.seconds);
     initMaxSpped = speedBeforeDash_;
     dashing_ = false;
     speed = yuanSpeed;
-    setTrail(0.87f, 0.2f);
+    setTrail(tuning_.trailDuration, tuning_.trailLifetime);
 }
 
 void PlayerManger::spawnCanying(std::optional<float> spd) {
@@ -434,14 +450,15 @@ void PlayerManger::openGear() {
 }
 
 void PlayerManger::changeBig() {
-    changeScale({kBigScale, kBigScale, kBigScale});
+    const float big = tuning_.bigScale;
+    changeScale({big, big, big});
 }
 void PlayerManger::changeSmall() {
-    changeScale({0.5f, 0.5f, 1.6f});
+    changeScale(tuning_.smallScale);
 }
 
 void PlayerManger::changeScale(Vec3 to) {
-    Tweens::scale(entity(), to, 1.0f).setEase(sd::Ease::InQuint).onComplete([this, to] {
+    Tweens::scale(entity(), to, tuning_.resizeSeconds).setEase(sd::Ease::InQuint).onComplete([this, to] {
         initLocalScale = to;
     });
 }
@@ -485,8 +502,8 @@ void PlayerManger::triggerEnter(Entity& other) {
 }
 
 void PlayerManger::wrapAround(const Entity& edge) {
-    // An edge named P-Q has its partner Q-P on the opposite side; the ship reappears 5 units
-    // inside the partner. Names with a 1 are the side edges.
+    // An edge named P-Q has its partner Q-P on the opposite side; the ship reappears wrapInset
+    // units inside the partner. Names with a 1 are the side edges.
     const std::string& name = edge.name();
     const auto dash = name.find('-');
     if (dash == std::string::npos) return;
@@ -494,7 +511,7 @@ void PlayerManger::wrapAround(const Entity& edge) {
     const std::string q = name.substr(dash + 1);
     Entity* partner = entity().scene().findIncludingInactive(q + "-" + p);
     if (!partner) return;
-    const float offset = p == "0" ? -5.0f : 5.0f;
+    const float offset = p == "0" ? -tuning_.wrapInset : tuning_.wrapInset;
     Vec3 pos = entity().position();
     if (name.find('1') != std::string::npos)
         pos.x = partner->position().x + offset;

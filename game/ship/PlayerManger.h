@@ -23,6 +23,7 @@
 #include "game/flow/RunEvents.h"
 #include "game/profile/PlayerSkin.h"
 #include "game/ship/BulletType.h"
+#include "game/ship/ShipTuning.h"
 #include "game/ship/WeaponTable.h"
 
 namespace sd {
@@ -74,10 +75,10 @@ public:
     void returnToJoy();
     void OutSpaceShip();
     void InSpaceShip();
-    void slowSpeed() { maxSpeed = 2.0f; }
-    void returnSpeed() { maxSpeed = 6.8f; }
-    void enterStarRange() { maxAcceleration = 1.8f; }
-    void exitStarRange() { maxAcceleration = 7.4f; }
+    void slowSpeed() { maxSpeed = tuning_.slowMaxSpeed; }
+    void returnSpeed() { maxSpeed = tuning_.maxSpeed; }
+    void enterStarRange() { maxAcceleration = tuning_.starAcceleration; }
+    void exitStarRange() { maxAcceleration = tuning_.starExitAcceleration; }
     /// The base top speed becomes `percent` (the value replaces the old one).
     void AddSpeed(float percent);
 
@@ -86,7 +87,8 @@ public:
     void closeShield();
     void openSuckBoold() { isExistSuckBoold = true; }
     void openIronBody() { isExistIronBody = true; }
-    /// The death-blow buff: a hit that leaves 1 hit point sets the bullets' damage to 30.
+    /// The death-blow buff: a hit that leaves 1 hit point sets the bullets' damage to 30 (the
+    /// tuning's deathBlowHP and deathBlowAggress).
     void openDeathBlow() { isExistDeathBlow = true; }
     void AddHit();
     void openGear();
@@ -130,8 +132,15 @@ public:
     /// The automatic routine: a volley of `weapon` at once and then every `autoInterval`
     /// seconds. It keeps the weapon's pattern until stopped, whatever the kind becomes.
     sd::Routine autoFire(Weapon weapon);
-    void setWeapons(WeaponTable table) { weapons_ = std::move(table); }
-    const WeaponTable& weapons() const { return weapons_; }
+    void setWeapons(WeaponTable table) { tuning_.weapons = std::move(table); }
+    const WeaponTable& weapons() const { return tuning_.weapons; }
+
+    // --- designer values
+    using Tuning = ShipTuning;
+    /// Takes the designer values and starts the run's values from them (hit points, speeds,
+    /// acceleration, the experience table). The scene builder calls it before the first frame.
+    void setTuning(Tuning tuning);
+    const Tuning& tuning() const { return tuning_; }
 
     // Fields, in the order the game's documents list them. "scene" marks designer values
     // set by the scene builder.
@@ -149,7 +158,7 @@ public:
     std::array<sd::Sprite, 3> skins;                  // ship sprites by PlayerSkin (scene)
     float joy_x = 0, joy_y = 0;                   // last joystick heading with both axes non-zero
     sd::ui::Joystick* fixedJoystick = nullptr;    // (scene)
-    float speed = 2.5f;                           // the astronaut's walking speed (scene)
+    float speed = 0;                              // the astronaut's walking speed (tuning)
     int aggress = 1;                              // damage of one player bullet hit
     float nowspeed = 0;                           // the ship's current speed
     const sd::EntityTemplate* bullet = nullptr;   // the ship's bullet (scene)
@@ -159,7 +168,7 @@ public:
     bool isAutoBullet = false;
     int exp = 0;
     float needUpExp = 0;
-    std::vector<int> lv_needExp;  // the experience table (scene)
+    std::vector<int> lv_needExp;  // the experience table (tuning)
     int playerLV = 0;
     sd::ParticleEmitter* particleSystem = nullptr;  // engine trail (scene)
     sd::Entity* shadow = nullptr;                   // (scene)
@@ -168,11 +177,11 @@ public:
     bool shipisMove = true;
     bool spaceManisMove = false;
     sd::Entity* zuliJiance = nullptr;  // hidden while the astronaut is out (scene)
-    float maxSpeed = 6.8f;
-    float initMaxSpped = 7.0f;
-    float maxAcceleration = 5.0f;  // speed change per second
+    float maxSpeed = 0;         // (tuning)
+    float initMaxSpped = 0;     // the base top speed (tuning; modules and buffs raise it)
+    float maxAcceleration = 0;  // speed change per second (tuning)
     sd::Vec3 velocity{};
-    float HP = 10, maxHP = 10;  // (scene)
+    float HP = 0, maxHP = 0;  // (tuning; modules raise them)
     BulletType playerBulletType = BulletType::player;
     sd::Entity* player = nullptr;
     bool isMove = true;
@@ -192,17 +201,9 @@ public:
     bool suo = false, suo2 = false;
     bool createOneEmeny = false, createOneyunshi = false;
 
-    // Designer values of the scene beyond the documented fields.
-    float hitShakeSeconds = 0.0f;  // camera shake on each hit taken (0: none), seconds
-    float hitShakeQuake = 0.0f;    // its radius, world units
-
     /// Columns of the main play area and of the tutorial's area (world x).
     static constexpr float kMainColumnX = 435.0f;
     static constexpr float kTutorialColumnX = 2.15f;
-    /// The scale the size buff grows the ship to.
-    static constexpr float kBigScale = 2.1f;
-    /// Seconds without a hit either way after which the wave is refreshed.
-    static constexpr float kRefreshSeconds = 10.0f;
     /// Where the pop-up label rests over the ship (local units).
     static constexpr sd::Vec3 kPopRest{1.66f, 0.8f, 0.0f};
     /// True while the ship's body is locked in place (warp, scene bindings).
@@ -233,6 +234,6 @@ private:
     bool dashing_ = false;
     float speedBeforeDash_ = 0;
     bool frozen_ = false;
-    WeaponTable weapons_;
+    Tuning tuning_;
     float attCooldown_ = 0;  // seconds of the cool-down that runs
 };

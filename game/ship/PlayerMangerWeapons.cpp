@@ -11,7 +11,7 @@
 using sd::Vec3;
 
 void PlayerManger::AttBullet() {
-    const Weapon* weapon = weapons_.find(playerBulletType);
+    const Weapon* weapon = tuning_.weapons.find(playerBulletType);
     if (!weapon) return;  // the enemies' kinds: nothing to fire
     if (!isAutoBullet || !weapon->autoInterval) {
         // By hand; and in automatic mode a weapon without an interval fires its one volley.

@@ -1,12 +1,14 @@
 // The designer data's JSON reader: parsing, navigation with typed access (every fault must be
 // a JsonError naming the key, never a crash), writing back (what was read reads back equal),
-// and the wave table's loader on whatever the document holds.
+// and the wave table's, the ship's and the weapon table's loaders on whatever the document
+// holds.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
 #include "content/scenes/game/WaveTable.h"
+#include "content/templates/ShipData.h"
 #include "engine/platform/Json.h"
 #include "engine/platform/JsonReader.h"
 
@@ -43,6 +45,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (void)sd::Json::parse(root.json().dumpPretty());
         try {
             (void)content::loadWaveTable(root);
+        } catch (const sd::JsonError&) {
+        }
+        try {
+            (void)content::parseShipData(root);
+        } catch (const sd::JsonError&) {
+        }
+        try {
+            (void)content::parseWeaponTable(root);
         } catch (const sd::JsonError&) {
         }
     } catch (const sd::JsonError&) {

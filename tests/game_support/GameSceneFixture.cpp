@@ -1,7 +1,9 @@
 #include "tests/game_support/GameSceneFixture.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "content/GameContent.h"
 #include "engine/core/Random.h"
@@ -87,6 +89,16 @@ void GameSceneFixture::frames(int n) {
         SceneManager::frame();
     }
 }
+bool GameSceneFixture::framesUntil(const std::function<bool()>& done, double seconds) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
 void GameSceneFixture::seconds(float s) {
     frames(std::max(1, static_cast<int>(std::lround(s / Time::frameDuration()))));
 }

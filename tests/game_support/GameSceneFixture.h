@@ -4,6 +4,7 @@
 // profile before the scene loads.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -27,6 +28,9 @@ protected:
     Scene& load(const std::string& name);
     void frames(int n);
     void seconds(float s);
+    /// Runs frames until `done` holds or `seconds` of wall time pass (answers from the network
+    /// come from other threads); true when it held.
+    bool framesUntil(const std::function<bool()>& done, double seconds = 10.0);
 
     TempDir dataDir;
     std::shared_ptr<FixedClock> clock;

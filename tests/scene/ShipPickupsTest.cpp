@@ -123,9 +123,9 @@ TEST_F(ShipPickupsTest, TheBuffSwitchesShowTheirParts) {
 
     pm().changeBig();
     seconds(1.1f);
-    EXPECT_FLOAT_EQ(pm().initLocalScale.x, PlayerManger::kBigScale);
+    EXPECT_FLOAT_EQ(pm().initLocalScale.x, pm().tuning().bigScale);
     seconds(1.0f);  // and at rest it settles 0.15 under its new size
-    EXPECT_NEAR(ship().localScale().x, PlayerManger::kBigScale - 0.15f, 0.02f);
+    EXPECT_NEAR(ship().localScale().x, pm().tuning().bigScale - pm().tuning().restShrink, 0.02f);
     pm().changeSmall();
     seconds(1.1f);
     EXPECT_EQ(pm().initLocalScale, (Vec3{0.5f, 0.5f, 1.6f}));

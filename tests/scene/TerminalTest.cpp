@@ -84,7 +84,9 @@ protected:
         sd::InputInjector::typeText(name);
         frames(1);
         sd::InputInjector::tapKey(sd::Key::Enter);
-        frames(2);
+        frames(1);
+        ASSERT_TRUE(framesUntil([this] { return !console().registering(); }));  // the answer
+        frames(1);
     }
 
     sd::Settings saved_;

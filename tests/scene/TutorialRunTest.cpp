@@ -111,7 +111,9 @@ TEST_F(TutorialRunTest, ANewPilotIsTakenFromTheTerminalIntoTheTutorial) {
     InputInjector::typeText("新人");
     frames(1);
     InputInjector::tapKey(Key::Enter);
-    frames(2);
+    frames(1);
+    ASSERT_TRUE(framesUntil([this] { return !console().registering(); }));  // the answer
+    frames(1);
     EXPECT_EQ(GameData::Instance().playerName, "新人");
     seconds(7.0f);
     EXPECT_TRUE(console().terminalButton->activeSelf());

@@ -133,6 +133,14 @@ TEST_P(RedisStore, ARegistrationLeftByADeadServerIsWithdrawn) {
         }
         proxy.blackHole();
         ASSERT_TRUE(applied);
+        if (other) {
+            // Stored but never confirmed: on no list and in no look-up.
+            auto list = getFrom(*other, "/morvu/ranklist", {{"limit", "100"}});
+            ASSERT_EQ(list.status, 200);
+            for (const auto& row : list.body["data"]) EXPECT_NE(row["name"], ghost);
+            for (const char* route : {"/morvu/getscore", "/morvu/getRankingByName"})
+                EXPECT_EQ(getFrom(*other, route, {{"name", ghost}}).code(), 1003) << route;
+        }
         EXPECT_EQ(lost.get().status, 503);
         cut->kill();
         cut.reset();

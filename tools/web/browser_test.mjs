@@ -2,9 +2,13 @@
 //
 // Serves the build on loopback beside the real leaderboard server (its own process, allowed
 // the page's origin), then for each phone size, from a fresh browser profile: the first start
-// opens the tutorial; a tap on "跳过教程" saves the profile and opens the home screen; a tap
+// opens the splash and the story opening, each skipped by a tap, then the tutorial (the time
+// to that is the first action's); a tap on "跳过教程" saves the profile and opens the home screen; a tap
 // on the start button (and on a loadout card) leads into a run; the saves are in IndexedDB;
 // after a reload the game starts at the home screen, so it read the saved profile back.
+// Last, against a board that takes connections and never answers, a new pilot's name
+// registration must not hold the page: frames go on while it waits, and it gives up after
+// its time-out.
 // Everything is checked by structure (the game's own report of its scene and buttons,
 // Module._sd_page_state), never by pixels; screenshots are taken for people. Prints the
 // figures (download size, start times, frame rates) and ends with "N passed, N failed".
@@ -13,6 +17,7 @@
 //                         [--sizes 2340x1080,1600x720]
 import { spawn, execFileSync } from "node:child_process";
 import fs from "node:fs";
+import net from "node:net";
 import path from "node:path";
 import { chromium } from "playwright-core";
 
@@ -132,6 +137,90 @@ async function tap(page, s, name) {
 
 const shown = (name) => (s) => s.buttons.some((b) => b.name === name && b.interactable && b.reachable);
 
+// Taps an empty spot of the screen (left middle, where nothing of the splash or the opening
+// is) about twice a second until `test(state)` holds in two reports in a row; returns the
+// state, or null after `seconds`.
+async function tapUntil(page, test, seconds) {
+  const end = Date.now() + seconds * 1000;
+  let lastTap = 0, held = 0;
+  while (Date.now() < end) {
+    const s = await state(page).catch(() => null);
+    if (s && test(s)) {
+      if (++held >= 2) return s;
+    } else {
+      held = 0;
+      if (s && s.drawn > 0 && Date.now() - lastTap > 500) {
+        const at = await toPage(page, s, s.width * 0.04, s.height * 0.5);
+        await page.touchscreen.tap(at.x, at.y);
+        lastTap = Date.now();
+      }
+    }
+    await page.waitForTimeout(100);
+  }
+  return null;
+}
+
+// A loopback server that takes connections and never answers: a hanging leaderboard.
+function hangingServer() {
+  return new Promise((resolve) => {
+    const sockets = new Set();
+    const server = net.createServer((socket) => { sockets.add(socket); socket.on("error", () => {}); });
+    server.listen(0, "127.0.0.1", () => resolve({
+      url: `http://127.0.0.1:${server.address().port}`,
+      close: () => { for (const s of sockets) s.destroy(); server.close(); },
+    }));
+  });
+}
+
+// Evaluates the page's state, or null when the page does not answer within `seconds` (its
+// thread is held).
+async function stateWithin(page, seconds) {
+  return Promise.race([state(page).catch(() => null),
+                       new Promise((r) => setTimeout(() => r(null), seconds * 1000))]);
+}
+
+// A new pilot registers a name with a board that never answers: the page goes on drawing
+// while the registration waits, and after its time-out the name is kept offline.
+async function hangingBoard(browser, base, size, shots) {
+  const [w, h] = size.split("x").map(Number);
+  const hang = await hangingServer();
+  const context = await browser.newContext({ viewport: { width: w, height: h }, hasTouch: true,
+                                             isMobile: false, deviceScaleFactor: 1 });
+  const page = await context.newPage();
+  const figures = {};
+  try {
+    await page.goto(`${base}?seed=7&nofullscreen&board=${encodeURIComponent(hang.url)}`);
+    const layout = await tapUntil(page, (s) => s.scene === RUN && shown("layoutFinishButton")(s), 120);
+    if (!check("hanging board: the tutorial's layout panel", !!layout)) return figures;
+    await tap(page, layout, "layoutFinishButton");
+    // The terminal boots and asks the name: its confirm key appears.
+    const prompt = await waitFor(page, (s) => shown("确定")(s), 60);
+    if (!check("hanging board: the terminal asks the name", !!prompt)) return figures;
+    await page.waitForTimeout(500);
+    await page.keyboard.type("patient7");
+    const before = await state(page);
+    await page.keyboard.press("Enter");
+    const sent = Date.now();
+    // Inside the registration's time-out (3 s) the page must keep drawing and answering.
+    await page.waitForTimeout(2000);
+    const during = await stateWithin(page, 5);
+    figures.framesWhileWaiting = during ? during.drawn - before.drawn : 0;
+    figures.fpsWhileWaiting = during ? during.fps : 0;
+    check("hanging board: frames go on while the registration waits", !!during && figures.framesWhileWaiting > 5,
+          during ? `${figures.framesWhileWaiting} frames in 2 s, ${during.fps.toFixed(1)} fps` : "the page did not answer");
+    check("hanging board: the registration is still out", !!during && during.buttons.some((b) => b.name === "确定"));
+    const after = await waitFor(page, (s) => !s.buttons.some((b) => b.name === "确定"), 30);
+    figures.registrationEnded = (Date.now() - sent) / 1000;
+    check("hanging board: after its time-out the name is taken offline", !!after,
+          after ? `${figures.registrationEnded.toFixed(1)} s after Enter` : "");
+    await page.screenshot({ path: path.join(shots, `hanging-board-${w}x${h}.png`) });
+  } finally {
+    await context.close();
+    hang.close();
+  }
+  return figures;
+}
+
 async function runSize(browser, base, boardUrl, size, shots) {
   const [w, h] = size.split("x").map(Number);
   const tag = `${w}x${h}`;
@@ -144,11 +233,12 @@ async function runSize(browser, base, boardUrl, size, shots) {
   const figures = { tag };
   const url = `${base}?seed=7&nofullscreen&board=${encodeURIComponent(boardUrl)}`;
 
-  // First start: the splash, then the tutorial with its skip button.
+  // First start: the splash, then the tutorial's story opening, each skipped by a tap, as a
+  // new player who taps whenever nothing answers yet; then the tutorial with its skip button.
   let began = Date.now();
   await page.goto(url);
   if (await waitFor(page, (s) => s.drawn > 0, 120)) figures.firstFrame = (Date.now() - began) / 1000;
-  const tutorial = await waitFor(page, (s) => s.scene === RUN && shown("skipHelpButton")(s), 120);
+  const tutorial = await tapUntil(page, (s) => s.scene === RUN && shown("skipHelpButton")(s), 120);
   figures.firstStart = (Date.now() - began) / 1000;
   if (!check(`${tag}: a fresh profile starts in the tutorial`, !!tutorial,
              tutorial ? `${figures.firstStart.toFixed(1)} s` : problems.join(" | "))) {
@@ -253,8 +343,10 @@ async function main() {
            "--autoplay-policy=no-user-gesture-required"],
   });
   const figures = [];
+  let hanging = {};
   try {
     for (const size of a.sizes.split(",")) figures.push(await runSize(browser, url, server.url, size, a.shots));
+    hanging = await hangingBoard(browser, url, a.sizes.split(",")[0], a.shots);
   } finally {
     await browser.close();
     child.kill();
@@ -270,10 +362,13 @@ async function main() {
   console.log(`  transferred (gzip): ${(transferred / 1048576).toFixed(2)} MiB`);
   const n = (v, unit) => (v === undefined ? "-" : v.toFixed(1) + unit);
   for (const f of figures) {
-    console.log(`  ${f.tag}: first frame ${n(f.firstFrame, " s")}, tutorial's skip button usable ${n(f.firstStart, " s")}, ` +
+    console.log(`  ${f.tag}: first frame ${n(f.firstFrame, " s")}, first action (tapping through the splash and the opening) ${n(f.firstStart, " s")}, ` +
                 `reload to the home screen ${n(f.secondStart, " s")}, home ${n(f.homeFps, " fps")}, ` +
                 `run ${n(f.runFps, " fps")} (headless, software WebGL)`);
   }
+  if (hanging.framesWhileWaiting !== undefined)
+    console.log(`  hanging board: ${hanging.framesWhileWaiting} frames drawn in the 2 s after Enter (${n(hanging.fpsWhileWaiting, " fps")}), ` +
+                `registration given up ${n(hanging.registrationEnded, " s")} after Enter`);
   const failed = results.filter((r) => !r.ok).length;
   console.log(`${results.length - failed} passed, ${failed} failed`);
   process.exit(failed ? 1 : 0);

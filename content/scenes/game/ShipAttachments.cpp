@@ -42,8 +42,8 @@ void buildTrail(sd::Entity& ship, PlayerManger& pm, const ShipData& d) {
     sd::Entity& e = child(ship, "尾焰", {0, -0.93f, 0});
     auto& p = e.addComponent<sd::ParticleEmitter>();
     sd::ParticleSettings& s = p.settings();
-    s.duration = d.trailDuration;
-    s.startLifetime = d.trailLifetime;
+    s.duration = d.tuning.trailDuration;
+    s.startLifetime = d.tuning.trailLifetime;
     s.startSpeed = {2.2f, 4.5f};
     s.startSize = {d.trailSize * 0.7f, d.trailSize};
     s.startColor = sd::Color::rgb8(0x3d, 0xe0, 0xff);

@@ -53,17 +53,10 @@ void buildShipBody(GameSceneRefs& refs, const ShipData& data) {
 
     PlayerManger& pm = ship.addComponent<PlayerManger>();
     refs.player = &pm;
-    pm.HP = data.HP;
-    pm.maxHP = data.maxHP;
-    pm.speed = data.speed;
-    pm.maxSpeed = data.maxSpeed;
-    pm.initMaxSpped = data.initMaxSpped;
-    pm.maxAcceleration = data.maxAcceleration;
-    pm.lv_needExp = data.lv_needExp;
+    ShipTuning tuning = data.tuning;
+    tuning.weapons = weaponTable();
+    pm.setTuning(std::move(tuning));
     for (std::size_t i = 0; i < pm.skins.size(); ++i) pm.skins[i] = sd::Sprite::load(data.skins[i]);
-    pm.hitShakeSeconds = data.hitShakeSeconds;
-    pm.hitShakeQuake = data.hitShakeQuake;
-    pm.setWeapons(weaponTable());
     refs.camera->getComponent<CameraManger>()->player = &ship;
 }
 

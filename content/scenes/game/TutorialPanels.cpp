@@ -26,7 +26,7 @@ const sd::Color kGreen = sd::Color::rgb8(0x33, 0xff, 0x66);
 void board(sd::Scene& s, sd::Entity& holder, const std::string& title,
            const std::vector<std::string>& lines) {
     sd::Entity& canvas = s.createEntity("Canvas", &holder);
-    canvas.addComponent<sd::ui::RectTransform>().setSize({300, 176});
+    canvas.addComponent<sd::ui::RectTransform>().setSize({360, 176});
     canvas.addComponent<sd::ui::Canvas>().setRenderMode(sd::ui::RenderMode::WorldSpace);
     canvas.setLocalScale({kCanvasScale, kCanvasScale, 1});
     using sd::ui::RectSpec;
@@ -47,7 +47,7 @@ void board(sd::Scene& s, sd::Entity& holder, const std::string& title,
     }
     sd::ui::TextDef t;
     t.name = "标题";
-    t.rect = RectSpec::at({0.5f, 1}, {280, 36}, {0, -24});
+    t.rect = RectSpec::at({0.5f, 1}, {340, 36}, {0, -24});
     t.text = title;
     t.fontSize = 26;
     t.color = kGreen;

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 
 #include "LeaderboardFixture.h"
 #include "engine/core/Log.h"
 #include "engine/core/TextEscape.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/HttpClient.h"
 #include "engine/platform/JsonReader.h"
 #include "game/leaderboard/AjaxResult.h"
 #include "game/leaderboard/BoardToken.h"
@@ -46,7 +48,7 @@ TEST_F(ClientProtocolTest, NamesReachTheServerUnchangedInBodyAndQuery) {
     const char* names[] = {"abc", "a b&c", "测试 a&b", "宇航员=1+2%", "飞行员 小明"};
     for (const char* name : names) {
         SCOPED_TRACE(name);
-        NameRegistration::Result r = NameRegistration::registerName(name);
+        NameRegistration::Result r = registerName(name);
         ASSERT_EQ(r.kind, NameRegistration::Kind::Registered) << r.message;
         EXPECT_EQ(r.message, "第 [" + r.id + "] 位宇航员已注册");
         EXPECT_EQ(GameData::Instance().playerName, name);
@@ -74,7 +76,7 @@ TEST_F(ClientProtocolTest, UploadBodyStartsWithNameAndScoreAndCarriesTheToken) {
 
 TEST_F(ClientProtocolTest, TokenIsKeptEncipheredAndNeverLogged) {
     LogCapture log;
-    NameRegistration::Result r = NameRegistration::registerName("secret pilot");
+    NameRegistration::Result r = registerName("secret pilot");
     ASSERT_EQ(r.kind, NameRegistration::Kind::Registered);
     std::optional<std::string> token = BoardToken::forName("secret pilot");
     ASSERT_TRUE(token);
@@ -93,7 +95,7 @@ TEST_F(ClientProtocolTest, TokenIsKeptEncipheredAndNeverLogged) {
 TEST_F(ClientProtocolTest, RefusalsAndFailuresBecomeTheGamesMessages) {
     registerOnServer("taken");
     GameData::Instance().playerName = "before";
-    NameRegistration::Result refused = NameRegistration::registerName("taken");
+    NameRegistration::Result refused = registerName("taken");
     EXPECT_EQ(refused.kind, NameRegistration::Kind::Refused);
     EXPECT_EQ(refused.message, "这个名字已被其他宇航员使用，请换一个");
     EXPECT_EQ(GameData::Instance().playerName, "before");  // the pilot types again
@@ -116,7 +118,7 @@ TEST_F(ClientProtocolTest, RefusalsAndFailuresBecomeTheGamesMessages) {
 
 TEST_F(ClientProtocolTest, OfflineRegistrationKeepsTheNameAndRegistersAtTheNextUpload) {
     board->stop();
-    NameRegistration::Result r = NameRegistration::registerName("离线 pilot");
+    NameRegistration::Result r = registerName("离线 pilot");
     EXPECT_EQ(r.kind, NameRegistration::Kind::Offline);
     EXPECT_EQ(r.message, "网络出错，未注册线上排行榜");
     EXPECT_EQ(GameData::Instance().playerName, "离线 pilot");
@@ -136,16 +138,43 @@ TEST_F(ClientProtocolTest, OfflineRegistrationKeepsTheNameAndRegistersAtTheNextU
     EXPECT_EQ(standing("离线 pilot")["data"]["score"].asInt64(), 90);
 }
 
-TEST_F(ClientProtocolTest, AHangingServerHoldsTheRegistrationOnlyForItsTimeOut) {
+TEST_F(ClientProtocolTest, AHangingServerHoldsNoFrameAndEndsWithItsTimeOut) {
     HangingServer hang;
+    GameData::Instance().playerName = "before";
+    // The registration returns at once; frames go on while it waits; its answer is the
+    // time-out, after which the name is kept offline.
+    std::optional<NameRegistration::Result> answer;
     auto t0 = Clock::now();
-    NameRegistration::Result r = NameRegistration::registerName("patient", hang.url());
+    HttpRequest request = NameRegistration::registerName(
+        "patient", hang.url(), [&answer](const NameRegistration::Result& r) { answer = r; });
+    EXPECT_TRUE(request.pending());
+    EXPECT_EQ(GameData::Instance().playerName, "before") << "taken before any answer";
+    int framesWhileWaiting = 0;
+    ASSERT_TRUE(framesUntil(
+        [&] {
+            if (answer) return true;
+            ++framesWhileWaiting;
+            return false;
+        },
+        30));
     double waited = std::chrono::duration<double>(Clock::now() - t0).count();
-    EXPECT_EQ(r.kind, NameRegistration::Kind::Offline);
-    EXPECT_LT(waited, HttpUtils::kRegisterTimeout * 2 + 1);
+    EXPECT_GT(framesWhileWaiting, 10);
+    EXPECT_EQ(answer->kind, NameRegistration::Kind::Offline);
+    EXPECT_EQ(GameData::Instance().playerName, "patient");
+    EXPECT_LT(waited, HttpUtils::kRegisterTimeout * 3 + 1);
     EXPECT_GE(waited, HttpUtils::kRegisterTimeout * 0.8);
 
-    // The upload to it runs on its worker: starting it returns at once.
+    // Dropping a registration still out drops its answer: the profile is left alone.
+    GameData::Instance().playerName = "before";
+    answer.reset();
+    request = NameRegistration::registerName(
+        "dropped", hang.url(), [&answer](const NameRegistration::Result& r) { answer = r; });
+    request.cancel();
+    frames(2);
+    EXPECT_FALSE(answer);
+    EXPECT_EQ(GameData::Instance().playerName, "before");
+
+    // The upload to it: starting it returns at once.
     t0 = Clock::now();
     ScoreUpload::start(10, hang.url());
     EXPECT_LT(std::chrono::duration<double>(Clock::now() - t0).count(), 0.5);

@@ -60,7 +60,7 @@ protected:
 TEST_F(GameOverRunTest, DieReviveDieAndGoHome) {
     writeProfile(true);
     SaveSystem::Instance().Load_Game_Data();
-    ASSERT_EQ(NameRegistration::registerName("终局 pilot").kind, NameRegistration::Kind::Registered);
+    ASSERT_EQ(registerName("终局 pilot").kind, NameRegistration::Kind::Registered);
     PlayerData::Instance().coin = 100;
     SaveSystem::Instance().Save_Player_Data(PlayerData::Instance());
 
@@ -109,7 +109,7 @@ TEST_F(GameOverRunTest, DieReviveDieAndGoHome) {
 TEST_F(GameOverRunTest, WithTheServerDownTheHomeScreenSaysTheScoreWasNotUploaded) {
     writeProfile(true);
     SaveSystem::Instance().Load_Game_Data();
-    ASSERT_EQ(NameRegistration::registerName("offline end").kind, NameRegistration::Kind::Registered);
+    ASSERT_EQ(registerName("offline end").kind, NameRegistration::Kind::Registered);
     board->stop();
     load(RunState::kGameScene);
     seconds(1.5f);

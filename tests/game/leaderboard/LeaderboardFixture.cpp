@@ -1,11 +1,13 @@
 #include "LeaderboardFixture.h"
 
+#include <gtest/gtest.h>
 #include <httplib.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <optional>
 #include <stdexcept>
 
 #include "engine/core/TextEscape.h"
@@ -86,6 +88,24 @@ void LeaderboardFixture::useBoard(const std::string& url) {
     Settings::install(s);
 }
 
+NameRegistration::Result LeaderboardFixture::registerName(const std::string& name,
+                                                          const std::string& base) {
+    std::optional<NameRegistration::Result> out;
+    auto answered = [&out](const NameRegistration::Result& r) { out = r; };
+    HttpRequest request = base.empty() ? NameRegistration::registerName(name, answered)
+                                       : NameRegistration::registerName(name, base, answered);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!out && std::chrono::steady_clock::now() < end) {
+        MainThread::drain();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    if (!out) {
+        ADD_FAILURE() << "no answer to the registration of " << name;
+        return {};
+    }
+    return *out;
+}
+
 std::string LeaderboardFixture::registerOnServer(const std::string& name) {
     HttpResult r = HttpClient::postForm(boardUrl() + "/morvu/setname", {{"name", name}});
     auto body = JsonReader::parseText(r.body, "setname");
@@ -101,16 +121,6 @@ void LeaderboardFixture::scoreOnServer(const std::string& name, int score, const
 
 std::string LeaderboardFixture::getFromServer(const std::string& pathAndQuery) {
     return HttpClient::get(boardUrl() + pathAndQuery).body;
-}
-
-bool LeaderboardFixture::framesUntil(const std::function<bool()>& done, double seconds) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        frames(1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
 }
 
 }  // namespace sd::test

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "Processes.h"
+#include "game/leaderboard/NameRegistration.h"
 #include "tests/game_support/GameSceneFixture.h"
 
 namespace httplib {
@@ -56,15 +57,15 @@ protected:
     std::string boardUrl() const;
     /// Points the game at another address (the settings' board_url).
     void useBoard(const std::string& url);
+    /// Registers `name` through the game's own registration (the settings' board, or `base`)
+    /// and delivers answers until it is in; a test failure when none comes within 30 s.
+    NameRegistration::Result registerName(const std::string& name, const std::string& base = {});
     /// Registers a name straight with the server; returns its token.
     std::string registerOnServer(const std::string& name);
     /// Uploads a score straight to the server.
     void scoreOnServer(const std::string& name, int score, const std::string& token);
     /// GET on the board; the JSON body text ("" when no answer).
     std::string getFromServer(const std::string& pathAndQuery);
-    /// Runs frames until `done` holds or `seconds` of wall time pass (answers come from other
-    /// threads); true when it held.
-    bool framesUntil(const std::function<bool()>& done, double seconds = 10.0);
 
     std::unique_ptr<board::test::TempDir> boardDir;
     std::unique_ptr<board::test::BoardProcess> board;

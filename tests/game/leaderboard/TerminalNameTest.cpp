@@ -9,6 +9,7 @@
 #include "LeaderboardFixture.h"
 #include "engine/input/InputInjector.h"
 #include "engine/input/InputSdl.h"
+#include "engine/platform/HttpClient.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/Entity.h"
 #include "engine/ui/Button.h"
@@ -49,13 +50,15 @@ protected:
         seconds(8.3f);
         ASSERT_TRUE(console().inputName->isFocused());
     }
-    /// Types a name into the focused input and confirms it with Enter; the registration is
-    /// answered before the frame ends (the terminal waits for the board).
+    /// Types a name into the focused input and confirms it with Enter, then plays frames
+    /// until the board has answered the registration.
     void enterName(const std::string& name) {
         InputInjector::typeText(name);
         frames(1);
         InputInjector::tapKey(Key::Enter);
-        frames(2);
+        frames(1);
+        ASSERT_TRUE(framesUntil([this] { return !console().registering(); }, 30));
+        frames(1);
     }
     void clearInput() {
         for (int i = 0; i < 20 && !console().inputName->text().empty(); ++i) {
@@ -108,6 +111,35 @@ TEST_F(TerminalNameTest, ARefusedNameKeepsThePromptAndAnotherOneGoesThrough) {
     SaveSystem::Instance().Load_Game_Data();
     EXPECT_EQ(GameData::Instance().playerName, "新人");
     EXPECT_NE(getFromServer("/morvu/getscore?name=%E6%96%B0%E4%BA%BA").find("新人"), std::string::npos);
+}
+
+TEST_F(TerminalNameTest, AHangingBoardKeepsTheTerminalGoingAndTakesTheNameOfflineAtItsTimeOut) {
+    HangingServer hang;
+    useBoard(hang.url());
+    toNamePrompt();
+    AiRobot::instance->lastChat.clear();
+    InputInjector::typeText("耐心");
+    frames(1);
+    InputInjector::tapKey(Key::Enter);
+    frames(1);
+    ASSERT_TRUE(console().registering());
+    EXPECT_FALSE(console().inputName->isFocused()) << "the input still takes keys while the name is out";
+    // A second confirmation while waiting sends nothing more.
+    tap(*console().inputName->entity().findChild("确定"));
+    EXPECT_EQ(HttpClient::runningWorkers(), 1) << "a second registration went out";
+    int framesWhileWaiting = 0;
+    ASSERT_TRUE(framesUntil(
+        [&] {
+            if (!console().registering()) return true;
+            ++framesWhileWaiting;
+            return false;
+        },
+        30));
+    EXPECT_GT(framesWhileWaiting, 10) << "frames stopped while waiting";
+    frames(1);
+    EXPECT_EQ(GameData::Instance().playerName, "耐心");
+    ASSERT_FALSE(AiRobot::instance->lastChat.empty());
+    EXPECT_EQ(AiRobot::instance->lastChat[0].str, "网络出错，未注册线上排行榜");
 }
 
 }  // namespace

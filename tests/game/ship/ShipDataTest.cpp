@@ -2,6 +2,7 @@
 // refused with the file and the key.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "content/DataFiles.h"
@@ -26,8 +27,8 @@ TEST(ShipDataTest, TheShippedFilesReadAndNameEveryKindOnce) {
                       b.kinds[static_cast<size_t>(j)].sprite);
     }
     const content::ShipData& s = content::shipData();
-    EXPECT_FALSE(s.lv_needExp.empty());
-    EXPECT_LE(s.HP, s.maxHP);
+    EXPECT_FALSE(s.tuning.lv_needExp.empty());
+    EXPECT_LE(s.tuning.HP, s.tuning.maxHP);
 }
 
 TEST(ShipDataTest, EveryPieceOfArtTheDataNamesLoads) {
@@ -110,13 +111,28 @@ TEST(ShipDataTest, BadBulletDataNamesTheFileAndTheKey) {
     EXPECT_FLOAT_EQ(d.kinds[0].destoryTime, 1.5f);
 }
 
+// `doc` with the member at a dotted path ("dash.seconds") replaced, or removed without a value.
+sd::Json edited(sd::Json doc, const std::string& path, const std::optional<sd::Json>& value) {
+    sd::Json* node = &doc;
+    std::string rest = path;
+    for (auto dot = rest.find('.'); dot != std::string::npos; dot = rest.find('.')) {
+        node = &(*node)[rest.substr(0, dot)];
+        rest = rest.substr(dot + 1);
+    }
+    if (value)
+        (*node)[rest] = *value;
+    else
+        node->erase(rest);
+    return doc;
+}
+
 TEST(ShipDataTest, BadShipDataNamesTheFileAndTheKey) {
-    // The shipped file with one key changed.
+    // The shipped file with one key changed or left out.
     const sd::Json good = content::loadData("ship.json").json();
     struct Edit {
         const char* what;
         const char* key;
-        sd::Json value;
+        std::optional<sd::Json> value;
         const char* message;
     };
     const Edit edits[] = {
@@ -129,13 +145,23 @@ TEST(ShipDataTest, BadShipDataNamesTheFileAndTheKey) {
         {"more hit points than the maximum", "HP", sd::Json(99), "ship.json: HP: more than maxHP"},
         {"a negative acceleration", "maxAcceleration", sd::Json(-1),
          "ship.json: maxAcceleration: expected a number above 0"},
+        {"no dash length", "dash.seconds", std::nullopt, "ship.json: dash.seconds"},
+        {"a dash speed in words", "dash.initMaxSpped", sd::Json("fast"),
+         "ship.json: dash.initMaxSpped: expected a number"},
+        {"no gauge rate", "xianzhiRate", std::nullopt, "ship.json: xianzhiRate"},
+        {"one module factor", "moudleHPFactors", sd::Json::array({5}),
+         "ship.json: moudleHPFactors: expected the factors of slot 1 and slot 2"},
+        {"a star exit of 0", "starRange.exitAcceleration", sd::Json(0),
+         "ship.json: starRange.exitAcceleration: expected a number above 0"},
+        {"a flat small scale", "sizes.smallScale", sd::Json::array({0.5, 0.5}),
+         "ship.json: sizes.smallScale: expected [x, y, z]"},
+        {"a fractional death-blow damage", "deathBlow.aggress", sd::Json(2.5),
+         "ship.json: deathBlow.aggress: expected an integer"},
     };
     for (const Edit& e : edits) {
         SCOPED_TRACE(e.what);
-        sd::Json doc = good;
-        doc[e.key] = e.value;
         try {
-            parseShipData(sd::JsonReader(doc, "ship.json"));
+            parseShipData(sd::JsonReader(edited(good, e.key, e.value), "ship.json"));
             ADD_FAILURE() << "accepted";
         } catch (const sd::JsonError& err) {
             EXPECT_NE(std::string(err.what()).find(e.message), std::string::npos) << err.what();

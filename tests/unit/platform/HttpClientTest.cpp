@@ -163,14 +163,24 @@ TEST_F(HttpClientTest, AsyncResultsArriveOnTheMainThreadOnlyAtDrain) {
     });
     HttpRequest missing = HttpClient::getAsync(
         base + "/missing", [&](const HttpResult& r) { got.push_back(r.error); });
+    HttpRequest posted = HttpClient::postFormAsync(
+        base + "/echo", {{"name", "测试 a&b"}, {"score", "120"}},
+        [&](const HttpResult& r) { got.push_back(r.body.substr(0, r.body.find('|'))); });
+    HttpOptions quick;
+    quick.timeoutSeconds = 0.2;
+    HttpRequest held = HttpClient::postFormAsync(
+        base + "/slow", {{"a", "b"}},
+        [&](const HttpResult& r) { got.push_back(r.ok ? "answered" : r.error.substr(0, 9)); }, quick);
     waitForWorkers();
     EXPECT_TRUE(got.empty());  // finished, but not delivered before the frame's drain
     EXPECT_TRUE(ok.pending());
     EXPECT_EQ(ok.result(), nullptr);
 
-    EXPECT_EQ(MainThread::drain(), 2);
+    EXPECT_EQ(MainThread::drain(), 4);
     std::sort(got.begin(), got.end());
-    EXPECT_EQ(got, (std::vector<std::string>{"HTTP 404", "name=a"}));
+    EXPECT_EQ(got, (std::vector<std::string>{"HTTP 404", "name=a",
+                                             "raw=name=%E6%B5%8B%E8%AF%95%20a%26b&score=120",
+                                             "timed out"}));
     EXPECT_EQ(calledOn, std::this_thread::get_id());
     EXPECT_TRUE(MainThread::isMainThread());
     ASSERT_TRUE(ok.done());
