@@ -12,6 +12,11 @@
 //
 // The saves are the profile files as they were on disk when the recording began (their bytes
 // in Base64, still enciphered), so the replay starts from the same profile without touching the player's.
+// The leaderboard's answers are not in the file: a recording and its replay both wait for each
+// answer before the next frame (so it arrives at the same frame), and a replay plays offline,
+// so a session recorded against a live board replays the same only where its answers did not
+// matter (record offline, SD_BOARD_URL=http://127.0.0.1:9, for an exact replay of a new
+// pilot's registration).
 // Frame numbers count simulated frames from 1; input of frame f is applied when frame f
 // begins, a hash at f is taken after f frames.
 #include <cstdint>
