@@ -1,5 +1,6 @@
 #include "content/GameContent.h"
 
+#include "content/BuffTable.h"
 #include "content/scenes/game/GameScene.h"
 #include "content/scenes/home/HomeScene.h"
 #include "content/templates/Templates.h"
@@ -11,6 +12,7 @@ void registerGameContent() {
     static bool done = false;
     if (done) return;
     done = true;
+    declareBuffKinds();
     registerTemplates();
     sd::SceneManager::registerScene("SampleScene", buildGameScene);
     sd::SceneManager::registerScene("新主界面", buildHomeScene);

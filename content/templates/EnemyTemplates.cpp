@@ -17,9 +17,9 @@
 #include "engine/scene/EntityTemplate.h"
 #include "engine/scene/Scene.h"
 #include "game/enemies/EmenyAttribute.h"
-#include "game/enemies/EnemyStates.h"
-#include "game/enemies/FSM.h"
+#include "game/enemies/EnemyKinds.h"
 #include "game/enemies/HurtEffect.h"
+#include "game/flow/PoolKinds.h"
 #include "game/ship/BulletManger.h"
 
 namespace content {
@@ -94,36 +94,49 @@ sd::Entity& buildEnemyBody(sd::Scene& s, const EnemyDef& d, const EnemyArt& art,
 
 namespace {
 
-// The standard enemy: the shared body and its state machine.
-sd::Entity& buildEnemy(sd::Scene& s, const EnemyDef& d, const EnemyArt& art) {
+// A kind built from its entry alone: the shared body, and the behaviour the entry names
+// (EnemyKinds) on top.
+sd::Entity& buildWithBehaviour(sd::Scene& s, const EnemyDef& d, const EnemyArt& art,
+                               const EnemyKinds::Attach& attach) {
     EmenyAttribute* a = nullptr;
     sd::Entity& e = buildEnemyBody(s, d, art, a);
-    auto& fsm = e.addComponent<FSM>();
-    fsm.attribute = a;
-    EnemyStates::install(fsm);
+    attach(e, *a);
     return e;
 }
 
+const EnemyKinds::Attach& behaviourOf(const sd::JsonReader& entry) {
+    const sd::JsonReader name = entry["behaviour"];
+    const EnemyKinds::Attach* attach = EnemyKinds::find(name.asString());
+    if (!attach) name.fail("no enemy behaviour registered under this name (SD_REGISTER_ENEMY)");
+    return *attach;
+}
+
 }  // namespace
+
+void registerEnemyKindTemplate(const PoolKind& kind, const sd::JsonReader& entry) {
+    const EnemyArt art = readEnemyArt(loadData("enemies.json"));
+    const EnemyDef def = readEnemy(entry);
+    const EnemyKinds::Attach attach = behaviourOf(entry);
+    const bool namedByItself = entry.has("knownByName") && entry["knownByName"].asBool();
+    const std::string name = namedByItself ? def.name : poolTemplateName(kind.type);
+    sd::TemplateRegistry::add(name, [def, art, attach](sd::Scene& s) -> sd::Entity& {
+        return buildWithBehaviour(s, def, art, attach);
+    });
+    if (namedByItself) sd::TemplateRegistry::alias(poolTemplateName(kind.type), name);
+}
 
 void registerEnemyTemplates() {
     const sd::JsonReader data = loadData("enemies.json");
     const EnemyArt art = readEnemyArt(data);
 
-    const EnemyDef standard = readEnemy(data["emeny"]);
-    const EnemyDef tutorial = readEnemy(data["HelpEnemy"]);
-    const EnemyDef boss = readEnemy(data["HelpBoss"]);
-    sd::TemplateRegistry::add(
-        poolTemplateName(PoolType::emeny),
-        [standard, art](sd::Scene& s) -> sd::Entity& { return buildEnemy(s, standard, art); });
-    sd::TemplateRegistry::add(
-        poolTemplateName(PoolType::HelpEnemy),
-        [tutorial, art](sd::Scene& s) -> sd::Entity& { return buildEnemy(s, tutorial, art); });
-    // The boss is known by its clone's name ("敌人(教程BOSS)(Clone)"): the template carries the
-    // boss's own name and the pool finds it under the kind's name as well.
-    sd::TemplateRegistry::add(
-        boss.name, [boss, art](sd::Scene& s) -> sd::Entity& { return buildEnemy(s, boss, art); });
-    sd::TemplateRegistry::alias(poolTemplateName(PoolType::HelpBoss), boss.name);
+    // Every pooled kind whose entry names its behaviour: the standard gunners, and any kind
+    // added as a class, an entry and its art. A kind known by its name (the tutorial's boss,
+    // found by its clone's name "敌人(教程BOSS)(Clone)") has its template under the entry's name,
+    // and the pool finds it under the kind's name as well.
+    for (const PoolKind& kind : PoolKinds::all()) {
+        const auto entry = data.find(kind.name);
+        if (entry && entry->has("behaviour")) registerEnemyKindTemplate(kind, *entry);
+    }
 
     // The hit marker: a spark and a rising text.
     const sd::JsonReader hurt = data["hurtEffect"];

@@ -20,6 +20,7 @@
 #include "game/exploration/StarPlant.h"
 #include "game/extras/BackGroupEffect.h"
 #include "game/extras/starBack.h"
+#include "game/flow/PoolKinds.h"
 #include "game/waves/SmallYunshi.h"
 #include "game/waves/YunshiManger.h"
 

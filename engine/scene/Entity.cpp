@@ -113,6 +113,7 @@ void Entity::setParent(Entity* parent, bool worldPositionStays) {
         scene_->removeRoot(*this);
     }
     parent_ = parent;
+    ++hierarchyEpoch_;
     if (parent_) {
         parent_->children_.push_back(this);
     } else {
@@ -192,13 +193,17 @@ bool Entity::isChildOf(const Entity& ancestor) const {
 
 // ---------------------------------------------------------------- transform
 
-Entity::Affine Entity::worldMatrix() const {
-    const Entity* chain[64];
-    int n = 0;
-    for (const Entity* e = this; e && n < 64; e = e->parent_) chain[n++] = e;
-    Affine m;
-    for (int i = n - 1; i >= 0; --i) m = m.times(*chain[i]);
-    return m;
+void Entity::computeWorldMatrix() const {
+    // The same products in the same order as composing the whole chain from the root, so a
+    // cached matrix is bit for bit the one a fresh walk gives.
+    world_ = parent_ ? parent_->worldMatrix().times(*this) : Affine{}.times(*this);
+    worldValid_ = true;
+}
+
+void Entity::forgetWorldMatrix() const {
+    worldValid_ = false;
+    for (const Entity* c : children_)
+        if (c->worldValid_) c->forgetWorldMatrix();
 }
 
 Vec3 Entity::position() const {

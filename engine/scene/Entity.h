@@ -163,7 +163,15 @@ public:
         }
     };
 
-    Affine worldMatrix() const;
+    /// Kept from call to call: a write to the transform of this Entity or of any ancestor,
+    /// or a new parent, forgets it (and every descendant's).
+    const Affine& worldMatrix() const {
+        if (!worldValid_) computeWorldMatrix();
+        return world_;
+    }
+    /// Changes every time any Entity gets another parent (lets caches of the hierarchy, such as
+    /// the UI's rect sizes, tell that a cached parent chain may be stale).
+    static std::uint64_t hierarchyEpoch() { return hierarchyEpoch_; }
 
     // --- UI layout bookkeeping (engine-internal)
     /// Set once the Entity carries a component that takes part in the UI's layout (a
@@ -275,6 +283,7 @@ private:
     void touch(bool sameValue = false) {
         ++transformVersion_;
         ++transformEpoch_;
+        if (worldValid_) forgetWorldMatrix();
         if (layoutNode_ && !sameValue) markLayoutDirty();
     }
     /// Drops the remembered component look-ups (a component came or went).
@@ -285,6 +294,10 @@ private:
         ++componentsVersion_;
     }
     void updateHierarchyActivity();
+    void computeWorldMatrix() const;
+    /// Drops the cached world matrix here and below. A forgotten matrix has forgotten
+    /// descendants too (a descendant's is computed from its parent's), so the walk stops there.
+    void forgetWorldMatrix() const;
     void refreshComponents();
 
     Scene* scene_;
@@ -301,6 +314,9 @@ private:
     std::uint32_t activationCount_ = 0;
     std::uint32_t transformVersion_ = 0;
     static inline std::uint64_t transformEpoch_ = 0;
+    static inline std::uint64_t hierarchyEpoch_ = 0;
+    mutable bool worldValid_ = false;
+    mutable Affine world_;
     Entity* parent_ = nullptr;
     std::vector<Entity*> children_;
     Vec3 localPosition_{};

@@ -228,6 +228,8 @@ void Scene::freeEntity(Entity& root, std::unordered_set<const Entity*>& freed) {
         if (root.parent_->isLayoutNode()) root.parent_->markLayoutDirty();
         std::erase(root.parent_->children_, &root);
         root.parent_ = nullptr;
+        ++Entity::hierarchyEpoch_;
+        root.forgetWorldMatrix();
     } else {
         removeRoot(root);
     }

@@ -102,11 +102,8 @@ Vec2 Canvas::canvasToScreen(Vec2 c) const {
 void Canvas::fitToScreen(Vec2 screen) {
     if (mode_ != RenderMode::ScreenSpaceOverlay || !isRoot()) return;
     RectTransform& rt = rectTransform();
-    rt.drivenByCanvas_ = true;
     const float s = scaleFactor();
-    rt.anchorMin_ = rt.anchorMax_ = {0, 0};
-    rt.pivot_ = {0.5f, 0.5f};
-    rt.sizeDelta_ = screen / s;
+    rt.driveByCanvas(screen / s);
     Entity& e = entity();
     const Vec3 wantPos{screen.x * 0.5f, screen.y * 0.5f, 0};
     const Vec3 wantScale{s, -s, 1};  // y flipped: canvas y up, screen y down

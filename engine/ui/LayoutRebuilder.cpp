@@ -181,11 +181,13 @@ void applyFitter(const ContentSizeFitter& f, int axis) {
     }
 }
 
-void applyAxis(Entity& e, int axis) {
+void applyAxis(Entity& e, int axis, bool onlyChanged) {
     if (!e.activeInHierarchy()) return;
     if (const ContentSizeFitter* f = active<ContentSizeFitter>(e)) applyFitter(*f, axis);
     if (const LayoutGroup* g = active<LayoutGroup>(e)) applyGroup(*g, axis);
-    for (Entity* c : e.children()) applyAxis(*c, axis);
+    for (Entity* c : e.children())
+        if (!onlyChanged || !LayoutRebuilder::unchangedSinceLastPass(*c))
+            applyAxis(*c, axis, onlyChanged);
 }
 
 }  // namespace
@@ -216,13 +218,19 @@ LayoutSizes LayoutRebuilder::sizes(const RectTransform& rt, int axis) {
     return s;
 }
 
-void LayoutRebuilder::rebuild(Entity& root) {
+bool LayoutRebuilder::unchangedSinceLastPass(const Entity& e) {
+    if (e.layoutDirty()) return false;
+    const RectTransform* rt = RectTransform::of(e);
+    return !rt || rt->settledAsRecorded();
+}
+
+void LayoutRebuilder::rebuild(Entity& root, bool onlyChanged) {
     {
         MemoScope widths(0);
-        applyAxis(root, 0);
+        applyAxis(root, 0, onlyChanged);
     }
     MemoScope heights(1);
-    applyAxis(root, 1);
+    applyAxis(root, 1, onlyChanged);
 }
 
 void LayoutRebuilder::forceRebuildLayoutImmediate(RectTransform& rt) {

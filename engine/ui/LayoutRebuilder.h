@@ -27,8 +27,13 @@ public:
         return sizes(rt, axis).preferred;
     }
 
-    /// Applies every group and fitter in the subtree of `root` (pre-order, per axis).
-    static void rebuild(Entity& root);
+    /// Applies every group and fitter in the subtree of `root` (pre-order, per axis). With
+    /// onlyChanged, subtrees that unchangedSinceLastPass() are left as they are.
+    static void rebuild(Entity& root, bool onlyChanged = false);
+    /// True when nothing in the subtree of `e` was marked for layout and its rect (if it has
+    /// one) has the anchor reference and size the last layout pass left it with: laying the
+    /// subtree out again would change nothing.
+    static bool unchangedSinceLastPass(const Entity& e);
     static void forceRebuildLayoutImmediate(RectTransform& rt);
     /// Asks the next layout pass to lay out the canvas of `rt` (after changing a layout
     /// group's, element's or fitter's fields, which the UI does not watch).

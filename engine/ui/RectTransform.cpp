@@ -14,16 +14,22 @@ RectTransform* RectTransform::of(const Entity& e) {
 namespace {
 // Bumped whenever a RectTransform comes or goes, so cached parent look-ups stay right.
 std::uint64_t gRectEpoch = 1;
+// Bumped whenever anything a rect's size depends on changes somewhere: anchors, a size delta,
+// a RectTransform coming or going. Cached sizes older than it are computed again.
+std::uint64_t gSizeEpoch = 1;
 }  // namespace
 
 RectTransform::RectTransform() {
     ++gRectEpoch;
+    ++gSizeEpoch;
 }
 RectTransform::~RectTransform() {
     ++gRectEpoch;
+    ++gSizeEpoch;
 }
 void RectTransform::onDestroy() {
     ++gRectEpoch;
+    ++gSizeEpoch;
 }
 
 RectTransform* RectTransform::parentRect() const {
@@ -46,9 +52,25 @@ Vec2 RectTransform::parentSize() const {
 }
 
 Vec2 RectTransform::size() const {
+    if (sizeCacheEpoch_ == gSizeEpoch && sizeCacheHierarchy_ == Entity::hierarchyEpoch())
+        return sizeCache_;
     const Vec2 ps = parentSize();
-    return {ps.x * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x,
-            ps.y * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
+    sizeCache_ = {ps.x * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x,
+                  ps.y * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
+    sizeCacheEpoch_ = gSizeEpoch;
+    sizeCacheHierarchy_ = Entity::hierarchyEpoch();
+    return sizeCache_;
+}
+
+void RectTransform::driveByCanvas(Vec2 size) {
+    drivenByCanvas_ = true;
+    if (anchorMin_ == Vec2{0, 0} && anchorMax_ == Vec2{0, 0} && pivot_ == Vec2{0.5f, 0.5f} &&
+        sizeDelta_ == size)
+        return;
+    anchorMin_ = anchorMax_ = {0, 0};
+    pivot_ = {0.5f, 0.5f};
+    sizeDelta_ = size;
+    ++gSizeEpoch;
 }
 
 UiRect RectTransform::rect() const {
@@ -93,6 +115,16 @@ void RectTransform::syncToParent() const {
     lastLocal_ = {lp.x, lp.y};
 }
 
+void RectTransform::recordSettled() const {
+    settledRecorded_ = true;
+    settledReference_ = anchorReference();
+    settledSize_ = size();
+}
+
+bool RectTransform::settledAsRecorded() const {
+    return settledRecorded_ && size() == settledSize_ && anchorReference() == settledReference_;
+}
+
 Vec2 RectTransform::anchoredPosition() const {
     syncToParent();
     const Vec3 lp = entity().localPosition();
@@ -113,6 +145,7 @@ void RectTransform::changed() {
 void RectTransform::setSizeDelta(Vec2 v) {
     if (v == sizeDelta_) return;
     sizeDelta_ = v;
+    ++gSizeEpoch;
     changed();
 }
 
@@ -126,6 +159,7 @@ void RectTransform::setAnchorMax(Vec2 v) {
 void RectTransform::setAnchors(Vec2 min, Vec2 max) {
     if (min != anchorMin_ || max != anchorMax_) changed();
     const Vec2 ap = anchoredPosition();
+    if (min != anchorMin_ || max != anchorMax_) ++gSizeEpoch;
     anchorMin_ = min;
     anchorMax_ = max;
     lastReference_ = anchorReference();

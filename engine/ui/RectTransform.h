@@ -85,6 +85,11 @@ public:
     /// Keeps anchoredPosition when the parent rect or parent changed (the layout pass calls
     /// it top-down; getters and setters call it too).
     void syncToParent() const;
+    /// What the layout pass keeps of the rect it settled: its anchor reference and size. A
+    /// later pass skips an unmarked subtree whose rect still matches (nothing below it can
+    /// have moved), and lays out again one whose parent moved or resized it.
+    void recordSettled() const;
+    bool settledAsRecorded() const;
 
     RectTransform();
     ~RectTransform() override;
@@ -97,6 +102,8 @@ private:
     /// Something the layout depends on changed: mark the canvas for the next pass.
     void changed();
     friend class Canvas;
+    /// What a screen canvas sets each layout pass; forgets cached sizes only when it differs.
+    void driveByCanvas(Vec2 size);
     Vec2 anchorReference() const;
     Vec2 parentSize() const;
 
@@ -115,6 +122,14 @@ private:
     mutable const RectTransform* parentCache_ = nullptr;
     mutable const Entity* parentCacheEntity_ = nullptr;
     mutable std::uint64_t parentCacheEpoch_ = 0;
+    // size() of the last call, good while no rect anywhere changed its anchors or size delta,
+    // no RectTransform came or went and no Entity changed parent (sizes chain to the root).
+    mutable bool settledRecorded_ = false;
+    mutable Vec2 settledReference_;
+    mutable Vec2 settledSize_;
+    mutable Vec2 sizeCache_;
+    mutable std::uint64_t sizeCacheEpoch_ = 0;
+    mutable std::uint64_t sizeCacheHierarchy_ = 0;
 };
 
 }  // namespace sd::ui

@@ -24,15 +24,22 @@
 namespace sd::ui {
 namespace {
 
-void syncTree(Entity& e) {
+void syncTree(Entity& e, bool onlyChanged) {
     if (RectTransform* rt = RectTransform::of(e)) rt->syncToParent();
-    for (Entity* c : e.children()) syncTree(*c);
+    for (Entity* c : e.children())
+        if (!onlyChanged || !LayoutRebuilder::unchangedSinceLastPass(*c)) syncTree(*c, onlyChanged);
 }
 
-// The last sync of a pass: the subtree is laid out, its marks go.
-void syncAndSettle(Entity& e) {
-    if (RectTransform* rt = RectTransform::of(e)) rt->syncToParent();
-    for (Entity* c : e.children()) syncAndSettle(*c);
+// The last sync of a pass: the subtree is laid out, its rects are recorded as settled and its
+// marks go.
+void syncAndSettle(Entity& e, bool onlyChanged) {
+    if (RectTransform* rt = RectTransform::of(e)) {
+        rt->syncToParent();
+        rt->recordSettled();
+    }
+    for (Entity* c : e.children())
+        if (!onlyChanged || !LayoutRebuilder::unchangedSinceLastPass(*c))
+            syncAndSettle(*c, onlyChanged);
     e.clearLayoutDirty();
 }
 
@@ -101,15 +108,16 @@ void UiSystem::layoutPass(bool everything) {
         c->fitToScreen(screen);
         if (c->rectTransform().sizeDelta() != before) c->entity().markLayoutDirty();
         if (!everything && !c->entity().layoutDirty()) continue;
-        LayoutRebuilder::rebuild(c->entity());
-        syncTree(c->entity());  // widgets below read world corners
+        // A frame's pass visits only the subtrees that changed or whose rect was moved.
+        LayoutRebuilder::rebuild(c->entity(), !everything);
+        syncTree(c->entity(), !everything);  // widgets below read world corners
         ++lastLaidOut_;
     }
     const auto widgets = tickables_;
     for (UiTickable* t : widgets)
         if (std::find(tickables_.begin(), tickables_.end(), t) != tickables_.end()) t->uiLayout();
     for (Canvas* c : canvases)
-        if (everything || c->entity().layoutDirty()) syncAndSettle(c->entity());
+        if (everything || c->entity().layoutDirty()) syncAndSettle(c->entity(), !everything);
 }
 
 std::vector<Graphic*> UiSystem::raycastAll(Vec2 screen) const {

@@ -10,7 +10,9 @@
 //   lateUpdate  layout pass again for what changed during the frame, so drawing sees it.
 // A canvas is laid out only when something below it changed: a RectTransform's anchors, pivot
 // or size, the transform, activity, parent, sibling order or components of a UI Entity, a
-// text or an image's sprite, or the screen's size. Fields of layout groups, layout elements
+// text or an image's sprite, or the screen's size; and within it only the subtrees where
+// something changed or whose rect a change above moved or resized (an unmarked subtree whose
+// rect is as the last pass left it is skipped whole). Fields of layout groups, layout elements
 // and fitters set after building are not watched: call layout() (or
 // LayoutRebuilder::markLayoutForRebuild) after changing them.
 // Drawing (outside the simulated frame) reads state only.

@@ -7,21 +7,14 @@
 #include "engine/platform/Json.h"
 #include "game/flow/RunEvents.h"
 #include "game/flow/RunState.h"
-#include "game/upgrades/Buff.h"
-#include "game/upgrades/BuffSystem.h"
+#include "game/upgrades/BuffKinds.h"
 
 namespace {
 
 const std::string& buffTitle(int type) {
-    static const std::map<int, std::string> titles = [] {
-        std::map<int, std::string> m;
-        for (const auto& b : BuffSystem::makeCatalogue())
-            m[static_cast<int>(b->type())] = std::string(b->title());
-        return m;
-    }();
     static const std::string unknown = "?";
-    auto it = titles.find(type);
-    return it == titles.end() ? unknown : it->second;
+    const BuffRow* row = BuffKinds::rowOf(static_cast<BuffType>(type));
+    return row ? row->title : unknown;
 }
 
 }  // namespace

@@ -2,11 +2,14 @@
 
 #include <memory>
 
+#include "engine/scene/Entity.h"
 #include "game/enemies/Att.h"
 #include "game/enemies/BoomAtt.h"
 #include "game/enemies/BoomFSM.h"
 #include "game/enemies/BoomSearch.h"
 #include "game/enemies/BoomTrack.h"
+#include "game/enemies/EmenyAttribute.h"
+#include "game/enemies/EnemyKinds.h"
 #include "game/enemies/FSM.h"
 #include "game/enemies/FlashAtt.h"
 #include "game/enemies/FlashFSM.h"
@@ -28,6 +31,20 @@ void EnemyStates::install(FSM& fsm) {
     fsm.states[StateType::Search] = std::make_unique<::Search>(fsm);
     fsm.states[StateType::Att] = std::make_unique<::Att>(fsm);
 }
+
+namespace {
+
+// The standard gunner's machine and states on a standard body: an enemies.json entry with
+// "behaviour": "FSM" is built this way.
+void attachStandard(sd::Entity& body, EmenyAttribute& attribute) {
+    auto& fsm = body.addComponent<FSM>();
+    fsm.attribute = &attribute;
+    EnemyStates::install(fsm);
+}
+
+}  // namespace
+
+SD_REGISTER_ENEMY(FSM, attachStandard)
 
 void EnemyStates::install(FlashFSM& fsm) {
     fsm.states[StateType::Search] = std::make_unique<FlashSearch>(fsm);

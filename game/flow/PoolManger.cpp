@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/EntityTemplate.h"
 #include "engine/scene/Scene.h"
+#include "game/flow/PoolKinds.h"
 
 using sd::Entity;
 using sd::EntityTemplate;

@@ -1,5 +1,7 @@
 #pragma once
-// The kinds of pooled objects. The numbers are fixed: the wave table stores them.
+// The numbers of the pooled kinds that the code names. The numbers are fixed. Every kind,
+// these and any other, is declared in the registry (PoolKinds), which gives it its name, its
+// pool and its part in a wave clear; a kind no code names needs no member here.
 enum class PoolType {
     emeny = 0,
     yunshi = 1,
@@ -27,7 +29,3 @@ enum class PoolType {
     StarBack = 23,
 };
 
-inline constexpr int kPoolTypeCount = 24;
-
-/// The member's name as written in the enumeration ("emeny", "Coin", ...).
-const char* poolTypeName(PoolType t);

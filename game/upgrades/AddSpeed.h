@@ -5,9 +5,5 @@
 
 class AddSpeed : public Buff {
 public:
-    BuffType type() const override { return BuffType::AddSpeed; }
-    std::string_view title() const override { return "推进器 EXE"; }
-    std::string_view content() const override { return "提升机体的移动速度"; }
-    int icon_idx() const override { return 2; }
     void OnEnter() override;
 };

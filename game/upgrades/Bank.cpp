@@ -2,8 +2,11 @@
 
 #include "game/enemies/FSMabstract.h"
 #include "game/profile/PlayerData.h"
+#include "game/upgrades/BuffKinds.h"
 
 void Bank::OnEnter() {
     PlayerData::Instance().coin = 0;
     FSMabstract::addBuffCoinPro = 0.1f;
 }
+
+SD_REGISTER_BUFF(Bank)

@@ -6,11 +6,5 @@
 
 class Bank : public Buff {
 public:
-    BuffType type() const override { return BuffType::Bank; }
-    std::string_view title() const override { return "银行家"; }
-    std::string_view content() const override {
-        return "清空当前所有金币，但此后金币和经验的掉落率提升10%";
-    }
-    int icon_idx() const override { return 9; }
     void OnEnter() override;
 };

@@ -4,9 +4,5 @@
 
 class Big : public Buff {
 public:
-    BuffType type() const override { return BuffType::Big; }
-    std::string_view title() const override { return "巨大化"; }
-    std::string_view content() const override { return "我要变大！！！"; }
-    int icon_idx() const override { return 10; }
     void OnEnter() override;
 };

@@ -2,53 +2,21 @@
 
 #include <algorithm>
 
+#include "engine/core/Log.h"
 #include "game/enemies/FSMabstract.h"
-#include "game/upgrades/AddHit.h"
-#include "game/upgrades/AddSpeed.h"
-#include "game/upgrades/Bank.h"
-#include "game/upgrades/Big.h"
-#include "game/upgrades/BloodReturn.h"
-#include "game/upgrades/BloodReturn3.h"
-#include "game/upgrades/BloodReturn5.h"
-#include "game/upgrades/DeathBlow.h"
-#include "game/upgrades/Gear.h"
-#include "game/upgrades/Gun_BoBo.h"
-#include "game/upgrades/Gun_Rifle.h"
-#include "game/upgrades/Gun_WeaponBig.h"
-#include "game/upgrades/Gun_WeiDan.h"
-#include "game/upgrades/Gun_chongfeng.h"
-#include "game/upgrades/Gun_sandan.h"
-#include "game/upgrades/LifeForLife.h"
-#include "game/upgrades/NuclearExplosionBOOM.h"
-#include "game/upgrades/Shield.h"
-#include "game/upgrades/Small.h"
-#include "game/upgrades/SuckBlood.h"
 #include "game/flow/RandomUtils.h"
+#include "game/upgrades/BuffKinds.h"
 
 BuffSystem* BuffSystem::instance = nullptr;
 
 std::vector<std::unique_ptr<Buff>> BuffSystem::makeCatalogue() {
     std::vector<std::unique_ptr<Buff>> all;
-    all.push_back(std::make_unique<BloodReturn>());
-    all.push_back(std::make_unique<AddSpeed>());
-    all.push_back(std::make_unique<Gun_sandan>());
-    all.push_back(std::make_unique<Gun_chongfeng>());
-    all.push_back(std::make_unique<Gun_WeiDan>());
-    all.push_back(std::make_unique<Shield>());
-    all.push_back(std::make_unique<DeathBlow>());
-    all.push_back(std::make_unique<SuckBlood>());
-    all.push_back(std::make_unique<BloodReturn3>());
-    all.push_back(std::make_unique<Bank>());
-    all.push_back(std::make_unique<LifeForLife>());
-    all.push_back(std::make_unique<Small>());
-    all.push_back(std::make_unique<Big>());
-    all.push_back(std::make_unique<AddHit>());
-    all.push_back(std::make_unique<BloodReturn5>());
-    all.push_back(std::make_unique<Gun_Rifle>());
-    all.push_back(std::make_unique<Gear>());
-    all.push_back(std::make_unique<NuclearExplosionBOOM>());
-    all.push_back(std::make_unique<Gun_BoBo>());
-    all.push_back(std::make_unique<Gun_WeaponBig>());
+    for (const auto& row : BuffKinds::table()) {
+        if (std::unique_ptr<Buff> b = BuffKinds::make(row))
+            all.push_back(std::move(b));
+        else
+            sd::Log::write("增益配置错误：", row->kind, " 没有类 ", row->className);
+    }
     return all;
 }
 
@@ -70,11 +38,15 @@ void BuffSystem::onDestroy() {
 }
 
 Buff* BuffSystem::getCard() {
-    const int count = static_cast<int>(buffsList.size());
+    // Uniform over the entries a card may offer (the table's drawn column), in list order.
+    std::vector<Buff*> offered;
+    for (const auto& b : buffsList)
+        if (!b->row() || b->row()->drawn) offered.push_back(b.get());
+    const int count = static_cast<int>(offered.size());
     if (count == 0) return nullptr;
-    // random's upper bound is excluded: the last entry of the list is never drawn.
-    const int index = RandomUtils::random(0, count - 1);
-    return buffsList[static_cast<size_t>(index)].get();
+    // random's upper bound is excluded.
+    const int index = RandomUtils::random(0, count);
+    return offered[static_cast<size_t>(index)];
 }
 
 void BuffSystem::addBuff(Buff* buff) {

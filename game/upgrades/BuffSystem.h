@@ -1,8 +1,9 @@
 #pragma once
-// The buff catalogue of a run. Built at creation (one instance of each of the twenty catalogue
-// buffs keyed by kind, and a second set as the draw list), it draws a random buff for a
-// level-up card, installs buffs and answers whether the ship holds a kind. One per game
-// scene, published in `instance`; a new run (a new scene) starts with nothing installed.
+// The buff catalogue of a run. Built at creation from the buff table (BuffKinds: one instance
+// of each row's class keyed by kind, and a second set as the draw list, in the table's order),
+// it draws a random buff for a level-up card, installs buffs and answers whether the ship holds
+// a kind. One per game scene, published in `instance`; a new run (a new scene) starts with
+// nothing installed.
 #include <map>
 #include <memory>
 #include <vector>
@@ -18,9 +19,9 @@ public:
     void awake() override;
     void onDestroy() override;
 
-    /// A random entry of the draw list: uniform over all but the last one, so the last
-    /// (Gun_WeaponBig) is never offered. Installed buffs and the other card's buff are not
-    /// excluded. nullptr only for an empty list.
+    /// A random entry of the draw list: uniform over the entries the table lets a card offer
+    /// (Gun_WeaponBig, the last, is never offered). Installed buffs and the other card's buff
+    /// are not excluded. nullptr when nothing may be offered.
     Buff* getCard();
     /// Appends the buff to havaBuffs, then runs its entry action (a card installs the draw
     /// list's instance). nullptr is ignored.
@@ -40,9 +41,9 @@ public:
     /// Installed this run, in order, repeats allowed (pointers into buffDic / buffsList).
     std::vector<Buff*> havaBuffs;
     std::vector<std::unique_ptr<Buff>> buffsList;
-    /// Scene: buff icons by icon_idx (at least 17, indices 0-16).
+    /// Scene: buff icons by icon_idx (the table's icon column).
     std::vector<sd::Sprite> iconSprites;
 
-    /// One new instance of each catalogue buff, in the catalogue's order (Small before Big).
+    /// One new instance of each row of the buff table, in its order (Small before Big).
     static std::vector<std::unique_ptr<Buff>> makeCatalogue();
 };

@@ -1,6 +1,7 @@
 #pragma once
-// The kinds of buff a level-up card can offer. The values are fixed: saved nowhere, but
-// every buff class reports its own kind and the catalogue is keyed by it.
+// The kinds of buff the code names. The values are fixed: saved nowhere, but the catalogue is
+// keyed by them. Every kind, these and any other, is a row of the buff table (BuffKinds,
+// content/data/buffs.json), which gives it its number, class, texts and icon.
 enum class BuffType {
     BloodReturn = 0,
     AddSpeed = 1,
@@ -24,5 +25,3 @@ enum class BuffType {
     Gun_Weapon_big = 19,
 };
 
-/// Number of catalogue kinds (values 0 .. kBuffTypeCount - 1).
-inline constexpr int kBuffTypeCount = 20;

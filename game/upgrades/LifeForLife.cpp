@@ -1,6 +1,7 @@
 #include "game/upgrades/LifeForLife.h"
 
 #include "game/ship/PlayerManger.h"
+#include "game/upgrades/BuffKinds.h"
 
 void LifeForLife::OnEnter() {
     PlayerManger* ship = PlayerManger::instance;
@@ -8,3 +9,5 @@ void LifeForLife::OnEnter() {
     ship->redureHP(1);
     ship->maxHP += 3;
 }
+
+SD_REGISTER_BUFF(LifeForLife)

@@ -5,9 +5,5 @@
 
 class NuclearExplosionBOOM : public Buff {
 public:
-    BuffType type() const override { return BuffType::NuclearExplosionBOOM; }
-    std::string_view title() const override { return "核爆BOOM！"; }
-    std::string_view content() const override { return "清空本星区所有敌人"; }
-    int icon_idx() const override { return 16; }
     void OnEnter() override;
 };

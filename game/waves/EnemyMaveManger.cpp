@@ -8,6 +8,7 @@
 #include "engine/scene/Entity.h"
 #include "game/enemies/FSM.h"
 #include "game/flow/EntityConstant.h"
+#include "game/flow/PoolKinds.h"
 #include "game/flow/PoolManger.h"
 #include "game/flow/RunState.h"
 #include "game/profile/GameData.h"
@@ -245,21 +246,20 @@ void EnemyMaveManger::StopClearAndFlush() {
     if (PlayerManger::instance) PlayerManger::instance->isStopEmenyTimer = true;
 }
 
+void EnemyMaveManger::clearWaveKinds() {
+    // Every kind declared as going with the wave (PoolKinds): the enemies of the sectors and
+    // their bullets. Left behind, they would fight on into the next sector.
+    for (const PoolKind& k : PoolKinds::all())
+        if (k.clearedWithWave) PoolManger::ClearAll(k.type);
+}
+
 void EnemyMaveManger::clearAllMave() {
-    // The bombers (Emeny2) and spread-shot gunners of the later sectors go with the wave too:
-    // left behind they would fight on into the next sector.
-    for (PoolType t : {PoolType::emeny, PoolType::Emeny2, PoolType::SanDanEnemy,
-                       PoolType::flashEnemy, PoolType::RayLineEnemy, PoolType::RotateBatteryEnemy,
-                       PoolType::Bullet})
-        PoolManger::ClearAll(t);
+    clearWaveKinds();
     nowEnemyNum = 0;
 }
 
 void EnemyMaveManger::clearXingQuAllMave() {
-    for (PoolType t : {PoolType::emeny, PoolType::Emeny2, PoolType::SanDanEnemy,
-                       PoolType::flashEnemy, PoolType::RayLineEnemy, PoolType::RotateBatteryEnemy,
-                       PoolType::Bullet})
-        PoolManger::ClearAll(t);
+    clearWaveKinds();
     nowEnemyNum = 0;
     killEnemyNum = maveinfo.needkillEnemyNum + 1;
     isfinish = true;

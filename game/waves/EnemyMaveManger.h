@@ -115,6 +115,8 @@ private:
     /// Places enemies of drawn kinds on `places` until nowEnemyNum reaches maxEnemyNum.
     void fillUp(const std::vector<sd::Vec3>& places, bool logKinds);
     void stopYunshiLoops();
+    /// Sends back every object of the kinds that go with a wave.
+    void clearWaveKinds();
 
     /// The goal is met: the news, then the warp device.
     void sectorCleared();

@@ -11,6 +11,7 @@
 #include "content/templates/ShipData.h"
 #include "engine/platform/Json.h"
 #include "engine/platform/JsonReader.h"
+#include "game/flow/PoolKinds.h"
 
 namespace {
 
@@ -32,6 +33,13 @@ void walk(const sd::JsonReader& r, int depth) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    // A few kinds for the wave table to name (the game declares its kinds from its data).
+    static const bool kinds = [] {
+        PoolKinds::add({PoolType::emeny, "emeny", PoolGroup::emeny, 1, true});
+        PoolKinds::add({PoolType::flashEnemy, "flashEnemy", PoolGroup::emeny, 1, true});
+        return true;
+    }();
+    (void)kinds;
     std::string_view text(reinterpret_cast<const char*>(data), size);
     try {
         sd::JsonReader root = sd::JsonReader::parseText(text, "fuzz.json");

@@ -6,6 +6,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Time.h"
+#include "game/flow/PoolKinds.h"
 #include "game/run/GameManger.h"
 #include "game/flow/PoolManger.h"
 #include "game/hud/UIManger.h"
@@ -166,8 +167,9 @@ TEST_F(RunFlowTest, EveryPooledKindHasAPoolThatHandsOut) {
     writeProfile(true);
     load("SampleScene");
     frames(1);
-    for (int i = 0; i < kPoolTypeCount; ++i) {
-        const auto type = static_cast<PoolType>(i);
+    ASSERT_GE(PoolKinds::all().size(), 24u);
+    for (const PoolKind& kind : PoolKinds::all()) {
+        const PoolType type = kind.type;
         const auto* tpl = PoolManger::templateOf(type);
         ASSERT_NE(tpl, nullptr) << poolTypeName(type);
         sd::Entity* e = PoolManger::Release(tpl, sd::Vec3{435, 0, 0});

@@ -20,6 +20,7 @@
 #include "game/enemies/FlashFSM.h"
 #include "game/enemies/RayLineFSM.h"
 #include "game/enemies/RotateBatteryFSM.h"
+#include "game/flow/PoolKinds.h"
 #include "game/run/GameManger.h"
 #include "game/flow/Pool.h"
 #include "game/flow/PoolManger.h"

@@ -35,6 +35,7 @@
 #include "game/enemies/FSM.h"
 #include "game/enemies/FSMabstract.h"
 #include "game/flow/EntityConstant.h"
+#include "game/flow/PoolKinds.h"
 #include "game/run/GameManger.h"
 #include "game/flow/PoolManger.h"
 #include "game/hud/UIManger.h"

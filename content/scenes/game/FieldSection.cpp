@@ -47,31 +47,6 @@ sd::Entity* buildGroup(sd::Scene& s, sd::Entity& holder, const sd::JsonReader& g
     return &parent;
 }
 
-/// The pools of the enemies, their effects and bullets, and the field's pieces. Sizes cover a
-/// busy sector (a full infinite wave, its bullets, the map); a pool still grows when a burst
-/// needs more.
-void addFieldPools(GameSceneRefs& refs) {
-    struct Entry {
-        PoolGroup group;
-        PoolType type;
-        int size;
-    };
-    static const Entry entries[] = {
-        {PoolGroup::emeny, PoolType::emeny, 16},      {PoolGroup::emeny, PoolType::HelpEnemy, 3},
-        {PoolGroup::emeny, PoolType::HelpBoss, 1},    {PoolGroup::effect, PoolType::HurtEffect, 10},
-        {PoolGroup::bullet, PoolType::Bullet, 30},    {PoolGroup::resou, PoolType::newYunshi, 12},
-        {PoolGroup::resou, PoolType::yunshi, 0},      {PoolGroup::resou, PoolType::smallYunshi, 3},
-        {PoolGroup::patch, PoolType::Star, 7},        {PoolGroup::patch, PoolType::Patch1, 7},
-        {PoolGroup::patch, PoolType::Patch2, 7},      {PoolGroup::patch, PoolType::Patch3, 7},
-        {PoolGroup::patch, PoolType::Patch4, 7},      {PoolGroup::patch, PoolType::StarBack, 5},
-        {PoolGroup::patch, PoolType::SignalPoint, 1},
-    };
-    for (const auto& e : entries)
-        if (!refs.hasPool(e.type))
-            refs.addPool(e.group, e.type, sd::TemplateRegistry::get(poolTemplateName(e.type)),
-                         e.size);
-}
-
 /// The scene's one manager of a kind: the one an earlier section made, or a new one.
 template <class T>
 T& manager(GameSceneRefs& refs, const char* name) {
@@ -144,7 +119,6 @@ void buildFieldSection(GameSceneRefs& refs) {
     tutorialNav.center = {0, kTutorialGraphCentreY};
     tutorialGraph.addComponent<sd::NavGrid>(tutorialNav);
 
-    addFieldPools(refs);
     placeTutorialSignal(refs);
     placeFieldBombs(s, *refs.mainArea);
     enemies.yunshi = &sd::TemplateRegistry::get(poolTemplateName(PoolType::yunshi));

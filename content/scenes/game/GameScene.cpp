@@ -59,29 +59,11 @@ void buildGameScene(sd::Scene& scene) {
 }
 
 void buildRemainingPools(GameSceneRefs& refs) {
-    // Group by kind, as a designer would sort them; sizes are what a busy sector needs.
-    struct Default {
-        PoolType type;
-        PoolGroup group;
-        int size;
-    };
-    static const Default defaults[] = {
-        {PoolType::emeny, PoolGroup::emeny, 12},        {PoolType::yunshi, PoolGroup::resou, 4},
-        {PoolType::smallYunshi, PoolGroup::resou, 3},   {PoolType::caijiZhangai, PoolGroup::resou, 2},
-        {PoolType::Coin, PoolGroup::resou, 12},         {PoolType::HurtEffect, PoolGroup::effect, 8},
-        {PoolType::flashEnemy, PoolGroup::emeny, 4},    {PoolType::Star, PoolGroup::patch, 7},
-        {PoolType::RotateBatteryEnemy, PoolGroup::emeny, 3}, {PoolType::Patch1, PoolGroup::patch, 5},
-        {PoolType::Patch2, PoolGroup::patch, 5},        {PoolType::Patch3, PoolGroup::patch, 5},
-        {PoolType::Patch4, PoolGroup::patch, 5},        {PoolType::SignalPoint, PoolGroup::patch, 1},
-        {PoolType::BlackGroupItem, PoolGroup::patch, 2}, {PoolType::newYunshi, PoolGroup::resou, 6},
-        {PoolType::RayLineEnemy, PoolGroup::emeny, 3},  {PoolType::SanDanEnemy, PoolGroup::emeny, 3},
-        {PoolType::Bullet, PoolGroup::bullet, 20},      {PoolType::Emeny2, PoolGroup::emeny, 4},
-        {PoolType::HPdropObject, PoolGroup::resou, 4},  {PoolType::HelpEnemy, PoolGroup::emeny, 3},
-        {PoolType::HelpBoss, PoolGroup::emeny, 1},      {PoolType::StarBack, PoolGroup::patch, 5},
-    };
-    for (const auto& d : defaults) {
-        if (refs.hasPool(d.type)) continue;
-        refs.addPool(d.group, d.type, sd::TemplateRegistry::get(poolTemplateName(d.type)), d.size);
+    // A pool for every declared kind (PoolKinds), of its group and size, in the order the kinds
+    // were declared.
+    for (const PoolKind& k : PoolKinds::all()) {
+        if (refs.hasPool(k.type)) continue;
+        refs.addPool(k.group, k.type, sd::TemplateRegistry::get(poolTemplateName(k.type)), k.size);
     }
 }
 

@@ -2,7 +2,7 @@
 // What the sections of the game scene's builder hand each other: the scene, the managers and
 // the key Entities made so far. Sections run in a fixed order (GameScene.cpp); a later
 // section may read what an earlier one made.
-#include "game/flow/PoolType.h"
+#include "game/flow/PoolKinds.h"
 
 namespace sd {
 class Scene;
@@ -23,8 +23,6 @@ class Slider;
 }  // namespace sd::ui
 
 namespace content {
-
-enum class PoolGroup { bullet, resou, patch, emeny, effect };
 
 struct GameSceneRefs {
     sd::Scene* scene = nullptr;

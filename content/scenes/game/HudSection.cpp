@@ -1,5 +1,6 @@
 #include <string>
 
+#include "content/BuffTable.h"
 #include "content/scenes/game/GameScene.h"
 #include "content/scenes/game/GameSceneRefs.h"
 #include "content/scenes/game/HudParts.h"
@@ -52,19 +53,9 @@ sd::Sprite hudSprite(const std::string& file) {
 
 namespace {
 
-// The seventeen buff icons, in icon_idx order.
-const char* const kBuffIcons[] = {
-    "00_full_heal.svg",     "01_small_heal.svg", "02_thruster.svg",   "03_scatter.svg",
-    "04_assault.svg",       "05_shield.svg",     "06_death_blow.svg", "07_dracula.svg",
-    "08_life_for_life.svg", "09_bank.svg",       "10_big.svg",        "11_small.svg",
-    "12_iron_body.svg",     "13_tail_gun.svg",   "14_hat.svg",        "15_medium_heal.svg",
-    "16_module.svg",
-};
-
 void buildBuffSystem(GameSceneRefs& refs) {
     auto& buffs = refs.scene->createEntity("BuffSystem", refs.managers).addComponent<BuffSystem>();
-    for (const char* file : kBuffIcons)
-        buffs.iconSprites.push_back(sd::Sprite::load(std::string("buffs/") + file));
+    buffs.iconSprites = buffIcons();  // the buff table's icon column
 }
 
 }  // namespace

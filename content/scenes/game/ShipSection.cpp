@@ -62,14 +62,9 @@ void buildShipBody(GameSceneRefs& refs, const ShipData& data) {
 
 void buildShipPools(GameSceneRefs& refs) {
     PlayerManger& pm = *refs.player;
-    const sd::EntityTemplate& bullet =
-        sd::TemplateRegistry::get(poolTemplateName(PoolType::Bullet));
-    refs.addPool(PoolGroup::bullet, PoolType::Bullet, bullet, 40);
-    pm.bullet = &bullet;
-    refs.addPool(PoolGroup::resou, PoolType::Coin,
-                 sd::TemplateRegistry::get(poolTemplateName(PoolType::Coin)), 12);
-    refs.addPool(PoolGroup::resou, PoolType::HPdropObject,
-                 sd::TemplateRegistry::get(poolTemplateName(PoolType::HPdropObject)), 4);
+    // The bullet, coin and hit-point drop pools are set up with every other kind's
+    // (PoolKinds); the ship fires the bullet kind's template.
+    pm.bullet = &sd::TemplateRegistry::get(poolTemplateName(PoolType::Bullet));
     const sd::EntityTemplate& image = sd::TemplateRegistry::get(kCanyingTemplate);
     refs.addPool(PoolGroup::effect, image, 4);
     pm.canying = &image;

@@ -3,12 +3,12 @@
 #include <string>
 
 #include "engine/platform/JsonReader.h"
+#include "game/flow/PoolKinds.h"
 
 namespace content {
 
 std::optional<PoolType> poolTypeByName(std::string_view name) {
-    for (int i = 0; i < kPoolTypeCount; ++i)
-        if (name == poolTypeName(static_cast<PoolType>(i))) return static_cast<PoolType>(i);
+    if (const PoolKind* k = PoolKinds::find(name)) return k->type;
     return std::nullopt;
 }
 

@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 
+#include "content/BuffTable.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Scene.h"
 #include "game/upgrades/BuffSystem.h"
@@ -18,6 +19,7 @@ class BuffSystemTest : public sd::test::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
+        content::declareBuffKinds();  // the catalogue's table, as the game reads it
         makeScene([this](sd::Scene& s) {
             system = &s.createEntity("BuffSystem").addComponent<BuffSystem>();
         });
@@ -40,7 +42,7 @@ public:
 
 TEST_F(BuffSystemTest, TheCatalogueHoldsEachKindOnceAndTheDrawListInItsOrder) {
     ASSERT_EQ(BuffSystem::instance, system);
-    ASSERT_EQ(system->buffDic.size(), static_cast<size_t>(kBuffTypeCount));
+    ASSERT_EQ(system->buffDic.size(), 20u);
     for (const auto& [type, buff] : system->buffDic) {
         EXPECT_EQ(buff->type(), type);
         EXPECT_GE(buff->icon_idx(), 0);

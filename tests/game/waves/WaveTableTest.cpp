@@ -5,12 +5,14 @@
 
 #include "content/DataFiles.h"
 #include "content/scenes/game/WaveTable.h"
+#include "content/templates/Templates.h"
 #include "engine/platform/Json.h"
 #include "engine/platform/JsonReader.h"
 
 namespace {
 
 std::string loadError(const std::string& text) {
+    content::declarePoolKinds();  // the kinds a table may name
     try {
         content::loadWaveTable(sd::JsonReader::parseText(text, "waves.json"));
     } catch (const sd::JsonError& e) {
@@ -20,6 +22,7 @@ std::string loadError(const std::string& text) {
 }
 
 TEST(WaveTable, TheShippedTableRampsUpWithACollectionSectorEveryFourth) {
+    content::declarePoolKinds();
     const auto table = content::loadWaveTable(content::loadData("waves.json"));
     ASSERT_GE(table.size(), 12u);
     int lastNeed = 0, lastMax = 0;

@@ -70,6 +70,66 @@ TEST_F(HierarchyTest, ReparentingKeepsWorldPlacementWhenAsked) {
     EXPECT_EQ(p.parent(), nullptr);
 }
 
+// World matrices are cached: every change above an Entity must reach it, whatever was asked
+// before. Each case changes the chain after every matrix was read once; the child must then
+// match a walk composed afresh from the local transforms.
+TEST_F(HierarchyTest, CachedWorldPlacementFollowsEveryChangeAbove) {
+    struct Change {
+        const char* what;
+        void (*apply)(Entity& grand, Entity& parent, Entity& other);
+    };
+    const Change changes[] = {
+        {"grandparent moved", [](Entity& g, Entity&, Entity&) { g.setLocalPosition({-3, 7, 1}); }},
+        {"grandparent turned", [](Entity& g, Entity&, Entity&) { g.rotate(30); }},
+        {"grandparent scaled", [](Entity& g, Entity&, Entity&) { g.setLocalScale({0.5f, 3, 1}); }},
+        {"grandparent placed by world position",
+         [](Entity& g, Entity&, Entity&) { g.setPosition({4, 4, 0}); }},
+        {"parent moved under another", [](Entity&, Entity& p, Entity& o) { p.setParent(&o, false); }},
+        {"parent moved under another, keeping its place",
+         [](Entity&, Entity& p, Entity& o) { p.setParent(&o, true); }},
+        {"parent made a root", [](Entity&, Entity& p, Entity&) { p.setParent(nullptr, false); }},
+        {"the other moved after adopting the parent",
+         [](Entity&, Entity& p, Entity& o) {
+             p.setParent(&o, false);
+             (void)p.position();
+             o.setLocalEulerAngles({0, 0, -60});
+         }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        Scene& s = makeScene();
+        Entity& grand = s.createEntity("grand");
+        grand.setLocalPosition({10, 0, 0});
+        grand.setLocalEulerAngles({0, 0, 90});
+        grand.setLocalScale({2, 2, 1});
+        Entity& parent = s.createEntity("parent", &grand);
+        parent.setLocalPosition({1, 2, 0});
+        parent.setLocalEulerAngles({0, 0, 15});
+        Entity& child = s.createEntity("child", &parent);
+        child.setLocalPosition({3, -1, 0.5f});
+        Entity& other = s.createEntity("other");
+        other.setLocalPosition({-5, 1, 0});
+        other.setLocalScale({1.5f, 1.5f, 1});
+        for (Entity* e : {&grand, &parent, &child, &other}) (void)e->worldMatrix();
+
+        change.apply(grand, parent, other);
+
+        std::vector<const Entity*> chain;
+        for (const Entity* e = &child; e; e = e->parent()) chain.insert(chain.begin(), e);
+        Entity::Affine fresh;
+        for (const Entity* e : chain) fresh = fresh.times(*e);
+        const Entity::Affine& cached = child.worldMatrix();
+        EXPECT_EQ(cached.a, fresh.a);
+        EXPECT_EQ(cached.b, fresh.b);
+        EXPECT_EQ(cached.c, fresh.c);
+        EXPECT_EQ(cached.d, fresh.d);
+        EXPECT_EQ(cached.tx, fresh.tx);
+        EXPECT_EQ(cached.ty, fresh.ty);
+        EXPECT_EQ(cached.z, fresh.z);
+        expectNear(child.transformPoint({1, 1, 0}), fresh.point({1, 1, 0}));
+    }
+}
+
 TEST_F(HierarchyTest, TranslateInSelfSpaceFollowsRotation) {
     Scene& s = makeScene();
     Entity& e = s.createEntity("e");

@@ -137,6 +137,34 @@ TEST_F(CanvasLayoutTest, ParentResizeKeepsAnchoredPositionAndTweensMoveLocalPosi
     expectVec(child.anchoredPosition(), {-10, -110});
 }
 
+// Sizes are cached along the chain to the canvas: a change anywhere above shows at once, before
+// any layout pass.
+TEST_F(CanvasLayoutTest, NestedStretchedSizesFollowEveryChangeAbove) {
+    auto& panel = rect("panel", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {400, 200}, {}});
+    auto& other = rect("other", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 50}, {}});
+    auto& inner = rect("inner", {}, &panel.entity());
+    inner.stretch({10, 10}, {10, 10});
+    auto& leaf = rect("leaf", {}, &inner.entity());
+    leaf.setAnchors({0, 0}, {0.5f, 1});
+    leaf.setSizeDelta({0, 0});
+    expectVec(leaf.size(), {190, 180});
+
+    panel.setSizeDelta({600, 300});
+    expectVec(leaf.size(), {290, 280});
+    panel.setAnchors({0, 0}, {1, 0});  // stretched along the canvas's width
+    expectVec(leaf.size(), {(960 + 600 - 20) / 2.0f, 280});
+    inner.setAnchors({0, 0}, {0.5f, 1});
+    expectVec(leaf.size(), {((960 + 600) / 2.0f - 20) / 2.0f, 280});
+    inner.entity().setParent(&other.entity(), false);
+    expectVec(leaf.size(), {(50 - 20) / 2.0f, 30});
+    leaf.entity().setParent(&panel.entity(), false);
+    expectVec(leaf.size(), {(960 + 600) / 2.0f, 300});
+    Screen::setSize(1920, 1080);  // the canvas itself grows at the next pass
+    ui().layout();
+    expectVec(leaf.size(), {(960 + 600) / 2.0f, 300});
+    expectVec(panel.size(), {960 + 600, 300});
+}
+
 TEST_F(CanvasLayoutTest, ScaledRectsHitWhereTheyAreDrawnAndFlatOnesNowhere) {
     auto& bar = rect("bar", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0.5f}, {100, 20}, {}});
     ui().layout();
@@ -202,6 +230,37 @@ TEST_F(DirtyLayoutTest, OnlyACanvasWithAChangeIsLaidOutAndItsGroupFollowsTheChan
     Screen::setSize(1280, 720);  // a new screen size reaches every canvas
     frame(1);
     EXPECT_EQ(ui().canvasesLaidOutThisFrame(), 2);
+}
+
+// A frame's pass skips unmarked subtrees, but not one that a change above moved or resized:
+// the column below is never touched itself, only the frame around it.
+TEST_F(DirtyLayoutTest, AnUnmarkedSubtreeFollowsAResizeAbove) {
+    auto& outer = rect("frame", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 300}, {}});
+    auto& column = rect("column", {}, &outer.entity());
+    column.stretch({10, 10}, {10, 10});
+    auto& group = column.entity().addComponent<ui::VerticalLayoutGroup>();
+    group.childControlHeight = true;
+    group.childForceExpandHeight = true;
+    auto& top = rect("top", {}, &column.entity());
+    auto& bottom = rect("bottom", {}, &column.entity());
+    auto& corner = rect("corner", {{1, 1}, {1, 1}, {1, 1}, {20, 20}, {}}, &bottom.entity());
+    auto& sibling = rect("sibling", {{0, 0}, {0, 0}, {0, 0}, {50, 50}, {}});
+    frame(2);
+    expectVec(top.size(), {180, 140});
+    const Vec2 siblingAt = sibling.worldCorners()[0];
+
+    outer.setSizeDelta({400, 500});
+    frame(1);
+    expectVec(top.size(), {380, 240});
+    expectVec(bottom.size(), {380, 240});
+    // The bottom half's top-right corner, in screen pixels (y down): the frame's top edge is
+    // at 270 - 250, the column's 10 below it; the bottom half starts 240 further down.
+    expectVec(corner.worldCorners()[2], {480 + 200 - 10, 270 - 250 + 10 + 240});
+    expectVec(sibling.worldCorners()[0], siblingAt);
+
+    outer.entity().setLocalScale({2, 2, 1});  // a scale moves no rect
+    frame(1);
+    expectVec(top.size(), {380, 240});
 }
 
 }  // namespace
