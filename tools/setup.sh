@@ -11,6 +11,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
   xvfb xauth imagemagick
   clang libclang-rt-14-dev
+  python3
 )
 if [[ "${1:-}" == "--bench" ]]; then
   PACKAGES+=(wrk nginx)

@@ -53,6 +53,11 @@ EnemyArt readEnemyArt(const sd::JsonReader& data);
 sd::Entity& buildEnemyBody(sd::Scene& s, const EnemyDef& d, const EnemyArt& art,
                            EmenyAttribute*& record);
 
+/// Hands an enemy body's machine its designer values (enemy_tuning.json): the shared ones to
+/// any kind, its own to the kinds that have a section. Templates call it once the machine is
+/// attached.
+void applyEnemyTuning(sd::Entity& body);
+
 /// The flash enemy, the bomber, the laser enemy, the turret and the spread-shot gunner, under
 /// their pools' template names.
 void registerSpecialEnemyTemplates(const sd::JsonReader& data, const EnemyArt& art);

@@ -2,6 +2,7 @@
 
 #include "content/DataFiles.h"
 #include "content/templates/EnemyKit.h"
+#include "content/templates/EnemyTuning.h"
 #include "content/templates/FieldKit.h"
 #include "content/templates/Templates.h"
 #include "engine/nav/NavDestinationSetter.h"
@@ -92,6 +93,16 @@ sd::Entity& buildEnemyBody(sd::Scene& s, const EnemyDef& d, const EnemyArt& art,
     return e;
 }
 
+void applyEnemyTuning(sd::Entity& body) {
+    const EnemyTunings& t = enemyTunings();
+    if (auto* any = body.getComponent<FSMabstract>()) any->setBaseTuning(t.base);
+    if (auto* k = body.getComponent<FSM>()) k->setTuning(t.fsm);
+    if (auto* k = body.getComponent<RotateBatteryFSM>()) k->setTuning(t.rotateBattery);
+    if (auto* k = body.getComponent<RayLineFSM>()) k->setTuning(t.rayLine);
+    if (auto* k = body.getComponent<FlashFSM>()) k->setTuning(t.flash);
+    if (auto* k = body.getComponent<BoomFSM>()) k->setTuning(t.boom);
+}
+
 namespace {
 
 // A kind built from its entry alone: the shared body, and the behaviour the entry names
@@ -101,6 +112,7 @@ sd::Entity& buildWithBehaviour(sd::Scene& s, const EnemyDef& d, const EnemyArt& 
     EmenyAttribute* a = nullptr;
     sd::Entity& e = buildEnemyBody(s, d, art, a);
     attach(e, *a);
+    applyEnemyTuning(e);
     return e;
 }
 

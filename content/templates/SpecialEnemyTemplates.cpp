@@ -6,6 +6,7 @@
 #include "content/DataFiles.h"
 #include "content/audio/EnemySounds.h"
 #include "content/templates/EnemyKit.h"
+#include "content/templates/EnemyTuning.h"
 #include "content/templates/FieldKit.h"
 #include "content/templates/Templates.h"
 #include "engine/physics/BoxCollider.h"
@@ -59,16 +60,16 @@ sd::Entity& spriteChild(sd::Scene& s, sd::Entity& parent, const char* name,
 
 struct FlashDef {
     EnemyDef body;
-    float flashSpeed = 16;
-    float contactRadius = 0.8f;  // world units
+    float flashSpeed = 0;
+    float contactRadius = 0;  // world units
     sd::Color trail;
 };
 
 struct BoomDef {
     EnemyDef body;
-    float bei = 0.6f;
-    float radius2 = 2.5f;
-    float triggerRadius = 1.5f;  // world units
+    float bei = 0;
+    float radius2 = 0;
+    float triggerRadius = 0;  // world units
 };
 
 struct BlastDef {
@@ -111,6 +112,7 @@ sd::Entity& buildFlash(sd::Scene& s, const FlashDef& d, const EnemyArt& art) {
     cue.setActive(false);
 
     auto& fsm = e.addComponent<FlashFSM>();
+    applyEnemyTuning(e);
     fsm.attribute = a;
     EnemyStates::install(fsm);
     fsm.flashSpeed = d.flashSpeed;
@@ -158,6 +160,7 @@ sd::Entity& buildBomber(sd::Scene& s, const BoomDef& d, const EnemyArt& art) {
     auto& circle = sense.addComponent<sd::CircleCollider>(d.triggerRadius * inv);
 
     auto& fsm = e.addComponent<BoomFSM>();
+    applyEnemyTuning(e);
     fsm.attribute = a;
     EnemyStates::install(fsm);
     fsm.boomXG = &sd::TemplateRegistry::get(kBlastTemplate);
@@ -199,13 +202,14 @@ sd::Entity& buildLaser(sd::Scene& s, const EnemyDef& d, const EnemyArt& art) {
     sd::Entity& aim = s.createEntity("瞄准线", &e);
     auto& line = aim.addComponent<sd::LineRenderer>();
     line.setUseWorldSpace(false);
-    line.setPositions({muzzle, muzzle + sd::Vec3{0, RayLineFSM::kBeamLength * inv, 0}});
+    line.setPositions({muzzle, muzzle + sd::Vec3{0, enemyTunings().rayLine.beamLength * inv, 0}});
     line.setWidth(0.06f);
     line.setColor({1.0f, 0.25f, 0.35f, 0.5f});
     line.setSortingOrder(kEnemyOrder - 2);
     aim.setActive(false);
 
     auto& fsm = e.addComponent<RayLineFSM>();
+    applyEnemyTuning(e);
     fsm.attribute = a;
     EnemyStates::install(fsm);
     fsm.shexian = &beam;
@@ -222,6 +226,7 @@ sd::Entity& buildTurret(sd::Scene& s, const EnemyDef& d, const EnemyArt& art) {
     sd::Entity& e = buildEnemyBody(s, d, art, a);
     e.findChild("子弹发射点")->setLocalPosition({0, 0.95f, 0});
     auto& fsm = e.addComponent<RotateBatteryFSM>();
+    applyEnemyTuning(e);
     fsm.attribute = a;
     EnemyStates::install(fsm);
     fsm.shotSound = enemySounds().turretShot;
@@ -235,6 +240,7 @@ sd::Entity& buildSpread(sd::Scene& s, const EnemyDef& d, const EnemyArt& art) {
     EmenyAttribute* a = nullptr;
     sd::Entity& e = buildEnemyBody(s, d, art, a);
     auto& fsm = e.addComponent<FSM>();
+    applyEnemyTuning(e);
     fsm.attribute = a;
     EnemyStates::install(fsm);
     return e;

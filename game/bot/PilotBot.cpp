@@ -199,9 +199,9 @@ void PilotBot::walk() {
         } else {
             target = ship;
         }
-    } else if (man->signalItem) {
+    } else if (const sd::Entity* signal = man->signalItem.get()) {
         hatchRun_ = false;
-        target = man->signalItem->position();
+        target = signal->position();
     }
     const Vec2 to = flat(target - at);
     const float d = to.length();

@@ -91,7 +91,7 @@ void BoomFSM::Explosion() {
         const float kx = (p.x - at.x) * bei;
         const float ky = (1.0f + (p.y - at.y)) * bei;
         const Vec3 to = at.y <= p.y ? Vec3{p.x + kx, p.y + ky, 0} : Vec3{p.x - kx, p.y - ky, 0};
-        sd::Tweens::move(body, to, kPushSeconds);
+        sd::Tweens::move(body, to, tuning_.pushSeconds);
         if (body.compareTag("Player")) shipHit = true;
     }
     if (!shipHit) return;

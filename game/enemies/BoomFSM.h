@@ -58,18 +58,24 @@ public:
     EmenyAttribute* attribute = nullptr;
     sd::Entity* createBulletPoint = nullptr;
     sd::Entity* createWeiBulletPoint = nullptr;
-    /// Push factor: a body dx, dy from the bomber is moved by (dx, 1 + dy) times bei.
-    float bei = 0.6f;
-    /// Push radius less 1, world units.
-    float radius2 = 2.5f;
+    /// Push factor: a body dx, dy from the bomber is moved by (dx, 1 + dy) times bei (the
+    /// template's).
+    float bei = 0;
+    /// Push radius less 1, world units (the template's).
+    float radius2 = 0;
     /// Layers of the bodies the blast pushes.
     std::uint32_t targetLayer2 = 0;
 
     std::shared_ptr<const sd::AudioClip> blastSound;
 
-    /// Seconds a pushed body takes to reach its place.
-    static constexpr float kPushSeconds = 0.5f;
+    /// The bomber's designer values (content/data/enemy_tuning.json "BoomFSM").
+    struct Tuning {
+        float pushSeconds = 0;  // seconds a pushed body takes to reach its place
+    };
+    void setTuning(const Tuning& t) { tuning_ = t; }
+    const Tuning& tuning() const { return tuning_; }
 
 private:
     bool activatedOnce_ = false;
+    Tuning tuning_;
 };

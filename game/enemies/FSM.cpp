@@ -17,9 +17,6 @@ using sd::Entity;
 using sd::Vec3;
 
 namespace {
-constexpr float kTutorialDrift = 0.5f;  // world units per second of fixed step, toward the ship
-constexpr float kSingleInterval = 1.0f;  // seconds between single shots
-constexpr float kVolleyInterval = 1.2f;  // seconds between three-bullet volleys
 constexpr sd::Color kHeightTint{1.0f, 0.92156863f, 0.015686275f, 1.0f};
 }  // namespace
 
@@ -58,7 +55,8 @@ void FSM::update() {
         Vec3 toShip = target->position() - entity().position();
         const float d = toShip.length();
         toShip = d < 0.00001f ? Vec3{} : toShip / d;
-        entity().translate(toShip * (kTutorialDrift * sd::Time::fixedDeltaTime()), sd::Space::Self);
+        entity().translate(toShip * (tuning_.tutorialDrift * sd::Time::fixedDeltaTime()),
+                           sd::Space::Self);
     }
     if (held) {
         pathMove(attribute, false);
@@ -90,20 +88,20 @@ void FSM::stopFire() {
 void FSM::heighten() {
     isHeight = true;
     if (attribute) {
-        attribute->HP = 8;
+        attribute->HP = tuning_.heightenHP;
         if (attribute->spriteRenderer) attribute->spriteRenderer->setColor(kHeightTint);
     }
-    sd::Tweens::scale(entity(), Vec3{1, 1, 1}, 0.3f);
+    sd::Tweens::scale(entity(), Vec3{1, 1, 1}, tuning_.heightenSeconds);
 }
 
 sd::Routine FSM::StartBullet() {
     for (;;) {
         if (attribute && attribute->levelType == 2) {
-            for (const auto& o : kVolleyOffsets) fireOne({o[0], o[1], 0});
-            co_await sd::seconds(kVolleyInterval);
+            for (const Vec3& o : tuning_.volleyOffsets) fireOne(o);
+            co_await sd::seconds(tuning_.volleyInterval);
         } else {
             fireOne({});
-            co_await sd::seconds(kSingleInterval);
+            co_await sd::seconds(tuning_.singleInterval);
         }
     }
 }

@@ -30,15 +30,6 @@ using sd::Entity;
 float FSMabstract::addBuffCoinPro = 0.0f;
 bool FSMabstract::buffXixue = false;
 
-namespace {
-constexpr float kExplosionScale = 7.4f;  // the explosion child's full size
-constexpr float kExplosionGrow = 0.4f;   // seconds to reach it
-constexpr float kDeathSeconds = 1.0f;    // from the killing hit to the kill being counted
-constexpr float kWudiSeconds = 0.5f;     // immunity to body contacts after one
-constexpr float kBounchSpeed = 8.5f;     // knock-back, world units per second
-constexpr float kBounchSeconds = 0.3f;
-}  // namespace
-
 // ---------------------------------------------------------------- shared rules of the kinds
 
 Entity* FSMabstract::ship() {
@@ -64,10 +55,10 @@ void FSMabstract::switchState(StateMap& states, Istate*& current, StateType type
 
 void FSMabstract::knockBackFrame(bool blink) {
     pathMove(attribute, false);
-    entity().translate({0, -kBounchSpeed * sd::Time::deltaTime(), 0}, sd::Space::Self);
-    // One pending end at a time: the push lasts 0.3 s from its first frame.
+    entity().translate({0, -baseTuning_.bounchSpeed * sd::Time::deltaTime(), 0}, sd::Space::Self);
+    // One pending end at a time: the push lasts bounchSeconds from its first frame.
     if (isInvoking("endBounch")) return;
-    invoke("endBounch", kBounchSeconds, [this] { endBounch(); });
+    invoke("endBounch", baseTuning_.bounchSeconds, [this] { endBounch(); });
     if (blink && entity().activeInHierarchy()) startRoutine(pushBlink());
 }
 
@@ -77,10 +68,10 @@ void FSMabstract::endBounch() {
 }
 
 sd::Routine FSMabstract::pushBlink() {
-    co_await sd::seconds(0.1f);
+    co_await sd::seconds(baseTuning_.blinkShown);
     if (attribute && attribute->spriteRenderer)
         attribute->spriteRenderer->setColor(Color(1, 1, 1, 0));
-    co_await sd::seconds(0.02f);
+    co_await sd::seconds(baseTuning_.blinkHidden);
     if (attribute && attribute->spriteRenderer) attribute->spriteRenderer->setColor(Color::white());
     if (!dying_) pathMove(attribute, true);
 }
@@ -125,7 +116,7 @@ void FSMabstract::PlayerBodyContact() {
     Injurd2();
     if (attribute->HP >= 0) {
         isWudi = true;
-        invoke("closeWudi", kWudiSeconds, [this] { closeWudi(); });
+        invoke("closeWudi", baseTuning_.wudiSeconds, [this] { closeWudi(); });
         return;
     }
     countDownLeaveEmeny(false);
@@ -147,10 +138,10 @@ void FSMabstract::Injurd2() {
 sd::Routine FSMabstract::hurtBlink() {
     if (PlayerManger::instance) PlayerManger::instance->ClearEmenyTimer();
     PoolManger::Release(PoolType::HurtEffect, entity().position());
-    co_await sd::seconds(0.1f);
+    co_await sd::seconds(baseTuning_.blinkShown);
     if (attribute && attribute->spriteRenderer)
         attribute->spriteRenderer->setColor(Color(1, 1, 1, 0));
-    co_await sd::seconds(0.02f);
+    co_await sd::seconds(baseTuning_.blinkHidden);
     if (attribute && attribute->spriteRenderer) attribute->spriteRenderer->setColor(Color::white());
     // A blink that ends during the explosion leaves the wreck where it is.
     if (!dying_) pathMove(attribute, true);
@@ -188,7 +179,8 @@ sd::Routine FSMabstract::Destroy() {
         }
         boom->setLocalScale(explosionRestScale_);
         boom->setActive(true);
-        sd::Tweens::scale(*boom, sd::Vec3{kExplosionScale, kExplosionScale, 0}, kExplosionGrow);
+        const float full = baseTuning_.explosionScale;
+        sd::Tweens::scale(*boom, sd::Vec3{full, full, 0}, baseTuning_.explosionGrow);
     }
     if (attribute && GameData::Instance().isEndHelp &&
         RandomUtils::CoinProbability(attribute->coinProbability + addBuffCoinPro))
@@ -198,7 +190,7 @@ sd::Routine FSMabstract::Destroy() {
     setEnabled(false);
     setBoxColliderEnabled(false);
 
-    co_await sd::seconds(kDeathSeconds);
+    co_await sd::seconds(baseTuning_.deathSeconds);
     // The combo, then the wave director (kills, goal, refill) hear it.
     RunState::events().publish(EnemyDestroyed{&self, self.position()});
     returnInit();

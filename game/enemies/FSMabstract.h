@@ -26,6 +26,21 @@ using StateMap = std::map<StateType, std::unique_ptr<Istate>>;
 
 class FSMabstract : public sd::Behaviour, public BulletHitReceiver {
 public:
+    /// What every kind shares of death, contact and blink (content/data/enemy_tuning.json
+    /// "FSMabstract"), set by the kind's template. Seconds, world units.
+    struct Tuning {
+        float explosionScale = 0;  // the explosion child's full size
+        float explosionGrow = 0;   // seconds to reach it
+        float deathSeconds = 0;    // from the killing hit to the kill being counted
+        float wudiSeconds = 0;     // immunity to body contacts after one
+        float bounchSpeed = 0;     // knock-back after a body contact, world units per second
+        float bounchSeconds = 0;   // its length from its first frame
+        float blinkShown = 0;      // the hurt blink: seconds before the sprite goes clear...
+        float blinkHidden = 0;     // ... and seconds clear
+    };
+    void setBaseTuning(const Tuning& t) { baseTuning_ = t; }
+    const Tuning& baseTuning() const { return baseTuning_; }
+
     /// A bullet of the ship hit this enemy: ReduceHP with the base record.
     void takeBulletHit(sd::Entity& bullet, int att) override { ReduceHP(&bullet, attribute, att); }
     /// Damage entry of the player's bullets: takes `att` hit points from `attribute`; below
@@ -34,11 +49,11 @@ public:
     /// Stores `att` as the record and starts the death routine.
     void Dead(EmenyAttribute* att);
     void setAttribute(EmenyAttribute* a) { attribute = a; }
-    /// Ends the 0.5 s of immunity to body contacts.
+    /// Ends the immunity to body contacts (wudiSeconds after one).
     void closeWudi() { isWudi = false; }
     /// Back to the pooled state: hit points, explosion hidden, components on, white sprite.
     void returnInit();
-    /// The hurt blink: a hurt effect, 0.1 s visible, 0.02 s transparent, then white again.
+    /// The hurt blink: a hurt effect, blinkShown visible, blinkHidden transparent, then white.
     void Injurd2();
     /// A body contact with the ship (the collision handler calls it for an Entity tagged
     /// "Player").
@@ -88,8 +103,8 @@ protected:
     /// states[type] current and enters it.
     static void switchState(StateMap& states, Istate*& current, StateType type);
     /// One frame of the push after a body contact (while attribute->isBounch): path movement
-    /// off, straight back from the heading at 8.5 units a second; the push ends 0.3 s after its
-    /// first frame. `blink` adds the hurt blink once per push (the laser kind's way).
+    /// off, straight back from the heading at bounchSpeed; the push ends bounchSeconds after
+    /// its first frame. `blink` adds the hurt blink once per push (the laser kind's way).
     void knockBackFrame(bool blink);
     /// The enemy leaves the field without dying (the bomber's blast): no explosion, no kill,
     /// no drop, but its place in the wave is free again.
@@ -118,4 +133,5 @@ private:
     bool restScaleKnown_ = false;
     sd::Vec3 restScale_{1, 1, 1};
     sd::Vec3 explosionRestScale_{1, 1, 1};
+    Tuning baseTuning_;
 };

@@ -9,6 +9,8 @@ void FlashAtt::setAtt(FlashFSM& fsm) {
 }
 
 void FlashAtt::OnEnter() {
+    delayTime = message->tuning().windUpTime;
+    attTime = message->tuning().attTime;
     nowTime = 0;
     dashing_ = false;
     message->showTrail(true);

@@ -9,9 +9,6 @@ class EmenyAttribute;
 
 class FlashAtt : public Istate {
 public:
-    static constexpr float kDelayTime = FlashFSM::kWindUpTime;
-    static constexpr float kAttTime = 0.8f;
-
     explicit FlashAtt(FlashFSM& fsm) { setAtt(fsm); }
     void setAtt(FlashFSM& fsm);
     void OnUpdate() override;
@@ -20,8 +17,9 @@ public:
 
     FlashFSM* message = nullptr;
     EmenyAttribute* attribute = nullptr;
-    float delayTime = kDelayTime;
-    float attTime = kAttTime;
+    /// The kind's windUpTime and attTime, taken at each entry.
+    float delayTime = 0;
+    float attTime = 0;
     /// Seconds since the state was entered (held frames not counted).
     float nowTime = 0;
     bool isAtt = false;

@@ -14,8 +14,6 @@
 #include "game/ship/PlayerManger.h"
 
 namespace {
-constexpr float kWindUpFrom = 1.7f;  // the ring's scale when the wind-up starts
-constexpr float kWindUpTo = 0.9f;    // and when the dash leaves
 }  // namespace
 
 void FlashFSM::awake() {
@@ -52,7 +50,7 @@ void FlashFSM::update() {
 
 bool FlashFSM::shipWithinDash() const {
     const sd::Collider* c = sd::PhysicsWorld::of(entity().scene())
-                                .overlapCircle(entity().position().xy(), kDashRange,
+                                .overlapCircle(entity().position().xy(), tuning_.dashRange,
                                                sd::PhysicsLayers::mask({"Player"}));
     return c && c->entity().compareTag("Player");
 }
@@ -90,15 +88,16 @@ void FlashFSM::windUp() {
     if (!windUpCue) return;
     sd::Tweens::killAll(*windUpCue);
     windUpCue->setActive(true);
-    windUpCue->setLocalScale({kWindUpFrom, kWindUpFrom, 1});
-    sd::Tweens::scale(*windUpCue, sd::Vec3{kWindUpTo, kWindUpTo, 1}, kWindUpTime)
+    const float from = tuning_.windUpFrom, to = tuning_.windUpTo;
+    windUpCue->setLocalScale({from, from, 1});
+    sd::Tweens::scale(*windUpCue, sd::Vec3{to, to, 1}, tuning_.windUpTime)
         .setEase(sd::Ease::InQuad);
     if (auto* ring = windUpCue->getComponent<sd::SpriteRenderer>()) {
         ring->setColor(sd::Color::white().withAlpha(0.25f));
         sd::Tweens::to(
             *windUpCue, [ring] { return ring->color().a; },
             [ring](float a) { ring->setColor(ring->color().withAlpha(a)); }, 1.0f,
-            kWindUpTime);
+            tuning_.windUpTime);
     }
 }
 

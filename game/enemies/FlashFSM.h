@@ -28,10 +28,17 @@ class Collider;
 
 class FlashFSM : public FSMabstract, public PoolIstae {
 public:
-    /// The dash starts whenever the ship is within this distance (world units).
-    static constexpr float kDashRange = 5.0f;
-    /// The wind-up before the dash (seconds): the cue grows over it (FlashAtt waits as long).
-    static constexpr float kWindUpTime = 0.5f;
+    /// The flash enemy's designer values (content/data/enemy_tuning.json "FlashFSM"; its dash
+    /// speed is the template's flashSpeed).
+    struct Tuning {
+        float dashRange = 0;   // the dash starts whenever the ship is within this, world units
+        float windUpTime = 0;  // seconds of wind-up before the dash (the cue closes over it)
+        float attTime = 0;     // seconds from the wind-up's start to the dash's end
+        float windUpFrom = 0;  // the cue's scale when the wind-up starts...
+        float windUpTo = 0;    // ... and when the dash leaves
+    };
+    void setTuning(const Tuning& t) { tuning_ = t; }
+    const Tuning& tuning() const { return tuning_; }
 
     void awake() override;
     void onEnable() override;
@@ -58,8 +65,8 @@ public:
     StateMap states;
     /// The dash trail (a particle emitter on a child).
     sd::Entity* tuowei = nullptr;
-    /// Dash speed, world units per second.
-    float flashSpeed = 16.0f;
+    /// Dash speed, world units per second (the template's).
+    float flashSpeed = 0;
     Istate* currentState = nullptr;
     EmenyAttribute* attribute = nullptr;
     sd::Entity* createBulletPoint = nullptr;
@@ -70,8 +77,9 @@ public:
     std::shared_ptr<const sd::AudioClip> dashSound;
 
 private:
-    /// The ship within kDashRange, found by an overlap query on the "Player" layer.
+    /// The ship within dashRange, found by an overlap query on the "Player" layer.
     bool shipWithinDash() const;
 
     bool activatedOnce_ = false;
+    Tuning tuning_;
 };

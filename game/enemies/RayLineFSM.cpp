@@ -53,12 +53,12 @@ void RayLineFSM::Att() {
 sd::Routine RayLineFSM::beamRoutine() {
     sd::Log::write("发射一条射线");
     showAim(true);
-    co_await sd::seconds(kFirstAim);
+    co_await sd::seconds(tuning_.firstAim);
     for (;;) {
         beamOn();
-        co_await sd::seconds(kBeamSeconds);
+        co_await sd::seconds(tuning_.beamSeconds);
         beamOff();
-        co_await sd::seconds(kAimSeconds);
+        co_await sd::seconds(tuning_.aimSeconds);
     }
 }
 
@@ -72,8 +72,10 @@ void RayLineFSM::beamOn() {
     playSound(beamSound);
     if (!shexian) return;
     sd::Tweens::killAll(*shexian);
-    sd::Tweens::scaleX(*shexian, kBeamWidth, 0.2f).setEase(sd::Ease::OutExpo);
-    sd::Tweens::scaleY(*shexian, kBeamLength, 0.3f).setEase(sd::Ease::OutBack);
+    sd::Tweens::scaleX(*shexian, tuning_.beamWidth, tuning_.widenSeconds)
+        .setEase(sd::Ease::OutExpo);
+    sd::Tweens::scaleY(*shexian, tuning_.beamLength, tuning_.reachSeconds)
+        .setEase(sd::Ease::OutBack);
 }
 
 void RayLineFSM::beamOff() {
@@ -100,5 +102,5 @@ void RayLineFSM::showAim(bool on) {
     sd::Tweens::to(
         *aimLine, [line] { return line->startColor().a; },
         [line](float a) { line->setStartColor(line->startColor().withAlpha(a)); }, 0.7f,
-        kAimSeconds);
+        tuning_.aimSeconds);
 }

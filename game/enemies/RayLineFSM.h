@@ -25,12 +25,18 @@ class AudioClip;
 
 class RayLineFSM : public FSMabstract, public PoolIstae {
 public:
-    /// The beam's full width (x scale) and length (y scale), and its timing in seconds.
-    static constexpr float kBeamWidth = 0.8f;
-    static constexpr float kBeamLength = 12.0f;
-    static constexpr float kFirstAim = 0.5f;
-    static constexpr float kBeamSeconds = 0.8f;
-    static constexpr float kAimSeconds = 0.5f;
+    /// The laser's designer values (content/data/enemy_tuning.json "RayLineFSM").
+    struct Tuning {
+        float beamWidth = 0;     // the beam's full width (x scale)
+        float beamLength = 0;    // and length (y scale), world units
+        float widenSeconds = 0;  // seconds for the beam to reach its width...
+        float reachSeconds = 0;  // ... and its length
+        float firstAim = 0;      // seconds of aiming before the first beam
+        float beamSeconds = 0;   // seconds a beam is out
+        float aimSeconds = 0;    // seconds of aiming between beams
+    };
+    void setTuning(const Tuning& t) { tuning_ = t; }
+    const Tuning& tuning() const { return tuning_; }
 
     void awake() override;
     void onEnable() override;
@@ -65,4 +71,5 @@ private:
     void showAim(bool on);
 
     bool activatedOnce_ = false;
+    Tuning tuning_;
 };

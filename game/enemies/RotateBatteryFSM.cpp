@@ -41,7 +41,7 @@ void RotateBatteryFSM::Att() {
 sd::Routine RotateBatteryFSM::fireRoutine() {
     for (;;) {
         fireOne();
-        co_await sd::seconds(kFireInterval);
+        co_await sd::seconds(tuning_.fireInterval);
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The turret (pooled kind RotateBatteryEnemy). It chases the ship and, from the moment it
-// sees it, fires a turret shell from its barrel every 0.5 s until it dies.
+// sees it, fires a turret shell from its barrel every fireInterval (0.5 s) until it dies.
 //
 // States (one file each):
 //   RotateBatterySearch  entry: path movement off. Each frame: the ship closer than
@@ -24,8 +24,12 @@ class AudioClip;
 
 class RotateBatteryFSM : public FSMabstract, public PoolIstae {
 public:
-    /// Seconds between two shells.
-    static constexpr float kFireInterval = 0.5f;
+    /// The turret's designer values (content/data/enemy_tuning.json "RotateBatteryFSM").
+    struct Tuning {
+        float fireInterval = 0;  // seconds between two shells
+    };
+    void setTuning(const Tuning& t) { tuning_ = t; }
+    const Tuning& tuning() const { return tuning_; }
 
     void awake() override;
     void onEnable() override;
@@ -52,4 +56,5 @@ private:
     void fireOne();
 
     bool activatedOnce_ = false;
+    Tuning tuning_;
 };

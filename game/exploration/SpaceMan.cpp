@@ -57,7 +57,8 @@ void SpaceMan::bindSignal() {
     }
     Log::write("检测到物体", static_cast<int>(found.size()), names);
     if (!bound && SigalPoint::current()) bound = &SigalPoint::current()->entity();  // the sector's signal, wherever it drifted
-    signalItem = bound;
+    signalItem = sd::EntityRef::forFlight(bound);
+    boundSignal_ = bound;
     if (!bound) {
         // Nothing to fetch: the pilot climbs back in rather than float about for ever (only a
         // walk the run began, tether out, is ended).
@@ -140,12 +141,13 @@ void SpaceMan::endHelp() {
 
 void SpaceMan::destroy() {
     entity().setPosition({0, 0, 0});
-    if (signalItem) {
-        signalItem->setActive(false);
+    if (Entity* signal = boundSignal_.get()) {
+        signal->setActive(false);
         // Home to its pooled point (hidden with it), so the pool hands out a whole point again.
-        if (auto* point = signalItem->getComponent<SigalPoint>()) point->returnHome();
-        signalItem = nullptr;
+        if (auto* point = signal->getComponent<SigalPoint>()) point->returnHome();
     }
+    signalItem = {};
+    boundSignal_ = {};
     entity().setActive(false);
 }
 

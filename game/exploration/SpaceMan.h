@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/Entity.h"
 
 namespace sd {
 class AudioClip;
@@ -39,8 +40,9 @@ public:
     /// the tutorial through the game-over view).
     void endHelp();
 
-    /// The signal point bound when the astronaut stepped out.
-    sd::Entity* signalItem = nullptr;
+    /// The signal point bound when the astronaut stepped out, for its flight: a signal put away
+    /// (or handed out again by its pool) is no signal of this walk.
+    sd::EntityRef signalItem;
     /// The astronaut carries the signal.
     bool getSignalItem = false;
     /// The walk area's anchor, which the HUD moves to the ship when the walk begins (scene).
@@ -56,6 +58,8 @@ public:
     static constexpr const char* kHatch = "舱门";
 
 private:
+    /// The same binding whatever became of its flight: destroy() hides it and sends it home.
+    sd::EntityRef boundSignal_;
     void bindSignal();
     void pickUp(sd::Entity& signal);
     void deliver(bool byTrigger);

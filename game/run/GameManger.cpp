@@ -288,9 +288,9 @@ void GameManger::PlayerSpaceScance() {
             Tweens::localMove(*pm->player, park->position(), 0.8f).onComplete([this] {
                 if (PlayerManger::instance) PlayerManger::instance->OutSpaceShip();
                 SpaceMan* man = SpaceMan::instance;
-                if (man && man->signalItem && !changeSpaceManSance.signalMovePoint.empty() &&
+                if (man && man->signalItem.get() && !changeSpaceManSance.signalMovePoint.empty() &&
                     changeSpaceManSance.signalMovePoint[0])
-                    Tweens::move(*man->signalItem, changeSpaceManSance.signalMovePoint[0]->position(), 0.8f);
+                    Tweens::move(*man->signalItem.get(), changeSpaceManSance.signalMovePoint[0]->position(), 0.8f);
             });
         }
     }

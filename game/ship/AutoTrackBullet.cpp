@@ -22,12 +22,17 @@ void AutoTrackBullet::onTriggerExit(sd::Collider& other) {
 }
 
 void AutoTrackBullet::triggerEnter(sd::Entity& other) {
-    if (other.compareTag("emeny")) trackEnemys.emplace_back(&other);
+    // For the enemy's flight: one put away and handed out again elsewhere is not in range.
+    if (!other.compareTag("emeny")) return;
+    std::erase_if(trackEnemys, [](const sd::EntityRef& r) { return !r.get(); });
+    trackEnemys.push_back(sd::EntityRef::forFlight(&other));
 }
 
 void AutoTrackBullet::triggerExit(sd::Entity& other) {
     if (!other.compareTag("emeny")) return;
-    const sd::EntityRef ref(&other);
-    auto it = std::find(trackEnemys.begin(), trackEnemys.end(), ref);
+    // Entries of ended flights go first; then the enemy's entry of this flight.
+    std::erase_if(trackEnemys, [](const sd::EntityRef& r) { return !r.get(); });
+    auto it = std::find_if(trackEnemys.begin(), trackEnemys.end(),
+                           [&other](const sd::EntityRef& r) { return r.id() == other.id(); });
     if (it != trackEnemys.end()) trackEnemys.erase(it);
 }

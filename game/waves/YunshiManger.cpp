@@ -58,7 +58,7 @@ void YunshiManger::OnEnter() {
     isMove = true;
     runRote = {1, 0, 0};
     isCatch = false;
-    star = nullptr;
+    star = {};
     fenlieNum = 2;
     entity().setLocalScale({restScale, restScale, restScale});
     showShape(false, false);
@@ -68,10 +68,10 @@ void YunshiManger::update() {
     if (RunState::held()) return;
     const float dt = sd::Time::deltaTime();
     if (isMove) {
-        if (isCatch && star) {
+        if (const Entity* centre = isCatch ? star.get() : nullptr) {
             // Turn about the star's centre, the meteorite's own heading turning with it.
             const float a = kOrbitSpeed * dt * sd::math::kDegToRad;
-            const Vec3 c = star->position();
+            const Vec3 c = centre->position();
             const Vec3 r = entity().position() - c;
             const float cs = std::cos(a), sn = std::sin(a);
             entity().setPosition(
@@ -85,7 +85,7 @@ void YunshiManger::update() {
 }
 
 void YunshiManger::CatchBy(Entity& s) {
-    star = &s;
+    star = sd::EntityRef::forFlight(&s);
     isCatch = true;
 }
 

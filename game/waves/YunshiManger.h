@@ -13,6 +13,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/Entity.h"
 #include "game/flow/PoolIstae.h"
 
 class YunshiManger : public sd::Behaviour, public PoolIstae {
@@ -56,7 +57,9 @@ public:
     std::array<sd::Vec3, 4> randomRote{sd::Vec3{1, 0, 0}, sd::Vec3{1, 0.5f, 0},
                                        sd::Vec3{1, -0.5f, 0}, sd::Vec3{-1, 0, 0}};
     std::vector<float> runSpeedRote;
-    sd::Entity* star = nullptr;
+    /// The star it orbits, for that star's flight: a star put away (or handed out again
+    /// elsewhere by its pool) lets the meteorite fly on.
+    sd::EntityRef star;
     bool isMove = true;
 
     /// The resting scale of a whole meteorite (template: field.json yunshi.scale).

@@ -1,6 +1,6 @@
 // The designer data's JSON reader: parsing, navigation with typed access (every fault must be
 // a JsonError naming the key, never a crash), writing back (what was read reads back equal),
-// and the wave table's, the ship's and the weapon table's loaders on whatever the document
+// and the wave table's, the ship's, the weapon table's and the enemies' loaders on whatever the document
 // holds.
 #include <cstddef>
 #include <cstdint>
@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "content/scenes/game/WaveTable.h"
+#include "content/templates/EnemyTuning.h"
 #include "content/templates/ShipData.h"
 #include "engine/platform/Json.h"
 #include "engine/platform/JsonReader.h"
@@ -61,6 +62,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         try {
             (void)content::parseWeaponTable(root);
+        } catch (const sd::JsonError&) {
+        }
+        try {
+            (void)content::parseEnemyTunings(root);
         } catch (const sd::JsonError&) {
         }
     } catch (const sd::JsonError&) {

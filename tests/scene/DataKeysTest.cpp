@@ -18,8 +18,8 @@ TEST_F(DataKeysTest, EveryKeyOfTheDataFilesIsKnown) {
     writeProfile(true);
     load("SampleScene");
     frames(1);
-    for (const char* file : {"bullets.json", "enemies.json", "field.json", "ship.json", "waves.json",
-                             "weapons.json"}) {
+    for (const char* file : {"bullets.json", "enemies.json", "enemy_tuning.json", "field.json",
+                             "ship.json", "waves.json", "weapons.json"}) {
         SCOPED_TRACE(file);
         EXPECT_EQ(content::loadData(file).unknownKeys(), std::vector<std::string>{});
     }

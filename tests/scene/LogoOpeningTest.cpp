@@ -8,9 +8,12 @@
 #include "engine/scene/Entity.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/extras/LogoAnim.h"
 #include "game/extras/OpenScene.h"
+#include "game/flow/GameSance.h"
 #include "game/flow/RunState.h"
 #include "game/home/NewMainMenuView.h"
 #include "game/hud/UIManger.h"
@@ -150,6 +153,58 @@ TEST_F(LogoOpeningTest, AnyPressSkipsTheSplashAndTheOpeningWithoutPressingWhatIs
     frames(1);
     EXPECT_TRUE(open->ended());
     EXPECT_FALSE(open->entity().activeInHierarchy());
+}
+
+TEST_F(LogoOpeningTest, ASkippedOpeningEndsWhereAWatchedOneDoes) {
+    struct End {
+        bool opening = true;        // the opening still shown
+        bool glitch = true;         // its glitch still on
+        bool layoutPanel = false;   // the tutorial's first panel up, nothing under it pressed
+        GameSance sance = GameSance::SkySpace;
+        bool isEndHelp = true;      // the saved profile
+        std::string playerName;
+    };
+    auto play = [this](bool skip) {
+        SaveSystem::Instance().isLogo = false;
+        openHome(false);
+        seconds(2.3f);
+        frames(3);
+        End end;
+        EXPECT_EQ(SceneManager::activeName(), RunState::kGameScene);
+        OpenScene* open = opening();
+        if (!open) {
+            ADD_FAILURE() << "no opening";
+            return end;
+        }
+        if (skip) {
+            frames(2);
+            // Right over the layout panel's confirm key, under the opening.
+            const auto c = ui::RectTransform::of(UIManger::instance->layoutFinishButton->entity())->worldCorners();
+            InputInjector::tap(1, (c[0] + c[2]) * 0.5f);
+            frames(2);
+        } else {
+            seconds(9.2f);
+        }
+        end.opening = open->entity().activeInHierarchy();
+        end.glitch = open->glitch && open->glitch->activeSelf();
+        end.layoutPanel = UIManger::instance && UIManger::instance->layoutPanel->activeInHierarchy();
+        end.sance = RunState::current()->nowGameSance;
+        GameData::resetShared();
+        SaveSystem::Instance().Load_Game_Data();
+        end.isEndHelp = GameData::Instance().isEndHelp;
+        end.playerName = GameData::Instance().playerName;
+        return end;
+    };
+    const End watched = play(false);
+    const End skipped = play(true);
+    EXPECT_FALSE(watched.opening);
+    EXPECT_TRUE(watched.layoutPanel);
+    EXPECT_EQ(skipped.opening, watched.opening);
+    EXPECT_EQ(skipped.glitch, watched.glitch);
+    EXPECT_EQ(skipped.layoutPanel, watched.layoutPanel);
+    EXPECT_EQ(skipped.sance, watched.sance);
+    EXPECT_EQ(skipped.isEndHelp, watched.isEndHelp);
+    EXPECT_EQ(skipped.playerName, watched.playerName);
 }
 
 TEST_F(LogoOpeningTest, ATutorialStartedFromTheHomeScreenHasNoOpening) {

@@ -346,7 +346,7 @@ TEST_F(SectorPiecesTest, SignalPointsScanOnceAndTheWalkAlwaysEnds) {
     seconds(1.0f);
     ASSERT_EQ(GameManger::instance->nowGameSance, GameSance::PlayerSpace);
     ASSERT_NE(SpaceMan::instance, nullptr);
-    EXPECT_EQ(SpaceMan::instance->signalItem, first) << "the sector's signal, though far off";
+    EXPECT_EQ(SpaceMan::instance->signalItem.get(), first) << "the sector's signal, though far off";
     seconds(1.0f);
     EXPECT_LT(Vec3::distance(first->position(), ship().position()), 6.0f) << "sent into the walk area";
 

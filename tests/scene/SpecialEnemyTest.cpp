@@ -241,7 +241,7 @@ TEST_F(SpecialEnemyTest, TheLaserCyclesItsBeamEvenWhileHeldAndHoldsStillWhileItI
     seconds(0.4f);
     EXPECT_FLOAT_EQ(l.shexian->localScale().y, 0);
     seconds(0.45f);  // 0.85 s: the beam is out and fully grown
-    EXPECT_NEAR(l.shexian->localScale().y, RayLineFSM::kBeamLength, 0.3f);
+    EXPECT_NEAR(l.shexian->localScale().y, l.tuning().beamLength, 0.3f);
     EXPECT_TRUE(attr(e).isNotMove);
     // During the beam the laser neither moves nor turns, even as the ship flies round it.
     ship().setPosition(e.position() + Vec3{-6, 3, 0});

@@ -246,12 +246,12 @@ TEST_F(TutorialRunTest, ANewPilotIsTakenFromTheTerminalIntoTheTutorial) {
     ASSERT_EQ(RunState::current()->nowGameSance, GameSance::PlayerSpace);
     SpaceMan& man = *SpaceMan::instance;
     ASSERT_TRUE(man.entity().activeInHierarchy());
-    ASSERT_NE(man.signalItem, nullptr);
+    ASSERT_NE(man.signalItem.get(), nullptr);
     shoot("tutorial_14_walk");
 
     // The astronaut floats to the signal with the same keys, picks it up and comes back to the
     // ship with it: the signal is delivered and the run is back on the ship.
-    flyTo(*man.signalItem, 0.2f, 15.0f, [&] { return man.getSignalItem; }, &man.entity());
+    flyTo(*man.signalItem.get(), 0.2f, 15.0f, [&] { return man.getSignalItem; }, &man.entity());
     for (int i = 0; i < 10 && !man.getSignalItem; ++i) seconds(0.1f);
     ASSERT_TRUE(man.getSignalItem) << "the astronaut never reached the signal";
     shoot("tutorial_15_carried");

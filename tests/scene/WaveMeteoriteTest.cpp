@@ -163,7 +163,7 @@ TEST_F(WaveMeteoriteTest, AStarCapturesADriftingMeteoriteAndItOrbits) {
     Entity& r = rock(star->position() + Vec3{radius * 0.5f, 0, 0});
     frames(3);
     ASSERT_TRUE(y(r).isCatch);
-    EXPECT_EQ(y(r).star, star);
+    EXPECT_EQ(y(r).star.get(), star);
     const Vec3 c = star->position();
     const float d0 = Vec3::distance(r.position(), c);
     const float a0 = std::atan2(r.position().y - c.y, r.position().x - c.x);

@@ -179,8 +179,9 @@ async function stateWithin(page, seconds) {
                        new Promise((r) => setTimeout(() => r(null), seconds * 1000))]);
 }
 
-// A new pilot registers a name with a board that never answers: the page goes on drawing
-// while the registration waits, and after its time-out the name is kept offline.
+// A new pilot who taps nothing (the splash and the opening play out: the time to the first
+// action without a tap) registers a name with a board that never answers: the page goes on
+// drawing while the registration waits, and after its time-out the name is kept offline.
 async function hangingBoard(browser, base, size, shots) {
   const [w, h] = size.split("x").map(Number);
   const hang = await hangingServer();
@@ -189,8 +190,11 @@ async function hangingBoard(browser, base, size, shots) {
   const page = await context.newPage();
   const figures = {};
   try {
+    // This new player waits, tapping nothing, through the splash and the whole opening.
+    const began = Date.now();
     await page.goto(`${base}?seed=7&nofullscreen&board=${encodeURIComponent(hang.url)}`);
-    const layout = await tapUntil(page, (s) => s.scene === RUN && shown("layoutFinishButton")(s), 120);
+    const layout = await waitFor(page, (s) => s.scene === RUN && shown("layoutFinishButton")(s), 120);
+    figures.firstActionWaiting = (Date.now() - began) / 1000;
     if (!check("hanging board: the tutorial's layout panel", !!layout)) return figures;
     await tap(page, layout, "layoutFinishButton");
     // The terminal boots and asks the name: its confirm key appears.
@@ -366,6 +370,8 @@ async function main() {
                 `reload to the home screen ${n(f.secondStart, " s")}, home ${n(f.homeFps, " fps")}, ` +
                 `run ${n(f.runFps, " fps")} (headless, software WebGL)`);
   }
+  if (hanging.firstActionWaiting !== undefined)
+    console.log(`  first action without tapping (the splash and the opening played out): ${n(hanging.firstActionWaiting, " s")}`);
   if (hanging.framesWhileWaiting !== undefined)
     console.log(`  hanging board: ${hanging.framesWhileWaiting} frames drawn in the 2 s after Enter (${n(hanging.fpsWhileWaiting, " fps")}), ` +
                 `registration given up ${n(hanging.registrationEnded, " s")} after Enter`);
