@@ -125,10 +125,14 @@ else
   echo "memory: server RSS $((RSS_FULL/1024)) MiB (holds no names); Redis used_memory $(( $(redis-cli -p "$RPORT" info memory | sed -n 's/^used_memory:\([0-9]*\).*/\1/p') / NAMES )) bytes per name"
 fi
 
-# nginx serves a static file of exactly the top-50 answer's size, with an access log too.
+# nginx serves a static file of exactly the top-50 answer's size, with an access log too;
+# and, for the look-ups, a file of a getscore answer's size at /morvu/..., asked for by the
+# same wrk script as the look-ups (a request made by a script costs wrk more than a fixed one).
 LIST_BYTES=$(curl -s "$BASE/morvu/ranklist?limit=50" | wc -c)
 head -c "$LIST_BYTES" /dev/zero | tr '\0' 'x' >"$WORK/list.json"
-chmod 644 "$WORK/list.json"
+LOOKUP_BYTES=$(curl -s "$BASE/morvu/getscore?name=$(head -1 "$WORK/sample.tsv" | cut -f1)" | wc -c)
+head -c "$LOOKUP_BYTES" /dev/zero | tr '\0' 'x' >"$WORK/lookup.json"
+chmod 644 "$WORK/list.json" "$WORK/lookup.json"
 NPORT=$(free_port 47800)
 NGINX_CONF="$WORK/nginx.conf"
 cat >"$NGINX_CONF" <<CONF
@@ -144,7 +148,11 @@ http {
   uwsgi_temp_path $WORK/nginx-uwsgi;
   scgi_temp_path $WORK/nginx-scgi;
   keepalive_requests 1000000;
-  server { listen 127.0.0.1:$NPORT; root $WORK; location / { default_type application/json; } }
+  server {
+    listen 127.0.0.1:$NPORT; root $WORK;
+    location / { default_type application/json; }
+    location /morvu/ { default_type application/json; try_files /lookup.json =404; }
+  }
 }
 CONF
 nginx -e "$WORK/nginx-error.log" -c "$NGINX_CONF" -p "$WORK"
@@ -193,17 +201,18 @@ median() { sort -g | awk '{a[NR]=$1} END {print (NR%2) ? a[(NR+1)/2] : (a[NR/2]+
 # Rounds go through every target in turn, so that each one meets the same machine (it is
 # shared: builds and other benchmarks come and go); each figure is the median over rounds,
 # and each ratio the median of the ratios within a round.
-declare -A RPS P50 P99 RATIO CPU
+declare -A RPS P50 P99 RATIO RATIO_SCRIPTED CPU
 TICK_US=$(( 1000000 / $(getconf CLK_TCK) ))
-TARGETS=(nginx ranklist getscore getRankingByName update)
+TARGETS=(nginx nginx-lookup ranklist getscore getRankingByName update)
 for r in $(seq 1 "$RUNS"); do
   for t in "${TARGETS[@]}"; do
     : >"$WORK/requests.count"
-    if [[ "$t" == nginx ]]; then PIDS=$(nginx_pids); else PIDS=$(server_pids); fi
+    if [[ "$t" == nginx* ]]; then PIDS=$(nginx_pids); else PIDS=$(server_pids); fi
     # shellcheck disable=SC2086
     ticks0=$(cpu_ticks $PIDS)
     case "$t" in
       nginx) res=$(wrk_once "http://127.0.0.1:$NPORT/list.json") ;;
+      nginx-lookup) res=$(wrk_once -s bench/board/lookup.lua "http://127.0.0.1:$NPORT" -- "$WORK/sample.tsv" getscore) ;;
       ranklist) res=$(wrk_all "{}/morvu/ranklist?limit=50") ;;
       getscore|getRankingByName) res=$(wrk_all -s bench/board/lookup.lua "{}" -- "$WORK/sample.tsv" "$t") ;;
       update) res=$(CONNECTIONS=$UPDATE_CONNECTIONS wrk_all -s bench/board/update.lua "{}" -- "$WORK/sample.tsv" "$WRK_THREADS" $(( 1000000 + r * 100000000 )) "{slice}") ;;
@@ -216,6 +225,8 @@ for r in $(seq 1 "$RUNS"); do
     RPS[$t]+="$rps " P50[$t]+="$p50 " P99[$t]+="$p99 "
     [[ "$t" == nginx ]] && round_nginx=$rps
     RATIO[$t]+="$(awk -v a="$rps" -v b="$round_nginx" 'BEGIN {print a / b}') "
+    [[ "$t" == nginx-lookup ]] && round_lookup=$rps
+    [[ "$t" != nginx ]] && RATIO_SCRIPTED[$t]+="$(awk -v a="$rps" -v b="$round_lookup" 'BEGIN {print a / b}') "
   done
 done
 med() { tr ' ' '\n' <<<"$1" | grep . | median; }
@@ -228,11 +239,12 @@ for NAME in $(head -16 "$WORK/sample.tsv" | cut -f1); do
 done
 [[ "$REACHED" -gt 0 ]] || echo "board_bench: uploads did not reach the board" >&2
 
-printf '\n%-28s %12s %9s %9s %9s %10s   %s\n' route "req/s" "p50 ms" "p99 ms" "x nginx" "cpu us/req" aim
-row() {
-  local key=$1 label=$2 aim=$3
-  printf '%-28s %12.0f %9.3f %9.3f %9.2f %10.1f   %s\n' "$label" "$(med "${RPS[$key]}")" "$(med "${P50[$key]}")" \
-    "$(med "${P99[$key]}")" "$(med "${RATIO[$key]}")" "$(med "${CPU[$key]}")" "$aim"
+printf '\n%-30s %10s %8s %8s %8s %9s %10s   %s\n' route "req/s" "p50 ms" "p99 ms" "x nginx" "x scripted" "cpu us/req" aim
+row() {  # key label aim [scripted]: the last column against nginx asked by the same script
+  local key=$1 label=$2 aim=$3 scripted="-"
+  [[ -n "${4:-}" ]] && scripted=$(printf '%.2f' "$(med "${RATIO_SCRIPTED[$key]}")")
+  printf '%-30s %10.0f %8.3f %8.3f %8.2f %9s %10.1f   %s\n' "$label" "$(med "${RPS[$key]}")" "$(med "${P50[$key]}")" \
+    "$(med "${P99[$key]}")" "$(med "${RATIO[$key]}")" "$scripted" "$(med "${CPU[$key]}")" "$aim"
 }
 if [[ "$BACKEND" == sqlite ]]; then
   READ_AIM=">= 0.8x nginx, p99 <= 2 ms" WRITE_AIM=">= 60000/s"
@@ -240,8 +252,9 @@ else
   READ_AIM=">= 0.6x nginx" WRITE_AIM=">= 30000/s"
 fi
 row nginx "nginx static ($LIST_BYTES B)" ""
+row nginx-lookup "nginx, scripted ($LOOKUP_BYTES B)" "" y
 row ranklist "ranklist?limit=50" "$READ_AIM"
-row getscore "getscore" "$READ_AIM"
-row getRankingByName "getRankingByName" "$READ_AIM"
+row getscore "getscore" "$READ_AIM" y
+row getRankingByName "getRankingByName" "$READ_AIM" y
 row update "updateScoreByName (durable)" "$WRITE_AIM"
 echo "disk after: $(fsync_probe)"

@@ -18,31 +18,19 @@
 #include <string>
 #include <vector>
 
-#include "content/GameContent.h"
+#include "bench/support/FreshGame.h"
 #include "engine/audio/Synth.h"
-#include "engine/core/Clock.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
-#include "engine/input/Input.h"
 #include "engine/input/InputSdl.h"
-#include "engine/platform/DataFolder.h"
 #include "engine/platform/HttpClient.h"
 #include "engine/platform/MainThread.h"
 #include "engine/platform/Settings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/Screen.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/scene/Time.h"
 #include "game/flow/RunState.h"
 #include "game/home/NewMainMenuView.h"
-#include "game/meta/AwakeBoxItemManger.h"
-#include "game/profile/CountData.h"
-#include "game/profile/GameData.h"
-#include "game/profile/GameSet.h"
-#include "game/profile/PlayerData.h"
-#include "game/profile/SaveSystem.h"
 
 namespace {
 
@@ -71,32 +59,12 @@ double frame(sd::Renderer& renderer) {
 }
 
 Figures runOnce(const std::filesystem::path& dataDir, bool freshCaches) {
-    sd::SceneManager::unloadAll();
-    sd::Time::reset();
-    sd::Random::seed(20261222);
-    sd::Input::reset();
-    sd::Clock::install(
-        std::make_shared<sd::FixedClock>(sd::LocalDateTime{2026, 12, 22, 20, 0, 0, 2}));
     const std::filesystem::path profile = dataDir / "profile";
-    std::filesystem::remove_all(profile);
     if (freshCaches) std::filesystem::remove_all(dataDir / "cache");
-    std::filesystem::create_directories(profile);
-    sd::DataFolder::setPath(profile);
     sd::SpriteLibrary::setDiskCache(dataDir / "cache" / "raster");
     sd::Synth::setDiskCache(dataDir / "cache" / "sound");
-    PlayerData::resetShared();
-    GameData::resetShared();
-    GameSet::resetShared();
-    CountData::resetShared();
-    AwakeBoxItemManger::Instance().boxItems.clear();
-    content::registerGameContent();
-    GameData g;
-    g.normalSkin = true;
-    g.isEndHelp = true;
-    SaveSystem::Instance().Save_Game_Data(g);
-
-    auto renderer = sd::createNullRenderer(1280, 720);
-    sd::Screen::setSize(1280, 720);
+    bench::startFreshGame(profile, 20261222);
+    auto renderer = bench::headlessScreen(1280, 720);
     Figures f;
     const auto t0 = Clock::now();
     sd::SceneManager::loadNow(RunState::kHomeScene);
@@ -125,22 +93,11 @@ Figures runOnce(const std::filesystem::path& dataDir, bool freshCaches) {
     return f;
 }
 
-struct Spread {
-    double median, lo, hi;
-};
-Spread spread(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const std::size_t n = v.size();
-    const double med = n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-    return {med, v.front(), v.back()};
-}
-
 template <class F>
 void row(const char* label, const char* unit, const std::vector<Figures>& runs, F get) {
     std::vector<double> v;
     for (const auto& r : runs) v.push_back(get(r));
-    const Spread s = spread(v);
-    std::printf("  %-44s %8.2f %s  [%.2f .. %.2f]\n", label, s.median, unit, s.lo, s.hi);
+    bench::printSpread(label, 44, unit, v, 2);
 }
 
 }  // namespace

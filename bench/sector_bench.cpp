@@ -20,28 +20,15 @@
 #include <string>
 #include <vector>
 
-#include "tests/game_support/ScriptedPilot.h"
-#include "content/GameContent.h"
-#include "engine/core/Clock.h"
+#include "bench/support/FreshGame.h"
 #include "engine/core/FrameProfiler.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
-#include "engine/input/Input.h"
 #include "engine/input/InputSdl.h"
-#include "engine/platform/DataFolder.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/Screen.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/scene/Time.h"
-#include "game/meta/AwakeBoxItemManger.h"
-#include "game/profile/CountData.h"
-#include "game/profile/GameData.h"
-#include "game/profile/GameSet.h"
-#include "game/profile/PlayerData.h"
-#include "game/profile/PlayerPrefs.h"
-#include "game/profile/SaveSystem.h"
 #include "game/waves/EnemyMaveManger.h"
+#include "tests/game_support/ScriptedPilot.h"
 
 namespace bench {
 
@@ -80,29 +67,8 @@ void setEnemyCount(int n) {
 
 RunFigures runOnce(const std::filesystem::path& dataDir, int enemies, float seconds,
                    std::uint64_t seed) {
-    sd::SceneManager::unloadAll();
-    sd::Time::reset();
-    sd::Random::seed(seed);
-    sd::Input::reset();
-    sd::Clock::install(
-        std::make_shared<sd::FixedClock>(sd::LocalDateTime{2026, 12, 22, 20, 0, 0, 2}));
-    std::filesystem::remove_all(dataDir);
-    std::filesystem::create_directories(dataDir);
-    sd::DataFolder::setPath(dataDir);
-    PlayerData::resetShared();
-    GameData::resetShared();
-    GameSet::resetShared();
-    PlayerPrefs::resetShared();
-    CountData::resetShared();
-    AwakeBoxItemManger::Instance().boxItems.clear();
-    content::registerGameContent();
-    GameData g;
-    g.normalSkin = true;
-    g.isEndHelp = true;
-    SaveSystem::Instance().Save_Game_Data(g);
-
-    auto renderer = sd::createNullRenderer(1280, 720);
-    sd::Screen::setSize(1280, 720);
+    startFreshGame(dataDir, seed);
+    auto renderer = headlessScreen(1280, 720);
     sd::Scene& scene = sd::SceneManager::loadNow("SampleScene");
     sd::detail::beginInputFrame();
     sd::SceneManager::frame();
@@ -165,22 +131,11 @@ RunFigures runOnce(const std::filesystem::path& dataDir, int enemies, float seco
     return r;
 }
 
-struct Spread {
-    double median, lo, hi;
-};
-Spread spread(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const std::size_t n = v.size();
-    const double med = n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-    return {med, v.front(), v.back()};
-}
-
 template <class F>
 void row(const char* label, const std::vector<RunFigures>& runs, F get) {
     std::vector<double> v;
     for (const auto& r : runs) v.push_back(get(r));
-    const Spread s = spread(v);
-    std::printf("  %-28s %9.4f ms  [%.4f .. %.4f]\n", label, s.median, s.lo, s.hi);
+    printSpread(label, 28, "ms", v, 4);
 }
 
 }  // namespace bench

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <thread>
@@ -276,6 +277,27 @@ std::string rateKey(const std::string& prefix, std::string_view bucket, std::str
     key += ':';
     key += address;
     return key;
+}
+
+// A name's record, "id best seq".
+bool parseRecord(std::string_view rec, RankRow& row, std::uint64_t& seq) {
+    std::uint64_t v[3];
+    const char* p = rec.data();
+    const char* end = rec.data() + rec.size();
+    for (int i = 0; i < 3; ++i) {
+        if (i > 0) {
+            if (p == end || *p != ' ') return false;
+            ++p;
+        }
+        auto [q, ec] = std::from_chars(p, end, v[i]);
+        if (ec != std::errc()) return false;
+        p = q;
+    }
+    if (p != end || v[1] > 2147483647u) return false;
+    row.id = v[0];
+    row.score = static_cast<std::int32_t>(v[1]);
+    seq = v[2];
+    return true;
 }
 
 // A registration whose outcome the pilot never learnt, to be taken back.
@@ -645,14 +667,53 @@ struct RedisBoardStore::Lane final : BoardStoreLane {
         });
     }
 
-    void standing(std::string_view name,
-                  std::function<void(std::optional<std::optional<Standing>>)> done) override {
-        std::string n(name);
-        script(impl.standingSha, kStandingScriptText, {n},
-               [n, done = std::move(done)](RedisReply r, const std::string&) {
+    using StandingDone = std::function<void(std::optional<std::optional<Standing>>)>;
+
+    // A look-up is two plain commands, the record and then its place, on this thread's
+    // pipelined connection: no script, so Redis spends about a third of the time on it, and
+    // nothing waits for the answer. The place is that of the record read (its member holds
+    // the record's sequence number). When the member is gone in between (a new best came
+    // from elsewhere), or the name is not on the board yet (unconfirmed), the script
+    // answers in one step.
+    void standing(std::string_view name, StandingDone done) override {
+        lookUp(std::string(name), std::move(done), true);
+    }
+
+    void lookUp(std::string name, StandingDone done, bool retry) {
+        // A copy for the command: the callback takes the name.
+        const std::string command = name;
+        auto onRecord = [this, name = std::move(name), done = std::move(done), retry](
+                            RedisReply r, const std::string&) mutable {
+            if (!r && retry) return lookUp(std::move(name), std::move(done), false);
+            if (!r || r->type == REDIS_REPLY_ERROR) return done(std::nullopt);
+            if (r->type == REDIS_REPLY_NIL) return done(std::optional<Standing>{});
+            Standing s;
+            std::uint64_t seq = 0;
+            if (r->type != REDIS_REPLY_STRING || !parseRecord(text(r.get()), s.row, seq))
+                return done(std::nullopt);
+            s.row.name = name;
+            char member[17];
+            std::snprintf(member, sizeof member, "%016llx", static_cast<unsigned long long>(seq));
+            std::string key = member + name;
+            redis.call({"ZRANK", impl.keys[2], key},
+                       [this, s = std::move(s), done = std::move(done)](RedisReply z, const std::string&) mutable {
+                           if (z && z->type == REDIS_REPLY_INTEGER) {
+                               s.place = static_cast<std::uint64_t>(z->integer);
+                               return done(std::move(s));
+                           }
+                           if (!z || z->type != REDIS_REPLY_NIL) return done(std::nullopt);
+                           standingInOneStep(std::move(s.row.name), std::move(done));
+                       });
+        };
+        redis.call({"HGET", impl.keys[0], command}, std::move(onRecord));
+    }
+
+    void standingInOneStep(std::string name, StandingDone done) {
+        script(impl.standingSha, kStandingScriptText, {name},
+               [name, done = std::move(done)](RedisReply r, const std::string&) {
                    if (!r || r->type == REDIS_REPLY_ERROR) return done(std::nullopt);
                    try {
-                       done(standingFrom(r.get(), n));
+                       done(standingFrom(r.get(), name));
                    } catch (const StoreUnavailable&) {
                        done(std::nullopt);
                    }

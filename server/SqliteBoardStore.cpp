@@ -5,6 +5,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <optional>
 #include <functional>
 #include <limits>
 #include <mutex>
@@ -57,6 +58,10 @@ struct WriteOp {
     Outcome outcome = Outcome::Ok;
     std::uint64_t id = 0;
     std::binary_semaphore done{0};
+    // Found by the sender already (names are never removed, nor their tokens changed):
+    // the name's id, and whether the token was checked against it.
+    std::uint32_t knownId = 0;
+    bool tokenChecked = false;
 };
 
 // An upload that does not hold a thread while it waits for its commit: the answer is
@@ -121,8 +126,19 @@ struct SqliteBoardStore::Impl {
     }
     void compactStep();
     void compacted(const SqliteFile::DeadRows& slice);
-    bool touchesTop(Id id, std::uint64_t placeBefore) const {
-        return placeBefore < kTopCached || index.place(id) < kTopCached;
+    // Whether a place (score, seq) is among the first kTopCached, told by the last of them
+    // (`cutoff`, none while the board is shorter). Exact as long as the top is unchanged.
+    struct Key {
+        std::int32_t score = 0;
+        std::uint64_t seq = 0;
+    };
+    std::optional<Key> topCutoff() const {
+        auto ids = index.top(kTopCached);
+        if (ids.size() < kTopCached) return std::nullopt;
+        return Key{index.score(ids.back()), index.seq(ids.back())};
+    }
+    static bool inTop(const std::optional<Key>& cutoff, std::int32_t score, std::uint64_t seq) {
+        return !cutoff || score > cutoff->score || (score == cutoff->score && seq <= cutoff->seq);
     }
 
     Options options;
@@ -322,7 +338,9 @@ void SqliteBoardStore::Impl::applyBatch(std::vector<WriteOp*>& batch) {
 
     for (WriteOp* op : batch) {
         auto it = pending.find(op->name);
-        Id id = it != pending.end() ? it->second.id : names.find(op->name);
+        Id id = it != pending.end() ? it->second.id
+                : op->knownId         ? op->knownId
+                                      : names.find(op->name);
         if (op->isRegistration) {
             if (id != 0 || folded.find(op->foldKey) != 0 || pendingKeys.count(op->foldKey)) {
                 op->outcome = Outcome::NameTaken;
@@ -348,7 +366,7 @@ void SqliteBoardStore::Impl::applyBatch(std::vector<WriteOp*>& batch) {
             continue;
         }
         const TokenHash& stored = it != pending.end() ? *it->second.hash : tokens[id];
-        if (op->tokenHash && !Token::sameHash(stored, *op->tokenHash)) {
+        if (op->tokenHash && !op->tokenChecked && !Token::sameHash(stored, *op->tokenHash)) {
             op->outcome = Outcome::CheckFailed;
             continue;
         }
@@ -407,16 +425,18 @@ void SqliteBoardStore::Impl::applyBatch(std::vector<WriteOp*>& batch) {
     bool topChanged = false;
     {
         std::unique_lock lock(mutex);
+        // Until a change reaches the first places, their last one stays where it was.
+        const std::optional<Key> cutoff = topCutoff();
         for (const auto& [id, key] : newKeys) folded.add(id, key);
         for (const auto& c : changes) {
-            std::uint64_t before = kTopCached;
+            bool wasOnTop = false;
             if (c.isRegistration()) {
                 names.add(c.id, c.name);
                 tokens.ensure(std::size_t{c.id} + 1);
                 tokens[c.id] = *c.tokenHash;
                 hasBestRow.ensure(std::size_t{c.id} + 1);
             } else {
-                before = index.place(c.id);
+                wasOnTop = !topChanged && inTop(cutoff, index.score(c.id), index.seq(c.id));
                 if (hasBestRow[c.id]) {  // its previous row is superseded
                     ++garbage;
                     ++supersededThisPass;
@@ -426,7 +446,7 @@ void SqliteBoardStore::Impl::applyBatch(std::vector<WriteOp*>& batch) {
                 hasBestRow[c.id] = 1;
             }
             index.set(c.id, c.score, c.seq);
-            topChanged = topChanged || touchesTop(c.id, before);
+            topChanged = topChanged || wasOnTop || inTop(cutoff, c.score, c.seq);
         }
     }
     if (topChanged) topVersion.fetch_add(1, std::memory_order_release);
@@ -448,9 +468,27 @@ struct SqliteBoardStore::Lane final : BoardStoreLane {
     void topVersion(std::function<void(std::optional<std::uint64_t>)> done) override {
         done(store.topVersion());
     }
+    // What the board already tells is answered here: a wrong token, and a score that does
+    // not beat the best (that best is durable already). The rest waits for the writer,
+    // which then does not look the name up again.
     void submitScore(std::string_view name, std::int32_t score, const TokenHash* tokenHash,
                      std::function<void(Outcome)> done) override {
-        store.impl_->enqueue(*new LoopUpload(loop, name, score, tokenHash, std::move(done)));
+        Impl& impl = *store.impl_;
+        Id id;
+        std::optional<Outcome> known;
+        {
+            std::shared_lock lock(impl.mutex);
+            id = impl.names.find(name);
+            if (id != 0 && tokenHash && !Token::sameHash(impl.tokens[id], *tokenHash))
+                known = Outcome::CheckFailed;
+            else if (id != 0 && score <= impl.index.score(id))
+                known = Outcome::Ok;
+        }
+        if (known) return done(*known);
+        auto* op = new LoopUpload(loop, name, score, tokenHash, std::move(done));
+        op->knownId = id;
+        op->tokenChecked = id != 0;
+        impl.enqueue(*op);
     }
     bool sharesLimits() const override { return false; }
     void takeShared(std::string_view, std::string_view, double, double,

@@ -212,8 +212,8 @@ void registerSignalPoint(const sd::JsonReader& field) {
     for (const auto& e : g["points"].elements()) guards.push_back({e[0].asFloat(), e[1].asFloat()});
     sd::TemplateRegistry::add(
         poolTemplateName(PoolType::SignalPoint), [=](sd::Scene& s) -> sd::Entity& {
-            // The parent, the signal source itself (tag, collider, and a sprite on its first
-            // child), and the guard places round it.
+            // The parent, the signal source itself (tag, collider, and its glowing sprite), and
+            // the guard places round it.
             sd::Entity& root = s.createEntity("信号点");
             sd::Entity& source = s.createEntity("信号源", &root);
             source.setTag("signalPoint");
@@ -226,6 +226,7 @@ void registerSignalPoint(const sd::JsonReader& field) {
             sd::Entity& glow = s.createEntity("信号光", &source);
             glow.addComponent<sd::SpriteRenderer>(spriteOfWidth(look, 2.0f * radius + 0.2f))
                 .setSortingOrder(kSignalOrder);
+            point.glow = &glow;
             sd::Entity& group = s.createEntity(guardName, &root);
             group.setLocalPosition({guardParent.x, guardParent.y, 0});
             int n = 1;

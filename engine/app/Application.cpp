@@ -282,8 +282,9 @@ void Application::begin() {
     }
     Screen::setSize(m.main->width(), m.main->height());
     Screen::setFullScreen(config_.fullscreen && !m.headless);
-    SpriteLibrary::setRasterScale(config_.rasterScale > 0 ? config_.rasterScale
-                                                          : Screen::height() / 1080.0f);
+    SpriteLibrary::setRasterScale(config_.rasterScale > 0
+                                      ? config_.rasterScale
+                                      : SpriteLibrary::rasterScaleForScreen(Screen::height()));
 
     m.pending = config_.screenshots;
     std::stable_sort(m.pending.begin(), m.pending.end(), [](const auto& a, const auto& b) {

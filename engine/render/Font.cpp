@@ -8,7 +8,6 @@
 #include <fstream>
 #include <map>
 #include <mutex>
-#include <sstream>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -59,7 +58,6 @@ std::uint64_t glyphKey(char32_t c, int size, bool bold) {
 struct Font::Impl {
     fs::path file;
     int face = 0;
-    std::string bytes;  // the font file; TTF reads glyph outlines from it lazily
 
     struct Cached {
         IntRect source{};
@@ -89,7 +87,14 @@ struct Font::Impl {
         TTF_Font*& f = styleFont[style];
         if (!f) {
             if (!ensureTtf() || openFailed[style]) return nullptr;
-            SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+            // Read from the file as glyphs are asked for, not from a copy in memory: a CJK
+            // font is several megabytes of which a game's texts touch a small part.
+            SDL_RWops* rw = SDL_RWFromFile(file.string().c_str(), "rb");
+            if (!rw) {
+                openFailed[style] = true;
+                Log::write("字体打开失败：", file.string(), " ", SDL_GetError());
+                return nullptr;
+            }
             f = TTF_OpenFontIndexRW(rw, 1, size, face);
             if (!f) {
                 openFailed[style] = true;
@@ -206,14 +211,11 @@ std::shared_ptr<Font> Font::load(const fs::path& file, int face) {
     auto key = std::make_pair(file.lexically_normal().string(), face);
     if (auto it = r.fonts.find(key); it != r.fonts.end())
         if (auto f = it->second.lock()) return f;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw std::runtime_error(file.string() + ": font file not found");
-    std::ostringstream ss;
-    ss << in.rdbuf();
+    if (!std::ifstream(file, std::ios::binary))
+        throw std::runtime_error(file.string() + ": font file not found");
     auto impl = std::make_unique<Impl>();
     impl->file = file;
     impl->face = face;
-    impl->bytes = ss.str();
     std::shared_ptr<Font> font(new Font(std::move(impl)));
     if (!font->impl_->open(rasterSize(16), false))
         throw std::runtime_error(file.string() + ": not a readable font (face " +

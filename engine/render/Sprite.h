@@ -52,6 +52,10 @@ public:
     /// height before scenes load; sprites loaded earlier keep their raster.
     static float rasterScale();
     static void setRasterScale(float scale);
+    /// The raster scale for a window this many pixels high: the art is drawn for 1080 lines.
+    static float rasterScaleForScreen(int screenHeight) {
+        return static_cast<float>(screenHeight) / 1080.0f;
+    }
     /// Design resolution of the art: SVG units per world unit (100).
     static constexpr float kSvgUnitsPerWorldUnit = 100.0f;
     /// Drops every cached sprite (tests; textures in use stay alive through their sprites).

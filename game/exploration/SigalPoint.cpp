@@ -43,7 +43,7 @@ void SigalPoint::onEnable() {
         c->setRadius(homeRadius_);
         c->setOffset({0, 0});
     }
-    if (Entity* glow = entity().child(0))
+    if (glow)
         if (auto* r = glow->getComponent<sd::SpriteRenderer>()) r->setColor(sd::Color::white());
 }
 

@@ -52,6 +52,8 @@ public:
     std::vector<sd::Entity*> createPoints;
     bool isZhuaqu = false;
     bool isSaoMiaoFinish = false;
+    /// Its glowing sprite, whitened at each flight's start (template).
+    sd::Entity* glow = nullptr;
     /// Played when a scan starts (scene).
     std::shared_ptr<const sd::AudioClip> scanSound;
 

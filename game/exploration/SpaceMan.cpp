@@ -35,7 +35,7 @@ Entity* ship() {
 
 void SpaceMan::onEnable() {
     getSignalItem = false;
-    if (Entity* indicator = entity().child(0)) indicator->setActive(false);
+    if (indicator) indicator->setActive(false);
     setHatch(true);
     bindSignal();
 }
@@ -96,13 +96,13 @@ void SpaceMan::onCollisionEnter(const sd::Collision& collision) {
 void SpaceMan::pickUp(Entity& signal) {
     Entity* target = &signal;
     sd::Tweens::move(signal, entity().position(), 0.3f).onComplete([this, target] {
-        if (Entity* indicator = entity().child(0)) indicator->setActive(true);
+        if (indicator) indicator->setActive(true);
         Log::write("检测到的信号源只：", target->name());
         getSignalItem = true;
         target->setParent(&entity(), false);
         target->setLocalPosition({0, 0, 0});
-        if (Entity* glow = target->child(0))
-            if (auto* r = glow->getComponent<sd::SpriteRenderer>()) r->setColor(sd::Color(1, 1, 1, 0));
+        if (auto* point = target->getComponent<SigalPoint>(); point && point->glow)
+            if (auto* r = point->glow->getComponent<sd::SpriteRenderer>()) r->setColor(sd::Color(1, 1, 1, 0));
         if (AudioManger::instance) AudioManger::instance->playEffect(pickUpSound);
     });
 }

@@ -45,6 +45,8 @@ public:
     sd::EntityRef signalItem;
     /// The astronaut carries the signal.
     bool getSignalItem = false;
+    /// Shown while the astronaut carries the signal (scene).
+    sd::Entity* indicator = nullptr;
     /// The walk area's anchor, which the HUD moves to the ship when the walk begins (scene).
     sd::Entity* walkArea = nullptr;
     /// Played when the signal reaches the astronaut (scene).

@@ -7,8 +7,6 @@
 #include "game/flow/RunState.h"
 #include "game/ship/AudioManger.h"
 
-void SpaceStation::awake() { nei = entity().child(0); }
-
 void SpaceStation::start() {
     if (!nei) return;
     const sd::Vec3 s = nei->localScale();

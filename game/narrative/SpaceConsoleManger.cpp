@@ -13,8 +13,8 @@ using sd::Tweens;
 SpaceConsoleManger* SpaceConsoleManger::instance = nullptr;
 
 void SpaceConsoleManger::intoSigalBar() {
-    if (!intoProgressBar || intoProgressBar->childCount() < 1) return;
-    Tweens::scaleX(*intoProgressBar->child(0), 1.0f, 0.8f).onComplete([this] {
+    if (!intoProgressFill) return;
+    Tweens::scaleX(*intoProgressFill, 1.0f, 0.8f).onComplete([this] {
         if (intoNum >= 0 && intoNum < static_cast<int>(intoCaos.size()) && intoCaos[intoNum])
             if (auto* img = intoCaos[intoNum]->getComponent<sd::ui::Image>()) img->setSprite({});
         if (AiRobot::instance) AiRobot::instance->Chat({ChatStr("ok,空间站已经回复正常运作了", 3.0f)});

@@ -34,7 +34,8 @@ public:
 
     // Designer references.
     sd::ui::Text* stateText = nullptr;
-    sd::Entity* intoProgressBar = nullptr;  // child 0 is the fill, scaled on x
+    sd::Entity* intoProgressBar = nullptr;
+    sd::Entity* intoProgressFill = nullptr;  // the bar's fill, scaled on x
     std::vector<sd::Entity*> intoCaos;      // the signal slots (images)
     int intoNum = 0;                        // the slot the injected signal fills
     sd::ui::Image* scanLine = nullptr;

@@ -134,13 +134,22 @@ TEST_P(Crash, AcknowledgedScoresSurviveKillAndStopUnderLoad) {
         pilots[i].token = registerName(pilots[i].name);
     }
 
-    writeThenInterrupt(pilots, 1000, [&] {
-        board_->kill();
-        if (redis_) redis_->kill();
-    });
-    if (redis_) redis_->restart();
-    startBoard();
-    expectEverythingThere(pilots);
+    // SQLite both ways: synchronous=NORMAL leaves the log to the operating system, which a
+    // killed server does not take down with it.
+    std::vector<std::vector<std::string>> syncs = {{}};
+    if (GetParam() == Backend::Sqlite)
+        syncs = {{"--sqlite-sync", "full"}, {"--sqlite-sync", "normal"}};
+    for (const auto& sync : syncs) {
+        SCOPED_TRACE(sync.empty() ? "redis" : sync[1]);
+        startBoard(sync);
+        writeThenInterrupt(pilots, 1000, [&] {
+            board_->kill();
+            if (redis_) redis_->kill();
+        });
+        if (redis_) redis_->restart();
+        startBoard(sync);
+        expectEverythingThere(pilots);
+    }
 
     // The graceful way: requests in flight finish, and the server exits cleanly.
     bool clean = false;

@@ -84,8 +84,8 @@ Entity* buildWalkArea(GameSceneRefs& refs, const JsonReader& w) {
     return &area;
 }
 
-// The astronaut (hidden until the pilot steps out) with its carried-signal indicator as its
-// first child, and the ship's hatch it docks through.
+// The astronaut (hidden until the pilot steps out) with its carried-signal indicator, and the
+// ship's hatch it docks through.
 void buildAstronaut(GameSceneRefs& refs, const JsonReader& data, Entity* walkArea) {
     sd::Scene& s = *refs.scene;
     const JsonReader a = data["spaceMan"];
@@ -105,6 +105,7 @@ void buildAstronaut(GameSceneRefs& refs, const JsonReader& data, Entity* walkAre
     auto& sm = man.addComponent<SpaceMan>();
     sm.kTetherLength = data["walkArea"]["tetherLength"].asFloat();
     sm.walkArea = walkArea;
+    sm.indicator = &indicator;
     sm.pickUpSound = explorationSounds().pickUp;
     man.setActive(false);
     refs.player->spaceMan = &man;
@@ -167,11 +168,13 @@ void buildStation(GameSceneRefs& refs, const JsonReader& st) {
     sd::Scene& s = *refs.scene;
     Entity& station = s.createEntity("空间站", refs.mainArea);
     station.setLocalPosition(vec(st["at"]));
-    Entity& core = s.createEntity("nei", &station);  // first child: the pulsing core
+    Entity& core = s.createEntity("nei", &station);  // the pulsing core
     sprite(core, st["core"].asString(), st["coreWidth"].asFloat(), kStationOrder + 1);
     sprite(station, st["sprite"].asString(), st["width"].asFloat(), kStationOrder);
     station.addComponent<sd::CircleCollider>(st["triggerRadius"].asFloat()).setIsTrigger(true);
-    station.addComponent<SpaceStation>().dockSound = explorationSounds().dock;
+    auto& behaviour = station.addComponent<SpaceStation>();
+    behaviour.dockSound = explorationSounds().dock;
+    behaviour.nei = &core;
     refs.constants->spaceStation1 = &station;
 }
 

@@ -207,6 +207,7 @@ void buildStation(sd::Entity& panel, ConsoleManger& console) {
     auto& fill = image(bar.entity(), "fill", {{0, 0}, {1, 1}, {0, 0.5f}, {-4, -4}, {2, 0}}, kTerminalGreen);
     fill.entity().setLocalScale({0, 1, 1});
     sc.intoProgressBar = &bar.entity();
+    sc.intoProgressFill = &fill.entity();
 
     std::vector<TermailButton*> group;
     group.push_back(&terminalButton(in, "Ct5", RectSpec::at({0, 0}, {150, 40}, {95, 36}), "注入信号",
