@@ -25,7 +25,9 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::open(std::string* error) {
         if (error) *error = SDL_GetError();
         return nullptr;
     }
-    if (Mix_OpenAudio(AudioClip::DefaultSampleRate, AUDIO_S16SYS, 2, 1024) != 0) {
+    // Every sound of the game is mono and none is panned: a mono mix needs no converted copy
+    // of a clip (the device, or the sound server, spreads it over the speakers).
+    if (Mix_OpenAudio(AudioClip::DefaultSampleRate, AUDIO_S16SYS, 1, 1024) != 0) {
         if (error) *error = Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
@@ -56,18 +58,21 @@ SdlAudioBackend::Cached* SdlAudioBackend::chunkFor(const std::shared_ptr<const A
     if (rc < 0) return nullptr;
     auto c = std::make_unique<Cached>();
     c->clip = clip;
-    std::size_t bytes = clip->samples().size() * 2;
-    c->data.resize(bytes * static_cast<std::size_t>(std::max(1, cvt.len_mult)));
-    std::memcpy(c->data.data(), clip->samples().data(), bytes);
+    const std::size_t bytes = clip->samples().size() * 2;
     if (rc > 0) {
+        c->data.resize(bytes * static_cast<std::size_t>(std::max(1, cvt.len_mult)));
+        std::memcpy(c->data.data(), clip->samples().data(), bytes);
         cvt.buf = c->data.data();
         cvt.len = static_cast<int>(bytes);
         if (SDL_ConvertAudio(&cvt) != 0) return nullptr;
         c->data.resize(static_cast<std::size_t>(cvt.len_cvt));
+        c->chunk = Mix_QuickLoad_RAW(c->data.data(), static_cast<Uint32>(c->data.size()));
     } else {
-        c->data.resize(bytes);
+        // Already in the device's format: the chunk plays the clip's own samples (the mixer
+        // only reads them; a clip outlives its chunk's use, see forgetUnused).
+        auto* samples = reinterpret_cast<Uint8*>(const_cast<std::int16_t*>(clip->samples().data()));
+        c->chunk = Mix_QuickLoad_RAW(samples, static_cast<Uint32>(bytes));
     }
-    c->chunk = Mix_QuickLoad_RAW(c->data.data(), static_cast<Uint32>(c->data.size()));
     if (!c->chunk) return nullptr;
     Cached* raw = c.get();
     cache_[clip->id()] = std::move(c);

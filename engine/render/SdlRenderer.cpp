@@ -392,6 +392,7 @@ private:
             if (w == t.width() && h == t.height()) {
                 SDL_UpdateTexture(tex, nullptr, t.image().data(), t.width() * 4);
                 slot.version = t.version();
+                releaseIfWindow(t);
                 return tex;
             }
         }
@@ -410,7 +411,14 @@ private:
         slot.handle = std::shared_ptr<void>(created, [alive](void* p) {
             if (alive.lock()) SDL_DestroyTexture(static_cast<SDL_Texture*>(p));
         });
+        releaseIfWindow(t);
         return created;
+    }
+
+    // A window's textures live in the graphics driver: art that can be loaded again lets go
+    // of its own copy of the pixels.
+    void releaseIfWindow(const Texture& t) const {
+        if (cfg_.target == SdlRendererConfig::Target::Window) t.releaseImage();
     }
 
     SdlRendererConfig cfg_;

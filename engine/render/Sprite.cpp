@@ -31,7 +31,14 @@ Sprite loadUncached(const std::filesystem::path& file, float rasterScale) {
     }
     Sprite s;
     s.name = file.stem().string();
-    s.texture = Texture::create(std::move(image), file.filename().string());
+    auto texture = Texture::create(std::move(image), file.filename().string());
+    texture->setReload([file, svg, rasterScale] {
+        if (svg) return detail::RasterCache::svg(file, rasterScale);
+        Image again = Image::loadFile(file);
+        again.bleedEdges();
+        return again;
+    });
+    s.texture = std::move(texture);
     s.pixelsPerUnit = svg ? SpriteLibrary::kSvgUnitsPerWorldUnit * rasterScale
                           : SpriteLibrary::kSvgUnitsPerWorldUnit;
     return s;

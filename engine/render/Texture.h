@@ -2,7 +2,10 @@
 // A texture: an RGBA image kept in memory plus whatever the backend uploaded for it. Backends
 // upload on first draw and again whenever version() changes (glyph atlases grow while text is
 // typed). Create textures from images; share them with std::shared_ptr (a Sprite holds one).
+// Art loaded from files can let its pixels go once a window's renderer has its own copy, and
+// make them again from the file when another renderer asks.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -21,15 +24,31 @@ public:
         return std::make_shared<Texture>(std::move(image), std::move(name));
     }
 
-    int width() const { return image_.width(); }
-    int height() const { return image_.height(); }
+    int width() const { return width_; }
+    int height() const { return height_; }
     const std::string& name() const { return name_; }
-    const Image& image() const { return image_; }
+    /// The pixels; made again by the reload function after releaseImage().
+    const Image& image() const {
+        if (released_) restore();
+        return image_;
+    }
     /// Process-unique id.
     std::uint64_t id() const { return id_; }
 
-    /// Changes pixels; bump() afterwards so backends upload again.
-    Image& mutableImage() { return image_; }
+    /// Changes pixels; bump() afterwards so backends upload again. The texture's pixels are
+    /// then its own: it can no longer be released and made again.
+    Image& mutableImage() {
+        if (released_) restore();
+        reload_ = nullptr;
+        return image_;
+    }
+    /// How to make the same pixels again (from the file they came from). A texture that has
+    /// one may drop its pixels once a backend holds a copy of its own.
+    void setReload(std::function<Image()> reload) { reload_ = std::move(reload); }
+    /// Frees the pixels when they can be made again (a window renderer calls it after an
+    /// upload: the picture then lives in the graphics driver only).
+    void releaseImage() const;
+    bool imageReleased() const { return released_; }
     void bump() { ++version_; }
     std::uint32_t version() const { return version_; }
 
@@ -43,7 +62,12 @@ public:
     BackendSlot& backendSlot() const { return slot_; }
 
 private:
-    Image image_;
+    void restore() const;
+
+    mutable Image image_;
+    int width_, height_;
+    std::function<Image()> reload_;
+    mutable bool released_ = false;
     std::string name_;
     std::uint64_t id_;
     std::uint32_t version_ = 1;

@@ -11,10 +11,6 @@
 #include "engine/input/InputInjector.h"
 #include "engine/platform/RewardedVideo.h"
 #include "engine/platform/SimulatedRewardedVideo.h"
-#include "engine/render/Image.h"
-#include "engine/render/RenderSystem.h"
-#include "engine/render/Renderer.h"
-#include "engine/render/Screen.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
@@ -30,37 +26,23 @@
 #include "game/profile/PlayerData.h"
 #include "game/profile/SaveSystem.h"
 #include "game/ship/PlayerManger.h"
-#include "tests/game_support/GameSceneFixture.h"
+#include "tests/scene/HomeTestKit.h"
 
 namespace {
 
 using sd::Entity;
 
-class HomeLoadoutSkinTest : public sd::test::GameSceneFixture {
+class HomeLoadoutSkinTest : public sd::test::HomeSceneFixture {
 protected:
     void TearDown() override {
         sd::RewardedVideo::install(nullptr);
         GameSceneFixture::TearDown();
     }
     void writeProfile2(std::vector<int> owned, int coins = 0, int signal = 0) {
-        GameData g;
-        g.normalSkin = true;
-        g.isEndHelp = true;
-        SaveSystem::Instance().Save_Game_Data(g);
-        PlayerData p;
-        p.coin = coins;
-        p.signalCoin = signal;
-        p.haveItemIdList = owned;
-        SaveSystem::Instance().Save_Player_Data(p);
-        SaveSystem::Instance().Save_HaveInitItemList_Data2(owned);
-        PlayerData::resetShared();
-        GameData::resetShared();
-        SaveSystem::Instance().forgetReads();
+        writeWallet({.coins = coins, .signalCoins = signal, .owned = std::move(owned)});
     }
-    NewMainMenuView& home() { return *sd::SceneManager::active()->findComponent<NewMainMenuView>(true); }
     InitBoxArmPanel& loadout() { return *sd::SceneManager::active()->findComponent<InitBoxArmPanel>(true); }
     RotationImage2D& carousel() { return *sd::SceneManager::active()->findComponent<RotationImage2D>(true); }
-    std::string popText() { return home().popText ? home().popText->text() : ""; }
     std::string buttonText() { return carousel().useButtonText ? carousel().useButtonText->text() : ""; }
     /// The card in the middle slot.
     int middleCard() {
@@ -68,14 +50,6 @@ protected:
         for (std::size_t i = 0; i < items.size(); ++i)
             if (items[i]->PosId == 0) return static_cast<int>(i);
         return -1;
-    }
-    static sd::Vec2 centreOf(const Entity& e) {
-        const auto c = sd::ui::RectTransform::of(e)->worldCorners();
-        return (c[0] + c[2]) * 0.5f;
-    }
-    void tap(const Entity& e) {
-        sd::InputInjector::tap(1, centreOf(e));
-        frames(2);
     }
     /// A finger drags across the middle card by dx screen pixels (and back by `back`).
     void drag(float dx, float back = 0) {
@@ -103,26 +77,6 @@ protected:
         frames(2);
         tap(home().jiKuButton->entity());  // the hangar opens on the carousel
         seconds(2.4f);                      // behind the shutters
-    }
-    void shoot(const std::string& name) {
-        const char* dir = std::getenv("SD_BINARY_DIR");
-        if (!dir) return;
-        std::unique_ptr<sd::Renderer> sw;
-        try {
-            sd::SdlRendererConfig cfg;
-            cfg.target = sd::SdlRendererConfig::Target::Surface;
-            cfg.width = sd::Screen::width();
-            cfg.height = sd::Screen::height();
-            sw = sd::createSdlRenderer(cfg);
-        } catch (const std::exception&) {
-            return;
-        }
-        sw->beginFrame(sd::Color::rgb8(7, 11, 26));
-        sd::RenderSystem::drawScene(sd::SceneManager::active(), *sw);
-        sd::Image shot;
-        sw->readPixels(shot);
-        sw->endFrame();
-        shot.savePng(std::filesystem::path(dir) / (name + ".png"));
     }
 };
 

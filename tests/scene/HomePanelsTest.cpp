@@ -11,13 +11,9 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputInjector.h"
-#include "engine/render/Image.h"
-#include "engine/render/RenderSystem.h"
-#include "engine/render/Renderer.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -29,45 +25,22 @@
 #include "game/profile/PlayerData.h"
 #include "game/profile/SaveSystem.h"
 #include "game/ship/PlayerManger.h"
-#include "tests/game_support/GameSceneFixture.h"
+#include "tests/scene/HomeTestKit.h"
 
 namespace {
 
 using sd::Entity;
 
-class HomePanelsTest : public sd::test::GameSceneFixture {
+class HomePanelsTest : public sd::test::HomeSceneFixture {
 protected:
-    /// A profile past the tutorial with boxes and coins, saved as a new launch finds it.
     void writeWallet(int boxes, int coins, std::vector<int> owned = {3}) {
-        GameData g;
-        g.normalSkin = true;
-        g.isEndHelp = true;
-        g.boxNum = boxes;
-        SaveSystem::Instance().Save_Game_Data(g);
-        PlayerData p;
-        p.coin = coins;
-        p.haveItemIdList = owned;
-        SaveSystem::Instance().Save_Player_Data(p);
-        SaveSystem::Instance().Save_HaveInitItemList_Data2(owned);
-        PlayerData::resetShared();
-        GameData::resetShared();
-        SaveSystem::Instance().forgetReads();
+        HomeSceneFixture::writeWallet({.boxes = boxes, .coins = coins, .owned = std::move(owned)});
     }
-    NewMainMenuView& home() { return *sd::SceneManager::active()->findComponent<NewMainMenuView>(true); }
     BoxManger& box() { return *BoxManger::instance; }
     MoudleSystemView& modules() { return *sd::SceneManager::active()->findComponent<MoudleSystemView>(true); }
-    std::string popText() { return home().popText ? home().popText->text() : ""; }
     /// Waits out a pop-up so the next one shows.
     void popGone() { seconds(2.2f); }
 
-    static sd::Vec2 centreOf(const Entity& e) {
-        const auto c = sd::ui::RectTransform::of(e)->worldCorners();
-        return (c[0] + c[2]) * 0.5f;
-    }
-    void tap(const Entity& e) {
-        sd::InputInjector::tap(1, centreOf(e));
-        frames(2);
-    }
     /// Opens a box and plays its animation through.
     void openOne() {
         box().openBox();
@@ -78,26 +51,6 @@ protected:
         PlayerData::resetShared();
         SaveSystem::Instance().forgetReads();
         return SaveSystem::Instance().Load_HaveInitItemList_Data2().value_or(std::vector<int>{});
-    }
-    void shoot(const std::string& name) {
-        const char* dir = std::getenv("SD_BINARY_DIR");
-        if (!dir) return;
-        std::unique_ptr<sd::Renderer> sw;
-        try {
-            sd::SdlRendererConfig cfg;
-            cfg.target = sd::SdlRendererConfig::Target::Surface;
-            cfg.width = sd::Screen::width();
-            cfg.height = sd::Screen::height();
-            sw = sd::createSdlRenderer(cfg);
-        } catch (const std::exception&) {
-            return;
-        }
-        sw->beginFrame(sd::Color::rgb8(7, 11, 26));
-        sd::RenderSystem::drawScene(sd::SceneManager::active(), *sw);
-        sd::Image shot;
-        sw->readPixels(shot);
-        sw->endFrame();
-        shot.savePng(std::filesystem::path(dir) / (name + ".png"));
     }
     /// Only this item can be drawn.
     void onlyDraws(std::shared_ptr<BoxItem> item) { box().allBoxItemList = {std::move(item)}; }

@@ -2,6 +2,7 @@
 // drawn by the software renderer and read back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -112,6 +113,40 @@ TEST_F(SpriteLoad, FromTheArtFolderCachedAndSizedInWorldUnits) {
     Sprite half = a.sub({0, 0, 40, 40}, {0, 0});
     EXPECT_EQ(half.worldSize(), Vec2(0.2f, 0.2f));
     EXPECT_EQ(half.texture, a.texture);
+}
+
+// A window's renderer lets loaded art drop its pixels after the upload; any later reader
+// (another renderer) gets the same pixels back from the file, and the size never changes.
+TEST_F(SpriteLoad, ReleasedPixelsComeBackFromTheFileAndOwnPixelsStay) {
+    SpriteLibrary::setRasterScale(2.0f);
+    Sprite art = Sprite::load("ui/box.svg");
+    const Image before = art.texture->image();
+    art.texture->releaseImage();
+    EXPECT_TRUE(art.texture->imageReleased());
+    EXPECT_EQ(art.texture->width(), 80);
+    EXPECT_EQ(art.texture->height(), 40);
+    const Image& again = art.texture->image();
+    EXPECT_FALSE(art.texture->imageReleased());
+    ASSERT_EQ(again.width(), before.width());
+    EXPECT_TRUE(std::equal(before.data(), before.data() + before.width() * before.height() * 4,
+                           again.data()));
+
+    // The file is gone: a blank picture of the same size, no throw.
+    art.texture->releaseImage();
+    fs::remove_all(root);
+    EXPECT_EQ(art.texture->image().width(), 80);
+    EXPECT_EQ(art.texture->image().pixel(5, 5).a8(), 0);
+
+    // Pixels made in code, or changed in place, have nothing to come back from.
+    auto made = Texture::create(Image(4, 4, Color::white()));
+    made->releaseImage();
+    EXPECT_FALSE(made->imageReleased());
+    auto edited = Texture::create(Image(4, 4, Color::white()));
+    edited->setReload([] { return Image(4, 4, Color::black()); });
+    edited->mutableImage().setPixel(0, 0, Color::clear());
+    edited->releaseImage();
+    EXPECT_FALSE(edited->imageReleased());
+    EXPECT_EQ(edited->image().pixel(1, 1).r8(), 255);
 }
 
 TEST_F(SpriteLoad, MissingSpriteNamesTheFile) {
