@@ -6,6 +6,7 @@
 //    "scene":"新主界面","window":"1280x720","clock":"2026-12-26 14:00:00","bot":false,
 //    "saves":{"SaveData_GameData.dat":"…"}}                the header
 //   {"f":5,"in":[{"t":"stick","x":0.5,"y":-1.0}]}        input applied at the start of frame 5
+//                                                         ("bot":true on the pilot bot's)
 //   {"f":60,"hash":"…"}                                   the state after 60 frames (1 s)
 //   {"f":930,"video":"reward","placement":"…"}            a rewarded-video event in frame 930
 //   {"f":1380,"http":2,"method":"POST","path":"/morvu/setname","status":200,"ok":true,
