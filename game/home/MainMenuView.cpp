@@ -1,7 +1,5 @@
 #include "game/home/MainMenuView.h"
 
-#include <cmath>
-
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -12,7 +10,6 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/flow/RandomUtils.h"
 #include "game/flow/RunState.h"
@@ -37,21 +34,16 @@ void MainMenuView::awake() {
     // written over a record the process never read.
     SaveSystem::Instance().loadProfile();
     instance = this;
-    current = this;
     Ad_Id = sd::Settings::current().adPlacementMenu;
     if (mainPicture && !mainPictures.empty())
         mainPicture->setSprite(mainPictures[static_cast<std::size_t>(
             RandomUtils::random(0, static_cast<int>(mainPictures.size())))]);
     drawSlogan(static_cast<int>(kSlogans.size()));
-    sd::RewardedVideo& ads = sd::RewardedVideo::provider();
-    ads.setDebugLog(true);
-    const sd::Settings& s = sd::Settings::current();
-    ads.initialise(s.adAppId, s.adAppKey);
-    ads.load(Ad_Id);
+    becomeCurrent(Ad_Id);
 }
 
 void MainMenuView::onDestroy() {
-    if (current == this) current = nullptr;
+    stopBeingCurrent();
     if (instance == this) instance = nullptr;
     if (async_ && !async_->activationAllowed()) async_.reset();
 }
@@ -81,7 +73,7 @@ void MainMenuView::start() {
     auto bind = [this](sd::ui::Button* b, std::function<void()> f) {
         if (!b) return;
         b->onClick().addListener([this, b, f] {
-            setChooseButton(b);
+            markButton(tabs, b);
             f();
         });
     };
@@ -155,18 +147,6 @@ void MainMenuView::showTab(const std::string& tab) {
     }
 }
 
-void MainMenuView::setChooseButton(sd::ui::Button* button) {
-    if (!button) return;
-    for (std::size_t i = 0; i < tabs.size(); ++i)
-        if (tabs[i] == button) focus_ = static_cast<int>(i);
-    if (!viewButtonDi) return;
-    auto* marker = sd::ui::RectTransform::of(*viewButtonDi);
-    auto* target = sd::ui::RectTransform::of(button->entity());
-    if (!marker || !target) return;
-    marker->setAnchoredPosition({marker->anchoredPosition().x, target->anchoredPosition().y});
-    viewButtonDi->setActive(true);
-}
-
 void MainMenuView::qiandao() {
     sd::RewardedVideo& ads = sd::RewardedVideo::provider();
     if (!videoSub_.active()) videoSub_ = ads.listen([this](const sd::RewardedVideoEvent& e) { onVideo(e); });
@@ -206,26 +186,7 @@ void MainMenuView::startRun() {
     }
 }
 
-void MainMenuView::StartGame() {
-    if (async_) {
-        async_->allowActivation();
-    } else {
-        sd::SceneManager::load(RunState::kGameScene);
-    }
-}
-
-void MainMenuView::openPop(const std::string& text, float seconds) {
-    if (ispop || !pop) return;
-    if (popText) popText->setText(text);
-    ispop = true;
-    sd::Tweens::localMoveY(*pop, -208.0f, 0.4f).setEase(sd::Ease::InOutSine).onComplete([this, seconds] {
-        if (!pop) return;
-        sd::Tweens::scaleX(*pop, 1.0f, seconds).onComplete([this] {
-            if (!pop) return;
-            sd::Tweens::localMoveY(*pop, -288.3f, 0.4f).onComplete([this] { ispop = false; });
-        });
-    });
-}
+void MainMenuView::StartGame() { letRunIn(async_); }
 
 void MainMenuView::reduceBoxNum() {
     GameData& g = GameData::Instance();
@@ -241,23 +202,10 @@ void MainMenuView::hideStartAndJiku() {
     if (startButton) startButton->entity().setActive(false);
 }
 
-void MainMenuView::countTo(sd::ui::Text* t, float to) {
-    if (!t) return;
-    auto v = std::make_shared<float>(0.0f);
-    t->setText("0");
-    sd::Tweens::to(
-        t->entity(), [v] { return *v; },
-        [v, t](float x) {
-            *v = x;
-            t->setText(std::to_string(static_cast<long long>(std::floor(x))));
-        },
-        to, 1.0f);
-}
-
 void MainMenuView::updateCoinAndSinalShow(int coin, int signalCoin) {
     const PlayerData& p = PlayerData::Instance();
-    countTo(coinText, static_cast<float>(coin != 0 ? coin : p.coin));
-    countTo(sianlCoinText, static_cast<float>(signalCoin != 0 ? signalCoin : p.signalCoin));
+    countUp(coinText, static_cast<float>(coin != 0 ? coin : p.coin), 1.0f);
+    countUp(sianlCoinText, static_cast<float>(signalCoin != 0 ? signalCoin : p.signalCoin), 1.0f);
 }
 
 void MainMenuView::update() {
@@ -265,28 +213,16 @@ void MainMenuView::update() {
     using sd::Key;
     if (starting_) return;
     if (rankUI && rankUI->isOpen()) return;  // the leaderboard has the keys (its Esc closes it)
-    const bool back = Input::getKeyDown(Key::Escape) || Input::gamepadButtonDown(1);
+    const bool back = Input::getKeyDown(Key::Escape) || Input::gamepadButtonDown(Input::kPadB);
     if (tab_ != "home") {
         if (back) showTab("home");
         return;  // the open panel has the other keys
     }
-    auto move = [this](int step) {
-        std::vector<int> shown;
-        for (std::size_t i = 0; i < tabs.size(); ++i)
-            if (tabs[i] && tabs[i]->entity().activeInHierarchy()) shown.push_back(static_cast<int>(i));
-        if (shown.empty()) return;
-        int at = focus_ < 0 ? (step > 0 ? -1 : 0) : 0;
-        for (std::size_t k = 0; k < shown.size(); ++k)
-            if (shown[k] == focus_) at = static_cast<int>(k);
-        const int n = static_cast<int>(shown.size());
-        at = ((at + step) % n + n) % n;
-        setChooseButton(tabs[static_cast<std::size_t>(shown[static_cast<std::size_t>(at)])]);
-    };
-    if (Input::getKeyDown(Key::Tab) || Input::getKeyDown(Key::Down)) move(1);
-    else if (Input::getKeyDown(Key::Up)) move(-1);
-    else if (Input::getKeyDown(Key::Enter) || Input::gamepadButtonDown(0)) {
-        if (focus_ >= 0 && focus_ < static_cast<int>(tabs.size()) && tabs[static_cast<std::size_t>(focus_)])
-            tabs[static_cast<std::size_t>(focus_)]->press();
+    if (const int step = columnStep()) {
+        moveFocus(tabs, step);
+    } else if (Input::getKeyDown(Key::Enter) || Input::gamepadButtonDown(Input::kPadA)) {
+        if (sd::ui::Button* b = focused(tabs))
+            b->press();
         else
             startRun();
     } else if (Input::getKeyDown(Key::Space)) {

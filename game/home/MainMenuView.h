@@ -7,9 +7,9 @@
 // loading bar, types "loading...." and lets the game scene in (loaded in the background from
 // the first frame, as on the current home screen, so the start does not stall).
 //
-// Keys: Tab or the arrows move the marker along the tabs, Enter presses the marked one (or
-// starts a run when none is marked), Esc closes an open panel (back to the home tab), Space
-// starts a run.
+// Keys: Tab, the arrows or the gamepad's stick move the marker along the tabs, Enter (the
+// gamepad's A) presses the marked one (or starts a run when none is marked), Esc (B) closes an
+// open panel (back to the home tab), Space starts a run.
 #include <array>
 #include <memory>
 #include <string>
@@ -17,8 +17,7 @@
 
 #include "engine/platform/Subscription.h"
 #include "engine/render/Sprite.h"
-#include "engine/scene/Behaviour.h"
-#include "game/meta/HomeScreenPort.h"
+#include "game/home/HomeScreenBase.h"
 
 namespace sd {
 class Entity;
@@ -32,12 +31,14 @@ class Text;
 }  // namespace sd::ui
 class RankUI;
 
-class MainMenuView : public sd::Behaviour, public HomeScreenPort {
+class MainMenuView : public HomeScreenBase {
 public:
     static MainMenuView* instance;
     /// Local x of a tab panel out of view, in view, and of the leaderboard in view.
     static constexpr float kHiddenX = -795, kShownX = -122, kRankShownX = -100;
     static constexpr float kSlideSeconds = 0.6f;
+
+    MainMenuView() : HomeScreenBase(-208.0f) {}
     /// The five slogans; the home tab draws among the first four.
     static const std::array<const char*, 5> kSlogans;
 
@@ -56,8 +57,7 @@ public:
     /// Back to the current home screen (the settings' choice switched off).
     void useNewHome();
 
-    // HomeScreenPort
-    void openPop(const std::string& text, float seconds) override;
+    // HomeScreenPort (openPop is the base's)
     void reduceBoxNum() override;
     void showDeskIcons() override {}
     void closeDeskIcons() override {}
@@ -89,24 +89,17 @@ public:
     std::vector<sd::ui::Button*> closeButtons;
     /// The tabs in the order Tab and the arrows walk them.
     std::vector<sd::ui::Button*> tabs;
-    sd::Entity* viewButtonDi = nullptr;  // the marker beside the last chosen tab
-    sd::Entity* pop = nullptr;
-    sd::ui::Text* popText = nullptr;
     sd::Entity* backView = nullptr;       // the loading bar
     sd::ui::Text* loadingText = nullptr;
     std::string Ad_Id;
-    bool ispop = false;
 
 private:
     void onVideo(const sd::RewardedVideoEvent& e);
     void drawSlogan(int among);
-    void setChooseButton(sd::ui::Button* b);
     void slide(sd::Entity* panel, float x);
     void putAway(sd::Entity* panel);
-    void countTo(sd::ui::Text* t, float to);
 
     std::string tab_ = "home";
-    int focus_ = -1;
     bool starting_ = false;
     std::shared_ptr<sd::SceneLoad> async_;
     sd::Subscription videoSub_;

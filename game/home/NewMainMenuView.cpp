@@ -1,7 +1,5 @@
 #include "game/home/NewMainMenuView.h"
 
-#include <cmath>
-
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -32,7 +30,7 @@ using sd::Log;
 NewMainMenuView* NewMainMenuView::instance = nullptr;
 std::shared_ptr<sd::SceneLoad> NewMainMenuView::async;
 
-NewMainMenuView::NewMainMenuView() : Ad_Id(sd::Settings::current().adPlacementHome) {}
+NewMainMenuView::NewMainMenuView() : HomeScreenBase(-228.0f), Ad_Id(sd::Settings::current().adPlacementHome) {}
 
 void NewMainMenuView::awake() {
     // The whole profile before any panel is made: the panels' loads write the wallet back.
@@ -40,19 +38,14 @@ void NewMainMenuView::awake() {
     save.loadProfile();
     // A damaged or unwritable save is told once, here.
     notice_ = save.takeSaveNotice();
-    current = this;
     instance = this;
-    sd::RewardedVideo& ads = sd::RewardedVideo::provider();
-    ads.setDebugLog(true);
-    const sd::Settings& s = sd::Settings::current();
-    ads.initialise(s.adAppId, s.adAppKey);
-    ads.load(Ad_Id);
+    becomeCurrent(Ad_Id);
     writeStatus();
     uploadSub_ = ScoreUpload::onMessage([this](const std::string& m) { openPop(m, 3.0f); });
 }
 
 void NewMainMenuView::onDestroy() {
-    if (current == this) current = nullptr;
+    stopBeingCurrent();
     if (instance == this) instance = nullptr;
     // A load begun for this screen and never let in goes with it.
     if (async && !async->activationAllowed()) async.reset();
@@ -193,26 +186,13 @@ void NewMainMenuView::ShowHomeEntity() {
     if (box && box->panel) box->panel->setActive(false);
     showStartAndJiku();
     showDeskIcons();
-    countTo(coinText, static_cast<float>(PlayerData::Instance().coin), 1.0f);
-    countTo(sianlCoinText, static_cast<float>(PlayerData::Instance().signalCoin), 1.0f);
+    countUp(coinText, static_cast<float>(PlayerData::Instance().coin), 1.0f);
+    countUp(sianlCoinText, static_cast<float>(PlayerData::Instance().signalCoin), 1.0f);
     RandomShangzhi();
 }
 
 void NewMainMenuView::RandomShangzhi() {
-    countTo(shangZhiText, 100.0f + static_cast<float>(sd::Random::value()) * 1900.0f, 1.0f);
-}
-
-void NewMainMenuView::countTo(sd::ui::Text* t, float to, float seconds) {
-    if (!t) return;
-    auto v = std::make_shared<float>(0.0f);
-    t->setText("0");
-    sd::Tweens::to(
-        t->entity(), [v] { return *v; },
-        [v, t](float x) {
-            *v = x;
-            t->setText(std::to_string(static_cast<long long>(std::floor(x))));
-        },
-        to, seconds);
+    countUp(shangZhiText, 100.0f + static_cast<float>(sd::Random::value()) * 1900.0f, 1.0f);
 }
 
 void NewMainMenuView::typeInto(sd::ui::Text* t, const std::string& s, float seconds, std::function<void()> done) {
@@ -241,15 +221,13 @@ void NewMainMenuView::clearHomeText() {
     if (PlayerInfoText) PlayerInfoText->setText("");
 }
 
-void NewMainMenuView::setChooseButton(sd::ui::Button* button) {
-    if (!viewButtonDi || !button) return;
-    auto* marker = sd::ui::RectTransform::of(*viewButtonDi);
-    auto* target = sd::ui::RectTransform::of(button->entity());
-    if (!marker || !target) return;
-    marker->setAnchoredPosition({marker->anchoredPosition().x, target->anchoredPosition().y});
-    viewButtonDi->setActive(true);
-    for (std::size_t i = 0; i < sideButtons.size(); ++i)
-        if (sideButtons[i] == button) focus_ = static_cast<int>(i);
+void NewMainMenuView::setChooseButton(sd::ui::Button* button) { markButton(sideButtons, button); }
+
+void NewMainMenuView::putRankAway() {
+    if (!rankUI || !rankUI->isOpen()) return;
+    rankUI->onClosed = nullptr;  // closed by a view change, it must not change the view again
+    rankUI->CloseUI();
+    rankUI->onClosed = [this] { initHome(); };
 }
 
 void NewMainMenuView::changePingMu(const std::string& view) {
@@ -273,11 +251,7 @@ void NewMainMenuView::changePingMu(const std::string& view) {
             if (pingmuSetPanel) pingmuSetPanel->setActive(false);
         } else if (view == "change" || view == "add") {
             const bool change = view == "change";
-            if (rankUI && rankUI->isOpen()) {
-                rankUI->onClosed = nullptr;
-                rankUI->CloseUI();
-                rankUI->onClosed = [this] { initHome(); };
-            }
+            putRankAway();
             showAiTobotText(change ? "切换机体" : "强化机体", 0.2f);
             if (changePanel) changePanel->setActive(change);
             if (addPanel) addPanel->setActive(!change);
@@ -289,11 +263,7 @@ void NewMainMenuView::changePingMu(const std::string& view) {
             if (changePanel) changePanel->setActive(false);
             if (addPanel) addPanel->setActive(false);
             if (jiKuButtonPanel) jiKuButtonPanel->setActive(false);
-            if (rankUI && rankUI->isOpen()) {
-                rankUI->onClosed = nullptr;
-                rankUI->CloseUI();
-                rankUI->onClosed = [this] { initHome(); };
-            }
+            putRankAway();
             if (pingmuSetPanel) pingmuSetPanel->setActive(true);
             showAiTobotText("屏幕设置", 0.2f);
         } else if (view == "desktop") {
@@ -302,11 +272,7 @@ void NewMainMenuView::changePingMu(const std::string& view) {
             if (changePanel) changePanel->setActive(false);
             if (jiKuButtonPanel) jiKuButtonPanel->setActive(false);
             if (pingmuSetPanel) pingmuSetPanel->setActive(false);
-            if (rankUI && rankUI->isOpen()) {
-                rankUI->onClosed = nullptr;  // closing it here must not switch again
-                rankUI->CloseUI();
-                rankUI->onClosed = [this] { initHome(); };
-            }
+            putRankAway();
         }
     };
     auto open = [this] {
@@ -350,22 +316,9 @@ void NewMainMenuView::homeStyleChanged(bool classic) {
     invoke("reloadHome", 1.2f, [] { sd::SceneManager::load(RunState::kHomeScene); });
 }
 
-void NewMainMenuView::moveFocus(int step) {
-    std::vector<int> shown;
-    for (std::size_t i = 0; i < sideButtons.size(); ++i)
-        if (sideButtons[i] && sideButtons[i]->entity().activeInHierarchy()) shown.push_back(static_cast<int>(i));
-    if (shown.empty()) return;
-    int at = 0;
-    for (std::size_t k = 0; k < shown.size(); ++k)
-        if (shown[k] == focus_) at = static_cast<int>(k);
-    if (focus_ < 0) at = step > 0 ? -1 : 0;
-    at = (at + step + static_cast<int>(shown.size())) % static_cast<int>(shown.size());
-    setChooseButton(sideButtons[static_cast<std::size_t>(shown[static_cast<std::size_t>(at)])]);
-}
-
 void NewMainMenuView::pressFocused() {
-    if (focus_ >= 0 && focus_ < static_cast<int>(sideButtons.size()) && sideButtons[static_cast<std::size_t>(focus_)])
-        sideButtons[static_cast<std::size_t>(focus_)]->press();
+    if (sd::ui::Button* b = focused(sideButtons))
+        b->press();
     else
         startRun();
 }
@@ -374,7 +327,7 @@ void NewMainMenuView::update() {
     using sd::Input;
     using sd::Key;
     if (logoPanel && logoPanel->activeInHierarchy()) return;  // the splash has the keys
-    const bool back = Input::getKeyDown(Key::Escape) || Input::gamepadButtonDown(1);
+    const bool back = Input::getKeyDown(Key::Escape) || Input::gamepadButtonDown(Input::kPadB);
     if (qiandaoView && qiandaoView->activeInHierarchy()) {
         if (back) qiandaoView->setActive(false);
         else if (Input::getKeyDown(Key::Enter) || Input::gamepadButtonDown(0)) qiandao();
@@ -391,15 +344,8 @@ void NewMainMenuView::update() {
     if (rankUI && rankUI->isOpen()) return;  // the leaderboard has the keys
     if (panelOpen()) return;                  // so has an open panel
     if (switching_) return;
-    const float stick = Input::gamepadStick().y;
-    const bool stickStep = std::abs(stick) > 0.6f && !stickHeld_;
-    stickHeld_ = std::abs(stick) > 0.6f;
-    if (Input::getKeyDown(Key::Tab) || Input::getKeyDown(Key::Down) || (stickStep && stick < 0)) {
-        moveFocus(1);
-        return;
-    }
-    if (Input::getKeyDown(Key::Up) || (stickStep && stick > 0)) {
-        moveFocus(-1);
+    if (const int step = columnStep()) {
+        moveFocus(sideButtons, step);
         return;
     }
     if (Input::getKeyDown(Key::L)) {
@@ -472,11 +418,7 @@ void NewMainMenuView::onVideo(const sd::RewardedVideoEvent& e) {
 void NewMainMenuView::StartGame() {
     if (starting_) return;
     starting_ = true;
-    if (async) {
-        async->allowActivation();
-    } else {
-        sd::SceneManager::load(RunState::kGameScene);
-    }
+    letRunIn(async);
 }
 
 void NewMainMenuView::loadHelpScance() { StartGame(); }
@@ -533,21 +475,6 @@ void NewMainMenuView::markHangar(const std::string& view) {
     if (marker && target) marker->setAnchoredPosition({target->anchoredPosition().x, marker->anchoredPosition().y});
 }
 
-void NewMainMenuView::openPop(const std::string& text, float seconds) {
-    if (ispop) return;
-    if (!pop) return;
-    if (popText) popText->setText(text);
-    ispop = true;
-    // Slides up into view, holds, slides back down.
-    sd::Tweens::localMoveY(*pop, -228.0f, 0.4f).setEase(sd::Ease::InOutSine).onComplete([this, seconds] {
-        if (!pop) return;
-        sd::Tweens::scaleX(*pop, 1.0f, seconds).onComplete([this] {
-            if (!pop) return;
-            sd::Tweens::localMoveY(*pop, -288.3f, 0.4f).onComplete([this] { ispop = false; });
-        });
-    });
-}
-
 void NewMainMenuView::reduceBoxNum() {
     GameData& g = GameData::Instance();
     g.boxNum -= 1;
@@ -577,6 +504,6 @@ void NewMainMenuView::hideStartAndJiku() {
 void NewMainMenuView::updateCoinAndSinalShow(int coin, int signalCoin) {
     writeStatus();
     const PlayerData& p = PlayerData::Instance();
-    countTo(coinText, static_cast<float>(coin != 0 ? coin : p.coin), 1.0f);
-    countTo(sianlCoinText, static_cast<float>(signalCoin != 0 ? signalCoin : p.signalCoin), 1.0f);
+    countUp(coinText, static_cast<float>(coin != 0 ? coin : p.coin), 1.0f);
+    countUp(sianlCoinText, static_cast<float>(signalCoin != 0 ? signalCoin : p.signalCoin), 1.0f);
 }

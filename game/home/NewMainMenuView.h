@@ -21,9 +21,8 @@
 
 #include "engine/platform/Subscription.h"
 #include "engine/render/Sprite.h"
-#include "engine/scene/Behaviour.h"
+#include "game/home/HomeScreenBase.h"
 #include "game/leaderboard/Myrank.h"
-#include "game/meta/HomeScreenPort.h"
 
 namespace sd {
 class Entity;
@@ -37,7 +36,7 @@ class Text;
 class BoxManger;
 class RankUI;
 
-class NewMainMenuView : public sd::Behaviour, public HomeScreenPort {
+class NewMainMenuView : public HomeScreenBase {
 public:
     static NewMainMenuView* instance;
     /// The background load of the game scene, begun on the first frame, held until a run starts.
@@ -96,8 +95,7 @@ public:
     /// True while a panel (box, modules, skins, loadout, sign-in, settings) is open.
     bool panelOpen() const;
 
-    // HomeScreenPort
-    void openPop(const std::string& text, float seconds) override;
+    // HomeScreenPort (openPop is the base's)
     void reduceBoxNum() override;
     void showDeskIcons() override;
     void closeDeskIcons() override;
@@ -121,12 +119,8 @@ public:
     sd::ui::Button* changePanelClose = nullptr;
     sd::Entity* changePanel = nullptr;  // the skin carousel
     sd::Entity* initPanel = nullptr;    // the pre-run loadout
-    sd::Entity* pop = nullptr;                // the pop-up box
-    sd::ui::Text* popText = nullptr;
     sd::ui::Text* BoxInfoText = nullptr;
     BoxManger* box = nullptr;
-
-    bool ispop = false;
 
     sd::ui::Text* PostionInfoText = nullptr;
     sd::ui::Text* PlayerInfoText = nullptr;
@@ -135,7 +129,6 @@ public:
     sd::ui::Text* sianlCoinText = nullptr;
     sd::ui::Text* shangZhiText = nullptr;
     sd::ui::Text* name = nullptr;  // its parent is shown when a name is set
-    sd::Entity* viewButtonDi = nullptr;
     sd::Entity* robotEmjoy = nullptr;            // an Image
     std::vector<sd::Sprite> robotEmjoys;         // four emotes
     sd::Entity* shouZhi = nullptr;               // the pointing-finger hint
@@ -166,14 +159,12 @@ public:
 private:
     void writeStatus();
     void onVideo(const sd::RewardedVideoEvent& e);
-    void countTo(sd::ui::Text* t, float to, float seconds);
     void typeInto(sd::ui::Text* t, const std::string& s, float seconds, std::function<void()> done = {});
     void pressFocused();
-    void moveFocus(int step);
     void markHangar(const std::string& view);
+    /// Closes the leaderboard view (when open) without its own way back to the desk.
+    void putRankAway();
     bool switching_ = false;
-    bool stickHeld_ = false;
-    int focus_ = -1;
     sd::Subscription videoSub_;
     bool starting_ = false;
     std::string notice_;

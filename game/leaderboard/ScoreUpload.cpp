@@ -139,10 +139,12 @@ int ScoreUpload::running() {
 
 bool ScoreUpload::waitIdle(double seconds) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    for (;;) {
-        sd::MainThread::drain();
-        if (running() == 0) return true;
+    // An answer not yet delivered keeps its upload running, so nothing of ours waits in the
+    // main thread's queue once none is running (and with none, nothing else is drained).
+    while (running() > 0) {
         if (std::chrono::steady_clock::now() >= until) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        sd::MainThread::drain();
     }
+    return true;
 }

@@ -46,7 +46,9 @@ void say(std::vector<ChatStr> lines) {
 std::string ConsoleManger::bootText() {
     return joinLines({
         "",
-        "<b><color=black>Copyright (C) 2088-2150 Morvu Deep Space Navigation. All rights reserved.</color></b>",
+        // The ownership notice is bold in a pale grey: black (as it was first written) does not
+        // read on the terminal's dark green.
+        "<b><color=#b8c8bc>Copyright (C) 2088-2150 Morvu Deep Space Navigation. All rights reserved.</color></b>",
         "",
         "><color=green> CONNECTIGN TO </color> 444.35.1.5.1...",
         "<color=red>   WARNING! </color> Connecting Fail,无法找到信号源          ",

@@ -11,10 +11,6 @@
 #include "engine/input/InputInjector.h"
 #include "engine/platform/RewardedVideo.h"
 #include "engine/platform/SimulatedRewardedVideo.h"
-#include "engine/render/Image.h"
-#include "engine/render/RenderSystem.h"
-#include "engine/render/Renderer.h"
-#include "engine/render/Screen.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
@@ -31,6 +27,7 @@
 #include "game/profile/SaveSystem.h"
 #include "game/ship/PlayerManger.h"
 #include "tests/game_support/GameSceneFixture.h"
+#include "tests/game_support/SceneShot.h"
 
 namespace {
 
@@ -104,26 +101,7 @@ protected:
         tap(home().jiKuButton->entity());  // the hangar opens on the carousel
         seconds(2.4f);                      // behind the shutters
     }
-    void shoot(const std::string& name) {
-        const char* dir = std::getenv("SD_BINARY_DIR");
-        if (!dir) return;
-        std::unique_ptr<sd::Renderer> sw;
-        try {
-            sd::SdlRendererConfig cfg;
-            cfg.target = sd::SdlRendererConfig::Target::Surface;
-            cfg.width = sd::Screen::width();
-            cfg.height = sd::Screen::height();
-            sw = sd::createSdlRenderer(cfg);
-        } catch (const std::exception&) {
-            return;
-        }
-        sw->beginFrame(sd::Color::rgb8(7, 11, 26));
-        sd::RenderSystem::drawScene(sd::SceneManager::active(), *sw);
-        sd::Image shot;
-        sw->readPixels(shot);
-        sw->endFrame();
-        shot.savePng(std::filesystem::path(dir) / (name + ".png"));
-    }
+    void shoot(const std::string& name) { sd::test::shootScene(name); }
 };
 
 // ---------------------------------------------------------------- loadout

@@ -11,13 +11,9 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputInjector.h"
-#include "engine/render/Image.h"
-#include "engine/render/RenderSystem.h"
-#include "engine/render/Renderer.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -30,6 +26,7 @@
 #include "game/profile/SaveSystem.h"
 #include "game/ship/PlayerManger.h"
 #include "tests/game_support/GameSceneFixture.h"
+#include "tests/game_support/SceneShot.h"
 
 namespace {
 
@@ -79,26 +76,7 @@ protected:
         SaveSystem::Instance().forgetReads();
         return SaveSystem::Instance().Load_HaveInitItemList_Data2().value_or(std::vector<int>{});
     }
-    void shoot(const std::string& name) {
-        const char* dir = std::getenv("SD_BINARY_DIR");
-        if (!dir) return;
-        std::unique_ptr<sd::Renderer> sw;
-        try {
-            sd::SdlRendererConfig cfg;
-            cfg.target = sd::SdlRendererConfig::Target::Surface;
-            cfg.width = sd::Screen::width();
-            cfg.height = sd::Screen::height();
-            sw = sd::createSdlRenderer(cfg);
-        } catch (const std::exception&) {
-            return;
-        }
-        sw->beginFrame(sd::Color::rgb8(7, 11, 26));
-        sd::RenderSystem::drawScene(sd::SceneManager::active(), *sw);
-        sd::Image shot;
-        sw->readPixels(shot);
-        sw->endFrame();
-        shot.savePng(std::filesystem::path(dir) / (name + ".png"));
-    }
+    void shoot(const std::string& name) { sd::test::shootScene(name); }
     /// Only this item can be drawn.
     void onlyDraws(std::shared_ptr<BoxItem> item) { box().allBoxItemList = {std::move(item)}; }
 };

@@ -20,26 +20,13 @@
 #include "game/profile/SaveSystem.h"
 #include "game/ship/PlayerManger.h"
 #include "game/upgrades/KillSystemManger.h"
+#include "tests/game_support/ScreenBox.h"
 #include "tests/scene/HudTestKit.h"
 
 namespace {
 
-struct Box {
-    float x0, y0, x1, y1;
-    bool overlaps(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
-};
-
-Box boxOf(const sd::Entity& e) {
-    const auto c = sd::ui::RectTransform::of(e)->worldCorners();
-    Box b{c[0].x, c[0].y, c[0].x, c[0].y};
-    for (const auto& p : c) {
-        b.x0 = std::min(b.x0, p.x);
-        b.y0 = std::min(b.y0, p.y);
-        b.x1 = std::max(b.x1, p.x);
-        b.y1 = std::max(b.y1, p.y);
-    }
-    return b;
-}
+using Box = sd::test::ScreenBox;
+using sd::test::boxOf;
 
 struct Layout {
     int width, height;
@@ -54,15 +41,7 @@ protected:
         return std::to_string(l.width) + "x" + std::to_string(l.height) +
                (l.match > 0 ? "_height" : "");
     }
-    void expectOnScreen(const sd::Entity& e) {
-        const Box b = boxOf(e);
-        const float w = static_cast<float>(sd::Screen::width()),
-                    h = static_cast<float>(sd::Screen::height());
-        EXPECT_GE(b.x0, -0.5f) << e.name() << " at " << tag();
-        EXPECT_GE(b.y0, -0.5f) << e.name() << " at " << tag();
-        EXPECT_LE(b.x1, w + 0.5f) << e.name() << " at " << tag();
-        EXPECT_LE(b.y1, h + 0.5f) << e.name() << " at " << tag();
-    }
+    void expectOnScreen(const sd::Entity& e) { EXPECT_TRUE(sd::test::onScreen(e)) << tag(); }
 };
 
 TEST_P(HudLayoutTest, EveryWidgetIsOnTheScreenAndTheControlsDoNotOverlap) {

@@ -19,28 +19,18 @@
 #include "game/flow/PoolManger.h"
 #include "game/hud/UIManger.h"
 #include "game/narrative/AiRobot.h"
+#include "game/narrative/ConsoleManger.h"
 #include "game/narrative/Lable.h"
+#include "game/narrative/TermailButton.h"
 #include "game/ship/PlayerManger.h"
+#include "game/upgrades/KillSystemManger.h"
+#include "tests/game_support/ScreenBox.h"
 #include "tests/scene/HudTestKit.h"
 
 namespace {
 
-struct Box {
-    float x0, y0, x1, y1;
-    bool overlaps(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
-};
-
-Box boxOf(const sd::Entity& e) {
-    const auto c = sd::ui::RectTransform::of(e)->worldCorners();
-    Box b{c[0].x, c[0].y, c[0].x, c[0].y};
-    for (const auto& p : c) {
-        b.x0 = std::min(b.x0, p.x);
-        b.y0 = std::min(b.y0, p.y);
-        b.x1 = std::max(b.x1, p.x);
-        b.y1 = std::max(b.y1, p.y);
-    }
-    return b;
-}
+using Box = sd::test::ScreenBox;
+using sd::test::boxOf;
 
 struct ScreenShape {
     int width, height;
@@ -53,13 +43,7 @@ protected:
         return std::to_string(GetParam().width) + "x" + std::to_string(GetParam().height);
     }
     AiRobot& robot() { return *AiRobot::instance; }
-    void expectOnScreen(const sd::Entity& e) {
-        const Box b = boxOf(e);
-        EXPECT_GE(b.x0, -0.5f) << e.name() << " at " << tag();
-        EXPECT_GE(b.y0, -0.5f) << e.name() << " at " << tag();
-        EXPECT_LE(b.x1, sd::Screen::width() + 0.5f) << e.name() << " at " << tag();
-        EXPECT_LE(b.y1, sd::Screen::height() + 0.5f) << e.name() << " at " << tag();
-    }
+    void expectOnScreen(const sd::Entity& e) { EXPECT_TRUE(sd::test::onScreen(e)) << tag(); }
     void expectClearOfControls(const sd::Entity& e) {
         UIManger& ui = *UIManger::instance;
         for (const sd::Entity* c : {ui.fixedJoystick, &ui.attButton->entity(),
@@ -140,6 +124,36 @@ TEST_P(RobotLookTest, TheRobotTalksInAFightAtALevelUpAndDuringAScan) {
     expectOnScreen(robot().insertProgressBar->entity());
     expectClearOfControls(robot().insertProgressBar->entity());
     shoot("robot_docking_" + tag());
+}
+
+TEST_P(RobotLookTest, TheTutorialBoardsStandClearOfTheRobotAndTheControls) {
+    sd::Screen::setSize(GetParam().width, GetParam().height);
+    writeProfile(false);
+    load("SampleScene");
+    frames(2);
+    tap(UIManger::instance->layoutFinishButton->entity());  // the boards go up, the terminal boots
+    frames(1);
+    // The terminal's start (its pages are the terminal's tests): the ship flies in.
+    TermailButton* start = nullptr;
+    for (TermailButton* b : sd::SceneManager::active()->findComponents<TermailButton>(true))
+        if (b->buttonType == ButtonType::Start && b->buttonNo != ButtonNo::Ct4) start = b;
+    ASSERT_NE(start, nullptr);
+    ConsoleManger::instance->startPressed(*start);
+    seconds(2.5f);
+    UIManger& ui = *UIManger::instance;
+    ASSERT_TRUE(ui.handleShown);
+    for (sd::Entity* board : {GameManger::instance->HelpPanel1, GameManger::instance->HelpPanel2}) {
+        ASSERT_TRUE(board->activeInHierarchy());
+        for (sd::Entity* part : board->descendants(true)) {
+            if (part->name() != "标题" && part->name() != "底") continue;
+            const Box seen = sd::test::seenBoxOf(*part);
+            for (const sd::Entity* c : {ui.fixedJoystick, &ui.attButton->entity(), &ui.missButton->entity(),
+                                        &ui.xianzhiButton->entity(), &ui.att_dianshe_button->entity(),
+                                        &KillSystemManger::instance->killText->entity()})
+                EXPECT_FALSE(seen.overlaps(boxOf(*c))) << board->name() << " / " << c->name() << " at " << tag();
+        }
+    }
+    shoot("robot_tutorial_boards_" + tag());
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, RobotLookTest,

@@ -5,17 +5,22 @@
 // <build>/terminal_*.png.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <string>
 
 #include "engine/input/InputInjector.h"
 #include "engine/platform/Settings.h"
+#include "engine/render/Image.h"
+#include "engine/render/RichText.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/flow/RunState.h"
 #include "game/hud/UIManger.h"
@@ -109,7 +114,27 @@ TEST_F(TerminalTest, TheTutorialBootsTheTerminalAfterTheLayoutAndAsksTheName) {
     EXPECT_TRUE(console().blinkFalg->activeSelf());
     EXPECT_TRUE(console().inputName->entity().activeSelf());
     EXPECT_TRUE(console().inputName->isFocused());
-    shoot("terminal_boot_960x540");
+    const sd::Image shot = shoot("terminal_boot_960x540");
+
+    // Every colour the boot text picks reads on the terminal's screen as it is drawn (a
+    // contrast of 3 to 1 at the least, what bold terminal text needs), the screen sampled
+    // where nothing is written: just inside its lower right corner.
+    if (shot.width() == 0) return;  // no software renderer here
+    const auto corner = sd::ui::RectTransform::of(*console().mubu)->worldCorners();
+    const sd::Color screenColour =
+        shot.pixel(static_cast<int>(std::max(corner[0].x, corner[2].x)) - 12,
+                   static_cast<int>(std::max(corner[0].y, corner[2].y)) - 12);
+    auto luminance = [](sd::Color c) {
+        auto lin = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+        return 0.2126f * lin(c.r) + 0.7152f * lin(c.g) + 0.0722f * lin(c.b);
+    };
+    const float back = luminance(screenColour);
+    const sd::RichText boot = sd::RichText::parse(ConsoleManger::bootText());
+    for (const sd::RichRun& run : boot.runs()) {
+        const sd::Color ink = run.style.color.value_or(console().normalText->color());
+        const float hi = std::max(luminance(ink), back), lo = std::min(luminance(ink), back);
+        EXPECT_GE((hi + 0.05f) / (lo + 0.05f), 3.0f) << "\"" << run.text << "\" does not read on the screen";
+    }
 }
 
 TEST_F(TerminalTest, OfflineTheNameIsStoredAndTheWelcomeSaysSo) {

@@ -34,6 +34,7 @@
 #include "game/run/GameManger.h"
 #include "game/ship/PlayerManger.h"
 #include "game/waves/EnemyManger.h"
+#include "tests/game_support/ScreenBox.h"
 #include "tests/scene/HudTestKit.h"
 
 namespace {
@@ -146,6 +147,13 @@ TEST_F(TutorialRunTest, ANewPilotIsTakenFromTheTerminalIntoTheTutorial) {
     EXPECT_TRUE(ui.handleShown);
     EXPECT_TRUE(GameManger::instance->HelpPanel1->activeSelf());
     shoot("tutorial_06_flyin");
+    // The robot at its place on the HUD keeps clear of the boards' titles.
+    for (Entity* board : {GameManger::instance->HelpPanel1, GameManger::instance->HelpPanel2})
+        for (Entity* d : board->descendants(true))
+            if (d->name() == "标题") {
+                EXPECT_FALSE(sd::test::boxOf(AiRobot::instance->entity()).overlaps(sd::test::seenBoxOf(*d)))
+                    << board->name() << ": the title under the robot";
+            }
 
     // The lane's walls: full speed sideways for seconds on end does not take the ship out.
     sd::Scene& scene = *sd::SceneManager::active();

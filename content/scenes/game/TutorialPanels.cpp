@@ -23,10 +23,11 @@ namespace {
 constexpr float kCanvasScale = 0.03f;  // world units per canvas pixel
 const sd::Color kGreen = sd::Color::rgb8(0x33, 0xff, 0x66);
 
-void board(sd::Scene& s, sd::Entity& holder, const std::string& title,
+// A board `width` canvas pixels wide and 150 high: the title on top, the lines under it.
+void board(sd::Scene& s, sd::Entity& holder, float width, const std::string& title,
            const std::vector<std::string>& lines) {
     sd::Entity& canvas = s.createEntity("Canvas", &holder);
-    canvas.addComponent<sd::ui::RectTransform>().setSize({360, 176});
+    canvas.addComponent<sd::ui::RectTransform>().setSize({width, 150});
     canvas.addComponent<sd::ui::Canvas>().setRenderMode(sd::ui::RenderMode::WorldSpace);
     canvas.setLocalScale({kCanvasScale, kCanvasScale, 1});
     using sd::ui::RectSpec;
@@ -47,20 +48,20 @@ void board(sd::Scene& s, sd::Entity& holder, const std::string& title,
     }
     sd::ui::TextDef t;
     t.name = "标题";
-    t.rect = RectSpec::at({0.5f, 1}, {340, 36}, {0, -24});
+    t.rect = RectSpec::at({0.5f, 1}, {width - 20, 30}, {0, -19});
     t.text = title;
-    t.fontSize = 26;
+    t.fontSize = 22;
     t.color = kGreen;
     sd::ui::UiFactory::text(canvas, t);
     std::string body;
     for (const std::string& l : lines) body += (body.empty() ? "" : "\n") + l;
     t.name = "说明";
-    t.rect = RectSpec::fill({14, 10}, {14, 46});
+    t.rect = RectSpec::fill({12, 8}, {12, 38});
     t.text = body;
-    t.fontSize = 19;
+    t.fontSize = 17;
     t.color = sd::Color::rgb8(0xd8, 0xff, 0xe0);
     t.alignment = sd::ui::Alignment::UpperLeft;
-    sd::ui::UiFactory::text(canvas, t).setLineSpacing(1.2f);
+    sd::ui::UiFactory::text(canvas, t).setLineSpacing(1.15f);
 }
 
 }  // namespace
@@ -68,11 +69,16 @@ void board(sd::Scene& s, sd::Entity& holder, const std::string& title,
 void buildTutorialPanels(GameSceneRefs& refs) {
     GameManger& gm = *refs.gameManger;
     if (!gm.HelpPanel1 || !gm.HelpPanel2) return;
-    gm.HelpPanel1->setLocalPosition({-7.0f, 2.5f, 0});
-    gm.HelpPanel2->setLocalPosition({7.0f, 2.5f, 0});
-    board(*refs.scene, *gm.HelpPanel1, "飞行",
+    // Where they stand clear of the HUD on every screen from 16:9 to 21:9 (the camera shows
+    // 20 units of height; the HUD scales with the width): between the player's panel above
+    // and the joystick and the fire buttons below; the left one, narrower, out at the side
+    // left of the robot's place (nearer the lane the robot's head covers its title), the
+    // right one short of the kill streak at the right edge.
+    gm.HelpPanel1->setLocalPosition({-15.0f, 2.8f, 0});
+    gm.HelpPanel2->setLocalPosition({7.8f, 2.8f, 0});
+    board(*refs.scene, *gm.HelpPanel1, 240, "飞行",
           {"手机：拖动左下角的摇杆", "键盘：W A S D 或方向键", "手柄：左摇杆", "跟着箭头向上飞"});
-    board(*refs.scene, *gm.HelpPanel2, "战斗",
+    board(*refs.scene, *gm.HelpPanel2, 300, "战斗",
           {"开火：右下角开火键 / J / 手柄 A", "冲刺：冲刺键 / K / 手柄 B", "点射、自动：开火键上方切换",
            "空间限制：充满后点击 / L / 手柄 Y"});
 }

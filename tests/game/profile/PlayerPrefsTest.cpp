@@ -17,52 +17,28 @@
 #include "game/profile/PlayerData.h"
 #include "game/profile/PlayerPrefs.h"
 #include "game/profile/SaveSystem.h"
-#include "tests/support/TempDir.h"
+#include "tests/game/profile/SaveFolderFixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string readAll(const fs::path& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
-
-void writeAll(const fs::path& path, const std::string& bytes) {
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    f << bytes;
-}
-
-class PlayerPrefsTest : public ::testing::Test {
+class PlayerPrefsTest : public sd::test::SaveFolderFixture {
 protected:
-    sd::test::TempDir dir;
-    SaveSystem& save = SaveSystem::Instance();
     sd::Settings savedSettings = sd::Settings::current();
 
     void SetUp() override {
-        sd::DataFolder::setPath(dir.path());
-        save.setKey(sd::Settings{}.saveKey);
         sd::Audio::useBackend(std::make_unique<sd::NullAudioBackend>());
-        newProcess();
+        SaveFolderFixture::SetUp();
     }
     void TearDown() override {
         sd::Settings::install(savedSettings);
         sd::Audio::setGroupVolume(sd::AudioGroup::Music, 1);
         sd::Audio::setGroupVolume(sd::AudioGroup::Effects, 1);
-        sd::DataFolder::setPath({});
+        SaveFolderFixture::TearDown();
     }
-    void newProcess() {
-        PlayerData::resetShared();
-        GameData::resetShared();
-        GameSet::resetShared();
-        CountData::resetShared();
-        PlayerPrefs::resetShared();
-        save.forgetReads();
-    }
-    fs::path file() { return dir.str() + SaveSystem::kPlayerPrefsFile; }
-    void writeJson(const std::string& json) { writeAll(file(), save.encodeFile(json).value()); }
+    fs::path prefsFile() const { return file(SaveSystem::kPlayerPrefsFile); }
+    void writeJson(const std::string& json) { writeAll(prefsFile(), save.encodeFile(json).value()); }
 };
 
 TEST_F(PlayerPrefsTest, AMissingFileMeansTheDefaultsAndWritesNothing) {
@@ -75,7 +51,7 @@ TEST_F(PlayerPrefsTest, AMissingFileMeansTheDefaultsAndWritesNothing) {
     EXPECT_EQ(p.musicVolume, 1);
     EXPECT_EQ(p.effectsVolume, 1);
     EXPECT_FALSE(p.classicHome);
-    EXPECT_FALSE(fs::exists(file()));
+    EXPECT_FALSE(fs::exists(prefsFile()));
     // The defaults are applied too: nothing left over from before the load.
     EXPECT_FLOAT_EQ(sd::Audio::groupVolume(sd::AudioGroup::Music), 1.0f);
 }
@@ -88,7 +64,7 @@ TEST_F(PlayerPrefsTest, RoundTripsThroughTheEncipheredFile) {
     p.effectsVolume = 0.75;
     p.classicHome = true;
     save.Save_Player_Prefs(p);
-    EXPECT_EQ(readAll(file()).find("screenShake"), std::string::npos) << "stored in the clear";
+    EXPECT_EQ(readAll(prefsFile()).find("screenShake"), std::string::npos) << "stored in the clear";
 
     newProcess();
     save.loadProfile();
@@ -127,7 +103,7 @@ TEST_F(PlayerPrefsTest, ValuesOutOfRangeAreClampedAndMissingKeysKeepTheirDefault
     wild.musicVolume = 4;
     save.Save_Player_Prefs(wild);
     std::string error;
-    EXPECT_NE(save.decodeFile(readAll(file()), false, error).value_or("").find("\"musicVolume\":1.0"),
+    EXPECT_NE(save.decodeFile(readAll(prefsFile()), false, error).value_or("").find("\"musicVolume\":1.0"),
               std::string::npos);
 }
 

@@ -18,48 +18,18 @@
 #include "game/profile/PlayerData.h"
 #include "game/profile/PlayerPrefs.h"
 #include "game/profile/SaveSystem.h"
-#include "tests/support/TempDir.h"
+#include "tests/game/profile/SaveFolderFixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string readAll(const fs::path& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
-
-void writeAll(const fs::path& path, const std::string& bytes) {
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    f << bytes;
-}
-
-class SaveDamageTest : public ::testing::Test {
+class SaveDamageTest : public sd::test::SaveFolderFixture {
 public:
-    sd::test::TempDir dir;
-    SaveSystem& save = SaveSystem::Instance();
-
-    void SetUp() override {
-        sd::DataFolder::setPath(dir.path());
-        save.setKey(sd::Settings{}.saveKey);
-        newProcess();
-    }
     void TearDown() override {
         sd::DataFolder::failWritesForTesting(0);
-        sd::DataFolder::setPath({});
+        SaveFolderFixture::TearDown();
     }
-    /// What a new launch starts with: no shared records, nothing read yet.
-    void newProcess() {
-        PlayerData::resetShared();
-        GameData::resetShared();
-        GameSet::resetShared();
-        PlayerPrefs::resetShared();
-        CountData::resetShared();
-        save.forgetReads();
-    }
-    fs::path file(const char* name) { return dir.str() + name; }
     /// The JSON text a file holds now (empty when it does not decode).
     std::string decoded(const char* name, bool list = false) {
         std::string err;

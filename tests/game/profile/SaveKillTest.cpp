@@ -27,7 +27,7 @@
 #include "game/profile/PlayerData.h"
 #include "game/profile/PlayerPrefs.h"
 #include "game/profile/SaveSystem.h"
-#include "tests/support/TempDir.h"
+#include "tests/game/profile/SaveFolderFixture.h"
 
 namespace {
 
@@ -37,7 +37,9 @@ struct Seen {
     int coin = 0, moduleLevel = 0, score = 0, boxNum = 0;
 };
 
-TEST(SaveKillTest, KilledWhileSavingNeverLeavesARecordUnreadableOrLost) {
+class SaveKillTest : public sd::test::SaveFolderFixture {};
+
+TEST_F(SaveKillTest, KilledWhileSavingNeverLeavesARecordUnreadableOrLost) {
     const char* bin = std::getenv("SD_BINARY_DIR");
     if (!bin) GTEST_SKIP() << "SD_BINARY_DIR not set (run through ctest)";
     const std::string child = std::string(bin) + "/tests/save_kill_child";
@@ -45,10 +47,6 @@ TEST(SaveKillTest, KilledWhileSavingNeverLeavesARecordUnreadableOrLost) {
     const char* trialsText = std::getenv("SD_KILL_TRIALS");
     const int trials = trialsText ? std::atoi(trialsText) : 40;
 
-    sd::test::TempDir dir;
-    sd::DataFolder::setPath(dir.path());
-    SaveSystem& save = SaveSystem::Instance();
-    save.setKey(sd::Settings{}.saveKey);
     std::mt19937 rng(20261226);
     std::uniform_int_distribution<int> delayUs(0, 40000);
     Seen last;
@@ -77,12 +75,7 @@ TEST(SaveKillTest, KilledWhileSavingNeverLeavesARecordUnreadableOrLost) {
         ASSERT_TRUE(started) << "trial " << trial << ": the child never finished a first save round";
 
         // A new launch reads everything back.
-        PlayerData::resetShared();
-        GameData::resetShared();
-        GameSet::resetShared();
-        PlayerPrefs::resetShared();
-        CountData::resetShared();
-        save.forgetReads();
+        newProcess();
         sd::LogCapture log;
         save.loadProfile();
         auto modules = save.Load_MoudleList_Data();
@@ -116,7 +109,6 @@ TEST(SaveKillTest, KilledWhileSavingNeverLeavesARecordUnreadableOrLost) {
         roundsSeen = now.coin;
         last = now;
     }
-    sd::DataFolder::setPath({});
     std::cout << "kill test: " << trials << " kills, " << failures << " failures, " << roundsSeen
               << " save rounds completed, " << recovered << " interrupted commits completed at start\n";
     RecordProperty("kills", trials);

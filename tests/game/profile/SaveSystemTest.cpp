@@ -15,21 +15,9 @@
 #include "game/profile/PlayerData.h"
 #include "game/profile/PlayerPrefs.h"
 #include "game/profile/SaveSystem.h"
-#include "tests/support/TempDir.h"
+#include "tests/game/profile/SaveFolderFixture.h"
 
 namespace {
-
-std::string readAll(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
-
-void writeAll(const std::string& path, const std::string& bytes) {
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    f << bytes;
-}
 
 std::string toHex(const std::string& s) {
     static const char* d = "0123456789abcdef";
@@ -53,23 +41,8 @@ std::string run(const std::string& cmd) {
     return out;
 }
 
-class SaveSystemTest : public ::testing::Test {
+class SaveSystemTest : public sd::test::SaveFolderFixture {
 protected:
-    sd::test::TempDir dir;
-    SaveSystem& save = SaveSystem::Instance();
-
-    void SetUp() override {
-        sd::DataFolder::setPath(dir.path());
-        save.setKey(sd::Settings{}.saveKey);
-        PlayerData::resetShared();
-        GameData::resetShared();
-        GameSet::resetShared();
-        PlayerPrefs::resetShared();
-        CountData::resetShared();
-        save.forgetReads();
-    }
-    void TearDown() override { sd::DataFolder::setPath({}); }
-    std::string file(const char* name) { return dir.str() + name; }
     bool exists(const char* name) { return std::filesystem::exists(file(name)); }
 };
 
