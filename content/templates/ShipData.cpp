@@ -165,6 +165,8 @@ ShipData parseShipData(const sd::JsonReader& root) {
     d.coinRotespeed = p["coinRotespeed"].asFloat();
     d.hpDropSpeed = positive(p["hpDropSpeed"]);
     d.hpDropRotespeed = p["hpDropRotespeed"].asFloat();
+    d.hpDropDelay = notNegative(p["hpDropDelay"]);
+    d.hpDropHeal = positive(p["hpDropHeal"]);
 
     d.gearDistance = positive(root["gear"]["distance"]);
     d.gearSpped = root["gear"]["spped"].asFloat();

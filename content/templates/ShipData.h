@@ -47,6 +47,7 @@ struct ShipData {
     float coinRadius = 0, hpDropRadius = 0, zuliJianceRadius = 0;
     // Pickups: speeds in world units per second, spins in degrees per second.
     float coinSpeed = 0, coinRotespeed = 0, hpDropSpeed = 0, hpDropRotespeed = 0;
+    float hpDropDelay = 0, hpDropHeal = 0;  // the hit-point drop: seconds from its touch, hit points
     float gearDistance = 0, gearSpped = 0;
     float canyingSpeed = 0, canyingLifetime = 0;  // the dash afterimage
     float trailRate = 0, trailSize = 0;

@@ -157,6 +157,9 @@ TEST(ShipDataTest, BadShipDataNamesTheFileAndTheKey) {
          "ship.json: sizes.smallScale: expected [x, y, z]"},
         {"a fractional death-blow damage", "deathBlow.aggress", sd::Json(2.5),
          "ship.json: deathBlow.aggress: expected an integer"},
+        {"a drop that heals nothing", "pickups.hpDropHeal", sd::Json(0),
+         "ship.json: pickups.hpDropHeal: expected a number above 0"},
+        {"no drop delay", "pickups.hpDropDelay", std::nullopt, "ship.json: pickups.hpDropDelay: missing"},
     };
     for (const Edit& e : edits) {
         SCOPED_TRACE(e.what);
