@@ -70,6 +70,13 @@ EnemyTunings parseEnemyTunings(const sd::JsonReader& root) {
     t.flash.windUpTo = positive(flash["windUpTo"]);
 
     t.boom.pushSeconds = positive(root["BoomFSM"]["pushSeconds"]);
+
+    const sd::JsonReader bomb = root["BoomItem"];
+    t.bomb.blastRadius = positive(bomb["blastRadius"]);
+    t.bomb.centreBlink = positive(bomb["centreBlink"]);
+    t.bomb.ringBlink = positive(bomb["ringBlink"]);
+    t.bomb.blastFrom = positive(bomb["blastFrom"]);
+    t.bomb.blastGrow = positive(bomb["blastGrow"]);
     return t;
 }
 

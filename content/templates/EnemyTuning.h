@@ -4,6 +4,7 @@
 // value raises sd::JsonError naming the file and the key ("enemy_tuning.json:
 // FSM.volleyInterval: expected a number above 0").
 #include "game/enemies/BoomFSM.h"
+#include "game/enemies/BoomItem.h"
 #include "game/enemies/FSM.h"
 #include "game/enemies/FSMabstract.h"
 #include "game/enemies/FlashFSM.h"
@@ -23,6 +24,7 @@ struct EnemyTunings {
     RayLineFSM::Tuning rayLine;
     FlashFSM::Tuning flash;
     BoomFSM::Tuning boom;
+    BoomItem::Tuning bomb;  // the field's timed bombs
 };
 
 EnemyTunings parseEnemyTunings(const sd::JsonReader& root);

@@ -170,6 +170,7 @@ ShipData parseShipData(const sd::JsonReader& root) {
     d.gearDistance = positive(root["gear"]["distance"]);
     d.gearSpped = root["gear"]["spped"].asFloat();
     d.canyingSpeed = notNegative(root["canying"]["speed"]);
+    d.canyingLifetime = positive(root["canying"]["lifetime"]);
 
     const sd::JsonReader trail = root["trail"];
     t.trailDuration = positive(trail["duration"]);

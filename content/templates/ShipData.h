@@ -60,7 +60,7 @@ struct ShipData {
     // Pickups: speeds in world units per second, spins in degrees per second.
     float coinSpeed = 0, coinRotespeed = 0, hpDropSpeed = 0, hpDropRotespeed = 0;
     float gearDistance = 0, gearSpped = 0;
-    float canyingSpeed = 0;
+    float canyingSpeed = 0, canyingLifetime = 0;  // the dash afterimage
     float trailRate = 0, trailSize = 0;
 };
 

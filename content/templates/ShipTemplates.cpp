@@ -95,7 +95,9 @@ sd::Entity& buildCanying(sd::Scene& s) {
     auto& look = e.addComponent<sd::SpriteRenderer>(sd::Sprite::load("ship/afterimage.svg"));
     look.setSortingOrder(draw::kAfterimage);
     look.setColor({1, 1, 1, 0.7f});
-    e.addComponent<canying>().speed = ship.canyingSpeed;
+    auto& image = e.addComponent<canying>();
+    image.speed = ship.canyingSpeed;
+    image.lifetime = ship.canyingLifetime;
     return e;
 }
 

@@ -249,10 +249,10 @@ sd::Entity& buildSpread(sd::Scene& s, const EnemyDef& d, const EnemyArt& art) {
 // ---------------------------------------------------------------- the bombs
 
 struct BombDef {
-    float width = 0.9f;
-    float time = 1.2f;
-    float endTime = 1.8f;
-    float touchRadius = 0.6f;
+    float width = 0;
+    float time = 0;
+    float endTime = 0;
+    float touchRadius = 0;
 };
 
 sd::Entity& buildBomb(sd::Scene& s, sd::Entity* parent, const BombDef& d) {
@@ -262,13 +262,15 @@ sd::Entity& buildBomb(sd::Scene& s, sd::Entity* parent, const BombDef& d) {
         .setSortingOrder(kEnemyOrder - 1);
     sd::Entity& centre =
         spriteChild(s, e, "中心", "enemies/bomb_core.svg", d.width * 0.4f, kEnemyOrder);
-    sd::Entity& ring = spriteChild(s, e, "范围", "enemies/bomb_ring.svg",
-                                   2 * BoomItem::kBlastRadius, kEnemyOrder - 2);
-    sd::Entity& blast = spriteChild(s, e, "爆炸", "enemies/blast.svg", 2 * BoomItem::kBlastRadius,
+    const BoomItem::Tuning& tuning = enemyTunings().bomb;
+    sd::Entity& ring = spriteChild(s, e, "范围", "enemies/bomb_ring.svg", 2 * tuning.blastRadius,
+                                   kEnemyOrder - 2);
+    sd::Entity& blast = spriteChild(s, e, "爆炸", "enemies/blast.svg", 2 * tuning.blastRadius,
                                     kExplosionOrder + 1);
     blast.setActive(false);
     e.addComponent<sd::CircleCollider>(d.touchRadius).setIsTrigger(true);
     auto& bomb = e.addComponent<BoomItem>();
+    bomb.setTuning(tuning);
     bomb.centerSprite = centre.getComponent<sd::SpriteRenderer>();
     bomb.xuXianRange = ring.getComponent<sd::SpriteRenderer>();
     bomb.boomXiaoguo = &blast;

@@ -14,10 +14,6 @@
 
 namespace {
 
-constexpr float kCentreBlink = 0.3f;  // seconds out, and as many back
-constexpr float kRingBlink = 0.2f;
-constexpr float kBlastGrow = 0.25f;  // seconds for the blast to reach its size
-
 void blinkForever(sd::SpriteRenderer* s, float seconds) {
     if (!s) return;
     sd::Tweens::to(
@@ -49,17 +45,17 @@ void BoomItem::onTriggerEnter(sd::Collider& other) {
 }
 
 void BoomItem::blink() {
-    blinkForever(centerSprite, kCentreBlink);
-    blinkForever(xuXianRange, kRingBlink);
+    blinkForever(centerSprite, tuning_.centreBlink);
+    blinkForever(xuXianRange, tuning_.ringBlink);
 }
 
 void BoomItem::boom() {
     isBoom = true;
     if (boomXiaoguo) {
         const sd::Vec3 full = boomXiaoguo->localScale();
-        boomXiaoguo->setLocalScale(full * 0.2f);
+        boomXiaoguo->setLocalScale(full * tuning_.blastFrom);
         boomXiaoguo->setActive(true);
-        sd::Tweens::scale(*boomXiaoguo, full, kBlastGrow).setEase(sd::Ease::OutQuad);
+        sd::Tweens::scale(*boomXiaoguo, full, tuning_.blastGrow).setEase(sd::Ease::OutQuad);
     }
     if (xuXianRange) xuXianRange->entity().setActive(false);
     play(blastSound);
@@ -68,7 +64,7 @@ void BoomItem::boom() {
 void BoomItem::update() {
     if (!isBoom || isSuo) return;
     const sd::Collider* c = sd::PhysicsWorld::of(entity().scene())
-                                .overlapCircle(entity().position().xy(), kBlastRadius,
+                                .overlapCircle(entity().position().xy(), tuning_.blastRadius,
                                                sd::PhysicsLayers::mask({"Player"}));
     if (!c || !c->entity().compareTag("Player")) return;
     sd::Log::write("被炸到");

@@ -57,7 +57,7 @@ public:
     sd::Vec3 initScale{1, 1, 1};                 // scale before the kind's zoomSize
     sd::SpriteRenderer* shadowSprite = nullptr;  // (template)
     float speed = 2;
-    float drag = 0.1f;  // speed lost per second
+    float drag = 0;  // speed lost per second (bullets.json)
     sd::Vec3 velocity{};
     std::vector<BulletTypeSprite> bulletTypeSprites;  // (template)
     std::map<BulletType, BulletTypeSprite> statesDic;

@@ -7,7 +7,7 @@ void canying::startThis(sd::Entity& anchor) {
     entity().setPosition(anchor.position());
     entity().setEulerAngles(anchor.eulerAngles());
     invoke(
-        "detroy", kLifetime, [this] { detroy(); }, sd::InvokeScope::Activation);
+        "detroy", lifetime, [this] { detroy(); }, sd::InvokeScope::Activation);
 }
 
 void canying::startThis(sd::Entity& anchor, float spd) {

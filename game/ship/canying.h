@@ -1,6 +1,7 @@
 #pragma once
 // The dash afterimage (pooled): it takes the ship's place and turn, drifts backwards along its
-// own down axis and vanishes after 0.15 s. Units: world units per second.
+// own down axis and vanishes after `lifetime` (0.15 s). Both values are ship.json "canying".
+// Units: world units per second, seconds.
 #include "engine/scene/Behaviour.h"
 
 class canying : public sd::Behaviour {
@@ -11,6 +12,6 @@ public:
     void update() override;
     void detroy();
 
-    float speed = 3;
-    static constexpr float kLifetime = 0.15f;  // seconds
+    float speed = 0;
+    float lifetime = 0;
 };

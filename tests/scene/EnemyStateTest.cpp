@@ -93,6 +93,23 @@ TEST_F(EnemyStateTest, LevelTypeTwoFiresThreeBulletVolleysEveryOnePointTwoSecond
     EXPECT_EQ(shotsFired(), before + 6);
 }
 
+// The gunner fires as its tuning says: another volley and another interval.
+TEST_F(EnemyStateTest, TheTuningDecidesTheVolleyAndItsInterval) {
+    startRun();
+    Entity& e = enemyWithShipAt({0, -20, 0});
+    FSM::Tuning t = fsm(e).tuning();
+    t.volleyOffsets = {{0, 0, 0}, {0.2f, 0, 0}};
+    t.volleyInterval = 0.5f;
+    fsm(e).setTuning(t);
+    attr(e).levelType = 2;
+    ship().setPosition(e.position() + Vec3{0, -6, 0});
+    const long before = shotsFired();
+    frames(2);
+    EXPECT_EQ(shotsFired(), before + 2);
+    seconds(1.1f);  // volleys at 0.5 and 1.0 s
+    EXPECT_EQ(shotsFired(), before + 6);
+}
+
 TEST_F(EnemyStateTest, AFollowingEnemyClosesInAndTurnsToTheShip) {
     startRun();
     Entity& e = enemyWithShipAt({0, -7, 0});

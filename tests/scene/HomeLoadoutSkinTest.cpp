@@ -26,38 +26,23 @@
 #include "game/profile/PlayerData.h"
 #include "game/profile/SaveSystem.h"
 #include "game/ship/PlayerManger.h"
-#include "tests/game_support/GameSceneFixture.h"
-#include "tests/game_support/SceneShot.h"
+#include "tests/scene/HomeTestKit.h"
 
 namespace {
 
 using sd::Entity;
 
-class HomeLoadoutSkinTest : public sd::test::GameSceneFixture {
+class HomeLoadoutSkinTest : public sd::test::HomeSceneFixture {
 protected:
     void TearDown() override {
         sd::RewardedVideo::install(nullptr);
         GameSceneFixture::TearDown();
     }
     void writeProfile2(std::vector<int> owned, int coins = 0, int signal = 0) {
-        GameData g;
-        g.normalSkin = true;
-        g.isEndHelp = true;
-        SaveSystem::Instance().Save_Game_Data(g);
-        PlayerData p;
-        p.coin = coins;
-        p.signalCoin = signal;
-        p.haveItemIdList = owned;
-        SaveSystem::Instance().Save_Player_Data(p);
-        SaveSystem::Instance().Save_HaveInitItemList_Data2(owned);
-        PlayerData::resetShared();
-        GameData::resetShared();
-        SaveSystem::Instance().forgetReads();
+        writeWallet({.coins = coins, .signalCoins = signal, .owned = std::move(owned)});
     }
-    NewMainMenuView& home() { return *sd::SceneManager::active()->findComponent<NewMainMenuView>(true); }
     InitBoxArmPanel& loadout() { return *sd::SceneManager::active()->findComponent<InitBoxArmPanel>(true); }
     RotationImage2D& carousel() { return *sd::SceneManager::active()->findComponent<RotationImage2D>(true); }
-    std::string popText() { return home().popText ? home().popText->text() : ""; }
     std::string buttonText() { return carousel().useButtonText ? carousel().useButtonText->text() : ""; }
     /// The card in the middle slot.
     int middleCard() {
@@ -65,14 +50,6 @@ protected:
         for (std::size_t i = 0; i < items.size(); ++i)
             if (items[i]->PosId == 0) return static_cast<int>(i);
         return -1;
-    }
-    static sd::Vec2 centreOf(const Entity& e) {
-        const auto c = sd::ui::RectTransform::of(e)->worldCorners();
-        return (c[0] + c[2]) * 0.5f;
-    }
-    void tap(const Entity& e) {
-        sd::InputInjector::tap(1, centreOf(e));
-        frames(2);
     }
     /// A finger drags across the middle card by dx screen pixels (and back by `back`).
     void drag(float dx, float back = 0) {
@@ -101,7 +78,6 @@ protected:
         tap(home().jiKuButton->entity());  // the hangar opens on the carousel
         seconds(2.4f);                      // behind the shutters
     }
-    void shoot(const std::string& name) { sd::test::shootScene(name); }
 };
 
 // ---------------------------------------------------------------- loadout

@@ -25,46 +25,22 @@
 #include "game/profile/PlayerData.h"
 #include "game/profile/SaveSystem.h"
 #include "game/ship/PlayerManger.h"
-#include "tests/game_support/GameSceneFixture.h"
-#include "tests/game_support/SceneShot.h"
+#include "tests/scene/HomeTestKit.h"
 
 namespace {
 
 using sd::Entity;
 
-class HomePanelsTest : public sd::test::GameSceneFixture {
+class HomePanelsTest : public sd::test::HomeSceneFixture {
 protected:
-    /// A profile past the tutorial with boxes and coins, saved as a new launch finds it.
     void writeWallet(int boxes, int coins, std::vector<int> owned = {3}) {
-        GameData g;
-        g.normalSkin = true;
-        g.isEndHelp = true;
-        g.boxNum = boxes;
-        SaveSystem::Instance().Save_Game_Data(g);
-        PlayerData p;
-        p.coin = coins;
-        p.haveItemIdList = owned;
-        SaveSystem::Instance().Save_Player_Data(p);
-        SaveSystem::Instance().Save_HaveInitItemList_Data2(owned);
-        PlayerData::resetShared();
-        GameData::resetShared();
-        SaveSystem::Instance().forgetReads();
+        HomeSceneFixture::writeWallet({.boxes = boxes, .coins = coins, .owned = std::move(owned)});
     }
-    NewMainMenuView& home() { return *sd::SceneManager::active()->findComponent<NewMainMenuView>(true); }
     BoxManger& box() { return *BoxManger::instance; }
     MoudleSystemView& modules() { return *sd::SceneManager::active()->findComponent<MoudleSystemView>(true); }
-    std::string popText() { return home().popText ? home().popText->text() : ""; }
     /// Waits out a pop-up so the next one shows.
     void popGone() { seconds(2.2f); }
 
-    static sd::Vec2 centreOf(const Entity& e) {
-        const auto c = sd::ui::RectTransform::of(e)->worldCorners();
-        return (c[0] + c[2]) * 0.5f;
-    }
-    void tap(const Entity& e) {
-        sd::InputInjector::tap(1, centreOf(e));
-        frames(2);
-    }
     /// Opens a box and plays its animation through.
     void openOne() {
         box().openBox();
@@ -76,7 +52,6 @@ protected:
         SaveSystem::Instance().forgetReads();
         return SaveSystem::Instance().Load_HaveInitItemList_Data2().value_or(std::vector<int>{});
     }
-    void shoot(const std::string& name) { sd::test::shootScene(name); }
     /// Only this item can be drawn.
     void onlyDraws(std::shared_ptr<BoxItem> item) { box().allBoxItemList = {std::move(item)}; }
 };

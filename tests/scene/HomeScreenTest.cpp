@@ -11,6 +11,7 @@
 #include "engine/input/InputInjector.h"
 #include "engine/platform/RewardedVideo.h"
 #include "engine/platform/SimulatedRewardedVideo.h"
+#include "engine/render/Screen.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
@@ -23,6 +24,7 @@
 #include "game/profile/PlayerData.h"
 #include "game/profile/SaveSystem.h"
 #include "tests/game_support/GameSceneFixture.h"
+#include "tests/game_support/ScreenBox.h"
 
 namespace sd::test {
 namespace {
@@ -242,6 +244,47 @@ TEST_F(HomeScreenTest, StartLeadsIntoARunThroughTheBackgroundLoadAndBack) {
     EXPECT_EQ(SceneManager::activeName(), RunState::kHomeScene);
     EXPECT_TRUE(NewMainMenuView::async) << "a new background load for the next run";
 }
+
+// Phones and tablets from 4:3 to 21:9: the side column, the start and the hangar, the
+// leaderboard and the hangar's views lie on the screen, and the pop-up waits below it.
+class HomeScreenShapeTest : public HomeScreenTest, public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(HomeScreenShapeTest, EveryButtonAndPanelFitsAndThePopUpWaitsBelow) {
+    Screen::setSize(GetParam().first, GetParam().second);
+    profile("尺寸");
+    NewMainMenuView& home = openHome();
+    for (ui::Button* b : home.sideButtons) EXPECT_TRUE(onScreen(b->entity()));
+    EXPECT_TRUE(onScreen(home.startButton->entity()));
+    EXPECT_TRUE(onScreen(home.jiKuButton->entity()));
+    EXPECT_GE(boxOf(*home.pop).y0, static_cast<float>(Screen::height()) - 0.5f) << "the hidden pop-up shows";
+    home.openPop("尺寸", 1.0f);
+    seconds(0.5f);
+    EXPECT_TRUE(onScreen(*home.pop));
+    seconds(1.5f);
+
+    press(home.jiKuButton);
+    seconds(2.4f);
+    EXPECT_TRUE(onScreen(*home.changePanel->findChild("框")));
+    EXPECT_TRUE(onScreen(*home.jiKuButtonPanel));
+    InputInjector::tapKey(Key::Tab);
+    seconds(2.5f);
+    EXPECT_TRUE(onScreen(*home.addPanel->findChild("框")));
+    InputInjector::tapKey(Key::Escape);
+    seconds(2.5f);
+
+    press(home.rankingButton);
+    seconds(2.5f);
+    ASSERT_TRUE(home.rankUI->isOpen());
+    EXPECT_TRUE(onScreen(home.rankUI->entity()));
+    Screen::reset();
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, HomeScreenShapeTest,
+                         ::testing::Values(std::pair{1280, 720}, std::pair{1600, 720}, std::pair{2340, 1080},
+                                           std::pair{2560, 1080}, std::pair{1024, 768}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+                         });
 
 }  // namespace
 }  // namespace sd::test

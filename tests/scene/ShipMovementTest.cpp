@@ -196,6 +196,33 @@ TEST_F(ShipMovementTest, TheDashTimingsAndTheTopSpeedComingBackAfterIt) {
     EXPECT_FLOAT_EQ(pm().initMaxSpped, 10.0f);
 }
 
+// The numbers are the designer's, not the code's: a tuning with another dash and another gauge
+// rate is what the ship does.
+TEST_F(ShipMovementTest, ADesignersTuningDecidesTheDashAndTheGauge) {
+    startRun();
+    PlayerManger::Tuning t = pm().tuning();
+    t.dash.initMaxSpped = 20;
+    t.dash.speed = 5;
+    t.dash.seconds = 0.6f;
+    t.xianzhiRate = 0.5f;  // full in 2 s
+    pm().setTuning(t);
+    const float base = pm().initMaxSpped;
+    ASSERT_NE(base, 20.0f);
+
+    sd::InputInjector::tapKey(Key::K);
+    frames(1);
+    EXPECT_FLOAT_EQ(pm().initMaxSpped, 20.0f);
+    EXPECT_FLOAT_EQ(pm().speed, 5.0f);
+    seconds(0.45f);
+    EXPECT_FLOAT_EQ(pm().initMaxSpped, 20.0f) << "the dash lasts 0.6 s";
+    seconds(0.25f);
+    EXPECT_FLOAT_EQ(pm().initMaxSpped, base);
+
+    pm().clearXianzhiJindu();
+    seconds(1.0f);
+    EXPECT_NEAR(pm().xianzhiValue(), 0.5f, 0.02f);
+}
+
 TEST_F(ShipMovementTest, TouchingAnEdgeWrapsTheShipFiveUnitsInsideTheOppositeOne) {
     struct Case {
         const char* edge;

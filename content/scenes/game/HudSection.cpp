@@ -79,6 +79,10 @@ void buildHudSection(GameSceneRefs& refs) {
     hud::buildModalViews(b);
     hud::buildTerminal(b);
     hud::buildRobot(b);
+    // The pause covers the robot (it talks over the cards, but its head and line would sit
+    // on the pause box's title); the menu button and what comes after stay above the pause.
+    if (ui.stopView && ui.stopView->parent())
+        ui.stopView->setSiblingIndex(static_cast<int>(ui.stopView->parent()->childCount()) - 1);
     hud::buildTopButtons(b);
     hud::buildDeathViews(b);
 }

@@ -75,7 +75,8 @@ RankUI& buildRankView(sd::Entity& canvas) {
     registerRankTemplates();
     ImageDef back;
     back.name = "RankPanel";
-    back.rect = RectSpec::at({0.5f, 0.5f}, {720, 500});
+    // 460 px high: the canvas of a 21:9 phone is 468 px high.
+    back.rect = RectSpec::at({0.5f, 0.5f}, {720, 460});
     back.color = kPanel;
     Image& panelImg = UiFactory::image(canvas, back);
     sd::Entity& panel = panelImg.entity();
@@ -95,7 +96,7 @@ RankUI& buildRankView(sd::Entity& canvas) {
 
     ScrollViewDef sv;
     sv.name = "RankList";
-    sv.rect = RectSpec::at({0.5f, 1}, {kRowWidth + 20, 290}, {0, -100}, {0.5f, 1});
+    sv.rect = RectSpec::at({0.5f, 1}, {kRowWidth + 20, 250}, {0, -100}, {0.5f, 1});
     sv.background = sd::Color::rgb8(0, 0, 0, 0);
     sv.scrollbarWidth = 8;
     ScrollView list = UiFactory::scrollView(panel, sv);
@@ -106,7 +107,7 @@ RankUI& buildRankView(sd::Entity& canvas) {
             if (auto* img = h->getComponent<Image>()) img->setColor(kGreen);
     }
 
-    Text& status = label(panel, "Status", "", RectSpec::at({0.5f, 1}, {600, 40}, {0, -240}), 26, kGreen);
+    Text& status = label(panel, "Status", "", RectSpec::at({0.5f, 1}, {600, 40}, {0, -220}), 26, kGreen);
 
     // The pilot's own row, apart from the list.
     ImageDef own;
