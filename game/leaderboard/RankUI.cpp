@@ -155,18 +155,20 @@ void RankUI::showStatus(const std::string& text, bool failure) {
 void RankUI::update() {
     using sd::Input;
     using sd::Key;
-    if (Input::getKeyDown(Key::Space)) {
+    // The gamepad: X fetches again (Space), B closes (Esc), the stick scrolls (the arrows).
+    if (Input::getKeyDown(Key::Space) || Input::gamepadButtonDown(Input::kPadX)) {
         Init();
         return;
     }
-    if (Input::getKeyDown(Key::Escape) || Input::gamepadButtonDown(1)) {
+    if (Input::getKeyDown(Key::Escape) || Input::gamepadButtonDown(Input::kPadB)) {
         CloseUI();
         return;
     }
     if (scroll) {
         float v = scroll->verticalNormalizedPosition();
         const float step = 0.04f;
-        if (Input::getKey(Key::Up)) scroll->setVerticalNormalizedPosition(std::min(1.0f, v + step));
-        if (Input::getKey(Key::Down)) scroll->setVerticalNormalizedPosition(std::max(0.0f, v - step));
+        const float stick = Input::gamepadStick().y;
+        if (Input::getKey(Key::Up) || stick > 0.5f) scroll->setVerticalNormalizedPosition(std::min(1.0f, v + step));
+        if (Input::getKey(Key::Down) || stick < -0.5f) scroll->setVerticalNormalizedPosition(std::max(0.0f, v - step));
     }
 }

@@ -5,7 +5,8 @@
 // still out the view shows its loading line and runs Init again once the reads are in; when
 // no list arrived it says "排行榜载入失败，请重试".
 //
-// Keys: space runs Init again, Esc closes (as the close button does), up and down scroll.
+// Keys: space (the gamepad's X) runs Init again, Esc (B) closes (as the close button does), up
+// and down (the stick) scroll.
 #include <cstdint>
 #include <functional>
 #include <optional>

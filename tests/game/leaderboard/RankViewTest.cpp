@@ -86,6 +86,20 @@ TEST_F(RankViewTest, FiftyRowsInTheAnswersOrderAndTheOwnPlace) {
     EXPECT_EQ(rows().size(), 50u);
     EXPECT_EQ(ui->rankobjlist.size(), 50u);
 
+    // The gamepad's stick scrolls the list down and back up, as the arrows do.
+    ASSERT_NE(ui->scroll, nullptr);
+    const float top = ui->scroll->verticalNormalizedPosition();
+    for (float y : {-1.0f, 1.0f}) {
+        const float before = ui->scroll->verticalNormalizedPosition();
+        InputInjector::gamepadStick({0, y});
+        frames(10);
+        InputInjector::gamepadStick({});
+        frames(1);
+        const float after = ui->scroll->verticalNormalizedPosition();
+        EXPECT_TRUE(y < 0 ? after < before : after > before) << "stick " << y << ": " << before << " -> " << after;
+    }
+    EXPECT_FLOAT_EQ(ui->scroll->verticalNormalizedPosition(), top);
+
     // Esc closes the view and removes its rows; the home screen has its keys back.
     InputInjector::keyDown(Key::Escape);
     frames(1);
