@@ -201,6 +201,22 @@ std::span<const InputEvent> Input::events() {
     return state().frame;
 }
 
+bool Input::playerInput() {
+    for (const InputEvent& e : state().frame) {
+        if (e.automated) continue;
+        switch (e.type) {
+            case InputEventType::KeyDown: if (!e.repeat) return true; break;
+            case InputEventType::PointerDown:
+            case InputEventType::Wheel:
+            case InputEventType::TextCommit: return true;
+            case InputEventType::GamepadButton: if (e.down) return true; break;
+            case InputEventType::GamepadStick: if (e.stick.length() > 0.5f) return true; break;
+            default: break;
+        }
+    }
+    return false;
+}
+
 void Input::reset() {
     state() = State{};
     detail::requestSdlTextInputSync();

@@ -88,6 +88,10 @@ public:
 
     // --- this frame's events in arrival order (what the UI and text fields consume)
     static std::span<const InputEvent> events();
+    /// True when the player (not a program, see InputInjector::Automated) pressed something
+    /// this frame: a key, a touch or a mouse button, the wheel, typed text, a gamepad button, or
+    /// the stick pushed past half way. Pointer moves alone and releases do not count.
+    static bool playerInput();
 
     /// Forgets every state and queued event (a new test, a scene without focus).
     static void reset();

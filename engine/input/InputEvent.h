@@ -38,6 +38,8 @@ struct InputEvent {
     int button = 0;
     int cursor = 0;  // code points into the composition string
     std::string text;
+    /// Sent by a program playing the game, not by the player (InputInjector::Automated).
+    bool automated = false;
 };
 
 }  // namespace sd

@@ -6,29 +6,39 @@
 namespace sd {
 namespace {
 
+int automationDepth = 0;
+
+void send(InputEvent e) {
+    e.automated = automationDepth > 0;
+    Input::enqueue(std::move(e));
+}
+
 void pointer(InputEventType type, int id, Vec2 p) {
     InputEvent e;
     e.type = type;
     e.pointerId = id;
     e.position = p;
-    Input::enqueue(std::move(e));
+    send(std::move(e));
 }
 
 }  // namespace
+
+InputInjector::Automated::Automated() { ++automationDepth; }
+InputInjector::Automated::~Automated() { --automationDepth; }
 
 void InputInjector::keyDown(Key key, bool repeat) {
     InputEvent e;
     e.type = InputEventType::KeyDown;
     e.key = key;
     e.repeat = repeat;
-    Input::enqueue(std::move(e));
+    send(std::move(e));
 }
 
 void InputInjector::keyUp(Key key) {
     InputEvent e;
     e.type = InputEventType::KeyUp;
     e.key = key;
-    Input::enqueue(std::move(e));
+    send(std::move(e));
 }
 
 void InputInjector::tapKey(Key key) {
@@ -62,14 +72,14 @@ void InputInjector::wheel(float y, float x) {
     InputEvent e;
     e.type = InputEventType::Wheel;
     e.wheel = {x, y};
-    Input::enqueue(std::move(e));
+    send(std::move(e));
 }
 
 void InputInjector::typeText(std::string_view text) {
     InputEvent e;
     e.type = InputEventType::TextCommit;
     e.text = std::string(text);
-    Input::enqueue(std::move(e));
+    send(std::move(e));
 }
 
 void InputInjector::compose(std::string_view text, int cursor) {
@@ -77,14 +87,14 @@ void InputInjector::compose(std::string_view text, int cursor) {
     e.type = InputEventType::TextComposition;
     e.text = std::string(text);
     e.cursor = cursor < 0 ? utf8::length(text) : cursor;
-    Input::enqueue(std::move(e));
+    send(std::move(e));
 }
 
 void InputInjector::gamepadStick(Vec2 stick) {
     InputEvent e;
     e.type = InputEventType::GamepadStick;
     e.stick = stick;
-    Input::enqueue(std::move(e));
+    send(std::move(e));
 }
 
 void InputInjector::gamepadButton(int button, bool down) {
@@ -92,7 +102,7 @@ void InputInjector::gamepadButton(int button, bool down) {
     e.type = InputEventType::GamepadButton;
     e.button = button;
     e.down = down;
-    Input::enqueue(std::move(e));
+    send(std::move(e));
 }
 
 }  // namespace sd

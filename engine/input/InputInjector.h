@@ -14,6 +14,17 @@ namespace sd {
 
 class InputInjector {
 public:
+    /// While one lives, injected events are marked automated (InputEvent::automated): a
+    /// program playing the game (a pilot bot) through the same inputs as a player, which the
+    /// game can tell from the player's own (Input::playerInput) when it must.
+    class Automated {
+    public:
+        Automated();
+        ~Automated();
+        Automated(const Automated&) = delete;
+        Automated& operator=(const Automated&) = delete;
+    };
+
     static void keyDown(Key key, bool repeat = false);
     static void keyUp(Key key);
     /// keyDown then keyUp: both land in the same frame.

@@ -66,6 +66,16 @@ concept JsonRecord = requires(T& t, JsonFieldWriter& w) {
 
 }  // namespace detail
 
+/// True for the visitor that writes a record. A record whose file format grew may leave keys
+/// out while they hold their defaults, so files that never needed them stay as they were:
+///
+///   template <class V> void jsonFields(V& v) {
+///       v("part", part);
+///       if (!isJsonWriter<V> || !note.empty()) v("note", note);
+///   }
+template <class V>
+inline constexpr bool isJsonWriter = std::is_same_v<V, detail::JsonFieldWriter>;
+
 template <>
 struct JsonCodec<bool> {
     static Json write(bool v) { return Json(v); }

@@ -14,6 +14,7 @@ void HomePilot::update() {
         return;
     if ((wait_ += sd::Time::deltaTime()) < kPatience) return;
     wait_ = 0;
+    const sd::InputInjector::Automated mine;
     // Space starts (the bar sweeps and the loadout opens); Enter takes the loadout's first
     // item, or starts from a screen without one.
     sd::InputInjector::tapKey(presses % 2 == 0 ? sd::Key::Space : sd::Key::Enter);

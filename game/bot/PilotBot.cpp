@@ -45,6 +45,7 @@ Vec2 unit(Vec2 v) {
 }  // namespace
 
 void PilotBot::onDisable() {
+    const InputInjector::Automated mine;
     if (!handsOff) stick({0, 0});
 }
 
@@ -68,6 +69,7 @@ void PilotBot::fire(float dt) {
 
 void PilotBot::update() {
     if (handsOff) return;
+    const InputInjector::Automated mine;  // what it sends is told apart from the player's
     const float dt = sd::Time::deltaTime();
     GameManger* gm = GameManger::instance;
     PlayerManger* pm = PlayerManger::instance;

@@ -74,6 +74,7 @@ Json encode(const InputEvent& e) {
             j["down"] = e.down;
             break;
     }
+    if (e.automated) j["bot"] = true;  // the pilot bot's, not the player's
     return j;
 }
 
@@ -153,6 +154,7 @@ InputEvent decode(const Json& j) {
             e.down = f.flag("down", false);
             break;
     }
+    e.automated = f.flag("bot", false);
     return e;
 }
 

@@ -6,12 +6,18 @@
 //    "scene":"新主界面","window":"1280x720","clock":"2026-12-26 14:00:00","bot":false,
 //    "saves":{"SaveData_GameData.dat":"…"}}                the header
 //   {"f":5,"in":[{"t":"stick","x":0.5,"y":-1.0}]}        input applied at the start of frame 5
+//                                                         ("bot":true on the pilot bot's)
 //   {"f":60,"hash":"…"}                                   the state after 60 frames (1 s)
 //   {"f":930,"video":"reward","placement":"…"}            a rewarded-video event in frame 930
 //   {"end":3600,"hash":"…"}                               frames run, the final state
 //
 // The saves are the profile files as they were on disk when the recording began (their bytes
 // in Base64, still enciphered), so the replay starts from the same profile without touching the player's.
+// The leaderboard's answers are not in the file: a recording and its replay both wait for each
+// answer before the next frame (so it arrives at the same frame), and a replay plays offline,
+// so a session recorded against a live board replays the same only where its answers did not
+// matter (record offline, SD_BOARD_URL=http://127.0.0.1:9, for an exact replay of a new
+// pilot's registration).
 // Frame numbers count simulated frames from 1; input of frame f is applied when frame f
 // begins, a hash at f is taken after f frames.
 #include <cstdint>

@@ -5,6 +5,7 @@
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/platform/HttpClient.h"
 #include "engine/platform/RewardedVideo.h"
 #include "engine/scene/SceneManager.h"
 #include "game/bot/BuildId.h"
@@ -69,6 +70,11 @@ void ReplayPlayer::differs(std::string what) {
 }
 
 void ReplayPlayer::onFrame(std::vector<sd::InputEvent>& events) {
+    // The leaderboard's answers come back on worker threads after however long the network
+    // takes; a recorded (or replayed) session waits for them before each frame, so each is
+    // handed to the game at the frame after the one that asked, in the recording as in the
+    // replay.
+    sd::HttpClient::waitIdle(kNetworkWait);
     // `frames_` frames have run; this one is about to begin. Live input never reaches a replay.
     events.clear();
     if (outcome_ == Outcome::Playing && frames_ > 0) {

@@ -47,6 +47,9 @@ public:
     const std::string& message() const { return message_; }
     const ReplayFile& file() const { return file_; }
 
+    /// Seconds a frame of a recorded or replayed session waits for requests still out.
+    static constexpr double kNetworkWait = 30.0;
+
 private:
     void onFrame(std::vector<sd::InputEvent>& events);
     void differs(std::string what);

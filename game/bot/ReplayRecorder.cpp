@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/input/Input.h"
+#include "engine/platform/HttpClient.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/RewardedVideo.h"
 #include "engine/render/Screen.h"
@@ -30,6 +31,11 @@ ReplayRecorder::~ReplayRecorder() {
 }
 
 void ReplayRecorder::onFrame(std::vector<sd::InputEvent>& events) {
+    // The leaderboard's answers come back on worker threads after however long the network
+    // takes; a recorded (or replayed) session waits for them before each frame, so each is
+    // handed to the game at the frame after the one that asked, in the recording as in the
+    // replay.
+    sd::HttpClient::waitIdle(kNetworkWait);
     // `frames_` frames have run; this one is about to begin.
     if (frames_ == 0) {
         // The screen's size is known now (a full-screen window has the desktop's).

@@ -37,6 +37,9 @@ public:
     static std::vector<std::pair<std::string, std::string>> snapshotSaves(
         const std::filesystem::path& folder);
 
+    /// Seconds a frame of a recorded or replayed session waits for requests still out.
+    static constexpr double kNetworkWait = 30.0;
+
 private:
     void onFrame(std::vector<sd::InputEvent>& events);
 

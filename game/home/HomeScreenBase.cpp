@@ -11,6 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/flow/DailySector.h"
 #include "game/flow/RunState.h"
 
 void HomeScreenBase::becomeCurrent(const std::string& placement) {
@@ -96,7 +97,9 @@ sd::ui::Button* HomeScreenBase::focused(const std::vector<sd::ui::Button*>& colu
 }
 
 void HomeScreenBase::letRunIn(const std::shared_ptr<sd::SceneLoad>& load) {
-    if (load)
+    // The daily sector is built fresh from its own seed (the background load drew from this
+    // session's).
+    if (load && !DailySector::armed())
         load->allowActivation();
     else
         sd::SceneManager::load(RunState::kGameScene);

@@ -61,7 +61,8 @@ protected:
     /// The focused button of `column`, or nullptr when none is.
     sd::ui::Button* focused(const std::vector<sd::ui::Button*>& column) const;
 
-    /// Lets the background load of the game scene in, or loads the scene now without one.
+    /// Lets the background load of the game scene in, or loads the scene now without one (or
+    /// for the daily sector, which is built from its own seed).
     static void letRunIn(const std::shared_ptr<sd::SceneLoad>& load);
 
     int focus_ = -1;

@@ -14,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/flow/DailySector.h"
 #include "game/flow/RandomUtils.h"
 #include "game/flow/RunState.h"
 #include "game/leaderboard/RankManager.h"
@@ -98,6 +99,7 @@ void NewMainMenuView::start() {
             if (box) box->showBoxPanel();
         });
     if (jiKuButton) jiKuButton->onClick().addListener([this] { openHangar("change"); });
+    if (dailyButton) dailyButton->onClick().addListener([this] { startDaily(); });
     if (changeJitiButton) changeJitiButton->onClick().addListener([this] { openHangar("change"); });
     if (addJitiButton) addJitiButton->onClick().addListener([this] { openHangar("add"); });
     if (addPanelClose) addPanelClose->onClick().addListener([this] { closeHangar(); });
@@ -180,6 +182,7 @@ void NewMainMenuView::initHome() {
         showName(GameData::Instance().playerName);
     });
     typeInto(BoxInfoText, "你还剩 " + std::to_string(g.boxNum) + " 个叠加态盒子", 1.0f);
+    showDailyBest();
 }
 
 void NewMainMenuView::ShowHomeEntity() {
@@ -362,6 +365,8 @@ void NewMainMenuView::update() {
         openHangar("add");
     else if (Input::getKeyDown(Key::C) || Input::gamepadButtonDown(Input::kPadY))
         openHangar("change");
+    else if (Input::getKeyDown(Key::D) || Input::gamepadButtonDown(Input::kPadX))
+        startDaily();
 }
 
 void NewMainMenuView::openRank() {
@@ -422,6 +427,25 @@ void NewMainMenuView::StartGame() {
 }
 
 void NewMainMenuView::loadHelpScance() { StartGame(); }
+
+void NewMainMenuView::startDaily() {
+    if (starting_ || panelOpen() || switching_) return;
+    if (!GameData::Instance().isEndHelp) {
+        openPop("请先完成教程", 1.0f);
+        return;
+    }
+    DailySector::arm(GameData::todayText());
+    openPop("每日星区 " + DailySector::date(), 1.0f);
+    startRun();
+}
+
+void NewMainMenuView::showDailyBest() {
+    if (!dailyButton) return;
+    sd::ui::Text* label = dailyButton->entity().getComponentInChildren<sd::ui::Text>(true);
+    if (!label) return;
+    const int best = CountData::Instance().dailyBest(GameData::todayText());
+    label->setText("每日星区\n<size=14>今日最佳 " + std::to_string(best) + "</size>");
+}
 
 void NewMainMenuView::startRun() {
     if (starting_ || panelOpen() || switching_) return;
@@ -494,11 +518,13 @@ void NewMainMenuView::closeDeskIcons() {
 void NewMainMenuView::showStartAndJiku() {
     if (startButton) startButton->entity().setActive(true);
     if (jiKuButton) jiKuButton->entity().setActive(true);
+    if (dailyButton) dailyButton->entity().setActive(true);
 }
 
 void NewMainMenuView::hideStartAndJiku() {
     if (startButton) startButton->entity().setActive(false);
     if (jiKuButton) jiKuButton->entity().setActive(false);
+    if (dailyButton) dailyButton->entity().setActive(false);
 }
 
 void NewMainMenuView::updateCoinAndSinalShow(int coin, int signalCoin) {

@@ -13,7 +13,7 @@
 // (the gamepad's A) presses the marked one (or starts a run when none is marked), Esc (B) closes
 // an open dialog or panel; L and B open the leaderboard and the box panel, C (the gamepad's Y)
 // the hangar on its ship-change view and M on its module view; in the hangar Tab (Y) goes to
-// its other view; Space and J start a run.
+// its other view; Space and J start a run, D (the gamepad's X) the daily sector.
 #include <functional>
 #include <memory>
 #include <string>
@@ -51,6 +51,11 @@ public:
     /// Starts a run: the game scene loaded in the background is let in (every run is a fresh
     /// load of it).
     void startRun();
+    /// Starts the day's daily sector (the seed is the local date): the run goes as startRun's,
+    /// its score is kept as the day's best.
+    void startDaily();
+    /// The daily button's label: the sector's name and the day's best.
+    void showDailyBest();
     void StartGame() override;
     void loadHelpScance();
 
@@ -109,6 +114,7 @@ public:
     sd::ui::Button* startButton = nullptr;
     sd::ui::Button* mainMenu_openBox = nullptr;
     sd::ui::Button* jiKuButton = nullptr;      // the hangar, beside the start button
+    sd::ui::Button* dailyButton = nullptr;     // the daily sector, in the right column
     sd::Entity* jiKuButtonPanel = nullptr;     // the hangar's sub-buttons, over its views
     sd::Entity* jiKuMarker = nullptr;          // under the sub-button of the view shown
     sd::ui::Button* addJitiButton = nullptr;   // sub-button: the module screen

@@ -14,6 +14,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Ui.h"
 #include "game/flow/CommonUtils.h"
+#include "game/flow/DailySector.h"
 #include "game/flow/RandomUtils.h"
 #include "game/flow/RunState.h"
 #include "game/hud/HudControls.h"
@@ -89,9 +90,18 @@ double GameOverViewEffect::boxGain(int s, int r, bool tut) {
 }
 
 void GameOverViewEffect::recordRun() {
+    keepBest(score(runKills(), runCoins()), EnemyMaveManger::instance ? EnemyMaveManger::instance->nowMaveLV : 0);
+}
+
+void GameOverViewEffect::keepBest(int s, int sector) {
+    // A daily sector's score is the day's best only (its seed is the same all day).
     CountData& best = CountData::Instance();
-    best.setScore(score(runKills(), runCoins()));
-    if (EnemyMaveManger::instance) best.setPart(EnemyMaveManger::instance->nowMaveLV);
+    if (DailySector::armed()) {
+        best.setDailyScore(DailySector::date(), s);
+    } else {
+        best.setScore(s);
+        best.setPart(sector);
+    }
     SaveSystem::Instance().Save_Count_Data(best);
 }
 
@@ -179,10 +189,7 @@ void GameOverViewEffect::showText() {
     typeInto(me, scoreText, std::to_string(score_), 0.5f, sd::Ease::InOutQuart);
     if (defenText) defenText->setActive(true);
     if (run) run->ClearTimer();
-    CountData& best = CountData::Instance();
-    best.setScore(score_);
-    best.setPart(sector);
-    SaveSystem::Instance().Save_Count_Data(best);
+    keepBest(score_, sector);
 }
 
 void GameOverViewEffect::box() {
@@ -265,7 +272,8 @@ void GameOverViewEffect::goHome() {
     if (leaving_) return;
     leaving_ = true;
     score_ = score(runKills(), runCoins());
-    ScoreUpload::start(score_);
+    // The world leaderboard is for ordinary runs: a daily sector's seed can be learnt all day.
+    if (!DailySector::armed()) ScoreUpload::start(score_);
     // Paid and saved before the home scene is even asked for: closing the game on the home
     // screen never loses a run's coins.
     PlayerData& wallet = PlayerData::Instance();

@@ -50,8 +50,10 @@ public:
     /// This run's box progress: 1 in the tutorial, else r x 0.01 + min(score x 0.1, 0.2)
     /// with r in 0..9.
     static double boxGain(int score, int r, bool tutorial);
-    /// Best sector and score into CountData (each keeps the larger value), saved.
+    /// Best sector and score into CountData (each keeps the larger value), saved; a daily
+    /// sector's score goes to the day's best instead.
     static void recordRun();
+    static void keepBest(int score, int sector);
 
     /// The opening animation's end: shows the statistics.
     void OpenmAnimAfter();

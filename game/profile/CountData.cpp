@@ -13,3 +13,12 @@ CountData& CountData::Instance() {
 
 void CountData::setCountData(CountData record) { shared() = std::make_unique<CountData>(record); }
 void CountData::resetShared() { shared().reset(); }
+
+void CountData::setDailyScore(const std::string& date, int s) {
+    if (date != dailyDate) {
+        dailyDate = date;
+        dailyScore = s;
+    } else if (s > dailyScore) {
+        dailyScore = s;
+    }
+}

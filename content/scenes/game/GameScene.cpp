@@ -4,8 +4,10 @@
 #include "content/GameLayers.h"
 #include "content/scenes/game/GameSceneRefs.h"
 #include "content/templates/Templates.h"
+#include "engine/core/Random.h"
 #include "engine/scene/EntityTemplate.h"
 #include "engine/scene/Scene.h"
+#include "game/flow/DailySector.h"
 #include "game/flow/PoolManger.h"
 
 namespace content {
@@ -36,6 +38,9 @@ bool GameSceneRefs::hasPool(PoolType type) const {
 }
 
 void buildGameScene(sd::Scene& scene) {
+    // The daily sector is the same for every pilot that day: its draws start from the date's
+    // seed before anything of the run is made.
+    if (DailySector::armed()) sd::Random::seed(DailySector::seed());
     defineGameLayers();  // project settings a test may have reset
     GameSceneRefs refs;
     refs.scene = &scene;

@@ -15,6 +15,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Ui.h"
 #include "game/extras/PlayerSetView.h"
+#include "game/flow/DailySector.h"
 #include "game/home/NewMainMenuView.h"
 #include "game/leaderboard/RankManager.h"
 #include "game/leaderboard/RankUI.h"
@@ -143,6 +144,7 @@ void addHomeMusic(sd::Scene& scene) {
 // the position and profile texts typed in the middle, the wallet and the entropy on the right,
 // the robot's line on top, the start button at the bottom, and the panels over it all.
 void buildHomeScene(sd::Scene& scene) {
+    DailySector::disarm();  // every run is an ordinary one until the daily button says otherwise
     // The screen the player chose; the rest of the profile is read by the screen itself.
     SaveSystem::Instance().Load_Player_Prefs();
     if (PlayerPrefs::Instance().classicHome) {
@@ -252,8 +254,16 @@ void buildHomeScene(sd::Scene& scene) {
     hangar.fontSize = 26;
     hangar.labelColor = kGreen;
     home.jiKuButton = &UiFactory::button(desk, hangar);
-    termText(desk, "keys", RectSpec::at({0.5f, 0}, {600, 20}, {60, 44}), 14, kDimGreen, Alignment::MiddleCenter,
-             "Tab / ↑↓ 选择    Enter 确认    Esc 返回    空格 开始    C 机库");
+    // The daily sector in the right column under the boxes: its name over the day's best
+    // (written by the screen).
+    ButtonDef daily = hangar;
+    daily.name = "dailyButton";
+    daily.rect = RectSpec::at({1, 1}, {200, 48}, {-120, -262});
+    daily.label = "每日星区";
+    daily.fontSize = 20;
+    home.dailyButton = &UiFactory::button(desk, daily);
+    termText(desk, "keys", RectSpec::at({0.5f, 0}, {720, 20}, {60, 44}), 14, kDimGreen, Alignment::MiddleCenter,
+             "Tab / ↑↓ 选择    Enter 确认    Esc 返回    空格 开始    C 机库    D 每日星区");
 
     // The help panel shown once after the tutorial.
     sd::Entity& help = UiFactory::image(screen, {"helpPanel", RectSpec::at({0.5f, 0.5f}, {460, 150}, {60, 0}),

@@ -124,6 +124,44 @@ SDL_Event fingerEvent(Uint32 type, SDL_FingerID id, float x, float y) {
     return e;
 }
 
+// What counts as the player's own input (the attract mode leaves on it): presses of every kind
+// count, releases, moves, repeats and a stick barely touched do not, and nothing a program sent
+// under InputInjector::Automated counts.
+TEST_F(InputTest, PlayerInputIsAPressThePlayerMade) {
+    struct Case {
+        const char* what;
+        void (*send)();
+        bool counts;
+    } cases[] = {
+        {"a key", [] { InputInjector::keyDown(Key::Space); }, true},
+        {"a key's release", [] { InputInjector::keyUp(Key::Space); }, false},
+        {"a held key repeating", [] { InputInjector::keyDown(Key::Space, true); }, false},
+        {"a touch", [] { InputInjector::touchDown(1, {10, 10}); }, true},
+        {"a mouse click", [] { InputInjector::tap(0, {10, 10}); }, true},
+        {"the mouse moved", [] { InputInjector::mouseMove({40, 40}); }, false},
+        {"the wheel", [] { InputInjector::wheel(1); }, true},
+        {"typed text", [] { InputInjector::typeText("a"); }, true},
+        {"a gamepad button", [] { InputInjector::gamepadButton(1, true); }, true},
+        {"the stick pushed", [] { InputInjector::gamepadStick({0, 0.9f}); }, true},
+        {"the stick barely touched", [] { InputInjector::gamepadStick({0.2f, 0}); }, false},
+        {"a program's key", [] { const InputInjector::Automated bot; InputInjector::keyDown(Key::J); }, false},
+        {"a program's tap", [] { const InputInjector::Automated bot; InputInjector::tap(1, {5, 5}); }, false},
+    };
+    for (const Case& c : cases) {
+        Input::reset();
+        c.send();
+        frame();
+        EXPECT_EQ(Input::playerInput(), c.counts) << c.what;
+        frame();
+        EXPECT_FALSE(Input::playerInput()) << c.what << ": the next frame";
+    }
+    // The program's scope ends: the player's key counts again.
+    { const InputInjector::Automated bot; InputInjector::keyDown(Key::K); }
+    InputInjector::keyDown(Key::L);
+    frame();
+    EXPECT_TRUE(Input::playerInput());
+}
+
 TEST_F(InputTest, SdlEventsTakeTheSamePath) {
     // Fingers with SDL's arbitrary ids become 1, 2 and free their id when lifted.
     detail::handleSdlEvent(fingerEvent(SDL_FINGERDOWN, 7001, 0.5f, 0.25f));
