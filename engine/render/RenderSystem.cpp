@@ -32,9 +32,11 @@ RenderSystem::~RenderSystem() = default;
 
 void RenderSystem::addWorld(const WorldDrawable& d) {
     addOnce(world_, &d);
+    sortedStale_ = true;
 }
 void RenderSystem::removeWorld(const WorldDrawable& d) {
     removeItem(world_, &d);
+    sortedStale_ = true;
 }
 void RenderSystem::addScreen(ScreenDrawable& d) {
     addOnce(screen_, &d);
@@ -69,14 +71,20 @@ Camera* RenderSystem::mainCamera() const {
 }
 
 std::vector<const WorldDrawable*> RenderSystem::worldDrawOrder() const {
-    std::vector<const WorldDrawable*> order = world_;
-    std::stable_sort(order.begin(), order.end(),
-                     [](const WorldDrawable* a, const WorldDrawable* b) {
-                         if (a->sortingOrder() != b->sortingOrder())
-                             return a->sortingOrder() < b->sortingOrder();
-                         return a->drawSequence() < b->drawSequence();
-                     });
-    return order;
+    auto before = [](const WorldDrawable* a, const WorldDrawable* b) {
+        if (a->sortingOrder() != b->sortingOrder()) return a->sortingOrder() < b->sortingOrder();
+        return a->drawSequence() < b->drawSequence();
+    };
+    if (sortedStale_) {
+        sorted_ = world_;
+        sortedStale_ = false;
+        std::stable_sort(sorted_.begin(), sorted_.end(), before);
+    } else if (!std::is_sorted(sorted_.begin(), sorted_.end(), before)) {
+        // Ties are impossible (sequences are unique), so this is the order a sort of world_
+        // gives too.
+        std::stable_sort(sorted_.begin(), sorted_.end(), before);
+    }
+    return sorted_;
 }
 
 void RenderSystem::lateUpdate(float dt) {

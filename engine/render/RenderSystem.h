@@ -59,6 +59,10 @@ public:
 
 private:
     std::vector<const WorldDrawable*> world_;
+    // world_ in draw order as last sorted; taken afresh when a drawable comes or goes, and
+    // sorted again only when a sorting order changed since (most frames: neither).
+    mutable std::vector<const WorldDrawable*> sorted_;
+    mutable bool sortedStale_ = true;
     std::vector<ScreenDrawable*> screen_;
     std::vector<Camera*> cameras_;
     std::vector<ParticleEmitter*> emitters_;

@@ -80,6 +80,10 @@ TEST_F(SpriteDrawTest, DrawOrderIsSortingOrderThenCreation) {
               (std::vector<std::string>{"top2", "back", "b0", "b1", "top"}));
     s.find("b1")->setActive(false);
     EXPECT_EQ(rs.worldCount(), 4);
+    EXPECT_EQ(names(rs.worldDrawOrder()), (std::vector<std::string>{"top2", "back", "b0", "top"}));
+    // A new order alone, nothing added or removed, re-sorts too.
+    s.find("top")->getComponent<SpriteRenderer>()->setSortingOrder(-20);
+    EXPECT_EQ(names(rs.worldDrawOrder()), (std::vector<std::string>{"top", "top2", "back", "b0"}));
 
     test::RecordingRenderer r;
     RenderSystem::drawScene(&s, r);
