@@ -10,6 +10,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/bot/AttractRun.h"
 #include "game/flow/EntityConstant.h"
 #include "game/flow/RunState.h"
 #include "game/hud/GameOverViewEffect.h"
@@ -122,6 +123,8 @@ bool TutorialPilot::gameOver(float dt) {
         overWait_ = 0;
         return false;
     }
+    // A demonstration ends by itself (AttractRun): nothing of it may reach the profile.
+    if (AttractRun::active()) return true;
     if ((overWait_ += dt) > 4.0f) {
         overWait_ = 0;
         InputInjector::tapKey(Key::Enter);

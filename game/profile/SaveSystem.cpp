@@ -173,6 +173,7 @@ bool SaveSystem::isListFile(std::string_view fileName) const {
 
 bool SaveSystem::writeFile(const char* name, const std::string& json) {
     path_ = filePath(name);
+    if (writesHeld_) return true;
     return store_.write(file(name), json);
 }
 
@@ -295,12 +296,14 @@ std::optional<std::vector<Moudle>> SaveSystem::Load_MoudleList_Data() {
 
 bool SaveSystem::Save_Player_And_MoudleList(const PlayerData& wallet, const MoudleList& list) {
     path_ = filePath(kMoudleListFile);
+    if (writesHeld_) return true;
     return store_.writeTogether({{&file(kPlayerDataFile), sd::toJsonText(wallet)},
                                  {&file(kMoudleListFile), sd::toJsonText(list)}});
 }
 
 bool SaveSystem::Save_Player_And_Game_Data(const PlayerData& wallet, const GameData& data) {
     path_ = filePath(kGameDataFile);
+    if (writesHeld_) return true;
     return store_.writeTogether({{&file(kPlayerDataFile), sd::toJsonText(wallet)},
                                  {&file(kGameDataFile), sd::toJsonText(data)}});
 }

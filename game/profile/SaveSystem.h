@@ -110,6 +110,12 @@ public:
     /// Full path of a save file in the data folder.
     std::string filePath(const char* name) const;
 
+    /// While held, every save is dropped (and reported done): a demonstration run (the attract
+    /// mode) changes the records in memory and nothing on disk. The records are read again
+    /// from their files when it ends.
+    void holdWrites(bool held) { writesHeld_ = held; }
+    bool writesHeld() const { return writesHeld_; }
+
     /// Not saved: set once the home screen has played (or skipped) its logo this launch.
     bool isLogo = false;
 
@@ -126,5 +132,6 @@ private:
 
     std::string key_;
     std::string path_;
+    bool writesHeld_ = false;
     SaveFileStore store_;
 };

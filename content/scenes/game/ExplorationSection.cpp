@@ -18,6 +18,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "game/bot/AttractOverlay.h"
+#include "game/bot/AttractRun.h"
 #include "game/bot/PilotBot.h"
 #include "game/exploration/JumpSystem.h"
 #include "game/exploration/RopeManger.h"
@@ -212,7 +214,9 @@ void buildExplorationSection(GameSceneRefs& refs) {
     buildWarp(refs, data["warp"]);
     buildStation(refs, data["station"]);
     buildWalkButton(refs);
-    if (PilotBot::flyEveryRun) refs.scene->createEntity("PilotBot", refs.managers).addComponent<PilotBot>();
+    if (PilotBot::flyEveryRun || AttractRun::active())
+        refs.scene->createEntity("PilotBot", refs.managers).addComponent<PilotBot>();
+    if (AttractRun::active()) refs.scene->createEntity("AttractOverlay", refs.managers).addComponent<AttractOverlay>();
 }
 
 }  // namespace content

@@ -10,7 +10,8 @@ namespace content {
 void buildHomeScene(sd::Scene& scene);
 /// The home screens' music, looping while the scene is up.
 void addHomeMusic(sd::Scene& scene);
-/// What plays the home screens by itself: the pilot bot's hands when it flies every run.
+/// What plays the home screens by itself: the pilot bot's hands when it flies every run, else
+/// the attract mode's wait for an idle screen.
 void addHomePilots(sd::Scene& scene);
 /// The older home screen (MainMenuView).
 void buildClassicHomeScene(sd::Scene& scene);
