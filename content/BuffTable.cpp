@@ -33,6 +33,9 @@ std::vector<BuffRow> readBuffTable(const sd::JsonReader& root) {
         if (!fresh && at->second != row.icon)
             r["icon"].fail("icon " + std::to_string(row.icon_idx) + " is " + at->second + " in an earlier row");
         row.drawn = r["drawn"].asBool();
+        // Only the amounts its class reads: any other key under "amounts" is reported unknown.
+        for (const std::string& key : BuffKinds::amountKeysOf(row.className))
+            row.amounts[key] = r["amounts"][key].asFloat();
         rows.push_back(std::move(row));
     }
     return rows;

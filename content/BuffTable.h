@@ -13,7 +13,8 @@ class JsonReader;
 namespace content {
 
 /// The rows of a buff table; throws sd::JsonError on a row whose class nobody registered, a
-/// number or kind given twice, or two rows that give one icon number different art.
+/// number or kind given twice, two rows that give one icon number different art, or an amount
+/// its class reads that is missing or not a number.
 std::vector<BuffRow> readBuffTable(const sd::JsonReader& root);
 /// buffs.json into BuffKinds (once per process; later calls do nothing).
 void declareBuffKinds();

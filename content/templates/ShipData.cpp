@@ -1,6 +1,6 @@
 #include "content/templates/ShipData.h"
 
-#include <string_view>
+#include <string>
 
 #include "content/DataFiles.h"
 #include "engine/platform/JsonReader.h"
@@ -8,11 +8,6 @@
 namespace content {
 
 namespace {
-
-constexpr std::string_view kBulletTypeNames[] = {
-    "player",       "emeny",        "player_sandan", "player_chongfeng", "player_weidan",
-    "emeny_paotai", "player_rifle", "player_bobo",   "player_big",
-};
 
 sd::Vec3 readVec(const sd::JsonReader& r) {
     r.expectArray();
@@ -42,11 +37,10 @@ Muzzle parseMuzzle(const sd::JsonReader& r) {
 
 }  // namespace
 
-BulletType parseBulletType(const sd::JsonReader& value) {
+BulletType parseBulletType(const sd::JsonReader& value, const BulletData& bullets) {
     const std::string name = value.asString();
-    for (std::size_t i = 0; i < std::size(kBulletTypeNames); ++i)
-        if (kBulletTypeNames[i] == name) return static_cast<BulletType>(i);
-    value.fail("unknown bullet kind \"" + name + "\"");
+    if (const BulletKindData* k = bullets.find(name)) return k->bulletType;
+    value.fail("unknown bullet kind \"" + name + "\" (not in bullets.json)");
 }
 
 BulletData parseBulletData(const sd::JsonReader& root) {
@@ -55,13 +49,21 @@ BulletData parseBulletData(const sd::JsonReader& root) {
     d.autoActackSprite = root["autoActackSprite"].asString();
     const sd::JsonReader list = root["bulletTypeSprites"];
     list.expectArray();
-    std::array<bool, 9> seen{};
+    std::array<bool, kBulletTypeCount> seen{};
     for (const sd::JsonReader& e : list.elements()) {
         BulletKindData k;
-        k.bulletType = parseBulletType(e["bulletType"]);
-        const auto index = static_cast<std::size_t>(k.bulletType);
-        if (seen[index]) e["bulletType"].fail("bullet kind listed twice");
+        const sd::JsonReader number = e["number"];
+        const int n = number.asInt();
+        if (n < 0 || static_cast<std::size_t>(n) >= kBulletTypeCount)
+            number.fail("expected a bullet kind number from 0 to " +
+                        std::to_string(kBulletTypeCount - 1));
+        const auto index = static_cast<std::size_t>(n);
+        if (seen[index]) number.fail("bullet kind number listed twice");
         seen[index] = true;
+        k.bulletType = static_cast<BulletType>(n);
+        k.name = e["bulletType"].asString();
+        if (k.name.empty()) e["bulletType"].fail("expected a name");
+        if (d.find(k.name)) e["bulletType"].fail("bullet kind listed twice");
         k.sprite = e["sprite"].asString();
         if (auto o = e.find("createOffset")) k.createOffset = readVec(*o);
         k.zoomSize = positive(e["zoomSize"]);
@@ -72,8 +74,7 @@ BulletData parseBulletData(const sd::JsonReader& root) {
     }
     for (std::size_t i = 0; i < seen.size(); ++i)
         if (!seen[i])
-            list.fail("no settings for the bullet kind \"" + std::string(kBulletTypeNames[i]) +
-                      "\"");
+            list.fail("no settings for the bullet kind number " + std::to_string(i));
     return d;
 }
 
@@ -165,6 +166,8 @@ ShipData parseShipData(const sd::JsonReader& root) {
     d.coinRotespeed = p["coinRotespeed"].asFloat();
     d.hpDropSpeed = positive(p["hpDropSpeed"]);
     d.hpDropRotespeed = p["hpDropRotespeed"].asFloat();
+    d.hpDropDelay = notNegative(p["hpDropDelay"]);
+    d.hpDropHeal = positive(p["hpDropHeal"]);
 
     d.gearDistance = positive(root["gear"]["distance"]);
     d.gearSpped = root["gear"]["spped"].asFloat();
@@ -179,13 +182,13 @@ ShipData parseShipData(const sd::JsonReader& root) {
     return d;
 }
 
-WeaponTable parseWeaponTable(const sd::JsonReader& root) {
+WeaponTable parseWeaponTable(const sd::JsonReader& root, const BulletData& bullets) {
     const sd::JsonReader list = root["weapons"];
     list.expectArray();
     std::vector<Weapon> weapons;
     for (const sd::JsonReader& e : list.elements()) {
         Weapon w;
-        w.bulletType = parseBulletType(e["bulletType"]);
+        w.bulletType = parseBulletType(e["bulletType"], bullets);
         for (const Weapon& other : weapons)
             if (other.bulletType == w.bulletType) e["bulletType"].fail("weapon listed twice");
         const sd::JsonReader volley = e["volley"];
@@ -212,7 +215,7 @@ const BulletData& bulletData() {
 }
 
 const WeaponTable& weaponTable() {
-    static const WeaponTable table = parseWeaponTable(loadData("weapons.json"));
+    static const WeaponTable table = parseWeaponTable(loadData("weapons.json"), bulletData());
     return table;
 }
 

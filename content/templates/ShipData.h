@@ -21,7 +21,8 @@ namespace content {
 
 /// One bullet kind's settings, as designers write them.
 struct BulletKindData {
-    BulletType bulletType = BulletType::player;
+    BulletType bulletType = BulletType::player;  // its number
+    std::string name;                            // what the other tables call it
     std::string sprite;  // art path
     sd::Vec3 createOffset{};
     float zoomSize = 1.0f;
@@ -34,7 +35,18 @@ struct BulletData {
     float drag = 0.1f;
     std::string autoActackSprite;
     /// Indexed by BulletType: every kind appears exactly once in the file.
-    std::array<BulletKindData, 9> kinds;
+    std::array<BulletKindData, kBulletTypeCount> kinds;
+
+    /// The kind's name as the file gives it ("player_sandan").
+    const std::string& name(BulletType kind) const {
+        return kinds[static_cast<std::size_t>(kind)].name;
+    }
+    /// The kind of that name, or null.
+    const BulletKindData* find(const std::string& name) const {
+        for (const BulletKindData& k : kinds)
+            if (k.name == name) return &k;
+        return nullptr;
+    }
 };
 
 struct ShipData {
@@ -47,20 +59,23 @@ struct ShipData {
     float coinRadius = 0, hpDropRadius = 0, zuliJianceRadius = 0;
     // Pickups: speeds in world units per second, spins in degrees per second.
     float coinSpeed = 0, coinRotespeed = 0, hpDropSpeed = 0, hpDropRotespeed = 0;
+    float hpDropDelay = 0, hpDropHeal = 0;  // the hit-point drop: seconds from its touch, hit points
     float gearDistance = 0, gearSpped = 0;
     float canyingSpeed = 0, canyingLifetime = 0;  // the dash afterimage
     float trailRate = 0, trailSize = 0;
 };
 
-/// The kind named as in the enumeration ("player_sandan"); fails naming the key otherwise.
-BulletType parseBulletType(const sd::JsonReader& value);
+/// The kind named as in the bullet table ("player_sandan"); fails naming the key otherwise.
+BulletType parseBulletType(const sd::JsonReader& value, const BulletData& bullets);
 
+/// Every row: a number of a kind and a name, each once, and every kind has its row.
 BulletData parseBulletData(const sd::JsonReader& root);
 ShipData parseShipData(const sd::JsonReader& root);
 
 /// The weapon table: each weapon names its bullet kind once, its volley is not empty, each
-/// shot's muzzle is one of the ship's three and every interval is above 0.
-WeaponTable parseWeaponTable(const sd::JsonReader& root);
+/// shot's muzzle is one of the ship's three and every interval is above 0. Kinds are named as
+/// in `bullets`.
+WeaponTable parseWeaponTable(const sd::JsonReader& root, const BulletData& bullets);
 
 /// content/data/bullets.json, read once per process.
 const BulletData& bulletData();

@@ -86,6 +86,8 @@ sd::Entity& buildHpDrop(sd::Scene& s) {
     auto& d = e.addComponent<HPdropEntity>();
     d.speed = ship.hpDropSpeed;
     d.rotespeed = ship.hpDropRotespeed;
+    d.healDelay = ship.hpDropDelay;
+    d.heal = ship.hpDropHeal;
     return e;
 }
 

@@ -29,11 +29,11 @@ void HPdropEntity::triggerEnter(sd::Entity& other) {
     if (zz || !other.compareTag("Player")) return;
     zz = true;
     invoke(
-        "dd", 0.5f, [this] { dd(); }, sd::InvokeScope::Activation);
+        "dd", healDelay, [this] { dd(); }, sd::InvokeScope::Activation);
 }
 
 void HPdropEntity::dd() {
     entity().setActive(false);
-    if (PlayerManger::instance) PlayerManger::instance->addHP(1);
+    if (PlayerManger::instance) PlayerManger::instance->addHP(heal);
     if (AudioManger::instance) AudioManger::instance->playPickup();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The hit-point drop a destroyed meteorite may leave (pool HPdropObject): it rests where it
-// was released until the ship first touches it, then flies in and heals the ship by 1 half a
-// second after that touch. Units: world units per second, degrees per second.
+// was released until the ship first touches it, then flies in and heals the ship by `heal` (1)
+// `healDelay` (0.5 s) after that touch; its values are ship.json's "pickups". Units: seconds,
+// world units per second, degrees per second.
 #include "engine/scene/Behaviour.h"
 
 class HPdropEntity : public sd::Behaviour {
@@ -10,7 +11,7 @@ public:
     /// Each hand-out from the pool rests until touched again.
     void onEnable() override { zz = false; }
     void update() override;
-    /// Deactivates and heals the ship by 1.
+    /// Deactivates and heals the ship by `heal`.
     void dd();
     void onTriggerEnter(sd::Collider& other) override;
     /// Contact, by the other Entity.
@@ -18,6 +19,8 @@ public:
 
     float speed = 15;
     float rotespeed = 0;  // (template)
+    float healDelay = 0;  // from the touch to the heal (template)
+    float heal = 0;       // hit points (template)
     sd::Entity* target = nullptr;
     bool zz = false;  // caught: flies in
 };

@@ -24,8 +24,9 @@ void TrackBullet::start() {
 }
 
 bool TrackBullet::targetAhead() const {
-    if (!target) return false;
-    const Vec3 to = target->position() - entity().position();
+    const sd::Entity* t = target.get();
+    if (!t) return false;
+    const Vec3 to = t->position() - entity().position();
     const Vec3 forward = entity().up();
     const float along = Vec3::dot(to, forward);
     if (along < 0 || along >= hitDistance) return false;
@@ -34,8 +35,10 @@ bool TrackBullet::targetAhead() const {
 }
 
 void TrackBullet::turn(float s) {
+    const sd::Entity* aim = target.get();
+    if (!aim) return;
     const Vec3 forward = entity().up();
-    const Vec3 to = target->position() - entity().position();
+    const Vec3 to = aim->position() - entity().position();
     finalForward = to.length() < 1e-5f ? Vec3{} : to.normalized();
     if ((forward - finalForward).sqrLength() < 1e-10f) return;
     float angle = 0;
@@ -52,7 +55,6 @@ void TrackBullet::turn(float s) {
 }
 
 void TrackBullet::update() {
-    if (!target) return;
     if (targetAhead()) {
         entity().destroy();
         return;

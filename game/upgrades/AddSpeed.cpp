@@ -4,7 +4,7 @@
 #include "game/upgrades/BuffKinds.h"
 
 void AddSpeed::OnEnter() {
-    if (PlayerManger::instance) PlayerManger::instance->AddSpeed(9);
+    if (PlayerManger::instance) PlayerManger::instance->AddSpeed(amount("top_speed"));
 }
 
 SD_REGISTER_BUFF(AddSpeed)

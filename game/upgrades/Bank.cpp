@@ -6,7 +6,7 @@
 
 void Bank::OnEnter() {
     PlayerData::Instance().coin = 0;
-    FSMabstract::addBuffCoinPro = 0.1f;
+    FSMabstract::addBuffCoinPro = amount("drop_bonus");
 }
 
 SD_REGISTER_BUFF(Bank)

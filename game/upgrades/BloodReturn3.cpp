@@ -4,7 +4,7 @@
 #include "game/upgrades/BuffKinds.h"
 
 void BloodReturn3::OnEnter() {
-    if (PlayerManger::instance) PlayerManger::instance->addHP(3);
+    if (PlayerManger::instance) PlayerManger::instance->addHP(amount("hp"));
 }
 
 SD_REGISTER_BUFF(BloodReturn3)

@@ -4,7 +4,7 @@
 #include "game/upgrades/BuffKinds.h"
 
 void BloodReturn5::OnEnter() {
-    if (PlayerManger::instance) PlayerManger::instance->addHP(5);
+    if (PlayerManger::instance) PlayerManger::instance->addHP(amount("hp"));
 }
 
 SD_REGISTER_BUFF(BloodReturn5)

@@ -30,6 +30,14 @@ bool BuffKinds::hasClass(std::string_view name) {
     return classes().find(name) != classes().end();
 }
 
+std::vector<std::string> BuffKinds::amountKeysOf(std::string_view name) {
+    KindIndex::ensure();
+    auto it = classes().find(name);
+    if (it == classes().end()) return {};
+    std::unique_ptr<Buff> probe = it->second();
+    return probe ? probe->amountKeys() : std::vector<std::string>{};
+}
+
 void BuffKinds::setTable(std::vector<BuffRow> table) {
     rows().clear();
     for (BuffRow& r : table) rows().push_back(std::make_shared<const BuffRow>(std::move(r)));

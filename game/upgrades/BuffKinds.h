@@ -30,6 +30,9 @@ public:
     /// Takes a class out again (tests).
     static void removeClass(std::string_view name);
     static bool hasClass(std::string_view name);
+    /// The amount names a registered class reads from its row (Buff::amountKeys); none for an
+    /// unknown class.
+    static std::vector<std::string> amountKeysOf(std::string_view name);
 
     /// The table, in catalogue order.
     static void setTable(std::vector<BuffRow> rows);

@@ -1,5 +1,7 @@
 #pragma once
 // One row of the buff table (content/data/buffs.json; BuffKinds holds the table).
+#include <functional>
+#include <map>
 #include <string>
 
 #include "game/upgrades/BuffType.h"
@@ -13,4 +15,7 @@ struct BuffRow {
     int icon_idx = 0;       // into BuffSystem::iconSprites
     std::string icon;       // the art of icon_idx
     bool drawn = true;      // false: in the catalogue, never offered on a card
+    // The designer's amounts of its entry action, by the names its class asks for
+    // (Buff::amountKeys): {"top_speed": 9}, {"hp": 3}.
+    std::map<std::string, float, std::less<>> amounts;
 };

@@ -6,8 +6,8 @@
 void LifeForLife::OnEnter() {
     PlayerManger* ship = PlayerManger::instance;
     if (!ship) return;
-    ship->redureHP(1);
-    ship->maxHP += 3;
+    ship->redureHP(static_cast<int>(amount("hp_cost")));  // hits are whole
+    ship->maxHP += amount("max_hp");
 }
 
 SD_REGISTER_BUFF(LifeForLife)

@@ -1,6 +1,6 @@
 // The designer data's JSON reader: parsing, navigation with typed access (every fault must be
 // a JsonError naming the key, never a crash), writing back (what was read reads back equal),
-// and the wave table's, the ship's, the weapon table's and the enemies' loaders on whatever the document
+// and the wave table's, the ship's, the bullets', the weapon table's and the enemies' loaders on whatever the document
 // holds.
 #include <cstddef>
 #include <cstdint>
@@ -41,6 +41,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return true;
     }();
     (void)kinds;
+    // And a few bullet kinds for the weapon table to name.
+    static const content::BulletData bullets = [] {
+        content::BulletData b;
+        b.kinds[0].name = "player";
+        b.kinds[1].bulletType = BulletType::emeny;
+        b.kinds[1].name = "emeny";
+        return b;
+    }();
     std::string_view text(reinterpret_cast<const char*>(data), size);
     try {
         sd::JsonReader root = sd::JsonReader::parseText(text, "fuzz.json");
@@ -61,7 +69,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         } catch (const sd::JsonError&) {
         }
         try {
-            (void)content::parseWeaponTable(root);
+            (void)content::parseWeaponTable(root, bullets);
+        } catch (const sd::JsonError&) {
+        }
+        try {
+            (void)content::parseBulletData(root);
         } catch (const sd::JsonError&) {
         }
         try {

@@ -165,7 +165,7 @@ protected:
 TEST_F(BuffRegistryTest, ABuffIsItsClassAndOneRow) {
     BuffKinds::addClass("TestBuff", [] { return std::unique_ptr<Buff>(new TestBuff); });
     std::vector<BuffRow> rows = saved_;
-    rows.push_back({kTestBuff, "TestBuff", "TestBuff", "试验 EXE", "只在测试里", 17, "buffs/05_shield.svg", true});
+    rows.push_back({kTestBuff, "TestBuff", "TestBuff", "试验 EXE", "只在测试里", 17, "buffs/05_shield.svg", true, {}});
     BuffKinds::setTable(rows);
     startRun();
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "content/templates/ShipData.h"
 #include "engine/core/Color.h"
 #include "engine/input/InputInjector.h"
 #include "engine/input/Key.h"
@@ -29,10 +30,7 @@ using sd::Vec3;
 constexpr int kW = 1280, kH = 720;
 
 const char* kindName(BulletType k) {
-    static const char* names[] = {"player",           "emeny",         "player_sandan",
-                                  "player_chongfeng", "player_weidan", "emeny_paotai",
-                                  "player_rifle",     "player_bobo",   "player_big"};
-    return names[static_cast<int>(k)];
+    return content::bulletData().name(k).c_str();
 }
 
 /// What a small square of the frame shows: its lit pixels and their mean colour.
@@ -182,11 +180,8 @@ TEST_F(ShipShotsTest, TheShipFliesWithItsTrailShadowAndAttachments) {
 }
 
 TEST_F(ShipShotsTest, EachWeaponFiresVisibleBullets) {
-    const BulletType kinds[] = {BulletType::player,           BulletType::player_sandan,
-                                BulletType::player_chongfeng, BulletType::player_weidan,
-                                BulletType::player_rifle,     BulletType::player_bobo,
-                                BulletType::player_big};
-    for (BulletType kind : kinds) {
+    for (const Weapon& weapon : content::weaponTable().weapons()) {
+        const BulletType kind = weapon.bulletType;
         SCOPED_TRACE(kindName(kind));
         startRun();
         pm().playerBulletType = kind;
@@ -196,9 +191,7 @@ TEST_F(ShipShotsTest, EachWeaponFiresVisibleBullets) {
         pm().openAutoBullet();
         for (int i = 0; i < 4; ++i) {  // single-volley weapons fire by hand
             seconds(0.25f);
-            if (kind == BulletType::player_rifle || kind == BulletType::player_bobo ||
-                kind == BulletType::player_big)
-                pm().AttBullet();
+            if (!weapon.autoInterval) pm().AttBullet();
         }
         // A finger on the fire button: the muzzle flash shows while it is down.
         const auto c = sd::ui::RectTransform::of(*scene().find("attButton"))->worldCorners();

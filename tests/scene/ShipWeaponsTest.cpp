@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "content/templates/ShipData.h"
 #include "engine/core/Math.h"
 #include "engine/input/InputInjector.h"
 #include "engine/input/Key.h"
@@ -20,10 +21,7 @@ using sd::Key;
 using sd::Vec3;
 
 const char* kindName(BulletType k) {
-    static const char* names[] = {"player",           "emeny",         "player_sandan",
-                                  "player_chongfeng", "player_weidan", "emeny_paotai",
-                                  "player_rifle",     "player_bobo",   "player_big"};
-    return names[static_cast<int>(k)];
+    return content::bulletData().name(k).c_str();
 }
 
 class ShipWeaponsTest : public sd::test::ShipSceneTest {

@@ -61,34 +61,43 @@ std::string withKinds(const std::string& kinds, const std::string& head = R"("dr
     return "{" + head + R"(, "autoActackSprite": "a.svg", "bulletTypeSprites": [)" + kinds + "]}";
 }
 
-std::string kind(const char* name, const std::string& extra = "") {
-    return std::string(R"({"bulletType": ")") + name +
+// A row of the kind numbered `number` (by default the shipped file's number for that name).
+std::string kind(const std::string& name, const std::string& extra = "", int number = -1) {
+    if (number < 0) {
+        const content::BulletKindData* k = content::bulletData().find(name);
+        number = k ? static_cast<int>(k->bulletType) : 0;
+    }
+    return R"({"number": )" + std::to_string(number) + R"(, "bulletType": ")" + name +
            R"(", "sprite": "s.svg", "zoomSize": 1, "runSpeed": 5)" + extra + "}";
 }
 
 std::string allKinds(const std::string& replaceFirst = "") {
     std::string s;
-    const char* names[] = {"player",           "emeny",         "player_sandan",
-                           "player_chongfeng", "player_weidan", "emeny_paotai",
-                           "player_rifle",     "player_bobo",   "player_big"};
-    for (int i = 0; i < 9; ++i) {
-        if (i) s += ",";
-        s += (i == 0 && !replaceFirst.empty()) ? replaceFirst : kind(names[i]);
+    for (const content::BulletKindData& k : content::bulletData().kinds) {
+        if (!s.empty()) s += ",";
+        s += (s.empty() && !replaceFirst.empty()) ? replaceFirst : kind(k.name);
     }
     return s;
 }
 
 TEST(ShipDataTest, BadBulletDataNamesTheFileAndTheKey) {
     const BadCase cases[] = {
-        {"unknown kind", withKinds(kind("player_laser")),
-         "bullets.json: bulletTypeSprites[0].bulletType: unknown bullet kind \"player_laser\""},
-        {"a kind twice", withKinds(kind("player") + "," + kind("player")),
+        {"a name twice", withKinds(kind("player") + "," + kind("player", "", 1)),
          "bullets.json: bulletTypeSprites[1].bulletType: bullet kind listed twice"},
+        {"a number twice", withKinds(kind("player") + "," + kind("emeny", "", 0)),
+         "bullets.json: bulletTypeSprites[1].number: bullet kind number listed twice"},
+        {"a number no kind has", withKinds(kind("player_laser", "", 9)),
+         "bullets.json: bulletTypeSprites[0].number: expected a bullet kind number from 0 to 8"},
+        {"no number",
+         withKinds(R"({"bulletType": "player", "sprite": "s.svg", "zoomSize": 1, "runSpeed": 5})"),
+         "bullets.json: bulletTypeSprites[0].number"},
+        {"no name", withKinds(kind("", "", 0)),
+         "bullets.json: bulletTypeSprites[0].bulletType: expected a name"},
         {"a kind missing", withKinds(kind("player")),
-         "bullets.json: bulletTypeSprites: no settings for the bullet kind \"emeny\""},
+         "bullets.json: bulletTypeSprites: no settings for the bullet kind number 1"},
         {"a speed of the wrong type",
-         withKinds(allKinds(
-             R"({"bulletType": "player", "sprite": "s.svg", "zoomSize": 1, "runSpeed": "fast"})")),
+         withKinds(allKinds(R"({"number": 0, "bulletType": "player", "sprite": "s.svg",
+                                "zoomSize": 1, "runSpeed": "fast"})")),
          "bullets.json: bulletTypeSprites[0].runSpeed: expected a number"},
         {"a zero lifetime", withKinds(allKinds(kind("player", R"(, "destoryTime": 0)"))),
          "bullets.json: bulletTypeSprites[0].destoryTime: expected a number above 0"},
@@ -157,6 +166,9 @@ TEST(ShipDataTest, BadShipDataNamesTheFileAndTheKey) {
          "ship.json: sizes.smallScale: expected [x, y, z]"},
         {"a fractional death-blow damage", "deathBlow.aggress", sd::Json(2.5),
          "ship.json: deathBlow.aggress: expected an integer"},
+        {"a drop that heals nothing", "pickups.hpDropHeal", sd::Json(0),
+         "ship.json: pickups.hpDropHeal: expected a number above 0"},
+        {"no drop delay", "pickups.hpDropDelay", std::nullopt, "ship.json: pickups.hpDropDelay: missing"},
     };
     for (const Edit& e : edits) {
         SCOPED_TRACE(e.what);
@@ -183,6 +195,9 @@ TEST(ShipDataTest, BadWeaponTablesNameTheFileAndTheKey) {
     auto table = [](const std::string& weapons) { return R"({"weapons": [)" + weapons + "]}"; };
     const BadCase cases[] = {
         {"no volley", table(R"({"bulletType": "player"})"), "weapons.json: weapons[0].volley"},
+        {"a kind the bullet table lacks",
+         table(R"({"bulletType": "player_laser", "volley": [{"muzzle": "子弹发射点"}]})"),
+         "weapons.json: weapons[0].bulletType: unknown bullet kind \"player_laser\""},
         {"an empty volley", table(R"({"bulletType": "player", "volley": []})"),
          "weapons.json: weapons[0].volley: a volley needs at least one bullet"},
         {"an unknown muzzle", table(R"({"bulletType": "player", "volley": [{"muzzle": "机头"}]})"),
@@ -201,12 +216,39 @@ TEST(ShipDataTest, BadWeaponTablesNameTheFileAndTheKey) {
     for (const BadCase& c : cases) {
         SCOPED_TRACE(c.what);
         try {
-            content::parseWeaponTable(sd::JsonReader::parseText(c.text, "weapons.json"));
+            content::parseWeaponTable(sd::JsonReader::parseText(c.text, "weapons.json"),
+                                      content::bulletData());
             ADD_FAILURE() << "accepted";
         } catch (const sd::JsonError& e) {
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
         }
     }
+}
+
+// The weapons name their kinds as the bullet table does: a kind renamed there is found by its
+// new name and its number.
+TEST(ShipDataTest, TheWeaponTableNamesKindsAsTheBulletTableDoes) {
+    std::string rows;
+    for (const content::BulletKindData& k : content::bulletData().kinds) {
+        if (!rows.empty()) rows += ",";
+        const auto n = static_cast<int>(k.bulletType);
+        rows += kind(k.bulletType == BulletType::player_sandan ? "scatter" : k.name, "", n);
+    }
+    const content::BulletData renamed =
+        parseBulletData(sd::JsonReader::parseText(withKinds(rows), "bullets.json"));
+    EXPECT_EQ(renamed.name(BulletType::player_sandan), "scatter");
+    const WeaponTable table = content::parseWeaponTable(
+        sd::JsonReader::parseText(
+            R"({"weapons": [{"bulletType": "scatter", "volley": [{"muzzle": "子弹发射点"}]}]})",
+            "weapons.json"),
+        renamed);
+    EXPECT_NE(table.find(BulletType::player_sandan), nullptr);
+    EXPECT_THROW(content::parseWeaponTable(
+                     sd::JsonReader::parseText(
+                         R"({"weapons": [{"bulletType": "player_sandan", "volley": [{"muzzle": "子弹发射点"}]}]})",
+                         "weapons.json"),
+                     renamed),
+                 sd::JsonError);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "engine/core/Math.h"
 #include "engine/scene/Entity.h"
@@ -25,7 +26,7 @@ protected:
             target->setPosition({30, 0, 0});  // to the right of a projectile heading up
             Entity& e = s.createEntity("追踪弹");
             bullet = &e.addComponent<TrackBullet>();
-            bullet->target = target;
+            bullet->target = sd::EntityRef::forFlight(target);
         });
     }
     float heading() const { return bullet->entity().eulerAngles().z; }
@@ -70,6 +71,35 @@ TEST_F(TrackBulletTest, ItRemovesItselfWhenTheTargetIsJustAhead) {
     seconds(0.2f);  // within a unit: gone
     EXPECT_FALSE(self);
     EXPECT_EQ(sd::SceneManager::active()->find("追踪弹"), nullptr);
+}
+
+// A target that leaves (put back in its pool, or destroyed) is not followed: the projectile
+// keeps its heading and speed and flies straight on; one put away is not followed into its next
+// flight either.
+TEST_F(TrackBulletTest, WithItsTargetGoneItFliesStraightOn) {
+    const std::function<void()> leaves[] = {[this] { target->setActive(false); },
+                                            [this] { target->destroy(); }};
+    for (std::size_t i = 0; i < std::size(leaves); ++i) {
+        SCOPED_TRACE(i);
+        sd::Scene& s = *sd::SceneManager::active();
+        target = &s.createEntity("目标");
+        target->setPosition({30, 0, 0});
+        bullet = &s.createEntity("追踪弹").addComponent<TrackBullet>();
+        bullet->target = sd::EntityRef::forFlight(target);
+        seconds(0.5f);  // turning toward the target
+        leaves[i]();
+        frames(1);
+        const float was = heading();
+        const Vec3 at = bullet->entity().position();
+        const Vec3 velocity = bullet->speed;
+        if (i == 0) target->setActive(true);  // out again for another flight: still not followed
+        seconds(1.0f);
+        EXPECT_NEAR(heading(), was, 1e-3f);
+        EXPECT_LT((bullet->speed - velocity).length(), 1e-4f);
+        const Vec3 expected = at + velocity * 1.0f;
+        EXPECT_LT((bullet->entity().position() - expected).length(), 0.05f);
+        EXPECT_FALSE(bullet->targetAhead());
+    }
 }
 
 }  // namespace
