@@ -5,37 +5,21 @@
 
 namespace content {
 
-namespace {
-
-float positive(const sd::JsonReader& r) {
-    const float v = r.asFloat();
-    if (!(v > 0)) r.fail("expected a number above 0");
-    return v;
-}
-
-float notNegative(const sd::JsonReader& r) {
-    const float v = r.asFloat();
-    if (!(v >= 0)) r.fail("expected a number of 0 or more");
-    return v;
-}
-
-}  // namespace
-
 EnemyTunings parseEnemyTunings(const sd::JsonReader& root) {
     EnemyTunings t;
     const sd::JsonReader base = root["FSMabstract"];
-    t.base.explosionScale = positive(base["explosionScale"]);
-    t.base.explosionGrow = positive(base["explosionGrow"]);
-    t.base.deathSeconds = positive(base["deathSeconds"]);
-    t.base.wudiSeconds = notNegative(base["wudiSeconds"]);
-    t.base.bounchSpeed = notNegative(base["bounchSpeed"]);
-    t.base.bounchSeconds = positive(base["bounchSeconds"]);
-    t.base.blinkShown = notNegative(base["blinkShown"]);
-    t.base.blinkHidden = notNegative(base["blinkHidden"]);
+    t.base.explosionScale = base["explosionScale"].asPositiveFloat();
+    t.base.explosionGrow = base["explosionGrow"].asPositiveFloat();
+    t.base.deathSeconds = base["deathSeconds"].asPositiveFloat();
+    t.base.wudiSeconds = base["wudiSeconds"].asNonNegativeFloat();
+    t.base.bounchSpeed = base["bounchSpeed"].asNonNegativeFloat();
+    t.base.bounchSeconds = base["bounchSeconds"].asPositiveFloat();
+    t.base.blinkShown = base["blinkShown"].asNonNegativeFloat();
+    t.base.blinkHidden = base["blinkHidden"].asNonNegativeFloat();
 
     const sd::JsonReader fsm = root["FSM"];
-    t.fsm.singleInterval = positive(fsm["singleInterval"]);
-    t.fsm.volleyInterval = positive(fsm["volleyInterval"]);
+    t.fsm.singleInterval = fsm["singleInterval"].asPositiveFloat();
+    t.fsm.volleyInterval = fsm["volleyInterval"].asPositiveFloat();
     const sd::JsonReader offsets = fsm["volleyOffsets"];
     offsets.expectArray();
     if (offsets.size() == 0) offsets.fail("a volley needs at least one bullet");
@@ -44,39 +28,39 @@ EnemyTunings parseEnemyTunings(const sd::JsonReader& root) {
         if (o.size() != 2) o.fail("expected [x, y]");
         t.fsm.volleyOffsets.push_back({o[0].asFloat(), o[1].asFloat(), 0});
     }
-    t.fsm.tutorialDrift = notNegative(fsm["tutorialDrift"]);
+    t.fsm.tutorialDrift = fsm["tutorialDrift"].asNonNegativeFloat();
     t.fsm.heightenHP = fsm["heightenHP"].asInt();
     if (t.fsm.heightenHP < 1) fsm["heightenHP"].fail("expected an integer of 1 or more");
-    t.fsm.heightenSeconds = positive(fsm["heightenSeconds"]);
+    t.fsm.heightenSeconds = fsm["heightenSeconds"].asPositiveFloat();
 
-    t.rotateBattery.fireInterval = positive(root["RotateBatteryFSM"]["fireInterval"]);
+    t.rotateBattery.fireInterval = root["RotateBatteryFSM"]["fireInterval"].asPositiveFloat();
 
     const sd::JsonReader ray = root["RayLineFSM"];
-    t.rayLine.beamWidth = positive(ray["beamWidth"]);
-    t.rayLine.beamLength = positive(ray["beamLength"]);
-    t.rayLine.widenSeconds = positive(ray["widenSeconds"]);
-    t.rayLine.reachSeconds = positive(ray["reachSeconds"]);
-    t.rayLine.firstAim = positive(ray["firstAim"]);
-    t.rayLine.beamSeconds = positive(ray["beamSeconds"]);
-    t.rayLine.aimSeconds = positive(ray["aimSeconds"]);
+    t.rayLine.beamWidth = ray["beamWidth"].asPositiveFloat();
+    t.rayLine.beamLength = ray["beamLength"].asPositiveFloat();
+    t.rayLine.widenSeconds = ray["widenSeconds"].asPositiveFloat();
+    t.rayLine.reachSeconds = ray["reachSeconds"].asPositiveFloat();
+    t.rayLine.firstAim = ray["firstAim"].asPositiveFloat();
+    t.rayLine.beamSeconds = ray["beamSeconds"].asPositiveFloat();
+    t.rayLine.aimSeconds = ray["aimSeconds"].asPositiveFloat();
 
     const sd::JsonReader flash = root["FlashFSM"];
-    t.flash.dashRange = positive(flash["dashRange"]);
-    t.flash.windUpTime = positive(flash["windUpTime"]);
-    t.flash.attTime = positive(flash["attTime"]);
+    t.flash.dashRange = flash["dashRange"].asPositiveFloat();
+    t.flash.windUpTime = flash["windUpTime"].asPositiveFloat();
+    t.flash.attTime = flash["attTime"].asPositiveFloat();
     if (t.flash.attTime <= t.flash.windUpTime)
         flash["attTime"].fail("the dash must end after the wind-up (more than windUpTime)");
-    t.flash.windUpFrom = positive(flash["windUpFrom"]);
-    t.flash.windUpTo = positive(flash["windUpTo"]);
+    t.flash.windUpFrom = flash["windUpFrom"].asPositiveFloat();
+    t.flash.windUpTo = flash["windUpTo"].asPositiveFloat();
 
-    t.boom.pushSeconds = positive(root["BoomFSM"]["pushSeconds"]);
+    t.boom.pushSeconds = root["BoomFSM"]["pushSeconds"].asPositiveFloat();
 
     const sd::JsonReader bomb = root["BoomItem"];
-    t.bomb.blastRadius = positive(bomb["blastRadius"]);
-    t.bomb.centreBlink = positive(bomb["centreBlink"]);
-    t.bomb.ringBlink = positive(bomb["ringBlink"]);
-    t.bomb.blastFrom = positive(bomb["blastFrom"]);
-    t.bomb.blastGrow = positive(bomb["blastGrow"]);
+    t.bomb.blastRadius = bomb["blastRadius"].asPositiveFloat();
+    t.bomb.centreBlink = bomb["centreBlink"].asPositiveFloat();
+    t.bomb.ringBlink = bomb["ringBlink"].asPositiveFloat();
+    t.bomb.blastFrom = bomb["blastFrom"].asPositiveFloat();
+    t.bomb.blastGrow = bomb["blastGrow"].asPositiveFloat();
     return t;
 }
 

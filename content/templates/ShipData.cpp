@@ -15,18 +15,6 @@ sd::Vec3 readVec(const sd::JsonReader& r) {
     return {r[0].asFloat(), r[1].asFloat(), r.size() == 3 ? r[2].asFloat() : 0.0f};
 }
 
-float positive(const sd::JsonReader& r) {
-    const float v = r.asFloat();
-    if (!(v > 0)) r.fail("expected a number above 0");
-    return v;
-}
-
-float notNegative(const sd::JsonReader& r) {
-    const float v = r.asFloat();
-    if (!(v >= 0)) r.fail("expected a number of 0 or more");
-    return v;
-}
-
 Muzzle parseMuzzle(const sd::JsonReader& r) {
     const std::string name = r.asString();
     if (name == "子弹发射点") return Muzzle::front;
@@ -45,7 +33,7 @@ BulletType parseBulletType(const sd::JsonReader& value, const BulletData& bullet
 
 BulletData parseBulletData(const sd::JsonReader& root) {
     BulletData d;
-    d.drag = notNegative(root["drag"]);
+    d.drag = root["drag"].asNonNegativeFloat();
     d.autoActackSprite = root["autoActackSprite"].asString();
     const sd::JsonReader list = root["bulletTypeSprites"];
     list.expectArray();
@@ -66,9 +54,9 @@ BulletData parseBulletData(const sd::JsonReader& root) {
         if (d.find(k.name)) e["bulletType"].fail("bullet kind listed twice");
         k.sprite = e["sprite"].asString();
         if (auto o = e.find("createOffset")) k.createOffset = readVec(*o);
-        k.zoomSize = positive(e["zoomSize"]);
-        if (auto t = e.find("destoryTime")) k.destoryTime = positive(*t);
-        k.runSpeed = notNegative(e["runSpeed"]);
+        k.zoomSize = e["zoomSize"].asPositiveFloat();
+        if (auto t = e.find("destoryTime")) k.destoryTime = t->asPositiveFloat();
+        k.runSpeed = e["runSpeed"].asNonNegativeFloat();
         if (auto r = e.find("roteSpeed")) k.roteSpeed = r->asFloat();
         d.kinds[index] = k;
     }
@@ -81,13 +69,13 @@ BulletData parseBulletData(const sd::JsonReader& root) {
 ShipData parseShipData(const sd::JsonReader& root) {
     ShipData d;
     ShipTuning& t = d.tuning;
-    t.HP = positive(root["HP"]);
-    t.maxHP = positive(root["maxHP"]);
+    t.HP = root["HP"].asPositiveFloat();
+    t.maxHP = root["maxHP"].asPositiveFloat();
     if (t.HP > t.maxHP) root["HP"].fail("more than maxHP");
-    t.speed = positive(root["speed"]);
-    t.maxSpeed = positive(root["maxSpeed"]);
-    t.initMaxSpped = positive(root["initMaxSpped"]);
-    t.maxAcceleration = positive(root["maxAcceleration"]);
+    t.speed = root["speed"].asPositiveFloat();
+    t.maxSpeed = root["maxSpeed"].asPositiveFloat();
+    t.initMaxSpped = root["initMaxSpped"].asPositiveFloat();
+    t.maxAcceleration = root["maxAcceleration"].asPositiveFloat();
 
     const sd::JsonReader table = root["lv_needExp"];
     table.expectArray();
@@ -97,44 +85,44 @@ ShipData parseShipData(const sd::JsonReader& root) {
         if (v < 0) e.fail("expected an integer of 0 or more");
         t.lv_needExp.push_back(v);
     }
-    t.expPastTable = notNegative(root["expPastTable"]);
+    t.expPastTable = root["expPastTable"].asNonNegativeFloat();
 
     const sd::JsonReader dash = root["dash"];
-    t.dash.speed = positive(dash["speed"]);
-    t.dash.initMaxSpped = positive(dash["initMaxSpped"]);
-    t.dash.seconds = positive(dash["seconds"]);
-    t.dash.trailDuration = positive(dash["trailDuration"]);
-    t.dash.trailLifetime = positive(dash["trailLifetime"]);
-    t.dash.afterimageDelay = notNegative(dash["afterimageDelay"]);
-    t.dash.afterimageSpeed = notNegative(dash["afterimageSpeed"]);
+    t.dash.speed = dash["speed"].asPositiveFloat();
+    t.dash.initMaxSpped = dash["initMaxSpped"].asPositiveFloat();
+    t.dash.seconds = dash["seconds"].asPositiveFloat();
+    t.dash.trailDuration = dash["trailDuration"].asPositiveFloat();
+    t.dash.trailLifetime = dash["trailLifetime"].asPositiveFloat();
+    t.dash.afterimageDelay = dash["afterimageDelay"].asNonNegativeFloat();
+    t.dash.afterimageSpeed = dash["afterimageSpeed"].asNonNegativeFloat();
 
-    t.xianzhiRate = positive(root["xianzhiRate"]);
-    t.refreshSeconds = positive(root["refreshSeconds"]);
+    t.xianzhiRate = root["xianzhiRate"].asPositiveFloat();
+    t.refreshSeconds = root["refreshSeconds"].asPositiveFloat();
     const sd::JsonReader factors = root["moudleHPFactors"];
     factors.expectArray();
     if (factors.size() != 2) factors.fail("expected the factors of slot 1 and slot 2");
-    t.moudleHPFactors = {notNegative(factors[0]), notNegative(factors[1])};
+    t.moudleHPFactors = {factors[0].asNonNegativeFloat(), factors[1].asNonNegativeFloat()};
 
-    t.slowMaxSpeed = positive(root["slowMaxSpeed"]);
-    t.walkMaxSpeed = positive(root["walkMaxSpeed"]);
+    t.slowMaxSpeed = root["slowMaxSpeed"].asPositiveFloat();
+    t.walkMaxSpeed = root["walkMaxSpeed"].asPositiveFloat();
     const sd::JsonReader star = root["starRange"];
-    t.starAcceleration = positive(star["acceleration"]);
-    t.starExitAcceleration = positive(star["exitAcceleration"]);
+    t.starAcceleration = star["acceleration"].asPositiveFloat();
+    t.starExitAcceleration = star["exitAcceleration"].asPositiveFloat();
 
     const sd::JsonReader sizes = root["sizes"];
-    t.bigScale = positive(sizes["bigScale"]);
+    t.bigScale = sizes["bigScale"].asPositiveFloat();
     const sd::JsonReader small = sizes["smallScale"];
     small.expectArray();
     if (small.size() != 3) small.fail("expected [x, y, z]");
     t.smallScale = readVec(small);
-    t.resizeSeconds = positive(sizes["resizeSeconds"]);
-    t.restShrink = notNegative(sizes["restShrink"]);
-    t.restSeconds = positive(sizes["restSeconds"]);
-    t.restBelowSpeed = notNegative(sizes["restBelowSpeed"]);
+    t.resizeSeconds = sizes["resizeSeconds"].asPositiveFloat();
+    t.restShrink = sizes["restShrink"].asNonNegativeFloat();
+    t.restSeconds = sizes["restSeconds"].asPositiveFloat();
+    t.restBelowSpeed = sizes["restBelowSpeed"].asNonNegativeFloat();
 
-    t.wrapInset = notNegative(root["wrapInset"]);
+    t.wrapInset = root["wrapInset"].asNonNegativeFloat();
     const sd::JsonReader blow = root["deathBlow"];
-    t.deathBlowHP = positive(blow["HP"]);
+    t.deathBlowHP = blow["HP"].asPositiveFloat();
     t.deathBlowAggress = blow["aggress"].asInt();
     if (t.deathBlowAggress < 1) blow["aggress"].fail("expected an integer of 1 or more");
 
@@ -149,36 +137,36 @@ ShipData parseShipData(const sd::JsonReader& root) {
     d.tailMuzzle = readVec(muzzles["子弹发射点尾部"]);
 
     if (auto shake = root.find("hitShake")) {
-        t.hitShakeSeconds = notNegative((*shake)["seconds"]);
-        t.hitShakeQuake = notNegative((*shake)["quake"]);
+        t.hitShakeSeconds = (*shake)["seconds"].asNonNegativeFloat();
+        t.hitShakeQuake = (*shake)["quake"].asNonNegativeFloat();
     }
 
     const sd::JsonReader tr = root["triggers"];
-    d.shipRadius = positive(tr["shipRadius"]);
-    d.aimRange = positive(tr["aimRange"]);
-    d.bulletRadius = positive(tr["bulletRadius"]);
-    d.coinRadius = positive(tr["coinRadius"]);
-    d.hpDropRadius = positive(tr["hpDropRadius"]);
-    d.zuliJianceRadius = positive(tr["zuliJianceRadius"]);
+    d.shipRadius = tr["shipRadius"].asPositiveFloat();
+    d.aimRange = tr["aimRange"].asPositiveFloat();
+    d.bulletRadius = tr["bulletRadius"].asPositiveFloat();
+    d.coinRadius = tr["coinRadius"].asPositiveFloat();
+    d.hpDropRadius = tr["hpDropRadius"].asPositiveFloat();
+    d.zuliJianceRadius = tr["zuliJianceRadius"].asPositiveFloat();
 
     const sd::JsonReader p = root["pickups"];
-    d.coinSpeed = positive(p["coinSpeed"]);
+    d.coinSpeed = p["coinSpeed"].asPositiveFloat();
     d.coinRotespeed = p["coinRotespeed"].asFloat();
-    d.hpDropSpeed = positive(p["hpDropSpeed"]);
+    d.hpDropSpeed = p["hpDropSpeed"].asPositiveFloat();
     d.hpDropRotespeed = p["hpDropRotespeed"].asFloat();
-    d.hpDropDelay = notNegative(p["hpDropDelay"]);
-    d.hpDropHeal = positive(p["hpDropHeal"]);
+    d.hpDropDelay = p["hpDropDelay"].asNonNegativeFloat();
+    d.hpDropHeal = p["hpDropHeal"].asPositiveFloat();
 
-    d.gearDistance = positive(root["gear"]["distance"]);
+    d.gearDistance = root["gear"]["distance"].asPositiveFloat();
     d.gearSpped = root["gear"]["spped"].asFloat();
-    d.canyingSpeed = notNegative(root["canying"]["speed"]);
-    d.canyingLifetime = positive(root["canying"]["lifetime"]);
+    d.canyingSpeed = root["canying"]["speed"].asNonNegativeFloat();
+    d.canyingLifetime = root["canying"]["lifetime"].asPositiveFloat();
 
     const sd::JsonReader trail = root["trail"];
-    t.trailDuration = positive(trail["duration"]);
-    t.trailLifetime = positive(trail["lifetime"]);
-    d.trailRate = notNegative(trail["rate"]);
-    d.trailSize = positive(trail["size"]);
+    t.trailDuration = trail["duration"].asPositiveFloat();
+    t.trailLifetime = trail["lifetime"].asPositiveFloat();
+    d.trailRate = trail["rate"].asNonNegativeFloat();
+    d.trailSize = trail["size"].asPositiveFloat();
     return d;
 }
 
@@ -200,8 +188,8 @@ WeaponTable parseWeaponTable(const sd::JsonReader& root, const BulletData& bulle
             if (auto o = b.find("offset")) shot.offset = readVec(*o);
             w.volley.push_back(shot);
         }
-        if (auto i = e.find("autoInterval")) w.autoInterval = positive(*i);
-        if (auto c = e.find("cooldown")) w.cooldown = positive(*c);
+        if (auto i = e.find("autoInterval")) w.autoInterval = i->asPositiveFloat();
+        if (auto c = e.find("cooldown")) w.cooldown = c->asPositiveFloat();
         if (auto l = e.find("log")) w.volleyLog = l->asString();
         if (auto l = e.find("autoLog")) w.autoLog = l->asString();
         weapons.push_back(std::move(w));

@@ -177,6 +177,18 @@ double JsonReader::asDouble() const {
     return node_->asDouble();
 }
 
+float JsonReader::asPositiveFloat() const {
+    const float v = asFloat();
+    if (!(v > 0)) fail("expected a number above 0");
+    return v;
+}
+
+float JsonReader::asNonNegativeFloat() const {
+    const float v = asFloat();
+    if (!(v >= 0)) fail("expected a number of 0 or more");
+    return v;
+}
+
 std::string JsonReader::asString() const {
     if (!node_->isString()) fail("expected a string");
     return node_->asString();

@@ -63,6 +63,10 @@ public:
     /// A JSON integer or float.
     double asDouble() const;
     float asFloat() const { return static_cast<float>(asDouble()); }
+    /// A number above 0 (a duration, a size, a rate), else "expected a number above 0".
+    float asPositiveFloat() const;
+    /// A number of 0 or more, else "expected a number of 0 or more".
+    float asNonNegativeFloat() const;
     std::string asString() const;
 
     // --- keys nobody asked for
