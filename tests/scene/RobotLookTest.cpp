@@ -133,6 +133,21 @@ TEST_P(RobotLookTest, TheTutorialBoardsStandClearOfTheRobotAndTheControls) {
     frames(2);
     tap(UIManger::instance->layoutFinishButton->entity());  // the boards go up, the terminal boots
     frames(1);
+    // Read beside the terminal: whole on the screen before the ship flies in as after.
+    auto expectBoardsOnScreen = [&](const char* when) {
+        for (sd::Entity* board : {GameManger::instance->HelpPanel1, GameManger::instance->HelpPanel2}) {
+            const sd::Entity* back = nullptr;
+            for (const sd::Entity* part : board->descendants(true))
+                if (part->name() == "底") back = part;
+            ASSERT_NE(back, nullptr) << board->name();
+            const Box seen = sd::test::seenBoxOf(*back);
+            EXPECT_TRUE(seen.x0 >= 0 && seen.y0 >= 0 && seen.x1 <= sd::Screen::width() &&
+                        seen.y1 <= sd::Screen::height())
+                << board->name() << " leaves the screen " << when << " at " << tag() << ": x " << seen.x0
+                << ".." << seen.x1 << ", y " << seen.y0 << ".." << seen.y1;
+        }
+    };
+    expectBoardsOnScreen("while the terminal boots");
     // The terminal's start (its pages are the terminal's tests): the ship flies in.
     TermailButton* start = nullptr;
     for (TermailButton* b : sd::SceneManager::active()->findComponents<TermailButton>(true))
@@ -153,6 +168,7 @@ TEST_P(RobotLookTest, TheTutorialBoardsStandClearOfTheRobotAndTheControls) {
                 EXPECT_FALSE(seen.overlaps(boxOf(*c))) << board->name() << " / " << c->name() << " at " << tag();
         }
     }
+    expectBoardsOnScreen("once the ship is in");
     shoot("robot_tutorial_boards_" + tag());
 }
 

@@ -74,7 +74,7 @@ void buildTutorialPanels(GameSceneRefs& refs) {
     // and the joystick and the fire buttons below; the left one, narrower, out at the side
     // left of the robot's place (nearer the lane the robot's head covers its title), the
     // right one short of the kill streak at the right edge.
-    gm.HelpPanel1->setLocalPosition({-15.0f, 2.8f, 0});
+    gm.HelpPanel1->setLocalPosition({-13.5f, 2.8f, 0});
     gm.HelpPanel2->setLocalPosition({7.8f, 2.8f, 0});
     board(*refs.scene, *gm.HelpPanel1, 240, "飞行",
           {"手机：拖动左下角的摇杆", "键盘：W A S D 或方向键", "手柄：左摇杆", "跟着箭头向上飞"});
