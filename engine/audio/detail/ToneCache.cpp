@@ -2,16 +2,13 @@
 
 #include <unistd.h>
 
-#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <mutex>
 #include <string>
 
 #include "engine/audio/Synth.h"
-#include "engine/core/CacheFile.h"
-#include "engine/core/Log.h"
+#include "engine/core/CacheFolder.h"
 
 namespace sd::detail {
 namespace {
@@ -26,25 +23,14 @@ struct Header {
     std::uint64_t key;
 };
 
-struct State {
-    std::mutex mutex;
-    std::filesystem::path folder;
-    bool warned = false;
-};
-State& state() {
-    static State s;
-    return s;
+CacheFolder& cache() {
+    static CacheFolder c("声音缓存写入失败：");
+    return c;
 }
-std::atomic<int> gHits{0}, gMisses{0};
 
 template <class T>
 std::uint64_t fnv(std::uint64_t h, const T& value) {
-    const auto* p = reinterpret_cast<const unsigned char*>(&value);
-    for (std::size_t i = 0; i < sizeof value; ++i) {
-        h ^= p[i];
-        h *= 1099511628211ull;
-    }
-    return h;
+    return CacheFolder::hash(h, &value, sizeof value);
 }
 
 bool readEntry(const std::filesystem::path& file, std::uint64_t key, std::vector<float>& out) {
@@ -62,37 +48,27 @@ bool readEntry(const std::filesystem::path& file, std::uint64_t key, std::vector
     return true;
 }
 
-void writeEntry(const std::filesystem::path& folder, const std::filesystem::path& file,
-                std::uint64_t key, const std::vector<float>& samples) {
+void writeEntry(const std::filesystem::path& file, std::uint64_t key,
+                const std::vector<float>& samples) {
     Header h{};
     std::memcpy(h.magic, kMagic, sizeof kMagic);
     h.count = samples.size();
     h.key = key;
-    if (!CacheFile::write(file, &h, sizeof h, samples.data(), samples.size() * sizeof(float))) {
-        State& s = state();
-        std::lock_guard lock(s.mutex);
-        if (!s.warned) {
-            s.warned = true;
-            Log::write("声音缓存写入失败：", folder.string());
-        }
-    }
+    cache().write(file, &h, sizeof h, samples.data(), samples.size() * sizeof(float));
 }
 
 }  // namespace
 
 void ToneCache::setFolder(std::filesystem::path folder) {
-    std::lock_guard lock(state().mutex);
-    state().folder = std::move(folder);
-    state().warned = false;
+    cache().set(std::move(folder));
 }
 
 std::filesystem::path ToneCache::folder() {
-    std::lock_guard lock(state().mutex);
-    return state().folder;
+    return cache().get();
 }
 
 std::uint64_t ToneCache::key(const ToneDef& d) {
-    std::uint64_t h = 14695981039346656037ull;
+    std::uint64_t h = CacheFolder::kHashSeed;
     h = fnv(h, kFormat);
     h = fnv(h, static_cast<int>(d.wave));
     h = fnv(h, d.frequency);
@@ -109,10 +85,10 @@ std::uint64_t ToneCache::key(const ToneDef& d) {
 }
 
 int ToneCache::hits() {
-    return gHits.load();
+    return cache().hits();
 }
 int ToneCache::misses() {
-    return gMisses.load();
+    return cache().misses();
 }
 
 std::vector<float> ToneCache::tone(const ToneDef& def,
@@ -125,12 +101,12 @@ std::vector<float> ToneCache::tone(const ToneDef& def,
     const std::filesystem::path entry = dir / name;
     std::vector<float> samples;
     if (readEntry(entry, k, samples)) {
-        ++gHits;
+        cache().countHit();
         return samples;
     }
     samples = make();
-    ++gMisses;
-    writeEntry(dir, entry, k, samples);
+    cache().countMiss();
+    writeEntry(entry, k, samples);
     return samples;
 }
 

@@ -2,15 +2,12 @@
 
 #include <unistd.h>
 
-#include <atomic>
 #include <cstring>
 #include <fstream>
-#include <mutex>
 #include <sstream>
 #include <stdexcept>
 
-#include "engine/core/CacheFile.h"
-#include "engine/core/Log.h"
+#include "engine/core/CacheFolder.h"
 
 namespace sd::detail {
 namespace {
@@ -25,16 +22,10 @@ struct Header {
     std::uint64_t key;
 };
 
-struct State {
-    std::mutex mutex;
-    std::filesystem::path folder;
-    bool warned = false;
-};
-State& state() {
-    static State s;
-    return s;
+CacheFolder& cache() {
+    static CacheFolder c("图像缓存写入失败：");
+    return c;
 }
-std::atomic<int> gHits{0}, gMisses{0};
 
 std::string readAll(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -42,15 +33,6 @@ std::string readAll(const std::filesystem::path& file) {
     std::ostringstream ss;
     ss << in.rdbuf();
     return ss.str();
-}
-
-std::uint64_t fnv(std::uint64_t h, const void* data, std::size_t n) {
-    const auto* p = static_cast<const unsigned char*>(data);
-    for (std::size_t i = 0; i < n; ++i) {
-        h ^= p[i];
-        h *= 1099511628211ull;
-    }
-    return h;
 }
 
 bool readEntry(const std::filesystem::path& file, std::uint64_t key, Image& out) {
@@ -68,50 +50,39 @@ bool readEntry(const std::filesystem::path& file, std::uint64_t key, Image& out)
     return true;
 }
 
-void writeEntry(const std::filesystem::path& folder, const std::filesystem::path& file,
-                std::uint64_t key, const Image& img) {
+void writeEntry(const std::filesystem::path& file, std::uint64_t key, const Image& img) {
     Header h{};
     std::memcpy(h.magic, kMagic, sizeof kMagic);
     h.width = static_cast<std::uint32_t>(img.width());
     h.height = static_cast<std::uint32_t>(img.height());
     h.key = key;
     const std::size_t bytes = static_cast<std::size_t>(img.width()) * img.height() * 4;
-    if (!CacheFile::write(file, &h, sizeof h, img.data(), bytes)) {
-        State& s = state();
-        std::lock_guard lock(s.mutex);
-        if (!s.warned) {
-            s.warned = true;
-            Log::write("图像缓存写入失败：", folder.string());
-        }
-    }
+    cache().write(file, &h, sizeof h, img.data(), bytes);
 }
 
 }  // namespace
 
 void RasterCache::setFolder(std::filesystem::path folder) {
-    std::lock_guard lock(state().mutex);
-    state().folder = std::move(folder);
-    state().warned = false;
+    cache().set(std::move(folder));
 }
 
 std::filesystem::path RasterCache::folder() {
-    std::lock_guard lock(state().mutex);
-    return state().folder;
+    return cache().get();
 }
 
 std::uint64_t RasterCache::key(const std::string& svgBytes, float scale) {
-    std::uint64_t h = 14695981039346656037ull;
-    h = fnv(h, svgBytes.data(), svgBytes.size());
-    h = fnv(h, &scale, sizeof scale);
-    h = fnv(h, &kFormat, sizeof kFormat);
+    std::uint64_t h = CacheFolder::kHashSeed;
+    h = CacheFolder::hash(h, svgBytes.data(), svgBytes.size());
+    h = CacheFolder::hash(h, &scale, sizeof scale);
+    h = CacheFolder::hash(h, &kFormat, sizeof kFormat);
     return h;
 }
 
 int RasterCache::hits() {
-    return gHits.load();
+    return cache().hits();
 }
 int RasterCache::misses() {
-    return gMisses.load();
+    return cache().misses();
 }
 
 Image RasterCache::svg(const std::filesystem::path& file, float scale) {
@@ -126,15 +97,15 @@ Image RasterCache::svg(const std::filesystem::path& file, float scale) {
         entry = dir / (file.stem().string() + "-" + hex + ".rgba");
         Image cached;
         if (readEntry(entry, k, cached)) {
-            ++gHits;
+            cache().countHit();
             return cached;
         }
     }
     Image img = Image::rasteriseSvg(bytes, scale, file.string());
     img.bleedEdges();
     if (!dir.empty()) {
-        ++gMisses;
-        writeEntry(dir, entry, k, img);
+        cache().countMiss();
+        writeEntry(entry, k, img);
     }
     return img;
 }
