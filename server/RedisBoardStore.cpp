@@ -190,6 +190,28 @@ end
 return out
 )";
 
+// Stores names with their scores, for importNames: ARGV name, token hash, folded key and
+// score, four by four. The record and the board entry are those a registration and one
+// upload of that score leave (one sequence number: the names tie in the order given).
+// Returns how many were stored.
+const char* kImportScript = R"(
+local stored = 0
+for i = 1, #ARGV, 4 do
+  local name, key, score = ARGV[i], ARGV[i + 2], tonumber(ARGV[i + 3])
+  if redis.call('HEXISTS', KEYS[1], name) == 0 and redis.call('HEXISTS', KEYS[7], key) == 0 then
+    local id = redis.call('INCR', KEYS[4])
+    local seq = redis.call('INCR', KEYS[5])
+    redis.call('HSET', KEYS[1], name, string.format('%d %d %d', id, score, seq))
+    redis.call('HSET', KEYS[2], name, ARGV[i + 1])
+    redis.call('HSET', KEYS[7], key, name)
+    redis.call('ZADD', KEYS[3], 0 - score, string.format('%016x', seq) .. name)
+    stored = stored + 1
+  end
+end
+if stored > 0 then redis.call('PUBLISH', KEYS[6], redis.call('INCR', KEYS[6])) end
+return stored
+)";
+
 // A token bucket shared by every server on this Redis: KEYS[1] the bucket, ARGV rate and
 // burst. Returns 0, or the seconds to wait. Buckets are kept out of the append-only file
 // (they are worth nothing after a restart, and must not cost reads an fsync).
@@ -208,6 +230,7 @@ redis.call('EXPIRE', KEYS[1], math.ceil(burst / rate) + 1)
 return wait
 )";
 
+const std::string kRegisterScriptText = kRegisterScript;
 const std::string kStandingScriptText = kStandingScript;
 const std::string kTopScriptText = kTopScript;
 const std::string kSubmitScriptText = kSubmitScript;
@@ -332,6 +355,8 @@ struct RedisBoardStore::Impl {
     void foldExistingNames(redisContext* c);
     RedisReply script(const std::string& sha, const char* source,
                       std::initializer_list<std::string_view> args);
+    // How long one registration attempt has to reach Redis (see registerName).
+    int registrationBudgetMs() const { return std::max(100, options.timeoutMs / 2); }
     std::string deadlineIn(int ms) const {
         return std::to_string(systemMs() + clockOffsetMs + ms);
     }
@@ -544,52 +569,6 @@ RedisBoardStore::RedisBoardStore(const Options& options) : impl_(std::make_uniqu
 
 RedisBoardStore::~RedisBoardStore() = default;
 
-Registration RedisBoardStore::registerName(std::string_view name, std::string_view foldKey,
-                                           const TokenHash& tokenHash) {
-    std::string_view hash(reinterpret_cast<const char*>(tokenHash.data()), tokenHash.size());
-    // Each attempt must reach Redis well within the reply time-out; once a reply is late,
-    // its deadline has passed too, and it can no longer register anything. A name stored by
-    // a lost attempt stays unconfirmed, and is swept after its confirm deadline.
-    const int budget = std::max(100, impl_->options.timeoutMs / 2);
-    std::optional<std::uint64_t> id;
-    std::string confirmBy;
-    for (int attempt = 0; attempt < 2 && !id; ++attempt) {
-        std::string deadline = impl_->deadlineIn(budget);
-        confirmBy = impl_->deadlineIn(4 * budget);
-        try {
-            RedisReply r = impl_->script(impl_->registerSha, kRegisterScript,
-                                         {name, hash, foldKey, deadline, confirmBy});
-            if (r->type != REDIS_REPLY_INTEGER) return {Outcome::StorageFailed, 0};
-            if (r->integer == -1) return {Outcome::NameTaken, 0};
-            if (r->integer == -2) continue;  // too late for that deadline: nothing stored
-            id = static_cast<std::uint64_t>(r->integer);
-        } catch (const StoreUnavailable& e) {
-            // Lost or late: it may have been stored. The same registration again tells.
-            Log::write("排行榜写入失败：", e.what());
-        }
-    }
-    if (!id) return {Outcome::StorageFailed, 0};
-    // Stored: confirmed before the pilot is told. A retry answers the same.
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        try {
-            RedisReply r = impl_->script(impl_->confirmSha, kConfirmScript.c_str(), {name, hash, foldKey});
-            if (r->type != REDIS_REPLY_INTEGER || r->integer < 0) return {Outcome::StorageFailed, 0};
-            // A new name may have entered the top list: this server lists it from now on,
-            // without waiting for the notice.
-            try {
-                impl_->watch->saw(versionFrom(impl_->pipeline.call({"GET", impl_->keys[5]}).get()));
-            } catch (const StoreUnavailable&) {
-            }
-            return {Outcome::Ok, static_cast<std::uint64_t>(r->integer)};
-        } catch (const StoreUnavailable& e) {
-            Log::write("排行榜写入失败：", e.what());
-        }
-    }
-    // It may have been confirmed: take it back once no confirmation can arrive any more.
-    impl_->withdrawLater({std::string(name), std::string(hash), std::string(foldKey), confirmBy});
-    return {Outcome::StorageFailed, 0};
-}
-
 Outcome RedisBoardStore::submitScore(std::string_view name, std::int32_t score,
                                      const TokenHash* tokenHash) {
     try {
@@ -615,6 +594,59 @@ TopList RedisBoardStore::top(std::size_t limit) {
 
 std::uint64_t RedisBoardStore::topVersion() {
     return versionFrom(impl_->pipeline.call({"GET", impl_->keys[5]}).get());
+}
+
+std::size_t RedisBoardStore::importNames(const std::vector<ImportedName>& names) {
+    constexpr std::size_t kPerScript = 1000, kInFlight = 8;
+    redisContext* c = RedisPipeline::connect(impl_->address, impl_->options.timeoutMs * 10);
+    std::unique_ptr<redisContext, void (*)(redisContext*)> owned(c, redisFree);
+    const std::string count = std::to_string(impl_->keys.size());
+    std::size_t stored = 0, sent = 0, answered = 0;
+    auto collect = [&] {
+        void* raw = nullptr;
+        if (redisGetReply(c, &raw) != REDIS_OK) throw StoreUnavailable(std::string("Redis：") + c->errstr);
+        RedisReply r(static_cast<redisReply*>(raw));
+        if (r->type != REDIS_REPLY_INTEGER)
+            throw StoreUnavailable("Redis 脚本失败：" +
+                                   (r->type == REDIS_REPLY_ERROR ? std::string(text(r.get())) : std::string()));
+        stored += static_cast<std::size_t>(r->integer);
+        ++answered;
+    };
+    std::vector<std::string> scores;
+    std::vector<const char*> argv;
+    std::vector<std::size_t> lens;
+    for (std::size_t at = 0; at < names.size(); at += kPerScript) {
+        const std::size_t end = std::min(names.size(), at + kPerScript);
+        scores.clear();
+        for (std::size_t i = at; i < end; ++i) scores.push_back(std::to_string(names[i].score));
+        argv.clear();
+        lens.clear();
+        auto arg = [&](std::string_view a) {
+            argv.push_back(a.data());
+            lens.push_back(a.size());
+        };
+        arg("EVAL");
+        arg(kImportScript);
+        arg(count);
+        for (const auto& k : impl_->keys) arg(k);
+        for (std::size_t i = at; i < end; ++i) {
+            const ImportedName& n = names[i];
+            arg(n.name);
+            arg({reinterpret_cast<const char*>(n.tokenHash.data()), n.tokenHash.size()});
+            arg(n.foldKey);
+            arg(scores[i - at]);
+        }
+        if (redisAppendCommandArgv(c, static_cast<int>(argv.size()), argv.data(), lens.data()) != REDIS_OK)
+            throw StoreUnavailable("Redis：无法发送");
+        if (++sent - answered >= kInFlight) collect();
+    }
+    while (answered < sent) collect();
+    // A board read before the import is out of date: its version moved.
+    try {
+        impl_->watch->saw(topVersion());
+    } catch (const StoreUnavailable&) {
+    }
+    return stored;
 }
 
 std::uint64_t RedisBoardStore::size() {
@@ -764,6 +796,82 @@ struct RedisBoardStore::Lane final : BoardStoreLane {
                });
     }
 
+    bool registersHere() const override { return true; }
+
+    // The same two steps as RedisBoardStore::registerName, with the same attempts and
+    // deadlines, but nothing waits: each step goes out with the other commands of its turn
+    // and goes on from its reply.
+    struct PendingRegistration {
+        std::string name, key, hash, confirmBy;
+        int attempts = 0;
+        std::function<void(Registration)> done;
+    };
+    using RegistrationPtr = std::shared_ptr<PendingRegistration>;
+
+    void registerName(std::string_view name, std::string_view foldKey, const TokenHash& tokenHash,
+                      std::function<void(Registration)> done) override {
+        auto reg = std::make_shared<PendingRegistration>();
+        reg->name = name;
+        reg->key = foldKey;
+        reg->hash.assign(reinterpret_cast<const char*>(tokenHash.data()), tokenHash.size());
+        reg->done = std::move(done);
+        store(std::move(reg));
+    }
+
+    void store(RegistrationPtr reg) {
+        if (reg->attempts++ == 2) return reg->done({Outcome::StorageFailed, 0});
+        const int budget = impl.registrationBudgetMs();
+        std::string deadline = impl.deadlineIn(budget);
+        reg->confirmBy = impl.deadlineIn(4 * budget);
+        script(
+            impl.registerSha, kRegisterScriptText,
+            {reg->name, reg->hash, reg->key, std::move(deadline), reg->confirmBy},
+            [this, reg](RedisReply r, const std::string& error) {
+                // Lost or late: it may have been stored. The same registration again tells.
+                if (!r) {
+                    Log::write("排行榜写入失败：", error);
+                    return store(reg);
+                }
+                if (r->type != REDIS_REPLY_INTEGER) return reg->done({Outcome::StorageFailed, 0});
+                if (r->integer == -1) return reg->done({Outcome::NameTaken, 0});
+                if (r->integer == -2) return store(reg);  // too late for that deadline: nothing stored
+                reg->attempts = 0;
+                confirm(reg);
+            },
+            false);
+    }
+
+    void confirm(RegistrationPtr reg) {
+        if (reg->attempts++ == 2) {
+            // It may have been confirmed: take it back once no confirmation can arrive any more.
+            impl.withdrawLater({reg->name, reg->hash, reg->key, reg->confirmBy});
+            return reg->done({Outcome::StorageFailed, 0});
+        }
+        script(
+            impl.confirmSha, kConfirmScript, {reg->name, reg->hash, reg->key},
+            [this, reg](RedisReply r, const std::string& error) {
+                if (!r) {
+                    Log::write("排行榜写入失败：", error);
+                    return confirm(reg);
+                }
+                if (r->type != REDIS_REPLY_INTEGER || r->integer < 0)
+                    return reg->done({Outcome::StorageFailed, 0});
+                const Registration ok{Outcome::Ok, static_cast<std::uint64_t>(r->integer)};
+                // A new name may have entered the top list: this server lists it from now on,
+                // without waiting for the notice.
+                redis.call({"GET", impl.keys[5]}, [this, reg, ok](RedisReply v, const std::string&) {
+                    if (v) {
+                        try {
+                            impl.watch->saw(versionFrom(v.get()));
+                        } catch (const StoreUnavailable&) {
+                        }
+                    }
+                    reg->done(ok);
+                });
+            },
+            false);
+    }
+
     void takeShared(std::string_view bucket, std::string_view address, double rate, double burst,
                     std::function<void(int)> done) override {
         std::string key = rateKey(impl.options.keyPrefix, bucket, address);
@@ -787,6 +895,20 @@ struct RedisBoardStore::Lane final : BoardStoreLane {
     RedisConnection redis;
     const std::string keyCount = std::to_string(impl.keys.size());
 };
+
+// The lane's registration, on a loop and a connection of its own for this one call (the
+// server registers on its event threads; this is for callers without one).
+Registration RedisBoardStore::registerName(std::string_view name, std::string_view foldKey,
+                                           const TokenHash& tokenHash) {
+    boost::asio::io_context loop(1);
+    Registration out{Outcome::StorageFailed, 0};
+    {
+        Lane lane(*impl_, loop);
+        lane.registerName(name, foldKey, tokenHash, [&out](Registration r) { out = r; });
+        loop.run();
+    }
+    return out;
+}
 
 std::unique_ptr<BoardStoreLane> RedisBoardStore::openLane(boost::asio::io_context& loop) {
     return std::make_unique<Lane>(*impl_, loop);
