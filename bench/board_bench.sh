@@ -63,9 +63,10 @@ SERVER_FIRST=$(( PROCESSES == 2 ? LAST - R - 7 : LAST - R - 3 ))
 NGINX_CPUS="$SERVER_FIRST-$SERVER_LAST" CLIENT_CPUS="0-$(( SERVER_FIRST - 1 ))"
 NGINX_WORKERS=auto
 [[ "$PIN" == 1 ]] && NGINX_WORKERS=$(( SERVER_LAST - SERVER_FIRST + 1 ))
-pinned() {  # cpus command...
+pinned() {  # cpus command...: in a subshell (started with &) it becomes the command, so $! is its pid
   local cpus=$1; shift
-  if [[ "$PIN" == 1 ]]; then taskset -c "$cpus" "$@"; else "$@"; fi
+  [[ "$PIN" == 1 ]] && set -- taskset -c "$cpus" "$@"
+  if [[ "$BASHPID" != "$$" ]]; then exec "$@"; else "$@"; fi
 }
 BUILD="${SD_BUILD_DIR:-build}"
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <mutex>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -23,7 +24,8 @@ namespace {
 
 // KEYS: 1 names, 2 tokens, 3 rank, 4 next id, 5 next seq, 6 top version, 7 folded names,
 // 8 unconfirmed registrations (a sorted set of names by the Redis time they expire), 9 the
-// folded keys of the unconfirmed names.
+// folded keys of the unconfirmed names, 10 the board version: counts every change of any
+// name's record or place (look-ups are cached while it stays the same).
 //
 // A registration is stored in two steps. The first stores the name, and marks it
 // unconfirmed until a confirm deadline; the second, sent once the server has the first
@@ -73,6 +75,7 @@ local function unregister(name)
   redis.call('HDEL', KEYS[1], name)
   redis.call('HDEL', KEYS[2], name)
   if key and redis.call('HGET', KEYS[7], key) == name then redis.call('HDEL', KEYS[7], key) end
+  redis.call('INCR', KEYS[10])
   redis.call('PUBLISH', KEYS[6], redis.call('INCR', KEYS[6]))
   return 1
 end
@@ -102,6 +105,7 @@ redis.call('HDEL', KEYS[9], ARGV[1])
 if tonumber(best) == 0 then
   local member = string.format('%016x', tonumber(seq)) .. ARGV[1]
   redis.call('ZADD', KEYS[3], 0, member)
+  redis.call('INCR', KEYS[10])
   if redis.call('ZRANK', KEYS[3], member) < 100 then
     redis.call('PUBLISH', KEYS[6], redis.call('INCR', KEYS[6]))
   end
@@ -134,6 +138,7 @@ redis.call('HDEL', KEYS[2], ARGV[1])
 redis.call('ZREM', KEYS[8], ARGV[1])
 redis.call('HDEL', KEYS[9], ARGV[1])
 if redis.call('HGET', KEYS[7], ARGV[3]) == ARGV[1] then redis.call('HDEL', KEYS[7], ARGV[3]) end
+redis.call('INCR', KEYS[10])
 redis.call('PUBLISH', KEYS[6], redis.call('INCR', KEYS[6]))
 return 1
 )";
@@ -158,6 +163,7 @@ local nseq = redis.call('INCR', KEYS[5])
 local member = string.format('%016x', nseq) .. ARGV[1]
 redis.call('ZADD', KEYS[3], -score, member)
 redis.call('HSET', KEYS[1], ARGV[1], id .. string.format(' %d %d', score, nseq))
+redis.call('INCR', KEYS[10])
 local newRank = redis.call('ZRANK', KEYS[3], member)
 if (oldRank and oldRank < 100) or newRank < 100 then
   local v = redis.call('INCR', KEYS[6])
@@ -208,7 +214,10 @@ for i = 1, #ARGV, 4 do
     stored = stored + 1
   end
 end
-if stored > 0 then redis.call('PUBLISH', KEYS[6], redis.call('INCR', KEYS[6])) end
+if stored > 0 then
+  redis.call('INCR', KEYS[10])
+  redis.call('PUBLISH', KEYS[6], redis.call('INCR', KEYS[6]))
+end
 return stored
 )";
 
@@ -338,7 +347,7 @@ struct RedisBoardStore::Impl {
                    o.timeoutMs) {
         for (const char* k :
              {"names", "tokens", "rank", "next_id", "next_seq", "top_version", "folded",
-              "unconfirmed", "unconfirmed_keys"})
+              "unconfirmed", "unconfirmed_keys", "board_version"})
             keys.push_back(o.keyPrefix + k);
     }
     ~Impl() {
@@ -707,8 +716,66 @@ struct RedisBoardStore::Lane final : BoardStoreLane {
     // the record's sequence number). When the member is gone in between (a new best came
     // from elsewhere), or the name is not on the board yet (unconfirmed), the script
     // answers in one step.
+    //
+    // Look-ups are cached on this thread while the board does not change: each one asks for
+    // the board version (one GET for all the look-ups that go out in the same write, sent
+    // after each of them arrived), and a name cached at that very version is answered from
+    // here. So an answer is never older than the request, on any server: a change made
+    // anywhere before it arrived has moved the version. A name not cached goes out with the
+    // GET, and is cached at the version read just before its record.
     void standing(std::string_view name, StandingDone done) override {
-        lookUp(std::string(name), std::move(done), true);
+        std::string key(name);
+        if (cached_.contains(key)) {
+            return boardVersion([this, key = std::move(key), done = std::move(done)](
+                                    std::optional<std::uint64_t> v) mutable {
+                if (v) {
+                    auto it = cached_.find(key);
+                    if (it != cached_.end()) return done(it->second);
+                }
+                lookUp(std::move(key), std::move(done), true);
+            });
+        }
+        auto seen = std::make_shared<std::optional<std::uint64_t>>();
+        boardVersion([seen](std::optional<std::uint64_t> v) { *seen = v; });
+        lookUp(key,
+               [this, key, seen, done = std::move(done)](std::optional<std::optional<Standing>> s) {
+                   if (s && *seen && **seen == cachedAt_) {
+                       if (cached_.size() >= kCachedNames) cached_.clear();
+                       cached_.emplace(key, *s);
+                   }
+                   done(std::move(s));
+               },
+               true);
+    }
+
+    // The board version, through `then` (nullopt: Redis could not be asked). Every version
+    // read that differs from the cache's empties it, also one that went back (a Redis that
+    // lost its data).
+    struct VersionAsk {
+        bool answered = false;
+        std::vector<std::function<void(std::optional<std::uint64_t>)>> waiting;
+    };
+    void boardVersion(std::function<void(std::optional<std::uint64_t>)> then) {
+        if (!ask_ || ask_->answered || askedIn_ != redis.writesStarted()) {
+            ask_ = std::make_shared<VersionAsk>();
+            askedIn_ = redis.writesStarted();
+            redis.call({"GET", impl.keys[9]}, [this, ask = ask_](RedisReply r, const std::string&) {
+                ask->answered = true;
+                std::optional<std::uint64_t> v;
+                if (r) {
+                    try {
+                        v = versionFrom(r.get());
+                    } catch (const StoreUnavailable&) {
+                    }
+                }
+                if (v && *v != cachedAt_) {
+                    cached_.clear();
+                    cachedAt_ = *v;
+                }
+                for (auto& w : ask->waiting) w(v);
+            });
+        }
+        ask_->waiting.push_back(std::move(then));
     }
 
     void lookUp(std::string name, StandingDone done, bool retry) {
@@ -894,6 +961,12 @@ struct RedisBoardStore::Lane final : BoardStoreLane {
     Impl& impl;
     RedisConnection redis;
     const std::string keyCount = std::to_string(impl.keys.size());
+    // Look-ups answered at board version cachedAt_ (an unknown name too), at most this many.
+    static constexpr std::size_t kCachedNames = 200000;
+    std::unordered_map<std::string, std::optional<Standing>> cached_;
+    std::uint64_t cachedAt_ = 0;
+    std::shared_ptr<VersionAsk> ask_;
+    std::uint64_t askedIn_ = 0;
 };
 
 // The lane's registration, on a loop and a connection of its own for this one call (the

@@ -122,6 +122,7 @@ void RedisConnection::connect() {
 void RedisConnection::flush() {
     if (out_.empty() || !writing_.empty()) return;
     writing_.swap(out_);
+    ++writesStarted_;
     const std::uint64_t gen = generation_;
     asio::async_write(socket_, asio::buffer(writing_),
                       [this, gen](const boost::system::error_code& ec, std::size_t) {

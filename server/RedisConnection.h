@@ -37,6 +37,9 @@ public:
 
     void call(std::initializer_list<std::string_view> args, Callback done);
     void call(const std::vector<std::string_view>& args, Callback done);
+    /// How many writes have started: a command called while this stays the same goes out in
+    /// the same write (and so reaches Redis after everything the caller saw answered).
+    std::uint64_t writesStarted() const { return writesStarted_; }
     /// Fails what is in flight and closes; the next call connects again.
     void close();
 
@@ -66,7 +69,8 @@ private:
     std::string out_;      // formatted, not yet written
     std::string writing_;  // being written
     bool reading_ = false;
-    bool flushPosted_ = false;  // a flush waits at the end of the loop's queue
+    bool flushPosted_ = false;
+    std::uint64_t writesStarted_ = 0;  // a flush waits at the end of the loop's queue
     bool timerArmed_ = false;
     std::vector<char> in_;
     std::deque<Pending> pending_;
