@@ -331,7 +331,7 @@ std::vector<PilotBot::Threat> PilotBot::threats() const {
         if (!b->activeInHierarchy()) continue;
         auto* bm = b->getComponent<BulletManger>();
         if (!bm || !bm->inFlight()) continue;
-        if (bm->bulletType != BulletType::emeny && bm->bulletType != BulletType::emeny_paotai) continue;
+        if (bm->kind().side != BulletSide::enemy) continue;
         const Vec2 p = flat(b->position());
         const Vec2 v = flat(bm->velocity);
         // (Enemy bullets take the ship's own speed into theirs: a fast ship meets fast ones,
