@@ -116,8 +116,8 @@ std::vector<TermailButton*> buildChoices(sd::Entity& panel, ConsoleManger& conso
     std::vector<TermailButton*> all;
     for (int i = 0; i < 3; ++i) {
         TermailButton& b = terminalButton(group, std::string("Ct") + std::to_string(i + 1),
-                                          RectSpec::at({0, 0.5f}, {140, 40}, {70 + 150.0f * i, 0}),
-                                          labels[i], ButtonType::Choose, static_cast<ButtonNo>(i));
+                                          RectSpec::at({0, 0.5f}, {136, 40}, {68 + 144.0f * i, 0}),
+                                          labels[i], ButtonType::Choose, static_cast<ButtonNo>(i), 16);
         all.push_back(&b);
     }
     ui.jiaocheng_button1 = all[0]->label();
@@ -263,8 +263,8 @@ void buildTerminal(HudBuild& hb) {
     UIManger* ui = &hb.ui;
     focus.blocked = [ui] { return ui->isStopView || (ui->layoutPanel && ui->layoutPanel->activeInHierarchy()); };
     focus.moveSound = terminalKeyClick();
-    focus.keysHint = &text(p, "keysHint", RectSpec::at({0, 1}, {560, 16}, {296, -9}), "", 12,
-                           kTerminalGreen.withAlpha(0.55f), Alignment::MiddleLeft);
+    focus.keysHint = &text(p, "keysHint", RectSpec::at({0, 0}, {560, 18}, {296, -13}), "", 13,
+                           kTerminalGreen.withAlpha(0.75f), Alignment::MiddleLeft);
     buildWipe(p, console);
     p.setLocalScale({1, 0, 1});
 }
