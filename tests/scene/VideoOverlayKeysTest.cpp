@@ -160,5 +160,36 @@ TEST_F(VideoOverlayKeysTest, TheSignInVideoKeepsItsKeysFromTheDialogUnderIt) {
     EXPECT_FALSE(video->playing()) << "no second video from the panel's Enter";
 }
 
+TEST_F(VideoOverlayKeysTest, TheSkinVideoKeepsItsKeysFromTheHangarUnderIt) {
+    profile(true);
+    load(RunState::kHomeScene);
+    seconds(4.0f);
+    NewMainMenuView& home = *NewMainMenuView::instance;
+    key(Key::C);  // the hangar, on the carousel: its page two offers the video
+    seconds(2.4f);
+    ASSERT_TRUE(home.hangarOpen());
+    key(Key::Enter);
+    seconds(0.8f);
+    ASSERT_TRUE(panelShown());
+
+    // Esc skips the video; the hangar (whose way back is Esc) stays open.
+    key(Key::Escape);
+    seconds(0.5f);
+    EXPECT_FALSE(video->playing());
+    EXPECT_TRUE(home.hangarOpen());
+    EXPECT_FALSE(GameData::Instance().skin1);
+
+    // Watched to the end and closed with B: the skin is unlocked, the hangar still open.
+    key(Key::Enter);
+    seconds(0.8f);
+    ASSERT_TRUE(panelShown());
+    seconds(3.2f);
+    pad(Input::kPadB);
+    seconds(0.5f);
+    EXPECT_FALSE(video->playing());
+    EXPECT_TRUE(GameData::Instance().skin1);
+    EXPECT_TRUE(home.hangarOpen());
+}
+
 }  // namespace
 }  // namespace sd::test
