@@ -259,6 +259,13 @@ TEST_F(TerminalTest, TheTerminalCanBeCompletedByKeysAloneAndByTheGamepadAlone) {
          [] { sd::InputInjector::tapKey(sd::Key::Escape); },
          [](int step) { sd::InputInjector::tapKey(step > 0 ? sd::Key::Right : sd::Key::Left); },
          [this] {
+             // A tap elsewhere took the field's focus: Enter gives it back.
+             sd::InputInjector::tap(1, {40, 500});
+             frames(1);
+             EXPECT_FALSE(console().inputName->isFocused());
+             sd::InputInjector::tapKey(sd::Key::Enter);
+             frames(1);
+             EXPECT_TRUE(console().inputName->isFocused());
              sd::InputInjector::typeText("键盘员");
              frames(1);
              sd::InputInjector::tapKey(sd::Key::Enter);

@@ -82,6 +82,7 @@ TEST_F(VideoOverlayKeysTest, TheRevivalVideoKeepsItsKeysFromTheGameOverViewAndTh
     seconds(0.5f);
     ASSERT_TRUE(video->playing());
     ASSERT_TRUE(panelShown());
+    shoot("video_revive_960x540");  // the rim on the video, the key line at the foot
 
     // Enter and A are the game-over view's "home": on the panel they only click the video.
     key(Key::Enter);
