@@ -70,7 +70,7 @@ public:
         SDL_RendererInfo info{};
         software_ =
             SDL_GetRendererInfo(r_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-        alive_ = std::make_shared<bool>(true);
+        alive_ = std::make_shared<Made>();
     }
 
     ~SdlRenderer() override {
@@ -84,6 +84,8 @@ public:
     }
 
     SDL_Window* window() const { return window_; }
+
+    std::size_t textureBytes() const override { return alive_->bytes; }
 
     RendererKind kind() const override {
         return window_ ? RendererKind::Window : RendererKind::Surface;
@@ -405,11 +407,16 @@ private:
         SDL_UpdateTexture(created, nullptr, t.image().data(), t.width() * 4);
         SDL_SetTextureScaleMode(created, SDL_ScaleModeLinear);
         SDL_SetTextureBlendMode(created, SDL_BLENDMODE_BLEND);
-        std::weak_ptr<bool> alive = alive_;
+        const std::size_t bytes = static_cast<std::size_t>(t.width()) * t.height() * 4;
+        alive_->bytes += bytes;
+        std::weak_ptr<Made> alive = alive_;
         slot.owner = id_;
         slot.version = t.version();
-        slot.handle = std::shared_ptr<void>(created, [alive](void* p) {
-            if (alive.lock()) SDL_DestroyTexture(static_cast<SDL_Texture*>(p));
+        slot.handle = std::shared_ptr<void>(created, [alive, bytes](void* p) {
+            if (auto made = alive.lock()) {
+                made->bytes -= bytes;
+                SDL_DestroyTexture(static_cast<SDL_Texture*>(p));
+            }
         });
         releaseIfWindow(t);
         return created;
@@ -426,7 +433,12 @@ private:
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* r_ = nullptr;
     bool videoInit_ = false;
-    std::shared_ptr<bool> alive_;
+    // What this renderer made for Textures; handles left in Textures when it is gone see it
+    // expired and skip their destroy.
+    struct Made {
+        std::size_t bytes = 0;
+    };
+    std::shared_ptr<Made> alive_;
     std::uint64_t id_ = nextRendererId++;
     std::vector<SDL_Vertex> scratch_;
     std::vector<SDL_Vertex> split_;

@@ -4,6 +4,7 @@
 // typed). Create textures from images; share them with std::shared_ptr (a Sprite holds one).
 // Art loaded from files can let its pixels go once a window's renderer has its own copy, and
 // make them again from the file when another renderer asks.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -23,6 +24,11 @@ public:
     static std::shared_ptr<Texture> create(Image image, std::string name = {}) {
         return std::make_shared<Texture>(std::move(image), std::move(name));
     }
+    /// A texture of a known size whose pixels are made by `load` when something first asks
+    /// for them (a renderer's upload): art that is loaded but never drawn, or drawn only by
+    /// the null renderer, holds no pixels at all. `load` is also its reload function.
+    static std::shared_ptr<Texture> deferred(int width, int height, std::function<Image()> load,
+                                             std::string name = {});
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -49,6 +55,8 @@ public:
     /// upload: the picture then lives in the graphics driver only).
     void releaseImage() const;
     bool imageReleased() const { return released_; }
+    /// Bytes of pixels every texture of the process holds in memory now (memory figures).
+    static std::size_t heldPixelBytes();
     void bump() { ++version_; }
     std::uint32_t version() const { return version_; }
 
@@ -60,6 +68,9 @@ public:
         std::shared_ptr<void> handle;
     };
     BackendSlot& backendSlot() const { return slot_; }
+
+    struct Deferred {};  // deferred()'s constructor; use deferred()
+    Texture(Deferred, int width, int height, std::function<Image()> load, std::string name);
 
 private:
     void restore() const;
