@@ -6,7 +6,8 @@
 # nginx and the memory the server holds per name.
 #   bench/board_bench.sh [--names N] [--runs R] [--duration S] [--connections C]
 #                        [--update-connections U] [--wrk-threads T] [--sqlite-sync normal]
-#                        [--redis [--processes 2] [--appendfsync everysec]]
+#                        [--redis [--processes 2] [--appendfsync everysec] [--import]
+#                         [--redis-io-threads N]] [--pin]
 # Durable uploads are measured with U connections (default 512): each upload waits for its
 # commit, and one commit (one fsync) covers every upload in flight, so the rate grows with
 # the clients in flight until the server's CPU is the limit. --sqlite-sync normal and
@@ -15,12 +16,19 @@
 # With --processes 2, two servers share the Redis: names are registered through one and
 # uploaded through the other, and each route is measured through both at once (two wrk
 # with half the connections each; req/s summed, p50/p99 the larger of the two).
+# --import sets up a Redis board straight in Redis (bench_board_redis_import, seconds for a
+# million names) instead of through the routes; --redis-io-threads gives redis-server
+# threads for its sockets (with --pin, Redis then has the last N cores).
+# --pin puts each process on cores of its own (taskset): Redis on the last core, each server
+# on the four before it, nginx on the same cores as the servers and Redis together (one
+# worker per core), wrk and the loader on the first cores.
 # Installs wrk and nginx through tools/setup.sh --bench. Not part of CTest.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 NAMES=1000000 RUNS=3 DURATION=5 CONNECTIONS=64 UPDATE_CONNECTIONS=512 WRK_THREADS=4
-BACKEND=sqlite PROCESSES=1 SQLITE_SYNC=full APPENDFSYNC=always
+BACKEND=sqlite PROCESSES=1 SQLITE_SYNC=full APPENDFSYNC=always PIN=0 LOAD=routes
+REDIS_IO_THREADS=1
 while [[ $# -gt 0 ]]; do
   case "$1" in
     --names) NAMES=$2; shift 2 ;;
@@ -33,17 +41,36 @@ while [[ $# -gt 0 ]]; do
     --wrk-threads) WRK_THREADS=$2; shift 2 ;;
     --redis) BACKEND=redis; shift ;;
     --processes) PROCESSES=$2; shift 2 ;;
-    -h|--help) sed -n '2,18p' "$0"; exit 0 ;;
+    --pin) PIN=1; shift ;;
+    --import) LOAD=import; shift ;;
+    --redis-io-threads) REDIS_IO_THREADS=$2; shift 2 ;;
+    -h|--help) sed -n '2,22p' "$0"; exit 0 ;;
     *) echo "board_bench: unknown flag $1" >&2; exit 2 ;;
   esac
 done
 [[ "$PROCESSES" == 1 || ( "$PROCESSES" == 2 && "$BACKEND" == redis ) ]] ||
   { echo "board_bench: --processes 2 needs --redis" >&2; exit 2; }
+[[ "$LOAD" == routes || "$BACKEND" == redis ]] || { echo "board_bench: --import needs --redis" >&2; exit 2; }
 
 bash tools/setup.sh --bench
+
+# Cores for --pin (see above); without it every process may run anywhere.
+LAST=$(( $(nproc) - 1 )) R=$REDIS_IO_THREADS
+REDIS_CPUS="$((LAST - R + 1))-$LAST"
+BOARD_CPUS="$((LAST - R - 3))-$((LAST - R))" BOARD2_CPUS="$((LAST - R - 7))-$((LAST - R - 4))"
+SERVER_FIRST=$(( PROCESSES == 2 ? LAST - R - 7 : LAST - R - 3 ))
+[[ "$BACKEND" == redis ]] && SERVER_LAST=$LAST || SERVER_LAST=$(( LAST - 1 ))
+NGINX_CPUS="$SERVER_FIRST-$SERVER_LAST" CLIENT_CPUS="0-$(( SERVER_FIRST - 1 ))"
+NGINX_WORKERS=auto
+[[ "$PIN" == 1 ]] && NGINX_WORKERS=$(( SERVER_LAST - SERVER_FIRST + 1 ))
+pinned() {  # cpus command...: in a subshell (started with &) it becomes the command, so $! is its pid
+  local cpus=$1; shift
+  [[ "$PIN" == 1 ]] && set -- taskset -c "$cpus" "$@"
+  if [[ "$BASHPID" != "$$" ]]; then exec "$@"; else "$@"; fi
+}
 BUILD="${SD_BUILD_DIR:-build}"
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$BUILD" -j 4 --target sectordrift-board bench_board_load >/dev/null
+cmake --build "$BUILD" -j 4 --target sectordrift-board bench_board_load bench_board_redis_import >/dev/null
 
 WORK=$(mktemp -d /tmp/sd-board-bench-XXXXXX)
 chmod 755 "$WORK"  # nginx workers run as another user
@@ -71,8 +98,9 @@ STORE=(--db "$WORK/board.db" --sqlite-sync "$SQLITE_SYNC")
 if [[ "$BACKEND" == redis ]]; then
   RPORT=$(free_port 47700)
   mkdir -p "$WORK/redis"
-  redis-server --port "$RPORT" --bind 127.0.0.1 --dir "$WORK/redis" --appendonly yes \
-    --appendfsync "$APPENDFSYNC" --save "" --daemonize no >"$WORK/redis.log" 2>&1 &
+  pinned "$REDIS_CPUS" redis-server --port "$RPORT" --bind 127.0.0.1 --dir "$WORK/redis" --appendonly yes \
+    --appendfsync "$APPENDFSYNC" --save "" --io-threads "$REDIS_IO_THREADS" --io-threads-do-reads yes \
+    --daemonize no >"$WORK/redis.log" 2>&1 &
   REDIS_PID=$!
   for _ in $(seq 1 100); do redis-cli -p "$RPORT" ping >/dev/null 2>&1 && break; sleep 0.05; done
   STORE=(--redis "redis://127.0.0.1:$RPORT")
@@ -80,7 +108,9 @@ fi
 
 THREADS=$(( (CONNECTIONS > UPDATE_CONNECTIONS ? CONNECTIONS : UPDATE_CONNECTIONS) + 300 ))
 start_board() {  # tag
-  "$BUILD/app/board/sectordrift-board" "${STORE[@]}" --port 0 --port-file "$WORK/port$1" \
+  local cpus=$BOARD_CPUS
+  [[ "$1" == 2 ]] && cpus=$BOARD2_CPUS
+  pinned "$cpus" "$BUILD/app/board/sectordrift-board" "${STORE[@]}" --port 0 --port-file "$WORK/port$1" \
     --threads "$THREADS" --read-rate 0 --write-rate 0 --max-connections-per-address 0 \
     --access-log "$WORK/board-access$1.log" 2>"$WORK/board$1.err" &
 }
@@ -108,13 +138,21 @@ fsync_probe() {
   rm -f "$WORK/probe"
   awk -v s="$secs" 'BEGIN {printf "synchronous 4 KiB write %.2f ms on average", s * 1000 / 300}'
 }
-if [[ "$BACKEND" == sqlite ]]; then DURABLE="sqlite synchronous=$SQLITE_SYNC"; else DURABLE="redis appendfsync $APPENDFSYNC"; fi
-echo "Leaderboard benchmark ($BACKEND, $PROCESSES server process(es), $DURABLE): $NAMES names; wrk $WRK_THREADS threads, $CONNECTIONS connections ($UPDATE_CONNECTIONS for uploads), $RUNS rounds of ${DURATION} s; $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg)"
+if [[ "$BACKEND" == sqlite ]]; then DURABLE="sqlite synchronous=$SQLITE_SYNC"; else DURABLE="redis appendfsync $APPENDFSYNC, io-threads $REDIS_IO_THREADS"; fi
+PINNING="not pinned"
+[[ "$PIN" == 1 ]] && PINNING="pinned: server(s) $BOARD_CPUS$([[ $PROCESSES == 2 ]] && echo " and $BOARD2_CPUS")$([[ $BACKEND == redis ]] && echo ", Redis $REDIS_CPUS"), nginx $NGINX_CPUS ($NGINX_WORKERS workers), clients $CLIENT_CPUS"
+echo "Leaderboard benchmark ($BACKEND, $PROCESSES server process(es), $DURABLE): $NAMES names; wrk $WRK_THREADS threads, $CONNECTIONS connections ($UPDATE_CONNECTIONS for uploads), $RUNS rounds of ${DURATION} s; $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg); $PINNING"
 echo "disk before: $(fsync_probe)"
-echo "loading through HTTP (register + score upload per name, 256 connections)..."
 SAMPLE_EVERY=$(( NAMES >= 100000 ? NAMES / 100000 : 1 ))
-"$BUILD/bench/bench_board_load" "${LOAD_PORTS[@]}" --names "$NAMES" --connections 256 \
-  --sample-every "$SAMPLE_EVERY" --sample "$WORK/sample.tsv" 2>/dev/null
+if [[ "$LOAD" == import ]]; then
+  echo "loading straight into Redis (bench_board_redis_import)..."
+  pinned "$CLIENT_CPUS" "$BUILD/bench/bench_board_redis_import" --redis "redis://127.0.0.1:$RPORT" \
+    --names "$NAMES" --sample-every "$SAMPLE_EVERY" --sample "$WORK/sample.tsv"
+else
+  echo "loading through HTTP (register + score upload per name, 256 connections)..."
+  pinned "$CLIENT_CPUS" "$BUILD/bench/bench_board_load" "${LOAD_PORTS[@]}" --names "$NAMES" --connections 256 \
+    --sample-every "$SAMPLE_EVERY" --sample "$WORK/sample.tsv" 2>/dev/null
+fi
 sleep 1
 RSS_FULL=$(rss_kb "$BOARD_PID")
 COUNT=$(curl -s "$BASE/healthz" | sed -n 's/.*"names":\([0-9]*\).*/\1/p')
@@ -136,7 +174,7 @@ chmod 644 "$WORK/list.json" "$WORK/lookup.json"
 NPORT=$(free_port 47800)
 NGINX_CONF="$WORK/nginx.conf"
 cat >"$NGINX_CONF" <<CONF
-worker_processes auto;
+worker_processes $NGINX_WORKERS;
 pid $WORK/nginx.pid;
 error_log $WORK/nginx-error.log;
 events { worker_connections 4096; }
@@ -155,7 +193,7 @@ http {
   }
 }
 CONF
-nginx -e "$WORK/nginx-error.log" -c "$NGINX_CONF" -p "$WORK"
+pinned "$NGINX_CPUS" nginx -e "$WORK/nginx-error.log" -c "$NGINX_CONF" -p "$WORK"
 sleep 0.3
 
 # One wrk run: prints "requests_per_second p50_ms p99_ms". wrk_all runs one wrk per server
@@ -172,7 +210,7 @@ server_pids() { echo "$BOARD_PID $BOARD2_PID $REDIS_PID"; }  # Redis counts too
 to_ms() { awk '{v=$1; if (v ~ /us$/) {sub(/us$/,"",v); v/=1000} else if (v ~ /ms$/) {sub(/ms$/,"",v)} else if (v ~ /s$/) {sub(/s$/,"",v); v*=1000}; printf "%.3f", v}'; }
 wrk_once() {
   local out
-  out=$(wrk -t"${WT:-$WRK_THREADS}" -c"${WC:-$CONNECTIONS}" -d"${DURATION}s" --latency "$@")
+  out=$(pinned "$CLIENT_CPUS" wrk -t"${WT:-$WRK_THREADS}" -c"${WC:-$CONNECTIONS}" -d"${DURATION}s" --latency "$@")
   if grep -q "Non-2xx\|Socket errors" <<<"$out"; then echo "$out" | grep "Non-2xx\|Socket errors" >&2; fi
   if grep -q "^refused [1-9]" <<<"$out"; then echo "board_bench: $(grep '^refused' <<<"$out") uploads" >&2; fi
   local rps p50 p99

@@ -318,7 +318,7 @@ std::vector<PilotBot::Threat> PilotBot::threats() const {
         if (!b->activeInHierarchy()) continue;
         auto* bm = b->getComponent<BulletManger>();
         if (!bm || !bm->inFlight()) continue;
-        if (bm->bulletType != BulletType::emeny && bm->bulletType != BulletType::emeny_paotai) continue;
+        if (bm->kind().side != BulletSide::enemy) continue;
         const Vec2 p = flat(b->position());
         if ((p - ship).length() > 9.0f) continue;
         out.push_back({p, flat(bm->velocity), kBulletReach});

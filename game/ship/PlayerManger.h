@@ -38,6 +38,8 @@ class Slider;
 }  // namespace ui
 }  // namespace sd
 
+class BulletManger;
+
 class PlayerManger : public sd::Behaviour {
 public:
     static PlayerManger* instance;
@@ -219,7 +221,8 @@ private:
     void setTrail(float duration, float lifetime);
     void spawnCanying(std::optional<float> spd);
     void changeScale(sd::Vec3 to);
-    void fire(sd::Entity* muzzle, sd::Vec3 offset);
+    /// One bullet of a volley, started from `muzzle`; null when none could leave.
+    BulletManger* fire(sd::Entity* muzzle, sd::Vec3 offset);
     sd::Entity* muzzle(Muzzle which) const;
     void startAuto(sd::Routine routine);
     void setXianzhiValue(float v);
