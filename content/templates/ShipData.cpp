@@ -42,9 +42,11 @@ constexpr std::pair<const char*, BulletFlight> kFlights[] = {
     {"muzzle", BulletFlight::muzzle},
     {"muzzlePlusOffset", BulletFlight::muzzlePlusOffset},
     {"muzzleTimesOffsetX", BulletFlight::muzzleTimesOffsetX}};
-constexpr std::pair<const char*, ShotSound> kSounds[] = {
-    {"light", ShotSound::light},     {"scatter", ShotSound::scatter}, {"wave", ShotSound::wave},
-    {"heavy", ShotSound::heavy},     {"enemy", ShotSound::enemy}};
+constexpr std::pair<const char*, ShotSound> kSounds[] = {{"light", ShotSound::light},
+                                                         {"scatter", ShotSound::scatter},
+                                                         {"wave", ShotSound::wave},
+                                                         {"heavy", ShotSound::heavy},
+                                                         {"enemy", ShotSound::enemy}};
 
 }  // namespace
 

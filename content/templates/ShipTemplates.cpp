@@ -117,8 +117,9 @@ void registerShipTemplates() {
     // Read the data now, so that a bad file stops the game at start-up with its file and key.
     (void)bulletData();
     (void)shipData();
-    sd::TemplateRegistry::add(poolTemplateName(PoolType::Bullet),
-                              [](sd::Scene& s) -> sd::Entity& { return buildBullet(s, bulletData()); });
+    sd::TemplateRegistry::add(poolTemplateName(PoolType::Bullet), [](sd::Scene& s) -> sd::Entity& {
+        return buildBullet(s, bulletData());
+    });
     sd::TemplateRegistry::add(poolTemplateName(PoolType::Coin), buildCoin);
     sd::TemplateRegistry::add(poolTemplateName(PoolType::HPdropObject), buildHpDrop);
     sd::TemplateRegistry::add(kCanyingTemplate, buildCanying);

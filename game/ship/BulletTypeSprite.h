@@ -17,7 +17,7 @@ struct BulletTypeSprite {
     // Its flight (the defaults: a ship's bullet along the muzzle at its own speed).
     BulletSide side = BulletSide::ship;
     BulletFlight flight = BulletFlight::muzzle;
-    bool aims = false;           // steers toward the first enemy of the aiming range
-    bool addsShipSpeed = false;  // the ship's speed at the start joins runSpeed
+    bool aims = false;                   // steers toward the first enemy of the aiming range
+    bool addsShipSpeed = false;          // the ship's speed at the start joins runSpeed
     ShotSound sound = ShotSound::light;  // of a volley of this kind
 };

@@ -94,8 +94,8 @@ protected:
 TEST_F(BulletTableTest, TheSideDecidesTheLayerWhomABulletHurtsAndWhatPassesThrough) {
     // The enemies' standard bullet made the ship's, the ship's rifle made an enemy's.
     startRun();
-    useTable(tableWith({{"emeny", "side", sd::Json("ship")},
-                        {"player_rifle", "side", sd::Json("enemy")}}));
+    useTable(tableWith(
+        {{"emeny", "side", sd::Json("ship")}, {"player_rifle", "side", sd::Json("enemy")}}));
     const int shipLayer = sd::PhysicsLayers::nameToLayer("PlayerBullet");
     const int enemyLayer = sd::PhysicsLayers::nameToLayer("EmenyBullet");
     sd::test::HitProbe& enemy = enemyAt(ship().position() + Vec3{6, 0, 0});
@@ -156,7 +156,7 @@ TEST_F(BulletTableTest, TheFlightTheShipsSpeedTheAimAndTheSoundFollowTheRow) {
     BulletManger& rifle = shot(BulletType::player_rifle, s);
     BulletManger& standard = shot(BulletType::player, s);
     frames(2);
-    EXPECT_GT(rifle.entity().position().x - s.x, 0.1f);  // toward the enemy on the right
+    EXPECT_GT(rifle.entity().position().x - s.x, 0.1f);       // toward the enemy on the right
     EXPECT_NEAR(standard.entity().position().x, s.x, 1e-3f);  // straight up
     EXPECT_GT(standard.entity().position().y, s.y);
     (void)enemy;
