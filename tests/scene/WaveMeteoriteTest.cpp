@@ -146,8 +146,8 @@ TEST_F(WaveMeteoriteTest, AHitsShakeTurnsTheBodyAndReplaysWhateverTheLooksDrew) 
         for (int i = 0; i < 17; ++i) {
             frames(1);
             turns.push_back(r.eulerAngles().z - start);
-            bodyTurn = std::max(bodyTurn,
-                                std::abs(r.getComponent<sd::RigidBody>()->rotation() - start));
+            bodyTurn =
+                std::max(bodyTurn, std::abs(r.getComponent<sd::RigidBody>()->rotation() - start));
         }
         EXPECT_GT(bodyTurn, 0.1f) << "the body turns with the shake";
         seconds(0.2f);  // split and gone
