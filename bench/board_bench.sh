@@ -7,6 +7,7 @@
 #   bench/board_bench.sh [--names N] [--runs R] [--duration S] [--connections C]
 #                        [--update-connections U] [--wrk-threads T] [--sqlite-sync normal]
 #                        [--redis [--processes 2] [--appendfsync everysec]]
+#                        [--server-cpus LIST --client-cpus LIST] [--keep DIR]
 # Durable uploads are measured with U connections (default 512): each upload waits for its
 # commit, and one commit (one fsync) covers every upload in flight, so the rate grows with
 # the clients in flight until the server's CPU is the limit. --sqlite-sync normal and
@@ -15,12 +16,18 @@
 # With --processes 2, two servers share the Redis: names are registered through one and
 # uploaded through the other, and each route is measured through both at once (two wrk
 # with half the connections each; req/s summed, p50/p99 the larger of the two).
+# --server-cpus pins the servers (the board, Redis, nginx) to those cores and --client-cpus
+# pins wrk and the loader to others (taskset lists, e.g. 8-11 and 0-7), so that client and
+# server do not take each other's cores; nginx then gets one worker per server core and the
+# board one event thread per server core: both sides have the same cores to spend.
+# --keep DIR keeps the loaded board (SQLite file and sample) in DIR after loading it, and a
+# later run with the same --names and --keep starts from that copy instead of loading again.
 # Installs wrk and nginx through tools/setup.sh --bench. Not part of CTest.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 NAMES=1000000 RUNS=3 DURATION=5 CONNECTIONS=64 UPDATE_CONNECTIONS=512 WRK_THREADS=4
-BACKEND=sqlite PROCESSES=1 SQLITE_SYNC=full APPENDFSYNC=always
+BACKEND=sqlite PROCESSES=1 SQLITE_SYNC=full APPENDFSYNC=always SERVER_CPUS="" CLIENT_CPUS="" KEEP=""
 while [[ $# -gt 0 ]]; do
   case "$1" in
     --names) NAMES=$2; shift 2 ;;
@@ -33,12 +40,25 @@ while [[ $# -gt 0 ]]; do
     --wrk-threads) WRK_THREADS=$2; shift 2 ;;
     --redis) BACKEND=redis; shift ;;
     --processes) PROCESSES=$2; shift 2 ;;
-    -h|--help) sed -n '2,18p' "$0"; exit 0 ;;
+    --server-cpus) SERVER_CPUS=$2; shift 2 ;;
+    --client-cpus) CLIENT_CPUS=$2; shift 2 ;;
+    --keep) KEEP=$2; shift 2 ;;
+    -h|--help) sed -n '2,25p' "$0"; exit 0 ;;
     *) echo "board_bench: unknown flag $1" >&2; exit 2 ;;
   esac
 done
 [[ "$PROCESSES" == 1 || ( "$PROCESSES" == 2 && "$BACKEND" == redis ) ]] ||
   { echo "board_bench: --processes 2 needs --redis" >&2; exit 2; }
+[[ -z "$KEEP" || "$BACKEND" == sqlite ]] || { echo "board_bench: --keep is for SQLite" >&2; exit 2; }
+# The commands that start servers and clients, pinned when asked.
+ON_SERVER=() ON_CLIENT=() IO_THREADS=() NGINX_WORKERS=auto
+cpu_count() { taskset -c "$1" nproc; }
+if [[ -n "$SERVER_CPUS" ]]; then
+  ON_SERVER=(taskset -c "$SERVER_CPUS")
+  NGINX_WORKERS=$(cpu_count "$SERVER_CPUS")
+  IO_THREADS=(--io-threads "$NGINX_WORKERS")
+fi
+[[ -n "$CLIENT_CPUS" ]] && ON_CLIENT=(taskset -c "$CLIENT_CPUS")
 
 bash tools/setup.sh --bench
 BUILD="${SD_BUILD_DIR:-build}"
@@ -71,7 +91,7 @@ STORE=(--db "$WORK/board.db" --sqlite-sync "$SQLITE_SYNC")
 if [[ "$BACKEND" == redis ]]; then
   RPORT=$(free_port 47700)
   mkdir -p "$WORK/redis"
-  redis-server --port "$RPORT" --bind 127.0.0.1 --dir "$WORK/redis" --appendonly yes \
+  "${ON_SERVER[@]}" redis-server --port "$RPORT" --bind 127.0.0.1 --dir "$WORK/redis" --appendonly yes \
     --appendfsync "$APPENDFSYNC" --save "" --daemonize no >"$WORK/redis.log" 2>&1 &
   REDIS_PID=$!
   for _ in $(seq 1 100); do redis-cli -p "$RPORT" ping >/dev/null 2>&1 && break; sleep 0.05; done
@@ -80,16 +100,25 @@ fi
 
 THREADS=$(( (CONNECTIONS > UPDATE_CONNECTIONS ? CONNECTIONS : UPDATE_CONNECTIONS) + 300 ))
 start_board() {  # tag
-  "$BUILD/app/board/sectordrift-board" "${STORE[@]}" --port 0 --port-file "$WORK/port$1" \
-    --threads "$THREADS" --read-rate 0 --write-rate 0 --max-connections-per-address 0 \
+  rm -f "$WORK/port$1"
+  "${ON_SERVER[@]}" "$BUILD/app/board/sectordrift-board" "${STORE[@]}" --port 0 --port-file "$WORK/port$1" \
+    --threads "$THREADS" "${IO_THREADS[@]}" --read-rate 0 --write-rate 0 --max-connections-per-address 0 \
     --access-log "$WORK/board-access$1.log" 2>"$WORK/board$1.err" &
 }
-start_board ""
-BOARD_PID=$!
-wait_file "$WORK/port" || { cat "$WORK/board.err"; exit 1; }
-PORT=$(cat "$WORK/port")
-BASE="http://127.0.0.1:$PORT"
-BASES=("$BASE")
+KEPT=0
+if [[ -n "$KEEP" && -s "$KEEP/board.db" && "$(cat "$KEEP/names" 2>/dev/null)" == "$NAMES" ]]; then
+  cp "$KEEP/board.db" "$KEEP/sample.tsv" "$WORK/"
+  KEPT=1
+fi
+start_first() {
+  start_board ""
+  BOARD_PID=$!
+  wait_file "$WORK/port" || { cat "$WORK/board.err"; exit 1; }
+  PORT=$(cat "$WORK/port")
+  BASE="http://127.0.0.1:$PORT"
+  BASES=("$BASE")
+}
+start_first
 LOAD_PORTS=(--port "$PORT")
 if [[ "$PROCESSES" == 2 ]]; then
   start_board 2
@@ -111,15 +140,29 @@ fsync_probe() {
 if [[ "$BACKEND" == sqlite ]]; then DURABLE="sqlite synchronous=$SQLITE_SYNC"; else DURABLE="redis appendfsync $APPENDFSYNC"; fi
 echo "Leaderboard benchmark ($BACKEND, $PROCESSES server process(es), $DURABLE): $NAMES names; wrk $WRK_THREADS threads, $CONNECTIONS connections ($UPDATE_CONNECTIONS for uploads), $RUNS rounds of ${DURATION} s; $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "disk before: $(fsync_probe)"
-echo "loading through HTTP (register + score upload per name, 256 connections)..."
-SAMPLE_EVERY=$(( NAMES >= 100000 ? NAMES / 100000 : 1 ))
-"$BUILD/bench/bench_board_load" "${LOAD_PORTS[@]}" --names "$NAMES" --connections 256 \
-  --sample-every "$SAMPLE_EVERY" --sample "$WORK/sample.tsv" 2>/dev/null
-sleep 1
-RSS_FULL=$(rss_kb "$BOARD_PID")
+if [[ "$KEPT" == 1 ]]; then
+  echo "board kept in $KEEP: not loaded again"
+else
+  echo "loading through HTTP (register + score upload per name, 256 connections)..."
+  SAMPLE_EVERY=$(( NAMES >= 100000 ? NAMES / 100000 : 1 ))
+  "${ON_CLIENT[@]}" "$BUILD/bench/bench_board_load" "${LOAD_PORTS[@]}" --names "$NAMES" --connections 256 \
+    --sample-every "$SAMPLE_EVERY" --sample "$WORK/sample.tsv" 2>/dev/null
+  sleep 1
+  RSS_FULL=$(rss_kb "$BOARD_PID")
+  if [[ -n "$KEEP" ]]; then
+    # The board as loaded, before any update round: stopped, so that the file is whole.
+    kill "$BOARD_PID" && wait "$BOARD_PID" || true
+    mkdir -p "$KEEP"
+    cp "$WORK/board.db" "$WORK/sample.tsv" "$KEEP/"
+    echo "$NAMES" >"$KEEP/names"
+    start_first
+  fi
+fi
 COUNT=$(curl -s "$BASE/healthz" | sed -n 's/.*"names":\([0-9]*\).*/\1/p')
 [[ "$COUNT" == "$NAMES" ]] || { echo "board_bench: the board holds $COUNT names, not $NAMES" >&2; exit 1; }
-if [[ "$BACKEND" == sqlite ]]; then
+if [[ "$KEPT" == 1 ]]; then
+  echo "memory: RSS $(( $(rss_kb "$BOARD_PID") / 1024 )) MiB with the kept board (not measured from empty)"
+elif [[ "$BACKEND" == sqlite ]]; then
   echo "memory: $(( (RSS_FULL - RSS_EMPTY) * 1024 / NAMES )) bytes per name (RSS $((RSS_EMPTY/1024)) MiB empty, $((RSS_FULL/1024)) MiB full; aim <= 200)"
 else
   echo "memory: server RSS $((RSS_FULL/1024)) MiB (holds no names); Redis used_memory $(( $(redis-cli -p "$RPORT" info memory | sed -n 's/^used_memory:\([0-9]*\).*/\1/p') / NAMES )) bytes per name"
@@ -136,7 +179,7 @@ chmod 644 "$WORK/list.json" "$WORK/lookup.json"
 NPORT=$(free_port 47800)
 NGINX_CONF="$WORK/nginx.conf"
 cat >"$NGINX_CONF" <<CONF
-worker_processes auto;
+worker_processes $NGINX_WORKERS;
 pid $WORK/nginx.pid;
 error_log $WORK/nginx-error.log;
 events { worker_connections 4096; }
@@ -155,7 +198,7 @@ http {
   }
 }
 CONF
-nginx -e "$WORK/nginx-error.log" -c "$NGINX_CONF" -p "$WORK"
+"${ON_SERVER[@]}" nginx -e "$WORK/nginx-error.log" -c "$NGINX_CONF" -p "$WORK"
 sleep 0.3
 
 # One wrk run: prints "requests_per_second p50_ms p99_ms". wrk_all runs one wrk per server
@@ -172,7 +215,7 @@ server_pids() { echo "$BOARD_PID $BOARD2_PID $REDIS_PID"; }  # Redis counts too
 to_ms() { awk '{v=$1; if (v ~ /us$/) {sub(/us$/,"",v); v/=1000} else if (v ~ /ms$/) {sub(/ms$/,"",v)} else if (v ~ /s$/) {sub(/s$/,"",v); v*=1000}; printf "%.3f", v}'; }
 wrk_once() {
   local out
-  out=$(wrk -t"${WT:-$WRK_THREADS}" -c"${WC:-$CONNECTIONS}" -d"${DURATION}s" --latency "$@")
+  out=$("${ON_CLIENT[@]}" wrk -t"${WT:-$WRK_THREADS}" -c"${WC:-$CONNECTIONS}" -d"${DURATION}s" --latency "$@")
   if grep -q "Non-2xx\|Socket errors" <<<"$out"; then echo "$out" | grep "Non-2xx\|Socket errors" >&2; fi
   if grep -q "^refused [1-9]" <<<"$out"; then echo "board_bench: $(grep '^refused' <<<"$out") uploads" >&2; fi
   local rps p50 p99
