@@ -6,8 +6,8 @@
 # nginx and the memory the server holds per name.
 #   bench/board_bench.sh [--names N] [--runs R] [--duration S] [--connections C]
 #                        [--update-connections U] [--wrk-threads T] [--sqlite-sync normal]
-#                        [--redis [--processes 2] [--appendfsync everysec]]
-#                        [--server-cpus LIST --client-cpus LIST] [--keep DIR]
+#                        [--redis [--processes 2] [--appendfsync everysec] [--import]
+#                         [--redis-io-threads N]] [--pin] [--keep DIR]
 # Durable uploads are measured with U connections (default 512): each upload waits for its
 # commit, and one commit (one fsync) covers every upload in flight, so the rate grows with
 # the clients in flight until the server's CPU is the limit. --sqlite-sync normal and
@@ -16,18 +16,21 @@
 # With --processes 2, two servers share the Redis: names are registered through one and
 # uploaded through the other, and each route is measured through both at once (two wrk
 # with half the connections each; req/s summed, p50/p99 the larger of the two).
-# --server-cpus pins the servers (the board, Redis, nginx) to those cores and --client-cpus
-# pins wrk and the loader to others (taskset lists, e.g. 8-11 and 0-7), so that client and
-# server do not take each other's cores; nginx then gets one worker per server core and the
-# board one event thread per server core: both sides have the same cores to spend.
-# --keep DIR keeps the loaded board (SQLite file and sample) in DIR after loading it, and a
-# later run with the same --names and --keep starts from that copy instead of loading again.
+# --import sets up a Redis board straight in Redis (bench_board_redis_import, seconds for a
+# million names) instead of through the routes; --redis-io-threads gives redis-server
+# threads for its sockets (with --pin, Redis then has the last N cores).
+# --pin puts each process on cores of its own (taskset): Redis on the last core, each server
+# on the four before it, nginx on the same cores as the servers and Redis together (one
+# worker per core), wrk and the loader on the first cores.
+# --keep DIR (SQLite) keeps the loaded board (its file and the sample) in DIR after loading
+# it, and a later run with the same --names and --keep starts from that copy instead.
 # Installs wrk and nginx through tools/setup.sh --bench. Not part of CTest.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 NAMES=1000000 RUNS=3 DURATION=5 CONNECTIONS=64 UPDATE_CONNECTIONS=512 WRK_THREADS=4
-BACKEND=sqlite PROCESSES=1 SQLITE_SYNC=full APPENDFSYNC=always SERVER_CPUS="" CLIENT_CPUS="" KEEP=""
+BACKEND=sqlite PROCESSES=1 SQLITE_SYNC=full APPENDFSYNC=always PIN=0 LOAD=routes
+REDIS_IO_THREADS=1 KEEP=""
 while [[ $# -gt 0 ]]; do
   case "$1" in
     --names) NAMES=$2; shift 2 ;;
@@ -40,30 +43,38 @@ while [[ $# -gt 0 ]]; do
     --wrk-threads) WRK_THREADS=$2; shift 2 ;;
     --redis) BACKEND=redis; shift ;;
     --processes) PROCESSES=$2; shift 2 ;;
-    --server-cpus) SERVER_CPUS=$2; shift 2 ;;
-    --client-cpus) CLIENT_CPUS=$2; shift 2 ;;
+    --pin) PIN=1; shift ;;
+    --import) LOAD=import; shift ;;
+    --redis-io-threads) REDIS_IO_THREADS=$2; shift 2 ;;
     --keep) KEEP=$2; shift 2 ;;
-    -h|--help) sed -n '2,25p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,24p' "$0"; exit 0 ;;
     *) echo "board_bench: unknown flag $1" >&2; exit 2 ;;
   esac
 done
 [[ "$PROCESSES" == 1 || ( "$PROCESSES" == 2 && "$BACKEND" == redis ) ]] ||
   { echo "board_bench: --processes 2 needs --redis" >&2; exit 2; }
+[[ "$LOAD" == routes || "$BACKEND" == redis ]] || { echo "board_bench: --import needs --redis" >&2; exit 2; }
 [[ -z "$KEEP" || "$BACKEND" == sqlite ]] || { echo "board_bench: --keep is for SQLite" >&2; exit 2; }
-# The commands that start servers and clients, pinned when asked.
-ON_SERVER=() ON_CLIENT=() IO_THREADS=() NGINX_WORKERS=auto
-cpu_count() { taskset -c "$1" nproc; }
-if [[ -n "$SERVER_CPUS" ]]; then
-  ON_SERVER=(taskset -c "$SERVER_CPUS")
-  NGINX_WORKERS=$(cpu_count "$SERVER_CPUS")
-  IO_THREADS=(--io-threads "$NGINX_WORKERS")
-fi
-[[ -n "$CLIENT_CPUS" ]] && ON_CLIENT=(taskset -c "$CLIENT_CPUS")
 
 bash tools/setup.sh --bench
+
+# Cores for --pin (see above); without it every process may run anywhere.
+LAST=$(( $(nproc) - 1 )) R=$REDIS_IO_THREADS
+REDIS_CPUS="$((LAST - R + 1))-$LAST"
+BOARD_CPUS="$((LAST - R - 3))-$((LAST - R))" BOARD2_CPUS="$((LAST - R - 7))-$((LAST - R - 4))"
+SERVER_FIRST=$(( PROCESSES == 2 ? LAST - R - 7 : LAST - R - 3 ))
+[[ "$BACKEND" == redis ]] && SERVER_LAST=$LAST || SERVER_LAST=$(( LAST - 1 ))
+NGINX_CPUS="$SERVER_FIRST-$SERVER_LAST" CLIENT_CPUS="0-$(( SERVER_FIRST - 1 ))"
+NGINX_WORKERS=auto
+[[ "$PIN" == 1 ]] && NGINX_WORKERS=$(( SERVER_LAST - SERVER_FIRST + 1 ))
+pinned() {  # cpus command...: in a subshell (started with &) it becomes the command, so $! is its pid
+  local cpus=$1; shift
+  [[ "$PIN" == 1 ]] && set -- taskset -c "$cpus" "$@"
+  if [[ "$BASHPID" != "$$" ]]; then exec "$@"; else "$@"; fi
+}
 BUILD="${SD_BUILD_DIR:-build}"
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$BUILD" -j 4 --target sectordrift-board bench_board_load >/dev/null
+cmake --build "$BUILD" -j 4 --target sectordrift-board bench_board_load bench_board_redis_import >/dev/null
 
 WORK=$(mktemp -d /tmp/sd-board-bench-XXXXXX)
 chmod 755 "$WORK"  # nginx workers run as another user
@@ -91,8 +102,9 @@ STORE=(--db "$WORK/board.db" --sqlite-sync "$SQLITE_SYNC")
 if [[ "$BACKEND" == redis ]]; then
   RPORT=$(free_port 47700)
   mkdir -p "$WORK/redis"
-  "${ON_SERVER[@]}" redis-server --port "$RPORT" --bind 127.0.0.1 --dir "$WORK/redis" --appendonly yes \
-    --appendfsync "$APPENDFSYNC" --save "" --daemonize no >"$WORK/redis.log" 2>&1 &
+  pinned "$REDIS_CPUS" redis-server --port "$RPORT" --bind 127.0.0.1 --dir "$WORK/redis" --appendonly yes \
+    --appendfsync "$APPENDFSYNC" --save "" --io-threads "$REDIS_IO_THREADS" --io-threads-do-reads yes \
+    --daemonize no >"$WORK/redis.log" 2>&1 &
   REDIS_PID=$!
   for _ in $(seq 1 100); do redis-cli -p "$RPORT" ping >/dev/null 2>&1 && break; sleep 0.05; done
   STORE=(--redis "redis://127.0.0.1:$RPORT")
@@ -101,8 +113,10 @@ fi
 THREADS=$(( (CONNECTIONS > UPDATE_CONNECTIONS ? CONNECTIONS : UPDATE_CONNECTIONS) + 300 ))
 start_board() {  # tag
   rm -f "$WORK/port$1"
-  "${ON_SERVER[@]}" "$BUILD/app/board/sectordrift-board" "${STORE[@]}" --port 0 --port-file "$WORK/port$1" \
-    --threads "$THREADS" "${IO_THREADS[@]}" --read-rate 0 --write-rate 0 --max-connections-per-address 0 \
+  local cpus=$BOARD_CPUS
+  [[ "$1" == 2 ]] && cpus=$BOARD2_CPUS
+  pinned "$cpus" "$BUILD/app/board/sectordrift-board" "${STORE[@]}" --port 0 --port-file "$WORK/port$1" \
+    --threads "$THREADS" --read-rate 0 --write-rate 0 --max-connections-per-address 0 \
     --access-log "$WORK/board-access$1.log" 2>"$WORK/board$1.err" &
 }
 KEPT=0
@@ -137,31 +151,37 @@ fsync_probe() {
   rm -f "$WORK/probe"
   awk -v s="$secs" 'BEGIN {printf "synchronous 4 KiB write %.2f ms on average", s * 1000 / 300}'
 }
-if [[ "$BACKEND" == sqlite ]]; then DURABLE="sqlite synchronous=$SQLITE_SYNC"; else DURABLE="redis appendfsync $APPENDFSYNC"; fi
-echo "Leaderboard benchmark ($BACKEND, $PROCESSES server process(es), $DURABLE): $NAMES names; wrk $WRK_THREADS threads, $CONNECTIONS connections ($UPDATE_CONNECTIONS for uploads), $RUNS rounds of ${DURATION} s; $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg)"
+if [[ "$BACKEND" == sqlite ]]; then DURABLE="sqlite synchronous=$SQLITE_SYNC"; else DURABLE="redis appendfsync $APPENDFSYNC, io-threads $REDIS_IO_THREADS"; fi
+PINNING="not pinned"
+[[ "$PIN" == 1 ]] && PINNING="pinned: server(s) $BOARD_CPUS$([[ $PROCESSES == 2 ]] && echo " and $BOARD2_CPUS")$([[ $BACKEND == redis ]] && echo ", Redis $REDIS_CPUS"), nginx $NGINX_CPUS ($NGINX_WORKERS workers), clients $CLIENT_CPUS"
+echo "Leaderboard benchmark ($BACKEND, $PROCESSES server process(es), $DURABLE): $NAMES names; wrk $WRK_THREADS threads, $CONNECTIONS connections ($UPDATE_CONNECTIONS for uploads), $RUNS rounds of ${DURATION} s; $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg); $PINNING"
 echo "disk before: $(fsync_probe)"
+SAMPLE_EVERY=$(( NAMES >= 100000 ? NAMES / 100000 : 1 ))
 if [[ "$KEPT" == 1 ]]; then
   echo "board kept in $KEEP: not loaded again"
+elif [[ "$LOAD" == import ]]; then
+  echo "loading straight into Redis (bench_board_redis_import)..."
+  pinned "$CLIENT_CPUS" "$BUILD/bench/bench_board_redis_import" --redis "redis://127.0.0.1:$RPORT" \
+    --names "$NAMES" --sample-every "$SAMPLE_EVERY" --sample "$WORK/sample.tsv"
 else
   echo "loading through HTTP (register + score upload per name, 256 connections)..."
-  SAMPLE_EVERY=$(( NAMES >= 100000 ? NAMES / 100000 : 1 ))
-  "${ON_CLIENT[@]}" "$BUILD/bench/bench_board_load" "${LOAD_PORTS[@]}" --names "$NAMES" --connections 256 \
+  pinned "$CLIENT_CPUS" "$BUILD/bench/bench_board_load" "${LOAD_PORTS[@]}" --names "$NAMES" --connections 256 \
     --sample-every "$SAMPLE_EVERY" --sample "$WORK/sample.tsv" 2>/dev/null
-  sleep 1
-  RSS_FULL=$(rss_kb "$BOARD_PID")
-  if [[ -n "$KEEP" ]]; then
-    # The board as loaded, before any update round: stopped, so that the file is whole.
-    kill "$BOARD_PID" && wait "$BOARD_PID" || true
-    mkdir -p "$KEEP"
-    cp "$WORK/board.db" "$WORK/sample.tsv" "$KEEP/"
-    echo "$NAMES" >"$KEEP/names"
-    start_first
-  fi
+fi
+sleep 1
+RSS_FULL=$(rss_kb "$BOARD_PID")
+if [[ -n "$KEEP" && "$KEPT" == 0 ]]; then
+  # The board as loaded, before any update round: stopped, so that the file is whole.
+  kill "$BOARD_PID" && wait "$BOARD_PID" || true
+  mkdir -p "$KEEP"
+  cp "$WORK/board.db" "$WORK/sample.tsv" "$KEEP/"
+  echo "$NAMES" >"$KEEP/names"
+  start_first
 fi
 COUNT=$(curl -s "$BASE/healthz" | sed -n 's/.*"names":\([0-9]*\).*/\1/p')
 [[ "$COUNT" == "$NAMES" ]] || { echo "board_bench: the board holds $COUNT names, not $NAMES" >&2; exit 1; }
 if [[ "$KEPT" == 1 ]]; then
-  echo "memory: RSS $(( $(rss_kb "$BOARD_PID") / 1024 )) MiB with the kept board (not measured from empty)"
+  echo "memory: RSS $((RSS_FULL/1024)) MiB with the kept board (not measured from empty)"
 elif [[ "$BACKEND" == sqlite ]]; then
   echo "memory: $(( (RSS_FULL - RSS_EMPTY) * 1024 / NAMES )) bytes per name (RSS $((RSS_EMPTY/1024)) MiB empty, $((RSS_FULL/1024)) MiB full; aim <= 200)"
 else
@@ -198,7 +218,7 @@ http {
   }
 }
 CONF
-"${ON_SERVER[@]}" nginx -e "$WORK/nginx-error.log" -c "$NGINX_CONF" -p "$WORK"
+pinned "$NGINX_CPUS" nginx -e "$WORK/nginx-error.log" -c "$NGINX_CONF" -p "$WORK"
 sleep 0.3
 
 # One wrk run: prints "requests_per_second p50_ms p99_ms". wrk_all runs one wrk per server
@@ -215,7 +235,7 @@ server_pids() { echo "$BOARD_PID $BOARD2_PID $REDIS_PID"; }  # Redis counts too
 to_ms() { awk '{v=$1; if (v ~ /us$/) {sub(/us$/,"",v); v/=1000} else if (v ~ /ms$/) {sub(/ms$/,"",v)} else if (v ~ /s$/) {sub(/s$/,"",v); v*=1000}; printf "%.3f", v}'; }
 wrk_once() {
   local out
-  out=$("${ON_CLIENT[@]}" wrk -t"${WT:-$WRK_THREADS}" -c"${WC:-$CONNECTIONS}" -d"${DURATION}s" --latency "$@")
+  out=$(pinned "$CLIENT_CPUS" wrk -t"${WT:-$WRK_THREADS}" -c"${WC:-$CONNECTIONS}" -d"${DURATION}s" --latency "$@")
   if grep -q "Non-2xx\|Socket errors" <<<"$out"; then echo "$out" | grep "Non-2xx\|Socket errors" >&2; fi
   if grep -q "^refused [1-9]" <<<"$out"; then echo "board_bench: $(grep '^refused' <<<"$out") uploads" >&2; fi
   local rps p50 p99

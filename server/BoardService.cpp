@@ -158,6 +158,19 @@ bool BoardService::routeAsync(const BoardRequest& r, BoardStoreLane& lane,
         });
         return true;
     }
+    if (r.method == "POST" && r.path == kSetName && lane.registersHere()) {
+        std::string normal;
+        if (auto refused = nameRefusal(r, normal)) {
+            done(std::move(*refused));
+            return true;
+        }
+        Token token = Token::generate();
+        lane.registerName(normal, NameRules::foldKey(normal), token.hash(),
+                          [token, done = std::move(done)](Registration reg) {
+                              done(registered(reg, token));
+                          });
+        return true;
+    }
     if (r.method == "POST" && r.path == kUpdateScore) {
         auto fields = FormFields::parse(r.body);
         if (!fields) {
@@ -237,20 +250,30 @@ BoardReply BoardService::route(const BoardRequest& r) {
     }
 }
 
-BoardReply BoardService::setName(const BoardRequest& r) {
+std::optional<BoardReply> BoardService::nameRefusal(const BoardRequest& r, std::string& normal) {
     auto fields = FormFields::parse(r.body);
     if (!fields) return refusal(Outcome::BadRequest);
     auto name = fields->get("name");
     if (!name) return refusal(Outcome::BadRequest);
-    auto normal = NameRules::normalize(*name);
-    NameProblem problem = normal ? NameRules::check(*normal) : NameProblem::BadCharacter;
+    auto normalized = NameRules::normalize(*name);
+    NameProblem problem = normalized ? NameRules::check(*normalized) : NameProblem::BadCharacter;
     if (problem != NameProblem::None)
         return refusal(Outcome::NameInvalid, OutcomeText::nameMessage(problem));
-    Token token = Token::generate();
-    Registration reg = store_.registerName(*normal, NameRules::foldKey(*normal), token.hash());
+    normal = std::move(*normalized);
+    return std::nullopt;
+}
+
+BoardReply BoardService::registered(const Registration& reg, const Token& token) {
     if (reg.outcome != Outcome::Ok) return refusal(reg.outcome);
     return ok(AnswerJson::ajax(Outcome::Ok, OutcomeText::message(Outcome::Ok),
                                std::to_string(reg.id), token.hex()));
+}
+
+BoardReply BoardService::setName(const BoardRequest& r) {
+    std::string normal;
+    if (auto refused = nameRefusal(r, normal)) return *refused;
+    Token token = Token::generate();
+    return registered(store_.registerName(normal, NameRules::foldKey(normal), token.hash()), token);
 }
 
 BoardReply BoardService::updateScore(const BoardRequest& r) {

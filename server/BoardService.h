@@ -58,8 +58,8 @@ public:
     /// For a store with lanes (see BoardStoreLane), on the lane's event thread: the rate limit
     /// (admitAsync), and the answer to a read or an upload (routeAsync), both through `done`
     /// on the same thread. routeAsync returns false, without calling `done`, for a request it
-    /// does not answer this way (registrations, /healthz, unknown routes): route() answers
-    /// those on a blocking thread. The request's texts need to live only for the call.
+    /// does not answer this way (/healthz, unknown routes, and registrations where the lane
+    /// does not make them): route() answers those on a blocking thread. The request's texts need to live only for the call.
     /// The store's lane for an event loop (nullptr for a store without one).
     std::unique_ptr<BoardStoreLane> openLane(boost::asio::io_context& loop) {
         return store_.openLane(loop);
@@ -76,6 +76,9 @@ public:
 
 private:
     BoardReply setName(const BoardRequest& r);
+    /// The refusal of a registration's name, or none with `normal` set to the name to store.
+    static std::optional<BoardReply> nameRefusal(const BoardRequest& r, std::string& normal);
+    static BoardReply registered(const Registration& reg, const Token& token);
     BoardReply updateScore(const BoardRequest& r);
     BoardReply rankList(const BoardRequest& r);
     BoardReply getScore(const BoardRequest& r, bool placeOnly);

@@ -25,6 +25,16 @@ public:
     virtual void topVersion(std::function<void(std::optional<std::uint64_t>)> done) = 0;
     virtual void submitScore(std::string_view name, std::int32_t score, const TokenHash* tokenHash,
                              std::function<void(Outcome)> done) = 0;
+    /// Whether registrations are made on the loop too (registerName); false: on blocking
+    /// threads through BoardStore::registerName.
+    virtual bool registersHere() const { return false; }
+    /// As BoardStore::registerName, answered through `done` on the loop's thread. Only
+    /// called where registersHere().
+    virtual void registerName(std::string_view /*name*/, std::string_view /*foldKey*/,
+                              const TokenHash& /*tokenHash*/,
+                              std::function<void(Registration)> done) {
+        done({Outcome::StorageFailed, 0});
+    }
     /// Whether rate limits are kept in the store (takeShared); false: by each server itself.
     virtual bool sharesLimits() const { return true; }
     /// See BoardStore::takeShared; 0 (let through) when the store cannot be asked.

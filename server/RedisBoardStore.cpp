@@ -9,6 +9,7 @@
 #include <cstring>
 #include <mutex>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -23,7 +24,8 @@ namespace {
 
 // KEYS: 1 names, 2 tokens, 3 rank, 4 next id, 5 next seq, 6 top version, 7 folded names,
 // 8 unconfirmed registrations (a sorted set of names by the Redis time they expire), 9 the
-// folded keys of the unconfirmed names.
+// folded keys of the unconfirmed names, 10 the board version: counts every change of any
+// name's record or place (look-ups are cached while it stays the same).
 //
 // A registration is stored in two steps. The first stores the name, and marks it
 // unconfirmed until a confirm deadline; the second, sent once the server has the first
@@ -73,6 +75,7 @@ local function unregister(name)
   redis.call('HDEL', KEYS[1], name)
   redis.call('HDEL', KEYS[2], name)
   if key and redis.call('HGET', KEYS[7], key) == name then redis.call('HDEL', KEYS[7], key) end
+  redis.call('INCR', KEYS[10])
   redis.call('PUBLISH', KEYS[6], redis.call('INCR', KEYS[6]))
   return 1
 end
@@ -102,6 +105,7 @@ redis.call('HDEL', KEYS[9], ARGV[1])
 if tonumber(best) == 0 then
   local member = string.format('%016x', tonumber(seq)) .. ARGV[1]
   redis.call('ZADD', KEYS[3], 0, member)
+  redis.call('INCR', KEYS[10])
   if redis.call('ZRANK', KEYS[3], member) < 100 then
     redis.call('PUBLISH', KEYS[6], redis.call('INCR', KEYS[6]))
   end
@@ -134,6 +138,7 @@ redis.call('HDEL', KEYS[2], ARGV[1])
 redis.call('ZREM', KEYS[8], ARGV[1])
 redis.call('HDEL', KEYS[9], ARGV[1])
 if redis.call('HGET', KEYS[7], ARGV[3]) == ARGV[1] then redis.call('HDEL', KEYS[7], ARGV[3]) end
+redis.call('INCR', KEYS[10])
 redis.call('PUBLISH', KEYS[6], redis.call('INCR', KEYS[6]))
 return 1
 )";
@@ -158,6 +163,7 @@ local nseq = redis.call('INCR', KEYS[5])
 local member = string.format('%016x', nseq) .. ARGV[1]
 redis.call('ZADD', KEYS[3], -score, member)
 redis.call('HSET', KEYS[1], ARGV[1], id .. string.format(' %d %d', score, nseq))
+redis.call('INCR', KEYS[10])
 local newRank = redis.call('ZRANK', KEYS[3], member)
 if (oldRank and oldRank < 100) or newRank < 100 then
   local v = redis.call('INCR', KEYS[6])
@@ -190,6 +196,31 @@ end
 return out
 )";
 
+// Stores names with their scores, for importNames: ARGV name, token hash, folded key and
+// score, four by four. The record and the board entry are those a registration and one
+// upload of that score leave (one sequence number: the names tie in the order given).
+// Returns how many were stored.
+const char* kImportScript = R"(
+local stored = 0
+for i = 1, #ARGV, 4 do
+  local name, key, score = ARGV[i], ARGV[i + 2], tonumber(ARGV[i + 3])
+  if redis.call('HEXISTS', KEYS[1], name) == 0 and redis.call('HEXISTS', KEYS[7], key) == 0 then
+    local id = redis.call('INCR', KEYS[4])
+    local seq = redis.call('INCR', KEYS[5])
+    redis.call('HSET', KEYS[1], name, string.format('%d %d %d', id, score, seq))
+    redis.call('HSET', KEYS[2], name, ARGV[i + 1])
+    redis.call('HSET', KEYS[7], key, name)
+    redis.call('ZADD', KEYS[3], 0 - score, string.format('%016x', seq) .. name)
+    stored = stored + 1
+  end
+end
+if stored > 0 then
+  redis.call('INCR', KEYS[10])
+  redis.call('PUBLISH', KEYS[6], redis.call('INCR', KEYS[6]))
+end
+return stored
+)";
+
 // A token bucket shared by every server on this Redis: KEYS[1] the bucket, ARGV rate and
 // burst. Returns 0, or the seconds to wait. Buckets are kept out of the append-only file
 // (they are worth nothing after a restart, and must not cost reads an fsync).
@@ -208,6 +239,7 @@ redis.call('EXPIRE', KEYS[1], math.ceil(burst / rate) + 1)
 return wait
 )";
 
+const std::string kRegisterScriptText = kRegisterScript;
 const std::string kStandingScriptText = kStandingScript;
 const std::string kTopScriptText = kTopScript;
 const std::string kSubmitScriptText = kSubmitScript;
@@ -315,7 +347,7 @@ struct RedisBoardStore::Impl {
                    o.timeoutMs) {
         for (const char* k :
              {"names", "tokens", "rank", "next_id", "next_seq", "top_version", "folded",
-              "unconfirmed", "unconfirmed_keys"})
+              "unconfirmed", "unconfirmed_keys", "board_version"})
             keys.push_back(o.keyPrefix + k);
     }
     ~Impl() {
@@ -332,6 +364,8 @@ struct RedisBoardStore::Impl {
     void foldExistingNames(redisContext* c);
     RedisReply script(const std::string& sha, const char* source,
                       std::initializer_list<std::string_view> args);
+    // How long one registration attempt has to reach Redis (see registerName).
+    int registrationBudgetMs() const { return std::max(100, options.timeoutMs / 2); }
     std::string deadlineIn(int ms) const {
         return std::to_string(systemMs() + clockOffsetMs + ms);
     }
@@ -544,52 +578,6 @@ RedisBoardStore::RedisBoardStore(const Options& options) : impl_(std::make_uniqu
 
 RedisBoardStore::~RedisBoardStore() = default;
 
-Registration RedisBoardStore::registerName(std::string_view name, std::string_view foldKey,
-                                           const TokenHash& tokenHash) {
-    std::string_view hash(reinterpret_cast<const char*>(tokenHash.data()), tokenHash.size());
-    // Each attempt must reach Redis well within the reply time-out; once a reply is late,
-    // its deadline has passed too, and it can no longer register anything. A name stored by
-    // a lost attempt stays unconfirmed, and is swept after its confirm deadline.
-    const int budget = std::max(100, impl_->options.timeoutMs / 2);
-    std::optional<std::uint64_t> id;
-    std::string confirmBy;
-    for (int attempt = 0; attempt < 2 && !id; ++attempt) {
-        std::string deadline = impl_->deadlineIn(budget);
-        confirmBy = impl_->deadlineIn(4 * budget);
-        try {
-            RedisReply r = impl_->script(impl_->registerSha, kRegisterScript,
-                                         {name, hash, foldKey, deadline, confirmBy});
-            if (r->type != REDIS_REPLY_INTEGER) return {Outcome::StorageFailed, 0};
-            if (r->integer == -1) return {Outcome::NameTaken, 0};
-            if (r->integer == -2) continue;  // too late for that deadline: nothing stored
-            id = static_cast<std::uint64_t>(r->integer);
-        } catch (const StoreUnavailable& e) {
-            // Lost or late: it may have been stored. The same registration again tells.
-            Log::write("排行榜写入失败：", e.what());
-        }
-    }
-    if (!id) return {Outcome::StorageFailed, 0};
-    // Stored: confirmed before the pilot is told. A retry answers the same.
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        try {
-            RedisReply r = impl_->script(impl_->confirmSha, kConfirmScript.c_str(), {name, hash, foldKey});
-            if (r->type != REDIS_REPLY_INTEGER || r->integer < 0) return {Outcome::StorageFailed, 0};
-            // A new name may have entered the top list: this server lists it from now on,
-            // without waiting for the notice.
-            try {
-                impl_->watch->saw(versionFrom(impl_->pipeline.call({"GET", impl_->keys[5]}).get()));
-            } catch (const StoreUnavailable&) {
-            }
-            return {Outcome::Ok, static_cast<std::uint64_t>(r->integer)};
-        } catch (const StoreUnavailable& e) {
-            Log::write("排行榜写入失败：", e.what());
-        }
-    }
-    // It may have been confirmed: take it back once no confirmation can arrive any more.
-    impl_->withdrawLater({std::string(name), std::string(hash), std::string(foldKey), confirmBy});
-    return {Outcome::StorageFailed, 0};
-}
-
 Outcome RedisBoardStore::submitScore(std::string_view name, std::int32_t score,
                                      const TokenHash* tokenHash) {
     try {
@@ -615,6 +603,59 @@ TopList RedisBoardStore::top(std::size_t limit) {
 
 std::uint64_t RedisBoardStore::topVersion() {
     return versionFrom(impl_->pipeline.call({"GET", impl_->keys[5]}).get());
+}
+
+std::size_t RedisBoardStore::importNames(const std::vector<ImportedName>& names) {
+    constexpr std::size_t kPerScript = 1000, kInFlight = 8;
+    redisContext* c = RedisPipeline::connect(impl_->address, impl_->options.timeoutMs * 10);
+    std::unique_ptr<redisContext, void (*)(redisContext*)> owned(c, redisFree);
+    const std::string count = std::to_string(impl_->keys.size());
+    std::size_t stored = 0, sent = 0, answered = 0;
+    auto collect = [&] {
+        void* raw = nullptr;
+        if (redisGetReply(c, &raw) != REDIS_OK) throw StoreUnavailable(std::string("Redis：") + c->errstr);
+        RedisReply r(static_cast<redisReply*>(raw));
+        if (r->type != REDIS_REPLY_INTEGER)
+            throw StoreUnavailable("Redis 脚本失败：" +
+                                   (r->type == REDIS_REPLY_ERROR ? std::string(text(r.get())) : std::string()));
+        stored += static_cast<std::size_t>(r->integer);
+        ++answered;
+    };
+    std::vector<std::string> scores;
+    std::vector<const char*> argv;
+    std::vector<std::size_t> lens;
+    for (std::size_t at = 0; at < names.size(); at += kPerScript) {
+        const std::size_t end = std::min(names.size(), at + kPerScript);
+        scores.clear();
+        for (std::size_t i = at; i < end; ++i) scores.push_back(std::to_string(names[i].score));
+        argv.clear();
+        lens.clear();
+        auto arg = [&](std::string_view a) {
+            argv.push_back(a.data());
+            lens.push_back(a.size());
+        };
+        arg("EVAL");
+        arg(kImportScript);
+        arg(count);
+        for (const auto& k : impl_->keys) arg(k);
+        for (std::size_t i = at; i < end; ++i) {
+            const ImportedName& n = names[i];
+            arg(n.name);
+            arg({reinterpret_cast<const char*>(n.tokenHash.data()), n.tokenHash.size()});
+            arg(n.foldKey);
+            arg(scores[i - at]);
+        }
+        if (redisAppendCommandArgv(c, static_cast<int>(argv.size()), argv.data(), lens.data()) != REDIS_OK)
+            throw StoreUnavailable("Redis：无法发送");
+        if (++sent - answered >= kInFlight) collect();
+    }
+    while (answered < sent) collect();
+    // A board read before the import is out of date: its version moved.
+    try {
+        impl_->watch->saw(topVersion());
+    } catch (const StoreUnavailable&) {
+    }
+    return stored;
 }
 
 std::uint64_t RedisBoardStore::size() {
@@ -675,8 +716,66 @@ struct RedisBoardStore::Lane final : BoardStoreLane {
     // the record's sequence number). When the member is gone in between (a new best came
     // from elsewhere), or the name is not on the board yet (unconfirmed), the script
     // answers in one step.
+    //
+    // Look-ups are cached on this thread while the board does not change: each one asks for
+    // the board version (one GET for all the look-ups that go out in the same write, sent
+    // after each of them arrived), and a name cached at that very version is answered from
+    // here. So an answer is never older than the request, on any server: a change made
+    // anywhere before it arrived has moved the version. A name not cached goes out with the
+    // GET, and is cached at the version read just before its record.
     void standing(std::string_view name, StandingDone done) override {
-        lookUp(std::string(name), std::move(done), true);
+        std::string key(name);
+        if (cached_.contains(key)) {
+            return boardVersion([this, key = std::move(key), done = std::move(done)](
+                                    std::optional<std::uint64_t> v) mutable {
+                if (v) {
+                    auto it = cached_.find(key);
+                    if (it != cached_.end()) return done(it->second);
+                }
+                lookUp(std::move(key), std::move(done), true);
+            });
+        }
+        auto seen = std::make_shared<std::optional<std::uint64_t>>();
+        boardVersion([seen](std::optional<std::uint64_t> v) { *seen = v; });
+        lookUp(key,
+               [this, key, seen, done = std::move(done)](std::optional<std::optional<Standing>> s) {
+                   if (s && *seen && **seen == cachedAt_) {
+                       if (cached_.size() >= kCachedNames) cached_.clear();
+                       cached_.emplace(key, *s);
+                   }
+                   done(std::move(s));
+               },
+               true);
+    }
+
+    // The board version, through `then` (nullopt: Redis could not be asked). Every version
+    // read that differs from the cache's empties it, also one that went back (a Redis that
+    // lost its data).
+    struct VersionAsk {
+        bool answered = false;
+        std::vector<std::function<void(std::optional<std::uint64_t>)>> waiting;
+    };
+    void boardVersion(std::function<void(std::optional<std::uint64_t>)> then) {
+        if (!ask_ || ask_->answered || askedIn_ != redis.writesStarted()) {
+            ask_ = std::make_shared<VersionAsk>();
+            askedIn_ = redis.writesStarted();
+            redis.call({"GET", impl.keys[9]}, [this, ask = ask_](RedisReply r, const std::string&) {
+                ask->answered = true;
+                std::optional<std::uint64_t> v;
+                if (r) {
+                    try {
+                        v = versionFrom(r.get());
+                    } catch (const StoreUnavailable&) {
+                    }
+                }
+                if (v && *v != cachedAt_) {
+                    cached_.clear();
+                    cachedAt_ = *v;
+                }
+                for (auto& w : ask->waiting) w(v);
+            });
+        }
+        ask_->waiting.push_back(std::move(then));
     }
 
     void lookUp(std::string name, StandingDone done, bool retry) {
@@ -764,6 +863,82 @@ struct RedisBoardStore::Lane final : BoardStoreLane {
                });
     }
 
+    bool registersHere() const override { return true; }
+
+    // The same two steps as RedisBoardStore::registerName, with the same attempts and
+    // deadlines, but nothing waits: each step goes out with the other commands of its turn
+    // and goes on from its reply.
+    struct PendingRegistration {
+        std::string name, key, hash, confirmBy;
+        int attempts = 0;
+        std::function<void(Registration)> done;
+    };
+    using RegistrationPtr = std::shared_ptr<PendingRegistration>;
+
+    void registerName(std::string_view name, std::string_view foldKey, const TokenHash& tokenHash,
+                      std::function<void(Registration)> done) override {
+        auto reg = std::make_shared<PendingRegistration>();
+        reg->name = name;
+        reg->key = foldKey;
+        reg->hash.assign(reinterpret_cast<const char*>(tokenHash.data()), tokenHash.size());
+        reg->done = std::move(done);
+        store(std::move(reg));
+    }
+
+    void store(RegistrationPtr reg) {
+        if (reg->attempts++ == 2) return reg->done({Outcome::StorageFailed, 0});
+        const int budget = impl.registrationBudgetMs();
+        std::string deadline = impl.deadlineIn(budget);
+        reg->confirmBy = impl.deadlineIn(4 * budget);
+        script(
+            impl.registerSha, kRegisterScriptText,
+            {reg->name, reg->hash, reg->key, std::move(deadline), reg->confirmBy},
+            [this, reg](RedisReply r, const std::string& error) {
+                // Lost or late: it may have been stored. The same registration again tells.
+                if (!r) {
+                    Log::write("排行榜写入失败：", error);
+                    return store(reg);
+                }
+                if (r->type != REDIS_REPLY_INTEGER) return reg->done({Outcome::StorageFailed, 0});
+                if (r->integer == -1) return reg->done({Outcome::NameTaken, 0});
+                if (r->integer == -2) return store(reg);  // too late for that deadline: nothing stored
+                reg->attempts = 0;
+                confirm(reg);
+            },
+            false);
+    }
+
+    void confirm(RegistrationPtr reg) {
+        if (reg->attempts++ == 2) {
+            // It may have been confirmed: take it back once no confirmation can arrive any more.
+            impl.withdrawLater({reg->name, reg->hash, reg->key, reg->confirmBy});
+            return reg->done({Outcome::StorageFailed, 0});
+        }
+        script(
+            impl.confirmSha, kConfirmScript, {reg->name, reg->hash, reg->key},
+            [this, reg](RedisReply r, const std::string& error) {
+                if (!r) {
+                    Log::write("排行榜写入失败：", error);
+                    return confirm(reg);
+                }
+                if (r->type != REDIS_REPLY_INTEGER || r->integer < 0)
+                    return reg->done({Outcome::StorageFailed, 0});
+                const Registration ok{Outcome::Ok, static_cast<std::uint64_t>(r->integer)};
+                // A new name may have entered the top list: this server lists it from now on,
+                // without waiting for the notice.
+                redis.call({"GET", impl.keys[5]}, [this, reg, ok](RedisReply v, const std::string&) {
+                    if (v) {
+                        try {
+                            impl.watch->saw(versionFrom(v.get()));
+                        } catch (const StoreUnavailable&) {
+                        }
+                    }
+                    reg->done(ok);
+                });
+            },
+            false);
+    }
+
     void takeShared(std::string_view bucket, std::string_view address, double rate, double burst,
                     std::function<void(int)> done) override {
         std::string key = rateKey(impl.options.keyPrefix, bucket, address);
@@ -786,7 +961,27 @@ struct RedisBoardStore::Lane final : BoardStoreLane {
     Impl& impl;
     RedisConnection redis;
     const std::string keyCount = std::to_string(impl.keys.size());
+    // Look-ups answered at board version cachedAt_ (an unknown name too), at most this many.
+    static constexpr std::size_t kCachedNames = 200000;
+    std::unordered_map<std::string, std::optional<Standing>> cached_;
+    std::uint64_t cachedAt_ = 0;
+    std::shared_ptr<VersionAsk> ask_;
+    std::uint64_t askedIn_ = 0;
 };
+
+// The lane's registration, on a loop and a connection of its own for this one call (the
+// server registers on its event threads; this is for callers without one).
+Registration RedisBoardStore::registerName(std::string_view name, std::string_view foldKey,
+                                           const TokenHash& tokenHash) {
+    boost::asio::io_context loop(1);
+    Registration out{Outcome::StorageFailed, 0};
+    {
+        Lane lane(*impl_, loop);
+        lane.registerName(name, foldKey, tokenHash, [&out](Registration r) { out = r; });
+        loop.run();
+    }
+    return out;
+}
 
 std::unique_ptr<BoardStoreLane> RedisBoardStore::openLane(boost::asio::io_context& loop) {
     return std::make_unique<Lane>(*impl_, loop);

@@ -8,6 +8,7 @@
 // Redis's own (run it with appendonly yes and appendfsync always).
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "server/BoardStore.h"
 
@@ -42,6 +43,20 @@ public:
     std::uint64_t topVersion() override;
     std::uint64_t size() override;
     std::string_view kind() const override { return "redis"; }
+
+    /// A name for importNames, with its best score.
+    struct ImportedName {
+        std::string name;     // normalised and checked by NameRules
+        std::string foldKey;  // NameRules::foldKey(name)
+        TokenHash tokenHash;
+        std::int32_t score = 0;
+    };
+    /// Stores many names at once, each as if it had been registered and then given its score,
+    /// one after another in the order given; a name that is taken (or whose folded key is) is
+    /// left out. Many names per script and many scripts in flight, for setting up a large
+    /// board in seconds (the benchmark's). Returns how many were stored. Throws
+    /// StoreUnavailable.
+    std::size_t importNames(const std::vector<ImportedName>& names);
     std::optional<int> takeShared(std::string_view bucket, std::string_view address, double rate,
                                   double burst) override;
     void close() override;

@@ -3,6 +3,7 @@
 #include <utility>  // before Asio: its coroutine header needs std::exchange
 
 #include <boost/asio/connect.hpp>
+#include <boost/asio/post.hpp>
 #include <boost/asio/read.hpp>
 #include <boost/asio/write.hpp>
 
@@ -68,7 +69,19 @@ void RedisConnection::enqueue(Callback done) {
     pending_.push_back({std::move(done), Clock::now()});
     armTimer();
     if (state_ == State::Closed) return connect();
-    if (state_ == State::Open && writing_.empty()) flush();
+    if (state_ == State::Open && writing_.empty()) flushSoon();
+}
+
+// Not written at once: the other requests that arrived in this turn of the loop are still
+// to be read, and their commands go out in the same write.
+void RedisConnection::flushSoon() {
+    if (flushPosted_) return;
+    flushPosted_ = true;
+    asio::post(loop_, [this, alive = std::weak_ptr<bool>(alive_)] {
+        if (alive.expired()) return;
+        flushPosted_ = false;
+        if (state_ == State::Open) flush();
+    });
 }
 
 void RedisConnection::connect() {
@@ -109,6 +122,7 @@ void RedisConnection::connect() {
 void RedisConnection::flush() {
     if (out_.empty() || !writing_.empty()) return;
     writing_.swap(out_);
+    ++writesStarted_;
     const std::uint64_t gen = generation_;
     asio::async_write(socket_, asio::buffer(writing_),
                       [this, gen](const boost::system::error_code& ec, std::size_t) {

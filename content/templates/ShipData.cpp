@@ -1,6 +1,7 @@
 #include "content/templates/ShipData.h"
 
 #include <string>
+#include <utility>
 
 #include "content/DataFiles.h"
 #include "engine/platform/JsonReader.h"
@@ -22,6 +23,30 @@ Muzzle parseMuzzle(const sd::JsonReader& r) {
     if (name == "子弹发射点尾部") return Muzzle::tail;
     r.fail("unknown muzzle \"" + name + "\" (子弹发射点, 特殊子弹发射点 or 子弹发射点尾部)");
 }
+
+// One of the names a key may take, as the value it stands for; fails listing the names.
+template <typename T, std::size_t N>
+T oneOf(const sd::JsonReader& r, const std::pair<const char*, T> (&names)[N]) {
+    const std::string name = r.asString();
+    std::string known;
+    for (const auto& [text, value] : names) {
+        if (name == text) return value;
+        known += std::string(known.empty() ? "" : ", ") + text;
+    }
+    r.fail("unknown value \"" + name + "\" (" + known + ")");
+}
+
+constexpr std::pair<const char*, BulletSide> kSides[] = {{"ship", BulletSide::ship},
+                                                         {"enemy", BulletSide::enemy}};
+constexpr std::pair<const char*, BulletFlight> kFlights[] = {
+    {"muzzle", BulletFlight::muzzle},
+    {"muzzlePlusOffset", BulletFlight::muzzlePlusOffset},
+    {"muzzleTimesOffsetX", BulletFlight::muzzleTimesOffsetX}};
+constexpr std::pair<const char*, ShotSound> kSounds[] = {{"light", ShotSound::light},
+                                                         {"scatter", ShotSound::scatter},
+                                                         {"wave", ShotSound::wave},
+                                                         {"heavy", ShotSound::heavy},
+                                                         {"enemy", ShotSound::enemy}};
 
 }  // namespace
 
@@ -58,6 +83,13 @@ BulletData parseBulletData(const sd::JsonReader& root) {
         if (auto t = e.find("destoryTime")) k.destoryTime = t->asPositiveFloat();
         k.runSpeed = e["runSpeed"].asNonNegativeFloat();
         if (auto r = e.find("roteSpeed")) k.roteSpeed = r->asFloat();
+        k.side = oneOf(e["side"], kSides);
+        k.flight = oneOf(e["flight"], kFlights);
+        if (auto a = e.find("aims")) k.aims = a->asBool();
+        // An enemy's bullet would steer toward the enemies in the ship's aiming range.
+        if (k.aims && k.side == BulletSide::enemy) e["aims"].fail("an enemy's bullet cannot aim");
+        if (auto a = e.find("addsShipSpeed")) k.addsShipSpeed = a->asBool();
+        k.sound = oneOf(e["sound"], kSounds);
         d.kinds[index] = k;
     }
     for (std::size_t i = 0; i < seen.size(); ++i)
@@ -177,6 +209,9 @@ WeaponTable parseWeaponTable(const sd::JsonReader& root, const BulletData& bulle
     for (const sd::JsonReader& e : list.elements()) {
         Weapon w;
         w.bulletType = parseBulletType(e["bulletType"], bullets);
+        // The ship's volley would fly on the enemy bullets' layer, straight into the ship.
+        if (bullets.kinds[static_cast<std::size_t>(w.bulletType)].side != BulletSide::ship)
+            e["bulletType"].fail("an enemy's bullet kind (bullets.json \"side\"), not the ship's");
         for (const Weapon& other : weapons)
             if (other.bulletType == w.bulletType) e["bulletType"].fail("weapon listed twice");
         const sd::JsonReader volley = e["volley"];

@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "engine/core/Vec3.h"
+#include "game/ship/BulletFlight.h"
 #include "game/ship/BulletType.h"
 #include "game/ship/ShipTuning.h"
+#include "game/ship/ShotSound.h"
 #include "game/ship/WeaponTable.h"
 
 namespace sd {
@@ -29,6 +31,14 @@ struct BulletKindData {
     float destoryTime = 1.5f;  // seconds; 1.5 when not given
     float runSpeed = 10.0f;    // world units per second
     float roteSpeed = 0.0f;    // degrees per second
+    // Its flight: "side" ("ship" or "enemy"), "flight" ("muzzle", "muzzlePlusOffset" or
+    // "muzzleTimesOffsetX"), "aims" and "addsShipSpeed" (false when not given), and "sound"
+    // ("light", "scatter", "wave", "heavy" or "enemy").
+    BulletSide side = BulletSide::ship;
+    BulletFlight flight = BulletFlight::muzzle;
+    bool aims = false;
+    bool addsShipSpeed = false;
+    ShotSound sound = ShotSound::light;
 };
 
 struct BulletData {
@@ -68,11 +78,13 @@ struct ShipData {
 /// The kind named as in the bullet table ("player_sandan"); fails naming the key otherwise.
 BulletType parseBulletType(const sd::JsonReader& value, const BulletData& bullets);
 
-/// Every row: a number of a kind and a name, each once, and every kind has its row.
+/// Every row: a number of a kind and a name, each once, and every kind has its row; its side,
+/// flight and sound by name; only the ship's kinds aim.
 BulletData parseBulletData(const sd::JsonReader& root);
 ShipData parseShipData(const sd::JsonReader& root);
 
-/// The weapon table: each weapon names its bullet kind once, its volley is not empty, each
+/// The weapon table: each weapon names one of the ship's bullet kinds once, its volley is not
+/// empty, each
 /// shot's muzzle is one of the ship's three and every interval is above 0. Kinds are named as
 /// in `bullets`.
 WeaponTable parseWeaponTable(const sd::JsonReader& root, const BulletData& bullets);

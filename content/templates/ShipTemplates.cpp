@@ -29,9 +29,10 @@ void movingTrigger(sd::Entity& e, float radius, int layer) {
     c.setIsTrigger(true);
 }
 
+}  // namespace
+
 // The bullet of every shooter: its look, speed and lifetime come from its kind.
-sd::Entity& buildBullet(sd::Scene& s) {
-    const BulletData& data = bulletData();
+sd::Entity& buildBullet(sd::Scene& s, const BulletData& data) {
     const ShipData& ship = shipData();
     const GameLayers& layers = defineGameLayers();
     sd::Entity& e = s.createEntity("子弹");
@@ -60,10 +61,17 @@ sd::Entity& buildBullet(sd::Scene& s) {
         t.destoryTime = k.destoryTime;
         t.runSpeed = k.runSpeed;
         t.roteSpeed = k.roteSpeed;
+        t.side = k.side;
+        t.flight = k.flight;
+        t.aims = k.aims;
+        t.addsShipSpeed = k.addsShipSpeed;
+        t.sound = k.sound;
         b.bulletTypeSprites.push_back(t);
     }
     return e;
 }
+
+namespace {
 
 sd::Entity& buildCoin(sd::Scene& s) {
     const ShipData& ship = shipData();
@@ -109,7 +117,9 @@ void registerShipTemplates() {
     // Read the data now, so that a bad file stops the game at start-up with its file and key.
     (void)bulletData();
     (void)shipData();
-    sd::TemplateRegistry::add(poolTemplateName(PoolType::Bullet), buildBullet);
+    sd::TemplateRegistry::add(poolTemplateName(PoolType::Bullet), [](sd::Scene& s) -> sd::Entity& {
+        return buildBullet(s, bulletData());
+    });
     sd::TemplateRegistry::add(poolTemplateName(PoolType::Coin), buildCoin);
     sd::TemplateRegistry::add(poolTemplateName(PoolType::HPdropObject), buildHpDrop);
     sd::TemplateRegistry::add(kCanyingTemplate, buildCanying);

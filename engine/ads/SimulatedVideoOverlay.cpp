@@ -3,11 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/Audio.h"
+#include "engine/audio/Synth.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputCapture.h"
 #include "engine/platform/RewardedVideo.h"
 #include "engine/platform/SimulatedRewardedVideo.h"
+#include "engine/scene/Behaviour.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Ui.h"
 
 namespace sd {
@@ -23,6 +29,42 @@ constexpr Color kMuted = Color::rgb8(0x7f, 0xa8, 0xc8);
 
 constexpr const char* kHintPlaying = "现在关闭将不会获得奖励";
 constexpr const char* kHintDone = "<color=#33ff66>奖励已发放</color>，点击右上角关闭返回";
+constexpr const char* kKeysPlaying = "方向键/摇杆 选择   Enter/A 确认   Esc/B 跳过（无奖励）";
+constexpr const char* kKeysDone = "Enter/A 或 Esc/B 关闭";
+
+// Key feedback, made once: a short tick when the highlight moves, a rising blip for a press.
+const std::shared_ptr<const AudioClip>& moveSound() {
+    static const auto clip = Synth::toClip(
+        "video_overlay_move",
+        Synth::tone({.wave = Wave::Square, .frequency = 660, .seconds = 0.05f, .volume = 0.18f}));
+    return clip;
+}
+const std::shared_ptr<const AudioClip>& pressSound() {
+    static const auto clip = Synth::toClip(
+        "video_overlay_press", Synth::tone({.wave = Wave::Triangle, .frequency = 520,
+                                            .endFrequency = 1040, .seconds = 0.12f, .volume = 0.3f}));
+    return clip;
+}
+
+// A rim just outside its parent's rect, shown on the focused part of the panel.
+Entity& focusRing(Entity& parent) {
+    Entity& ring = ui::UiFactory::rect(parent, "Focus", ui::RectSpec::fill({-6, -6}, {-6, -6})).entity();
+    const ui::RectSpec edges[] = {
+        {{0, 1}, {1, 1}, {0.5f, 1}, {0, 3}, {}},
+        {{0, 0}, {1, 0}, {0.5f, 0}, {0, 3}, {}},
+        {{0, 0}, {0, 1}, {0, 0.5f}, {3, 0}, {}},
+        {{1, 0}, {1, 1}, {1, 0.5f}, {3, 0}, {}},
+    };
+    for (const ui::RectSpec& e : edges) {
+        ui::ImageDef d;
+        d.name = "Edge";
+        d.rect = e;
+        d.color = kAmber;
+        d.raycastTarget = false;
+        ui::UiFactory::image(ring, d);
+    }
+    return ring;
+}
 
 // Whole seconds as a player reads a countdown: 5 until 4 s are left, ..., 1 until the end.
 int shownSeconds(double remaining) {
@@ -70,18 +112,29 @@ ui::Button& button(Entity& parent, const char* name, const ui::RectSpec& rect, C
 // What update() writes into; owned by the panel's root Entity, so it lives exactly as long as
 // the Entities it points into and the overlay sees it expire when the scene goes away.
 struct SimulatedVideoOverlay::Panel {
+    SimulatedVideoOverlay* owner = nullptr;  // cleared when the overlay takes the panel down
     Entity* root = nullptr;
     ui::Text* countdown = nullptr;
     ui::Text* unit = nullptr;
     ui::Text* hint = nullptr;
+    ui::Text* keys = nullptr;
     ui::Image* progress = nullptr;
+    ui::Image* glow = nullptr;
+    Entity* rings[2] = {nullptr, nullptr};  // around the video and around the close button
+    Focus focus = Focus::Video;
+    bool stickHeld = false;
     int seconds = -1;
     bool done = false;
 };
 
-class SimulatedVideoOverlay::PanelOwner : public Component {
+// Owns the panel's record and works the keys each frame: the panel's Entity carries it, so it
+// runs in the scene's frame, after the input of the frame was applied.
+class SimulatedVideoOverlay::PanelOwner : public Behaviour {
 public:
     explicit PanelOwner(std::shared_ptr<Panel> p) : panel(std::move(p)) {}
+    void update() override {
+        if (panel->owner) panel->owner->keys(*panel);
+    }
     std::shared_ptr<Panel> panel;
 };
 
@@ -96,6 +149,15 @@ SimulatedVideoOverlay::~SimulatedVideoOverlay() {
     takeDown();
 }
 
+int SimulatedVideoOverlay::captureId() const {
+    return capture_ ? capture_->id() : 0;
+}
+
+SimulatedVideoOverlay::Focus SimulatedVideoOverlay::focus() const {
+    auto p = panel_.lock();
+    return p ? p->focus : Focus::Video;
+}
+
 bool SimulatedVideoOverlay::isShowing() const {
     auto p = panel_.lock();
     return p && p->root->activeSelf();
@@ -106,6 +168,8 @@ void SimulatedVideoOverlay::open(SimulatedRewardedVideo& video, const std::strin
     video_ = &video;
     placement_ = placementId;
     updatedSinceOpen_ = false;
+    // The screens under the panel get no key, button, stick, pointer or text while it plays.
+    capture_ = std::make_unique<InputCapture>();
     build();
     show(video.remainingSeconds());
 }
@@ -126,10 +190,12 @@ void SimulatedVideoOverlay::update(double remainingSeconds) {
 void SimulatedVideoOverlay::close() {
     takeDown();
     video_ = nullptr;
+    capture_.reset();  // the screens have the input again, with nothing held
 }
 
 void SimulatedVideoOverlay::takeDown() {
     if (auto p = panel_.lock()) {
+        p->owner = nullptr;
         p->root->setActive(false);  // gone from this frame on, destroyed at its end
         p->root->destroy();
     }
@@ -152,11 +218,55 @@ void SimulatedVideoOverlay::show(double remainingSeconds) {
         p->countdown->setColor(kGreen);
         p->unit->setText("感谢观看");
         p->hint->setText(kHintDone);
+        p->keys->setText(kKeysDone);
+        setFocus(*p, Focus::Close);  // what is left to do is close it
     } else {
         p->countdown->setText(std::to_string(secs));
         p->countdown->setColor(kCyan);
         p->unit->setText("秒后获得奖励");
         p->hint->setText(kHintPlaying);
+        p->keys->setText(kKeysPlaying);
+    }
+}
+
+void SimulatedVideoOverlay::setFocus(Panel& p, Focus f) {
+    p.focus = f;
+    p.rings[0]->setActive(f == Focus::Video);
+    p.rings[1]->setActive(f == Focus::Close);
+}
+
+// Keys and gamepad, from the panel's own capture: Esc / B (or Backspace) close it at any time,
+// as the close button does; the arrows, Tab or the stick move the highlight between the video
+// and the close button; Enter, Space or A press the highlighted one (the video: a click on
+// it). Every choice ticks or blips, and a press on the video flashes its frame.
+void SimulatedVideoOverlay::keys(Panel& p) {
+    if (!video_ || !capture_ || !capture_->holds()) return;
+    const InputView& in = capture_->input();
+    if (in.getKeyDown(Key::Escape) || in.getKeyDown(Key::Backspace) || in.gamepadButtonDown(Input::kPadB)) {
+        Audio::playOneShot(pressSound());
+        video_->close();  // ends in close(), which takes the panel down
+        return;
+    }
+    const Vec2 stick = in.gamepadStick();
+    const bool pushed = std::abs(stick.x) > 0.6f || std::abs(stick.y) > 0.6f;
+    const bool fresh = pushed && !p.stickHeld;
+    p.stickHeld = pushed;
+    if (fresh || in.getKeyDown(Key::Tab) || in.getKeyDown(Key::Left) || in.getKeyDown(Key::Right) ||
+        in.getKeyDown(Key::Up) || in.getKeyDown(Key::Down)) {
+        setFocus(p, p.focus == Focus::Video ? Focus::Close : Focus::Video);
+        Audio::playOneShot(moveSound());
+    }
+    if (in.getKeyDown(Key::Enter) || in.getKeyDown(Key::Space) || in.gamepadButtonDown(Input::kPadA)) {
+        Audio::playOneShot(pressSound());
+        if (p.focus == Focus::Close) {
+            video_->close();
+            return;
+        }
+        video_->click();
+        ui::Image* g = p.glow;
+        g->setColor(kAmber.withAlpha(0.55f));
+        Tweens::to(g->entity(), [g] { return g->color(); }, [g](Color c) { g->setColor(c); },
+                   kCyan.withAlpha(0.10f), 0.25f);
     }
 }
 
@@ -171,7 +281,9 @@ void SimulatedVideoOverlay::build() {
         canvas.sortingOrder = kSortingOrder;
         canvas.match = 0.5f;
         Entity& root = ui::UiFactory::canvas(*scene, canvas);
+        if (auto* c = root.getComponent<ui::Canvas>()) c->setInputCapture(captureId());
         root.addComponent<PanelOwner>(panel);
+        panel->owner = this;
         panel->root = &root;
 
         // The dimmed layer takes every pointer, so nothing under the video can be pressed.
@@ -182,10 +294,11 @@ void SimulatedVideoOverlay::build() {
         });
         Entity& d = dim.entity();
 
-        image(d, "Glow", ui::RectSpec::at({0.5f, 0.5f}, {580, 320}, {0, 10}),
-              kCyan.withAlpha(0.10f));
+        panel->glow = &image(d, "Glow", ui::RectSpec::at({0.5f, 0.5f}, {580, 320}, {0, 10}),
+                             kCyan.withAlpha(0.10f));
         Entity& f =
             image(d, "Frame", ui::RectSpec::at({0.5f, 0.5f}, {560, 300}, {0, 10}), kFrame).entity();
+        panel->rings[0] = &focusRing(f);
         const ui::RectSpec edges[] = {
             {{0, 1}, {1, 1}, {0.5f, 1}, {0, 2}, {}},
             {{0, 0}, {1, 0}, {0.5f, 0}, {0, 2}, {}},
@@ -214,6 +327,8 @@ void SimulatedVideoOverlay::build() {
 
         panel->hint =
             &text(d, "Hint", ui::RectSpec::at({0.5f, 0.5f}, {560, 34}, {0, -172}), "", 18, kMuted);
+        panel->keys =
+            &text(d, "Keys", ui::RectSpec::at({0.5f, 0.5f}, {640, 24}, {0, -204}), "", 14, kMuted);
 
         ui::Button& closeButton =
             button(d, "Close", ui::RectSpec::at({1, 1}, {128, 48}, {-24, -24}, {1, 1}),
@@ -222,7 +337,9 @@ void SimulatedVideoOverlay::build() {
         closeButton.onClick().addListener([this] {
             if (video_) video_->close();  // ends in close(), which takes the panel down
         });
+        panel->rings[1] = &focusRing(closeButton.entity());
     }
+    setFocus(*panel, Focus::Video);
     panel_ = panel;
 }
 

@@ -13,6 +13,15 @@
 // scene there is nothing to show and nobody to press the button: the video then closes itself
 // once it has played to its end, as the bare provider does.
 //
+// Keys and gamepad: while the video is open the panel holds the input (an InputCapture): the
+// screens under it see no key, button, stick, pointer or typed text, and a key held when it
+// opens or closes does not press anything on either side. An amber rim marks the focused part:
+// the video while it plays, the close button once it has played to its end. The arrows, Tab or
+// the stick move the rim between the two; Enter, Space or the gamepad's A press the focused one
+// (the video: a click on it, which flashes its frame); Esc, Backspace or B close the video at
+// any time, as the close button does (before the end: no reward). Each choice ticks or blips.
+// A line at the foot of the panel says so.
+//
 // Installed by default: the provider RewardedVideo::provider() makes on first use carries one,
 // so the game gets the panel without doing anything. A SimulatedRewardedVideo made by hand has
 // none until `video.setOverlay(std::make_shared<SimulatedVideoOverlay>())`.
@@ -25,6 +34,8 @@
 #include "engine/platform/RewardedVideoOverlay.h"
 
 namespace sd {
+
+class InputCapture;
 
 class SimulatedVideoOverlay final : public RewardedVideoOverlay {
 public:
@@ -48,9 +59,18 @@ public:
     /// True while the panel is on screen in some scene.
     bool isShowing() const;
 
+    /// The part of the panel that Enter / A presses.
+    enum class Focus { Video, Close };
+    Focus focus() const;
+    /// The id of the input capture the open panel holds (0 when closed).
+    int captureId() const;
+
 private:
     struct Panel;
     class PanelOwner;
+
+    void keys(Panel& panel);
+    static void setFocus(Panel& panel, Focus focus);
 
     void build();
     void show(double remainingSeconds);
@@ -59,6 +79,7 @@ private:
     SimulatedRewardedVideo* video_ = nullptr;
     std::string placement_;
     std::weak_ptr<Panel> panel_;
+    std::unique_ptr<InputCapture> capture_;
     // The update open()'s caller makes at once does not mean "played to the end" even at 0 s.
     bool updatedSinceOpen_ = false;
 };

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/Utf8.h"
+#include "engine/input/InputCapture.h"
 
 namespace sd {
 
@@ -17,20 +18,13 @@ void requestSdlTextInputSync();
 namespace {
 
 struct State {
-    std::array<bool, kKeyCount> held{};
-    std::array<bool, kKeyCount> down{};
-    std::array<bool, kKeyCount> up{};
-    std::vector<Touch> touches;
+    InputView screens;          // what Input's static calls answer from
+    std::vector<InputCapture*> captures;  // the top holds the input
     Vec2 mouse;
-    Vec2 wheel;
-    Vec2 stick;
-    std::array<bool, Input::kGamepadButtons> padHeld{};
-    std::array<bool, Input::kGamepadButtons> padDown{};
-    TextComposition composition;
     bool textWanted = false;
     Vec2 textRectMin, textRectSize;
     std::vector<InputEvent> queue;
-    std::vector<InputEvent> frame;
+    std::vector<InputEvent> frame;  // this frame's events, whoever got them
 };
 
 State& state() {
@@ -43,130 +37,53 @@ Input::FrameHook& frameHook() {
     return hook;
 }
 
-int index(Key k) {
-    return static_cast<int>(k);
+const InputView& nothing() {
+    static const InputView empty;
+    return empty;
 }
 
-Touch* findTouch(int id) {
-    for (Touch& t : state().touches)
-        if (t.id == id) return &t;
-    return nullptr;
-}
-
-void apply(const InputEvent& e) {
-    State& s = state();
-    switch (e.type) {
-        case InputEventType::KeyDown:
-            if (e.key == Key::Unknown || e.repeat) break;
-            if (!s.held[index(e.key)]) s.down[index(e.key)] = true;
-            s.held[index(e.key)] = true;
-            break;
-        case InputEventType::KeyUp:
-            if (e.key == Key::Unknown) break;
-            if (s.held[index(e.key)]) s.up[index(e.key)] = true;
-            s.held[index(e.key)] = false;
-            break;
-        case InputEventType::PointerDown: {
-            if (e.pointerId == 0) s.mouse = e.position;
-            Touch* t = findTouch(e.pointerId);
-            if (!t) {
-                s.touches.push_back({});
-                t = &s.touches.back();
-            }
-            *t = Touch{e.pointerId, e.position, {}, e.position, TouchPhase::Began};
-            break;
-        }
-        case InputEventType::PointerMove:
-            if (e.pointerId == 0) s.mouse = e.position;
-            if (Touch* t = findTouch(e.pointerId);
-                t && t->phase != TouchPhase::Ended && t->phase != TouchPhase::Canceled) {
-                t->delta += e.position - t->position;
-                t->position = e.position;
-                if (t->phase != TouchPhase::Began) t->phase = TouchPhase::Moved;
-            }
-            break;
-        case InputEventType::PointerUp:
-        case InputEventType::PointerCancel:
-            if (e.pointerId == 0 && e.type == InputEventType::PointerUp) s.mouse = e.position;
-            if (Touch* t = findTouch(e.pointerId)) {
-                if (e.type == InputEventType::PointerUp) {
-                    t->delta += e.position - t->position;
-                    t->position = e.position;
-                }
-                t->phase =
-                    e.type == InputEventType::PointerUp ? TouchPhase::Ended : TouchPhase::Canceled;
-            }
-            break;
-        case InputEventType::Wheel:
-            s.wheel += e.wheel;
-            break;
-        case InputEventType::TextCommit:
-            s.composition = {};
-            break;
-        case InputEventType::TextComposition:
-            s.composition = {e.text, e.cursor};
-            break;
-        case InputEventType::GamepadStick:
-            s.stick = e.stick;
-            break;
-        case InputEventType::GamepadButton:
-            if (e.button < 0 || e.button >= Input::kGamepadButtons) break;
-            if (e.down && !s.padHeld[e.button]) s.padDown[e.button] = true;
-            s.padHeld[e.button] = e.down;
-            break;
-    }
-}
+int nextCaptureId = 1;
 
 }  // namespace
 
 bool Input::getKey(Key key) {
-    return key != Key::Count && state().held[index(key)];
+    return state().screens.getKey(key);
 }
 bool Input::getKeyDown(Key key) {
-    return key != Key::Count && state().down[index(key)];
+    return state().screens.getKeyDown(key);
 }
 bool Input::getKeyUp(Key key) {
-    return key != Key::Count && state().up[index(key)];
+    return state().screens.getKeyUp(key);
 }
 
 const std::vector<Touch>& Input::touches() {
-    return state().touches;
+    return state().screens.touches();
 }
 int Input::touchCount() {
-    return static_cast<int>(state().touches.size());
+    return static_cast<int>(state().screens.touches().size());
 }
 const Touch* Input::touch(int id) {
-    return findTouch(id);
+    return state().screens.touch(id);
 }
 Vec2 Input::mousePosition() {
     return state().mouse;
 }
 Vec2 Input::wheelDelta() {
-    return state().wheel;
+    return state().screens.wheelDelta();
 }
 
 Vec2 Input::gamepadStick() {
-    return state().stick;
+    return state().screens.gamepadStick();
 }
 bool Input::gamepadButton(int b) {
-    return b >= 0 && b < kGamepadButtons && state().padHeld[b];
+    return state().screens.gamepadButton(b);
 }
 bool Input::gamepadButtonDown(int b) {
-    return b >= 0 && b < kGamepadButtons && state().padDown[b];
+    return state().screens.gamepadButtonDown(b);
 }
 
 Vec2 Input::moveAxis() {
-    auto axis = [](Key neg1, Key neg2, Key pos1, Key pos2) {
-        float v = 0;
-        if (getKey(pos1) || getKey(pos2)) v += 1;
-        if (getKey(neg1) || getKey(neg2)) v -= 1;
-        return v;
-    };
-    Vec2 keys{axis(Key::A, Key::Left, Key::D, Key::Right),
-              axis(Key::S, Key::Down, Key::W, Key::Up)};
-    const Vec2 stick = state().stick;
-    return {std::fabs(stick.x) > std::fabs(keys.x) ? stick.x : keys.x,
-            std::fabs(stick.y) > std::fabs(keys.y) ? stick.y : keys.y};
+    return state().screens.moveAxis();
 }
 
 void Input::startTextInput(Vec2 rectMin, Vec2 rectSize) {
@@ -179,7 +96,8 @@ void Input::startTextInput(Vec2 rectMin, Vec2 rectSize) {
 
 void Input::stopTextInput() {
     state().textWanted = false;
-    state().composition = {};
+    state().screens.endComposition();
+    holderView().endComposition();
     detail::requestSdlTextInputSync();
 }
 
@@ -187,18 +105,45 @@ bool Input::textInputWanted() {
     return state().textWanted;
 }
 const TextComposition& Input::composition() {
-    return state().composition;
+    return state().screens.composition();
 }
 
 std::string Input::textThisFrame() {
-    std::string out;
-    for (const InputEvent& e : state().frame)
-        if (e.type == InputEventType::TextCommit) out += e.text;
-    return out;
+    return state().screens.textThisFrame();
 }
 
 std::span<const InputEvent> Input::events() {
-    return state().frame;
+    return state().screens.events();
+}
+
+int Input::captureTop() {
+    const State& s = state();
+    return s.captures.empty() ? 0 : s.captures.back()->id();
+}
+
+const InputView& Input::view(int id) {
+    State& s = state();
+    if (id == 0) return s.screens;
+    for (const InputCapture* c : s.captures)
+        if (c->id() == id) return c->view_;
+    return nothing();
+}
+
+// A new holder on top: the one below lets go of everything at once.
+InputView& Input::holderView() {
+    State& s = state();
+    return s.captures.empty() ? s.screens : s.captures.back()->view_;
+}
+
+void Input::pushCapture(InputCapture& c) {
+    holderView().clear();
+    state().captures.push_back(&c);
+}
+
+void Input::popCapture(InputCapture& c) {
+    // The reader below starts from nothing: it was cleared when it lost the input and has been
+    // given no event since, so a key held now is not a press for it when the panel goes.
+    std::erase(state().captures, &c);
 }
 
 bool Input::playerInput() {
@@ -218,6 +163,7 @@ bool Input::playerInput() {
 }
 
 void Input::reset() {
+    for (InputCapture* c : state().captures) c->view_.clear();
     state() = State{};
     detail::requestSdlTextInputSync();
 }
@@ -232,23 +178,34 @@ void Input::setFrameHook(FrameHook hook) {
 
 void Input::applyQueuedEvents() {
     State& s = state();
-    s.down.fill(false);
-    s.up.fill(false);
-    s.padDown.fill(false);
-    s.wheel = {};
-    std::erase_if(s.touches, [](const Touch& t) {
-        return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
-    });
-    for (Touch& t : s.touches) {
-        t.phase = TouchPhase::Stationary;
-        t.delta = {};
-    }
     s.frame = std::move(s.queue);
     s.queue.clear();
+    // The hook sees every event before anyone gets one: a replay records and plays the same
+    // stream whoever holds the input.
     if (frameHook()) frameHook()(s.frame);
-    for (const InputEvent& e : s.frame) apply(e);
-    std::sort(s.touches.begin(), s.touches.end(),
-              [](const Touch& a, const Touch& b) { return a.id < b.id; });
+    InputView& holder = holderView();
+    s.screens.beginFrame(&holder == &s.screens ? &s.frame : nullptr);
+    for (InputCapture* c : s.captures) c->view_.beginFrame(&holder == &c->view_ ? &s.frame : nullptr);
+    for (const InputEvent& e : s.frame) {
+        // The mouse's position is known to all (hover, the wheel's target); its presses are not.
+        if (e.pointerId == 0 && (e.type == InputEventType::PointerDown || e.type == InputEventType::PointerMove ||
+                                 e.type == InputEventType::PointerUp))
+            s.mouse = e.position;
+        holder.apply(e);
+    }
+}
+
+InputCapture::InputCapture() : id_(nextCaptureId++) {
+    Input::pushCapture(*this);
+}
+
+InputCapture::~InputCapture() {
+    Input::popCapture(*this);
+}
+
+bool InputCapture::holds() const {
+    const auto& c = state().captures;
+    return !c.empty() && c.back() == this;
 }
 
 // Helpers used by the SDL bridge to place the IME candidate window.

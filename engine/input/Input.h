@@ -11,6 +11,10 @@
 // Positions are screen pixels, origin top-left, y down (as the renderer and camera use them).
 // Pointer id 0 is the mouse (its left button acts as a touch); fingers get ids 1, 2, ... (the
 // smallest free id when they land).
+//
+// The static calls answer for the screens. While a modal panel holds an InputCapture
+// (InputCapture.h) they see nothing: no key, pointer, stick, text or event; the panel reads its
+// own InputView instead.
 #include <functional>
 #include <span>
 #include <string>
@@ -18,26 +22,12 @@
 
 #include "engine/core/Vec2.h"
 #include "engine/input/InputEvent.h"
+#include "engine/input/InputView.h"
 #include "engine/input/Key.h"
 
 namespace sd {
 
-enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
-
-/// A pressed pointer (a finger, or the mouse with its left button down).
-struct Touch {
-    int id = 0;
-    Vec2 position;       // screen pixels
-    Vec2 delta;          // movement during this frame, screen pixels
-    Vec2 pressPosition;  // where it went down
-    TouchPhase phase = TouchPhase::Began;
-};
-
-/// The IME's uncommitted string while the player composes (for example pinyin).
-struct TextComposition {
-    std::string text;  // UTF-8; empty when nothing is being composed
-    int cursor = 0;    // code points
-};
+class InputCapture;
 
 class Input {
 public:
@@ -67,7 +57,7 @@ public:
     /// The buttons: the four face buttons 0 (south / A), 1 (east / B), 2 (west / X), 3 (north
     /// / Y), then Back (4, "View" / "Select") and Start (5, "Menu" / "Options").
     static constexpr int kPadA = 0, kPadB = 1, kPadX = 2, kPadY = 3, kPadBack = 4, kPadStart = 5;
-    static constexpr int kGamepadButtons = 6;
+    static constexpr int kGamepadButtons = InputView::kGamepadButtons;
     static bool gamepadButton(int button);
     static bool gamepadButtonDown(int button);
 
@@ -90,10 +80,18 @@ public:
     static std::span<const InputEvent> events();
     /// True when the player (not a program, see InputInjector::Automated) pressed something
     /// this frame: a key, a touch or a mouse button, the wheel, typed text, a gamepad button, or
-    /// the stick pushed past half way. Pointer moves alone and releases do not count.
+    /// the stick pushed past half way. Pointer moves alone and releases do not count. This one
+    /// looks at every event of the frame, whoever holds the input.
     static bool playerInput();
 
-    /// Forgets every state and queued event (a new test, a scene without focus).
+    // --- modal capture (InputCapture)
+    /// The id of the capture that holds the input, 0 when the screens have it.
+    static int captureTop();
+    /// What the holder `id` sees: 0 the screens, else that capture (an empty view when there
+    /// is no such capture).
+    static const InputView& view(int id);
+
+    /// Forgets every state and queued event, and drops every capture (a new test).
     static void reset();
 
     /// Queues an event for the next frame start (the SDL layer and InputInjector use this).
@@ -106,6 +104,12 @@ public:
     /// called once per applyQueuedEvents, that is once per simulated frame. Empty: no hook.
     using FrameHook = std::function<void(std::vector<InputEvent>& events)>;
     static void setFrameHook(FrameHook hook);
+
+private:
+    friend class InputCapture;
+    static InputView& holderView();
+    static void pushCapture(InputCapture& capture);
+    static void popCapture(InputCapture& capture);
 };
 
 }  // namespace sd

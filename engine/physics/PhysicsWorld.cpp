@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/core/FrameProfiler.h"
 #include "engine/core/Math.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
@@ -447,15 +448,25 @@ struct PhysicsWorld::Impl final : b2ContactFilter, detail::ContactSource {
     }
 
     void step(float dt) {
-        sync();
-        beginStep(dt);
-        // Pairs for bodies teleported or retyped since the last step are found now, so that
-        // this step already sees their contacts.
-        const_cast<b2ContactManager&>(world.GetContactManager()).FindNewContacts();
-        world.Step(dt, kVelocityIterations, kPositionIterations);
-        endStep();
-        collectContacts();
-        tracker.endStep(stepPairs, *this);
+        {
+            FrameProfiler::Detail detail("physics", "sync");
+            sync();
+            beginStep(dt);
+        }
+        {
+            FrameProfiler::Detail detail("physics", "box2d");
+            // Pairs for bodies teleported or retyped since the last step are found now, so
+            // that this step already sees their contacts.
+            const_cast<b2ContactManager&>(world.GetContactManager()).FindNewContacts();
+            world.Step(dt, kVelocityIterations, kPositionIterations);
+        }
+        {
+            FrameProfiler::Detail detail("physics", "contacts");
+            endStep();
+            collectContacts();
+            tracker.endStep(stepPairs, *this);
+        }
+        FrameProfiler::Detail detail("physics", "dispatch");
         tracker.dispatch();
     }
 };

@@ -10,7 +10,8 @@
 //
 // Canvases are root Entities (a Canvas below another one is ignored: its widgets belong to
 // the outer canvas). Screen canvases draw in ascending sortingOrder; ties by creation order.
-// Pointer events go to the top-most canvas first.
+// Pointer events go to the top-most canvas first, among the canvases of the reader that holds
+// the input (setInputCapture).
 #include "engine/core/Vec2.h"
 #include "engine/render/Drawable.h"
 #include "engine/scene/Component.h"
@@ -26,6 +27,12 @@ class Canvas : public Component, public ScreenDrawable, public WorldDrawable {
 public:
     RenderMode renderMode() const { return mode_; }
     void setRenderMode(RenderMode m);
+    /// The InputCapture (its id) whose pointers this canvas takes; 0, the default, for the
+    /// screens'. While a capture holds the input only its canvases take pointers, and while the
+    /// screens have it the canvases of a capture take none.
+    int inputCapture() const { return inputCapture_; }
+    void setInputCapture(int captureId) { inputCapture_ = captureId; }
+
     /// Screen canvases: the screen layer order (the render pass draws layers by it).
     /// World canvases: the world sorting order.
     int sortingOrder() const override { return sortingOrder_; }
@@ -63,6 +70,7 @@ private:
     bool registered_ = false;
     RenderMode mode_ = RenderMode::ScreenSpaceOverlay;
     int sortingOrder_ = 0;
+    int inputCapture_ = 0;
 };
 
 }  // namespace sd::ui

@@ -54,8 +54,20 @@ void collectGraphics(Entity& e, std::vector<Graphic*>& out) {
 
 }  // namespace
 
-UiSystem::UiSystem(Scene& scene)
-    : SceneSystem(scene), router_(std::make_unique<detail::PointerRouter>(*this)) {}
+UiSystem::UiSystem(Scene& scene) : SceneSystem(scene) {}
+
+detail::PointerRouter& UiSystem::router(int reader) {
+    auto& r = routers_[reader];
+    if (!r) r = std::make_unique<detail::PointerRouter>(*this, reader);
+    return *r;
+}
+
+int UiSystem::readerOf(const Entity& e) {
+    const Entity* root = &e;
+    while (root->parent()) root = root->parent();
+    const Canvas* c = root->getComponent<Canvas>();
+    return c ? c->inputCapture() : 0;
+}
 
 UiSystem::~UiSystem() = default;
 
@@ -121,10 +133,15 @@ void UiSystem::layoutPass(bool everything) {
 }
 
 std::vector<Graphic*> UiSystem::raycastAll(Vec2 screen) const {
+    return raycastAll(screen, -1);
+}
+
+std::vector<Graphic*> UiSystem::raycastAll(Vec2 screen, int reader) const {
     std::vector<Graphic*> hits;
     auto canvases = canvasesInDrawOrder();
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
         if ((*it)->renderMode() != RenderMode::ScreenSpaceOverlay) continue;
+        if (reader >= 0 && (*it)->inputCapture() != reader) continue;
         std::vector<Graphic*> graphics;
         collectGraphics((*it)->entity(), graphics);
         for (auto g = graphics.rbegin(); g != graphics.rend(); ++g) {
@@ -139,6 +156,11 @@ std::vector<Graphic*> UiSystem::raycastAll(Vec2 screen) const {
 
 Graphic* UiSystem::raycast(Vec2 screen) const {
     const auto hits = raycastAll(screen);
+    return hits.empty() ? nullptr : hits.front();
+}
+
+Graphic* UiSystem::raycast(Vec2 screen, int reader) const {
+    const auto hits = raycastAll(screen, reader);
     return hits.empty() ? nullptr : hits.front();
 }
 
@@ -157,17 +179,31 @@ void UiSystem::setFocusedField(InputField* field) {
 void UiSystem::preUpdate(float /*dt*/) {
     lastLaidOut_ = 0;
     layoutPass(false);
-    const auto events = Input::events();
+    const int reader = Input::captureTop();
+    if (reader != routedReader_) {
+        // The input changed hands: what was pressed on the other canvases is let go, unclicked.
+        for (auto& [id, r] : routers_)
+            if (id != reader) r->cancelAll();
+        std::erase_if(routers_, [reader](const auto& kv) { return kv.first != reader && kv.first != 0; });
+        routedReader_ = reader;
+    }
+    const auto events = Input::view(reader).events();
     // A press anywhere but on the focused field ends its editing before the press is routed.
     for (const InputEvent& e : events) {
         if (e.type != InputEventType::PointerDown || !focused_) continue;
-        Graphic* hit = raycast(e.position);
+        Graphic* hit = raycast(e.position, reader);
         Entity& fe = focused_->entity();
         if (!hit || !(&hit->entity() == &fe || hit->entity().isChildOf(fe)))
             setFocusedField(nullptr);
     }
-    router_->route(events);
-    routeKeyboard();
+    // One event at a time: a click that hands the input to a panel (a video opening) leaves the
+    // rest of the frame's events to nobody.
+    detail::PointerRouter& r = router(reader);
+    for (const InputEvent& e : events) {
+        if (Input::captureTop() != reader) break;
+        r.route({&e, 1});
+    }
+    if (Input::captureTop() == reader) routeKeyboard(reader);
     tickWidgets(Time::unscaledDeltaTime());
 }
 
@@ -175,8 +211,8 @@ void UiSystem::lateUpdate(float /*dt*/) {
     layoutPass(false);
 }
 
-void UiSystem::routeKeyboard() {
-    if (focused_) focused_->processEvents(Input::events());
+void UiSystem::routeKeyboard(int reader) {
+    if (focused_ && readerOf(focused_->entity()) == reader) focused_->processEvents(Input::view(reader).events());
 }
 
 void UiSystem::tickWidgets(float dt) {
@@ -190,7 +226,7 @@ void UiSystem::onEntityDestroyed(Entity& e) {
 }
 
 void UiSystem::onSceneUnload() {
-    router_->clear();
+    for (auto& [id, r] : routers_) r->clear();
     canvases_.clear();
     tickables_.clear();
     if (focused_) Input::stopTextInput();

@@ -3,9 +3,13 @@
 // drawing. Created by the first Canvas that turns on.
 //
 // Frame points (as a SceneSystem, order -1000 so it runs before other systems):
-//   preUpdate   layout pass of the canvases that changed since the last one; this frame's input events (Input::events(), applied at the frame
+//   preUpdate   layout pass of the canvases that changed since the last one; this frame's input events (applied at the frame
 //               start) are routed: pointer events to handlers (PointerHandlers.h), text and
 //               editing keys to the focused InputField; widgets' state colours advance.
+//               The events are those of the reader that holds the input (Input::captureTop):
+//               the screens' go to the canvases of the screens, a capture's only to the
+//               canvases bound to it (Canvas::setInputCapture). When the holder changes, the
+//               pointers pressed on the other canvases are cancelled (no click) and leave.
 //               Handlers therefore run before every Behaviour's update.
 //   lateUpdate  layout pass again for what changed during the frame, so drawing sees it.
 // A canvas is laid out only when something below it changed: a RectTransform's anchors, pivot
@@ -16,6 +20,7 @@
 // and fitters set after building are not watched: call layout() (or
 // LayoutRebuilder::markLayoutForRebuild) after changing them.
 // Drawing (outside the simulated frame) reads state only.
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -74,10 +79,13 @@ public:
     /// Canvases laid out by this frame's passes so far (diagnostics and tests).
     int canvasesLaidOutThisFrame() const { return lastLaidOut_; }
 
-    /// Graphics that can take a pointer at this screen point, top-most first.
+    /// Graphics that can take a pointer at this screen point, top-most first (every canvas).
     std::vector<Graphic*> raycastAll(Vec2 screenPx) const;
+    /// The same among the canvases of one reader (Canvas::inputCapture; 0 the screens').
+    std::vector<Graphic*> raycastAll(Vec2 screenPx, int inputCapture) const;
     /// The top-most one, or nullptr.
     Graphic* raycast(Vec2 screenPx) const;
+    Graphic* raycast(Vec2 screenPx, int inputCapture) const;
 
     /// Keyboard focus for text entry (one field at a time).
     InputField* focusedField() const;
@@ -92,12 +100,17 @@ public:
 
 private:
     void layoutPass(bool everything);
-    void routeKeyboard();
+    void routeKeyboard(int reader);
     void tickWidgets(float unscaledDt);
 
     std::vector<Canvas*> canvases_;
     std::vector<UiTickable*> tickables_;
-    std::unique_ptr<detail::PointerRouter> router_;
+    detail::PointerRouter& router(int inputCapture);
+    /// The canvas reader of the field's canvas (Canvas::inputCapture).
+    static int readerOf(const Entity& e);
+
+    std::map<int, std::unique_ptr<detail::PointerRouter>> routers_;  // by reader
+    int routedReader_ = 0;
     InputField* focused_ = nullptr;
     int lastLaidOut_ = 0;
 };

@@ -43,24 +43,23 @@ void AudioManger::changeBackAudio_normal() {
     setOn(backGroupAudio, isAudio);
 }
 
-void AudioManger::playShot(BulletType kind) {
-    switch (kind) {
-        case BulletType::player_sandan:
-            effect(clips.shotScatter);
-            break;
-        case BulletType::player_bobo:
-            effect(clips.shotWave);
-            break;
-        case BulletType::player_big:
-            effect(clips.shotHeavy);
-            break;
-        case BulletType::emeny:
-        case BulletType::emeny_paotai:
-            effect(clips.shotEnemy);
-            break;
-        default:
+void AudioManger::playShot(ShotSound sound) {
+    switch (sound) {
+        case ShotSound::light:
             effect(clips.shotLight);
-            break;
+            return;
+        case ShotSound::scatter:
+            effect(clips.shotScatter);
+            return;
+        case ShotSound::wave:
+            effect(clips.shotWave);
+            return;
+        case ShotSound::heavy:
+            effect(clips.shotHeavy);
+            return;
+        case ShotSound::enemy:
+            effect(clips.shotEnemy);
+            return;
     }
 }
 

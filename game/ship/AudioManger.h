@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "engine/scene/Behaviour.h"
-#include "game/ship/BulletType.h"
+#include "game/ship/ShotSound.h"
 
 namespace sd {
 class AudioClip;
@@ -46,8 +46,8 @@ public:
     void changeBackAudio_xianzhi();
     void changeBackAudio_normal();
 
-    /// The shot of a bullet kind's family.
-    void playShot(BulletType kind);
+    /// The shot of a bullet kind's family (its row's "sound").
+    void playShot(ShotSound sound);
     void playHit();
     void playHurt();
     void playPickup();

@@ -44,7 +44,7 @@ void BulletManger::beginFlight(Entity& muzzle, BulletType kind) {
     initScale = entity().localScale();
     bulletType = kind;
     inFlight_ = true;
-    const bool enemySide = kind == BulletType::emeny || kind == BulletType::emeny_paotai;
+    const bool enemySide = settings(kind).side == BulletSide::enemy;
     const int layer = enemySide ? emenyBulletLayer : playerBulletLayer;
     if (layer >= 0) entity().setLayer(layer);
     entity().setEulerAngles(muzzle.eulerAngles());
@@ -65,19 +65,17 @@ void BulletManger::startThis(Entity& muzzle, Vec3 offset, BulletType kind) {
     entity().setPosition(muzzle.position());
     const BulletTypeSprite& s = settings(kind);
     const Vec3 up = muzzle.up();
-    switch (kind) {
-        // These take the ship's speed into their own (enemy bullets of kind emeny too).
-        case BulletType::player:
-        case BulletType::emeny:
-        case BulletType::player_sandan:
-        case BulletType::player_big:
-            velocity = (up + offset) * (s.runSpeed + shipSpeed());
+    // The kind's row decides: an enemy's bullet may take the ship's speed into its own too.
+    const float runSpeed = s.addsShipSpeed ? s.runSpeed + shipSpeed() : s.runSpeed;
+    switch (s.flight) {
+        case BulletFlight::muzzlePlusOffset:
+            velocity = (up + offset) * runSpeed;
             break;
-        case BulletType::player_weidan:
-            velocity = up * (s.runSpeed * offset.x);
+        case BulletFlight::muzzleTimesOffsetX:
+            velocity = up * (runSpeed * offset.x);
             break;
-        default:
-            velocity = up * s.runSpeed;
+        case BulletFlight::muzzle:
+            velocity = up * runSpeed;
             break;
     }
     setLook(s.sprite);
@@ -124,7 +122,7 @@ void BulletManger::update() {
     const float v = velocity.length();
     if (v > 1e-5f) velocity -= velocity / v * (drag * dt);
 
-    if (bulletType == BulletType::player && !isCloseActack) {
+    if (!isCloseActack && settings(bulletType).aims) {
         const std::vector<Entity*> enemies = AutoTrackBullet::instance
                                                  ? AutoTrackBullet::instance->isExistTrackEmeny()
                                                  : std::vector<Entity*>{};
@@ -158,7 +156,7 @@ void BulletManger::onCollisionEnter(const sd::Collision& c) {
 
 void BulletManger::triggerEnter(Entity& other) {
     if (!entity().activeSelf()) return;  // the flight ended earlier in this step
-    if (other.compareTag("emeny") && bulletType != BulletType::emeny) {
+    if (other.compareTag("emeny") && settings(bulletType).side == BulletSide::ship) {
         entity().setActive(false);
         const int att = PlayerManger::instance ? PlayerManger::instance->aggress : 1;
         sd::Log::write("当前的伤害", att);
@@ -171,7 +169,8 @@ void BulletManger::triggerEnter(Entity& other) {
         entity().setActive(false);
         // During the tutorial an enemy bullet only vanishes.
         if (GameData::Instance().isEndHelp && PlayerManger::instance)
-            PlayerManger::instance->redureHP(1);
+            PlayerManger::instance->redureHP(
+                1, bulletType == BulletType::emeny_paotai ? HurtSource::TurretBullet : HurtSource::EnemyBullet);
         return;
     }
     if (other.compareTag("patch")) entity().setActive(false);

@@ -2,7 +2,9 @@
 // One bullet, the ship's or an enemy's: a pooled object started by a shooter with one of the
 // startThis forms, which places it at a muzzle point and gives it its kind's look, scale,
 // speed and lifetime (bulletTypeSprites, designer data). Each frame it slows by a small drag
-// and moves; the ship's standard bullet steers toward the first enemy of the aiming range.
+// and moves; a kind that aims (the ship's standard bullet) steers toward the first enemy of the
+// aiming range. The kind's row also says whose bullet it is (its layer, and whether an enemy it
+// touches takes the hit), its direction and whether it takes the ship's speed (BulletFlight.h).
 // A flight ends when the bullet deactivates itself: a hit, a map patch, or its lifetime.
 // Bullets stand still while the run is held; their lifetimes still run.
 //
@@ -47,6 +49,8 @@ public:
 
     /// The settings of a kind (defaults when the data has none).
     const BulletTypeSprite& settings(BulletType kind) const;
+    /// The settings of the current flight's kind (its side, its sound, ...).
+    const BulletTypeSprite& kind() const { return settings(bulletType); }
     bool inFlight() const { return inFlight_; }
 
     // Fields ("template" marks designer values of the bullet template).

@@ -2,7 +2,9 @@
 // The settings of one bullet kind (designer data, content/data/bullets.json).
 #include "engine/core/Vec3.h"
 #include "engine/render/Sprite.h"
+#include "game/ship/BulletFlight.h"
 #include "game/ship/BulletType.h"
+#include "game/ship/ShotSound.h"
 
 struct BulletTypeSprite {
     BulletType bulletType = BulletType::player;
@@ -12,4 +14,10 @@ struct BulletTypeSprite {
     float destoryTime = 1.5f;  // lifetime, seconds
     float runSpeed = 10.0f;    // world units per second
     float roteSpeed = 0.0f;    // degrees per second, used only by Rote()
+    // Its flight (the defaults: a ship's bullet along the muzzle at its own speed).
+    BulletSide side = BulletSide::ship;
+    BulletFlight flight = BulletFlight::muzzle;
+    bool aims = false;                   // steers toward the first enemy of the aiming range
+    bool addsShipSpeed = false;          // the ship's speed at the start joins runSpeed
+    ShotSound sound = ShotSound::light;  // of a volley of this kind
 };

@@ -288,11 +288,11 @@ ShipStatus PlayerManger::status() const {
     return ShipStatus{HP, maxHP, playerLV, exp, needUpExp};
 }
 
-bool PlayerManger::redureHP(int i) {
+bool PlayerManger::redureHP(int i, HurtSource by) {
     EmenyTimer = 0;
     if (isExistShield) {
         closeShield();  // the shield takes this hit whole
-        publish(ShipHurt{i, true, status()});
+        publish(ShipHurt{i, true, status(), by});
         return true;
     }
     if (AudioManger::instance) AudioManger::instance->playHurt();
@@ -304,11 +304,11 @@ bool PlayerManger::redureHP(int i) {
             Log::write("开启致命一击");
             aggress = tuning_.deathBlowAggress;
         }
-        publish(ShipHurt{i, false, status()});
+        publish(ShipHurt{i, false, status(), by});
     } else {
-        publish(ShipHurt{i, false, status()});
+        publish(ShipHurt{i, false, status(), by});
         // The hit that brings the ship to 0 leaves it flying; the next one ends the run.
-        if (RunState::current() && !RunState::over()) publish(ShipDestroyed{status()});
+        if (RunState::current() && !RunState::over()) publish(ShipDestroyed{status(), by});
     }
     return true;
 }

@@ -38,6 +38,8 @@ class Slider;
 }  // namespace ui
 }  // namespace sd
 
+class BulletManger;
+
 class PlayerManger : public sd::Behaviour {
 public:
     static PlayerManger* instance;
@@ -58,7 +60,9 @@ public:
 
     // --- hit points, experience, level
     /// Damage; always returns true.
-    bool redureHP(int i);
+    bool redureHP(int i) { return redureHP(i, HurtSource::Unknown); }
+    /// Damage from a known source (the run's news says what hit the ship).
+    bool redureHP(int i, HurtSource by);
     void addHP(float i);
     /// One experience point (and one run coin).
     void addExp();
@@ -219,7 +223,8 @@ private:
     void setTrail(float duration, float lifetime);
     void spawnCanying(std::optional<float> spd);
     void changeScale(sd::Vec3 to);
-    void fire(sd::Entity* muzzle, sd::Vec3 offset);
+    /// One bullet of a volley, started from `muzzle`; null when none could leave.
+    BulletManger* fire(sd::Entity* muzzle, sd::Vec3 offset);
     sd::Entity* muzzle(Muzzle which) const;
     void startAuto(sd::Routine routine);
     void setXianzhiValue(float v);

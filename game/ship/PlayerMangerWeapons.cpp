@@ -53,22 +53,26 @@ sd::Entity* PlayerManger::muzzle(Muzzle which) const {
     return nullptr;
 }
 
-void PlayerManger::fire(sd::Entity* from, Vec3 offset) {
-    if (!bullet || !from) return;
+BulletManger* PlayerManger::fire(sd::Entity* from, Vec3 offset) {
+    if (!bullet || !from) return nullptr;
     sd::Entity* b = PoolManger::Release(bullet);
     auto* flight = b ? b->getComponent<BulletManger>() : nullptr;
     if (flight) flight->startThis(*from, offset, playerBulletType);
+    return flight;
 }
 
 void PlayerManger::volley(const Weapon& weapon) {
     if (weapon.cooldown > 0 && isAtt) return;  // the frame routine clears the cool-down
-    for (const WeaponShot& shot : weapon.volley) fire(muzzle(shot.muzzle), shot.offset);
+    const BulletManger* fired = nullptr;
+    for (const WeaponShot& shot : weapon.volley)
+        if (const BulletManger* b = fire(muzzle(shot.muzzle), shot.offset)) fired = b;
     if (weapon.cooldown > 0) {
         isAtt = true;
         attCooldown_ = weapon.cooldown;
     }
     if (!weapon.volleyLog.empty()) sd::Log::write(weapon.volleyLog);
-    if (AudioManger::instance) AudioManger::instance->playShot(playerBulletType);
+    // The volley sounds as its bullets' kind says.
+    if (AudioManger::instance && fired) AudioManger::instance->playShot(fired->kind().sound);
 }
 
 sd::Routine PlayerManger::autoFire(Weapon weapon) {

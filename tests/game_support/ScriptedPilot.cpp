@@ -49,6 +49,10 @@ const sd::EntityTemplate& shipBulletTemplate() {
         BulletTypeSprite kind;
         kind.bulletType = BulletType::player;
         kind.runSpeed = 12.0f;
+        // The standard bullet's flight: aimed, along the muzzle plus offset, with the ship's speed.
+        kind.flight = BulletFlight::muzzlePlusOffset;
+        kind.aims = true;
+        kind.addsShipSpeed = true;
         kind.destoryTime = 1.2f;
         bm.bulletTypeSprites = {kind};
         bm.drag = 0.0f;

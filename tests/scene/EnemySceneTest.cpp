@@ -80,6 +80,10 @@ sd::Entity& EnemySceneTest::shipBullet() {
             BulletTypeSprite k;
             k.bulletType = BulletType::player;
             k.runSpeed = 10;
+            // The standard bullet's flight: aimed, along the muzzle plus offset, with the ship's speed.
+            k.flight = BulletFlight::muzzlePlusOffset;
+            k.aims = true;
+            k.addsShipSpeed = true;
             e.addComponent<BulletManger>().bulletTypeSprites = {k};
             return e;
         });

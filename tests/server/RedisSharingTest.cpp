@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <future>
+#include <map>
 #include <thread>
 
 #include "BoardFixture.h"
@@ -60,6 +61,44 @@ TEST_P(RedisStore, TwoServersShareTheBoardTokensAndRateLimits) {
     Answer limited = postTo(one, "/morvu/setname", {{"name", "fourth"}});
     EXPECT_EQ(limited.status, 429);
     EXPECT_FALSE(limited.retryAfter.empty());
+}
+
+// Each server keeps the look-ups it answered while the board stays the same; a change made
+// through the other one shows in the very next answer, for the name changed, for the names it
+// passed, and for a name that was unknown.
+TEST_P(RedisStore, LookUpsCachedByOneServerShowChangesMadeThroughTheOther) {
+    std::vector<std::string> args = storeArgs();
+    args.insert(args.end(), {"--read-rate", "0", "--write-rate", "0"});
+    BoardProcess one(dir_, args), two(dir_, args);
+    std::map<std::string, std::string> tokens;
+    for (const char* name : {"first", "second"}) {
+        Answer reg = postTo(one, "/morvu/setname", {{"name", name}});
+        ASSERT_EQ(reg.code(), 0);
+        tokens[name] = reg.body["token"];
+    }
+    auto place = [&](BoardProcess& b, const char* name) {
+        return getFrom(b, "/morvu/getRankingByName", {{"name", name}}).body["data"];
+    };
+    auto score = [&](BoardProcess& b, const char* name) {
+        return getFrom(b, "/morvu/getscore", {{"name", name}}).body["data"]["score"];
+    };
+    for (int pass = 0; pass < 2; ++pass) {  // the second pass is answered from the caches
+        for (BoardProcess* b : {&one, &two}) {
+            EXPECT_EQ(place(*b, "first"), 0);
+            EXPECT_EQ(place(*b, "second"), 1);
+            EXPECT_EQ(getFrom(*b, "/morvu/getscore", {{"name", "third"}}).code(), 1003);
+        }
+    }
+    ASSERT_EQ(postTo(two, "/morvu/updateScoreByName",
+                     {{"name", "second"}, {"score", "50"}, {"token", tokens["second"]}})
+                  .code(),
+              0);
+    EXPECT_EQ(score(one, "second"), 50);
+    EXPECT_EQ(place(one, "second"), 0);
+    EXPECT_EQ(place(one, "first"), 1);
+    ASSERT_EQ(postTo(two, "/morvu/setname", {{"name", "third"}}).code(), 0);
+    EXPECT_EQ(score(one, "third"), 0);
+    EXPECT_EQ(place(one, "third"), 2);
 }
 
 TEST_P(RedisStore, AStalledRedisLeavesNoNameWithoutItsToken) {

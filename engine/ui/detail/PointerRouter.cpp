@@ -89,6 +89,18 @@ void PointerRouter::route(std::span<const InputEvent> events) {
     }
 }
 
+Entity* PointerRouter::hitAt(Vec2 pos) const {
+    return entityOf(ui_.raycast(pos, reader_));
+}
+
+void PointerRouter::cancelAll() {
+    for (auto& [id, p] : pointers_) {
+        if (p.pressed) onUp(id, p, p.position, true);
+        updateHover(id, p, nullptr);
+    }
+    pointers_.clear();
+}
+
 void PointerRouter::onDown(int id, Pointer& p, Vec2 pos) {
     const EntityRef hover = p.hover;
     p = Pointer{};
@@ -96,7 +108,7 @@ void PointerRouter::onDown(int id, Pointer& p, Vec2 pos) {
     p.pressed = true;
     p.eligibleForClick = true;
     p.position = p.pressPosition = p.lastDragPosition = pos;
-    Entity* hit = entityOf(ui_.raycast(pos));
+    Entity* hit = hitAt(pos);
     updateHover(id, p, hit);
     Entity* down = findTarget<PointerDownHandler>(hit);
     p.down = down;
@@ -109,7 +121,7 @@ void PointerRouter::onDown(int id, Pointer& p, Vec2 pos) {
 
 void PointerRouter::onMove(int id, Pointer& p, Vec2 pos) {
     p.position = pos;
-    Entity* hit = entityOf(ui_.raycast(pos));
+    Entity* hit = hitAt(pos);
     updateHover(id, p, hit);
     if (!p.pressed) return;
     Entity* drag = p.drag.get();
@@ -140,7 +152,7 @@ void PointerRouter::onMove(int id, Pointer& p, Vec2 pos) {
 void PointerRouter::onUp(int id, Pointer& p, Vec2 pos, bool cancelled) {
     p.position = pos;
     p.pressed = false;
-    Entity* hit = cancelled ? nullptr : entityOf(ui_.raycast(pos));
+    Entity* hit = cancelled ? nullptr : hitAt(pos);
     PointerEvent e{id, pos, p.pressPosition, {}, {}, p.dragging, p.down.get(), hit};
     send<PointerUpHandler>(p.up.get(), [&](PointerUpHandler& h) { h.onPointerUp(e); });
     Entity* click = p.click.get();
@@ -158,7 +170,7 @@ void PointerRouter::onUp(int id, Pointer& p, Vec2 pos, bool cancelled) {
 
 void PointerRouter::onWheel(Vec2 notches) {
     const Vec2 pos = Input::mousePosition();
-    Entity* hit = entityOf(ui_.raycast(pos));
+    Entity* hit = hitAt(pos);
     PointerEvent e{0, pos, pos, {}, notches, false, nullptr, hit};
     send<ScrollHandler>(findTarget<ScrollHandler>(hit), [&](ScrollHandler& h) { h.onScroll(e); });
 }

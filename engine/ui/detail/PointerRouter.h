@@ -17,11 +17,15 @@ namespace sd::ui::detail {
 
 class PointerRouter {
 public:
-    explicit PointerRouter(UiSystem& ui) : ui_(ui) {}
+    /// Routes to the canvases of one reader (Canvas::inputCapture; 0 the screens').
+    PointerRouter(UiSystem& ui, int reader) : ui_(ui), reader_(reader) {}
 
     void route(std::span<const InputEvent> events);
     /// Forgets every pointer without sending anything (scene unload).
     void clear() { pointers_.clear(); }
+    /// Every pressed pointer is released as a cancel (no click), every hovered target is left:
+    /// the input went to another reader.
+    void cancelAll();
 
     static constexpr float kDragThreshold = 10.0f;  // screen pixels
 
@@ -46,7 +50,10 @@ private:
     void onWheel(Vec2 notches);
     void updateHover(int id, Pointer& p, Entity* hit);
 
+    Entity* hitAt(Vec2 pos) const;
+
     UiSystem& ui_;
+    int reader_;
     std::map<int, Pointer> pointers_;
 };
 

@@ -68,7 +68,9 @@ std::string kind(const std::string& name, const std::string& extra = "", int num
         number = k ? static_cast<int>(k->bulletType) : 0;
     }
     return R"({"number": )" + std::to_string(number) + R"(, "bulletType": ")" + name +
-           R"(", "sprite": "s.svg", "zoomSize": 1, "runSpeed": 5)" + extra + "}";
+           R"(", "sprite": "s.svg", "zoomSize": 1, "runSpeed": 5, "side": "ship",)"
+           R"( "flight": "muzzle", "sound": "light")" +
+           extra + "}";
 }
 
 std::string allKinds(const std::string& replaceFirst = "") {
@@ -118,6 +120,73 @@ TEST(ShipDataTest, BadBulletDataNamesTheFileAndTheKey) {
     const content::BulletData d =
         parseBulletData(sd::JsonReader::parseText(withKinds(allKinds()), "b"));
     EXPECT_FLOAT_EQ(d.kinds[0].destoryTime, 1.5f);
+}
+
+// The shipped bullet table with one key of the row named `kind` set (or, without a value,
+// left out).
+sd::Json withRowKey(const std::string& kind, const std::string& key,
+                    const std::optional<sd::Json>& value) {
+    sd::Json doc = content::loadData("bullets.json").json();
+    sd::Json& rows = doc["bulletTypeSprites"];
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i]["bulletType"].asString() != kind) continue;
+        if (value)
+            rows[i][key] = *value;
+        else
+            rows[i].erase(key);
+    }
+    return doc;
+}
+
+TEST(ShipDataTest, BadFlightFactsNameTheFileAndTheKey) {
+    struct Edit {
+        const char* what;
+        const char* kind;
+        const char* key;
+        std::optional<sd::Json> value;
+        const char* message;
+    };
+    const Edit edits[] = {
+        {"no side", "player", "side", std::nullopt, "bullets.json: bulletTypeSprites[0].side"},
+        {"a side nobody is", "emeny", "side", sd::Json("both"),
+         "bullets.json: bulletTypeSprites[1].side: unknown value \"both\" (ship, enemy)"},
+        {"no flight", "player_rifle", "flight", std::nullopt,
+         "bullets.json: bulletTypeSprites[6].flight"},
+        {"an unknown flight", "player_weidan", "flight", sd::Json("sideways"),
+         "bullets.json: bulletTypeSprites[4].flight: unknown value \"sideways\" (muzzle, "
+         "muzzlePlusOffset, muzzleTimesOffsetX)"},
+        {"no sound", "player_big", "sound", std::nullopt,
+         "bullets.json: bulletTypeSprites[8].sound"},
+        {"an unknown sound", "player_bobo", "sound", sd::Json("boom"),
+         "bullets.json: bulletTypeSprites[7].sound: unknown value \"boom\" (light, scatter, "
+         "wave, heavy, enemy)"},
+        {"a sound that is not a name", "player_bobo", "sound", sd::Json(3),
+         "bullets.json: bulletTypeSprites[7].sound: expected a string"},
+        {"aims as a word", "player", "aims", sd::Json("yes"),
+         "bullets.json: bulletTypeSprites[0].aims: expected a boolean"},
+        {"the ship's speed as a number", "player_sandan", "addsShipSpeed", sd::Json(1),
+         "bullets.json: bulletTypeSprites[2].addsShipSpeed: expected a boolean"},
+        {"an enemy's bullet that aims", "emeny_paotai", "aims", sd::Json(true),
+         "bullets.json: bulletTypeSprites[5].aims: an enemy's bullet cannot aim"},
+    };
+    for (const Edit& e : edits) {
+        SCOPED_TRACE(e.what);
+        try {
+            parseBulletData(sd::JsonReader(withRowKey(e.kind, e.key, e.value), "bullets.json"));
+            ADD_FAILURE() << "accepted";
+        } catch (const sd::JsonError& err) {
+            EXPECT_NE(std::string(err.what()).find(e.message), std::string::npos) << err.what();
+        }
+    }
+    // Left out, a kind neither aims nor takes the ship's speed.
+    const content::BulletData d = parseBulletData(sd::JsonReader(
+        withRowKey("player", "aims", std::nullopt), "bullets.json"));
+    EXPECT_FALSE(d.kinds[0].aims);
+    EXPECT_TRUE(d.kinds[0].addsShipSpeed);
+    const content::BulletData e = parseBulletData(sd::JsonReader(
+        withRowKey("player", "addsShipSpeed", std::nullopt), "bullets.json"));
+    EXPECT_TRUE(e.kinds[0].aims);
+    EXPECT_FALSE(e.kinds[0].addsShipSpeed);
 }
 
 // `doc` with the member at a dotted path ("dash.seconds") replaced, or removed without a value.
@@ -209,6 +278,9 @@ TEST(ShipDataTest, BadWeaponTablesNameTheFileAndTheKey) {
         {"an interval of 0",
          table(R"({"bulletType": "player", "volley": [{"muzzle": "子弹发射点"}], "autoInterval": 0})"),
          "weapons.json: weapons[0].autoInterval: expected a number above 0"},
+        {"an enemy's kind", table(R"({"bulletType": "emeny", "volley": [{"muzzle": "子弹发射点"}]})"),
+         "weapons.json: weapons[0].bulletType: an enemy's bullet kind (bullets.json \"side\"), not "
+         "the ship's"},
         {"an offset of the wrong type",
          table(R"({"bulletType": "player", "volley": [{"muzzle": "子弹发射点", "offset": "left"}]})"),
          "weapons.json: weapons[0].volley[0].offset: expected an array"},

@@ -1,6 +1,7 @@
 // The simulated rewarded video's on-screen panel, as the default provider shows it: the
 // countdown, the reward only after a full play, the close button pressed through real pointer
-// input, the panel over everything, a scene change while it plays, and no scene at all.
+// input, the panel over everything, a scene change while it plays, and no scene at all; its keys
+// and gamepad buttons, which the screens under it never see.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/Audio.h"
+#include "engine/audio/NullAudioBackend.h"
+#include "engine/input/Input.h"
 #include "engine/input/InputInjector.h"
+#include "engine/scene/Behaviour.h"
 #include "engine/platform/MainThread.h"
 #include "engine/platform/SimulatedRewardedVideo.h"
 #include "engine/ads/SimulatedVideoOverlay.h"
@@ -95,7 +100,34 @@ protected:
     int count(const std::string& name) const {
         return static_cast<int>(std::count(events.begin(), events.end(), name));
     }
+    bool ringOn(const char* path) const {
+        Entity* p = panel();
+        Entity* e = p ? p->findPath(path) : nullptr;
+        return e && e->activeInHierarchy();
+    }
+    SimulatedVideoOverlay& overlay() const { return *std::static_pointer_cast<SimulatedVideoOverlay>(ads->overlay()); }
 };
+
+// A screen under the panel that counts what it is given of the keys, the pad and pointers.
+class ScreenKeys : public Behaviour {
+public:
+    void update() override {
+        for (Key k : {Key::Enter, Key::Escape, Key::Space, Key::Backspace, Key::Tab, Key::Right})
+            if (Input::getKeyDown(k)) ++presses;
+        for (int b = 0; b < Input::kGamepadButtons; ++b)
+            if (Input::gamepadButtonDown(b)) ++presses;
+        if (Input::gamepadStick().length() > 0 || Input::touchCount() > 0) ++presses;
+    }
+    int presses = 0;
+};
+
+void pressKey(Key k) {
+    InputInjector::tapKey(k);
+}
+void pressPad(int b) {
+    InputInjector::gamepadButton(b, true);
+    InputInjector::gamepadButton(b, false);
+}
 
 }  // namespace
 
@@ -191,4 +223,113 @@ TEST_F(SimulatedVideoOverlayTest, WithoutASceneTheVideoClosesItselfAfterTheRewar
     play(5.2);
     EXPECT_EQ(events, (std::vector<std::string>{"play start", "play end", "reward", "closed"}));
     EXPECT_FALSE(ads->playing());
+}
+
+// Esc, Backspace and B close the video at once, before its end (no reward) and after it; every
+// key and button pressed on the panel stays with it.
+TEST_F(SimulatedVideoOverlayTest, TheBackKeysCloseItAndNothingReachesTheScreenBelow) {
+    struct Case {
+        const char* what;
+        std::function<void()> press;
+        bool waitForTheEnd;
+    };
+    const Case cases[] = {
+        {"Esc", [] { pressKey(Key::Escape); }, false},
+        {"Backspace", [] { pressKey(Key::Backspace); }, false},
+        {"the gamepad's B", [] { pressPad(Input::kPadB); }, false},
+        {"Esc after the end", [] { pressKey(Key::Escape); }, true},
+        {"B after the end", [] { pressPad(Input::kPadB); }, true},
+    };
+    Scene& s = *SceneManager::active();
+    Entity* holder = nullptr;
+    {
+        Scene::BuildScope scope(s);
+        holder = &s.createEntity("Screen");
+    }
+    auto& screen = holder->addComponent<ScreenKeys>();
+    for (const Case& c : cases) {
+        loadAndShow("revive");
+        if (c.waitForTheEnd) play(ads->options().playSeconds + 0.1);
+        // What a player may press first on the panel (the highlight goes there and back, the
+        // video is clicked while it plays): nothing of it goes below.
+        if (!c.waitForTheEnd) {
+            pressKey(Key::Enter);
+            pressPad(Input::kPadA);
+            step();
+        }
+        InputInjector::gamepadStick({0, 1});
+        InputInjector::tap(1, {480, 270});
+        step();
+        InputInjector::gamepadStick({});
+        pressKey(Key::Tab);
+        step();
+        pressKey(Key::Tab);
+        step();
+        ASSERT_NE(panel(), nullptr) << c.what;
+        screen.presses = 0;
+        c.press();
+        step();
+        step();
+        EXPECT_EQ(count("closed"), 1) << c.what;
+        EXPECT_EQ(count("reward"), c.waitForTheEnd ? 1 : 0) << c.what;
+        EXPECT_EQ(panel(), nullptr) << c.what;
+        EXPECT_EQ(screen.presses, 0) << c.what << ": the closing key reached the screen";
+        EXPECT_EQ(Input::captureTop(), 0) << c.what;
+        // The screen has the keys again.
+        pressKey(Key::Enter);
+        step();
+        EXPECT_EQ(screen.presses, 1) << c.what;
+    }
+}
+
+// Enter, Space and A press what the rim marks: the video while it plays (a click, no close),
+// the close button once it has played to its end, or once the highlight was moved onto it.
+TEST_F(SimulatedVideoOverlayTest, TheConfirmKeysPressTheFocusedPartAndTheRimShowsWhich) {
+    auto* audio = new NullAudioBackend();
+    Audio::useBackend(std::unique_ptr<AudioBackend>(audio));
+    loadAndShow("home");
+    EXPECT_EQ(overlay().focus(), SimulatedVideoOverlay::Focus::Video);
+    EXPECT_TRUE(ringOn("Dim/Frame/Focus"));
+    EXPECT_FALSE(ringOn("Dim/Close/Focus"));
+    EXPECT_NE(panelText("Dim/Keys").find("Esc/B"), std::string::npos);
+
+    const int sounds = audio->started();
+    pressKey(Key::Enter);
+    step();
+    pressPad(Input::kPadA);
+    step();
+    step();  // the click reaches the listeners at the next drain
+    EXPECT_EQ(count("clicked"), 2);
+    EXPECT_EQ(count("closed"), 0);
+    EXPECT_GE(audio->started(), sounds + 2) << "every press is heard";
+
+    // Right (or the stick) moves the rim to the close button; Space presses it.
+    pressKey(Key::Right);
+    step();
+    EXPECT_EQ(overlay().focus(), SimulatedVideoOverlay::Focus::Close);
+    EXPECT_TRUE(ringOn("Dim/Close/Focus"));
+    EXPECT_FALSE(ringOn("Dim/Frame/Focus"));
+    InputInjector::gamepadStick({-1, 0});
+    step();
+    EXPECT_EQ(overlay().focus(), SimulatedVideoOverlay::Focus::Video);
+    step();  // held: one move only
+    EXPECT_EQ(overlay().focus(), SimulatedVideoOverlay::Focus::Video);
+    InputInjector::gamepadStick({});
+    pressKey(Key::Tab);
+    step();
+    pressKey(Key::Space);
+    step();
+    step();
+    EXPECT_EQ(events, (std::vector<std::string>{"play start", "clicked", "clicked", "closed"}));
+
+    // After the end the rim is on the close button: A collects and closes.
+    loadAndShow("home");
+    play(ads->options().playSeconds + 0.1);
+    EXPECT_EQ(overlay().focus(), SimulatedVideoOverlay::Focus::Close);
+    EXPECT_TRUE(ringOn("Dim/Close/Focus"));
+    pressPad(Input::kPadA);
+    step();
+    step();
+    EXPECT_EQ(events, (std::vector<std::string>{"play start", "play end", "reward", "closed"}));
+    Audio::useBackend(nullptr);
 }

@@ -2,9 +2,11 @@
 // widgets, click rules, drags with deltas, and two fingers at once.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/input/InputCapture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Joystick.h"
@@ -246,6 +248,71 @@ TEST_F(PointerRoutingTest, OneFingerSteersTheJoystickWhileAnotherPressesAButton)
     frame();
     EXPECT_EQ(stick.direction(), Vec2{});
     expectVec(knob.rectTransform().anchoredPosition(), {0, 0});
+}
+
+}  // namespace
+
+namespace {
+
+// A panel that holds the input takes every pointer on its own canvas; the screens' widgets get
+// nothing, a press begun on them when the panel opens is let go unclicked, and they work again
+// once the panel has gone.
+TEST_F(PointerRoutingTest, ACaptureTakesThePointersOnlyForItsOwnCanvas) {
+    auto& game = image("game", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 200}, {}});
+    auto& gameButton = game.entity().addComponent<ui::Button>();
+    int gameClicks = 0;
+    gameButton.onClick().addListener([&] { ++gameClicks; });
+
+    // The panel's canvas: a small button at the top-left, nothing over the middle.
+    Entity& panelRoot = scene().createEntity("Panel");
+    panelRoot.addComponent<ui::RectTransform>();
+    auto& panelCanvas = panelRoot.addComponent<ui::Canvas>();
+    panelCanvas.setSortingOrder(100);
+    auto& close = image("close", {{0, 1}, {0, 1}, {0, 1}, {80, 40}, {10, -10}}, &panelRoot);
+    auto& closeButton = close.entity().addComponent<ui::Button>();
+    int closeClicks = 0;
+    closeButton.onClick().addListener([&] { ++closeClicks; });
+    ui().layout();
+    const Vec2 middle{480, 270}, onClose{50, 30};
+
+    // Unbound, the panel's canvas is the screens' like any other.
+    InputInjector::tap(1, onClose);
+    frame();
+    EXPECT_EQ(closeClicks, 1);
+
+    // A finger is down on the game's button when the panel takes the input.
+    InputInjector::touchDown(1, middle);
+    frame();
+    EXPECT_EQ(gameButton.currentState(), ui::SelectionState::Pressed);
+    auto capture = std::make_unique<InputCapture>();
+    panelCanvas.setInputCapture(capture->id());
+    InputInjector::touchUp(1, middle);
+    frame();
+    EXPECT_EQ(gameClicks, 0) << "the press was let go, not clicked";
+    EXPECT_EQ(gameButton.currentState(), ui::SelectionState::Normal);
+
+    // Taps through the panel's empty middle reach nothing below; its own button works.
+    InputInjector::tap(2, middle);
+    InputInjector::tap(0, onClose);
+    frame();
+    EXPECT_EQ(gameClicks, 0);
+    EXPECT_EQ(closeClicks, 2);
+
+    // The panel's button closes it: the rest of that frame's taps go to nobody.
+    closeButton.onClick().addListener([&] { capture.reset(); });
+    InputInjector::tap(0, onClose);
+    InputInjector::tap(1, middle);
+    frame();
+    EXPECT_EQ(closeClicks, 3);
+    EXPECT_EQ(gameClicks, 0);
+
+    // Gone: the game's button is the screens' again, the panel's canvas (still bound to the old
+    // capture) takes nothing.
+    InputInjector::tap(1, middle);
+    InputInjector::tap(0, onClose);
+    frame();
+    EXPECT_EQ(gameClicks, 1);
+    EXPECT_EQ(closeClicks, 3);
 }
 
 }  // namespace
