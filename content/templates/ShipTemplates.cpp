@@ -66,6 +66,7 @@ sd::Entity& buildBullet(sd::Scene& s, const BulletData& data) {
         t.aims = k.aims;
         t.addsShipSpeed = k.addsShipSpeed;
         t.sound = k.sound;
+        t.hurt = k.hurt;
         b.bulletTypeSprites.push_back(t);
     }
     return e;

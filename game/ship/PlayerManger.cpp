@@ -197,8 +197,10 @@ void PlayerManger::frameKeys() {
     using sd::Input;
     using sd::Key;
     // While the run is held the keys do nothing (the touch controls are hidden then too);
-    // a fire key still down at the hold counts as released.
-    if (RunState::held()) {
+    // a fire key still down at the hold counts as released. So while a console is open: the
+    // gamepad's A and B work its buttons then, they do not fire or dash.
+    const RunState* run = RunState::current();
+    if (RunState::held() || (run && run->nowGameSance == GameSance::View)) {
         gamepadFire_ = Input::gamepadButton(0);
         return;
     }

@@ -24,6 +24,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/flow/PoolManger.h"
 #include "game/flow/RunState.h"
 #include "game/hud/UIManger.h"
 #include "game/narrative/AiRobot.h"
@@ -35,6 +36,7 @@
 #include "game/profile/GameData.h"
 #include "game/profile/SaveSystem.h"
 #include "game/ship/PlayerManger.h"
+#include "game/run/GameManger.h"
 #include "game/waves/EnemyMaveManger.h"
 #include "tests/scene/HudTestKit.h"
 
@@ -257,6 +259,13 @@ TEST_F(TerminalTest, TheTerminalCanBeCompletedByKeysAloneAndByTheGamepadAlone) {
          [] { sd::InputInjector::tapKey(sd::Key::Escape); },
          [](int step) { sd::InputInjector::tapKey(step > 0 ? sd::Key::Right : sd::Key::Left); },
          [this] {
+             // A tap elsewhere took the field's focus: Enter gives it back.
+             sd::InputInjector::tap(1, {40, 500});
+             frames(1);
+             EXPECT_FALSE(console().inputName->isFocused());
+             sd::InputInjector::tapKey(sd::Key::Enter);
+             frames(1);
+             EXPECT_TRUE(console().inputName->isFocused());
              sd::InputInjector::typeText("键盘员");
              frames(1);
              sd::InputInjector::tapKey(sd::Key::Enter);
@@ -287,6 +296,7 @@ TEST_F(TerminalTest, TheTerminalCanBeCompletedByKeysAloneAndByTheGamepadAlone) {
              stick({0, 1});   // "AC"
              stick({0, -1});  // "AB"
              EXPECT_EQ(console().inputName->text(), "AB");
+             shoot("terminal_pad_name_960x540");
              button(sd::Input::kPadA);
          },
          "AB"},
@@ -411,6 +421,65 @@ TEST_F(StationConsoleTest, OpensBrokenInjectsTheSignalShowsTheMapAndStartsTheWar
     seconds(2.0f);  // the ship moves over for 1.4 s, then the next sector begins
     EXPECT_NEAR(console().entity().localScale().y, 0.0f, 1e-3f);
     EXPECT_EQ(waves.nowMaveLV, sector + 1);
+}
+
+// The station's console by the gamepad alone: the rim starts on the injection, A selects and
+// injects, the stick moves on to the star map and the warp start; A there warps. Neither A nor
+// B fire or dash the ship while the console is open.
+TEST_F(StationConsoleTest, TheGamepadWorksTheStationConsole) {
+    startQuietRun();
+    GameManger::instance->continceGame();  // the ship could fire: the console must keep A
+    const int sector = EnemyMaveManger::instance->nowMaveLV;
+    PlayerManger::instance->bringSignal = true;
+    console().ShowSpaceStationView();
+    seconds(0.8f);
+    TerminalFocus& focus = *console().entity().getComponent<TerminalFocus>();
+    ASSERT_EQ(focus.focused(), &button("Ct5"));
+    EXPECT_TRUE(button("Ct5").focusRing->activeSelf());
+    auto pad = [this](int b) {  // held for a frame, as a thumb does
+        sd::InputInjector::gamepadButton(b, true);
+        frames(1);
+        sd::InputInjector::gamepadButton(b, false);
+        frames(1);
+    };
+    auto right = [this] {
+        sd::InputInjector::gamepadStick({1, 0});
+        frames(1);
+        sd::InputInjector::gamepadStick({});
+        frames(1);
+    };
+    // Flights started from the ship's pool so far (each hand-out activates a bullet once more).
+    auto flights = [] {
+        int n = 0;
+        if (auto* pool = PoolManger::find(PlayerManger::instance->bullet))
+            for (Entity* e : pool->queue) n += static_cast<int>(e->activationCount());
+        return n;
+    };
+    const int shotsBefore = flights();
+    const float topSpeed = PlayerManger::instance->initMaxSpped;
+    pad(sd::Input::kPadA);
+    pad(sd::Input::kPadA);
+    pad(sd::Input::kPadB);
+    seconds(1.2f);
+    EXPECT_EQ(state(), "正在注入");
+    EXPECT_TRUE(button("Ct4").endHelp);
+    EXPECT_EQ(flights(), shotsBefore) << "A fired the gun";
+    EXPECT_EQ(PlayerManger::instance->initMaxSpped, topSpeed) << "B dashed";
+    right();
+    EXPECT_EQ(focus.focused(), &button("Ct6"));
+    pad(sd::Input::kPadA);
+    pad(sd::Input::kPadA);
+    seconds(2.0f);
+    EXPECT_TRUE(station().starMapView->activeSelf());
+    right();
+    EXPECT_EQ(focus.focused(), &button("Ct4"));
+    EXPECT_EQ(focus.keysHint->text().find("Esc/B"), std::string::npos) << "no way back here";
+    shoot("terminal_station_pad_960x540");
+    pad(sd::Input::kPadA);
+    seconds(2.0f);
+    EXPECT_NEAR(console().entity().localScale().y, 0.0f, 1e-3f);
+    EXPECT_EQ(EnemyMaveManger::instance->nowMaveLV, sector + 1);
+    EXPECT_EQ(focus.focused(), nullptr);
 }
 
 TEST_F(StationConsoleTest, TheWarpStartBeforeAnInjectionOnlyClosesTheConsole) {
