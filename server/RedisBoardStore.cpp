@@ -22,10 +22,14 @@
 namespace sd::board {
 namespace {
 
-// KEYS: 1 names, 2 tokens, 3 rank, 4 next id, 5 next seq, 6 top version, 7 folded names,
+// KEYS: 1 names, 2 tokens, 3 rank, 4 next seq, 5 top version, 6 next id, 7 folded names,
 // 8 unconfirmed registrations (a sorted set of names by the Redis time they expire), 9 the
-// folded keys of the unconfirmed names, 10 the board version: counts every change of any
-// name's record or place (look-ups are cached while it stays the same).
+// folded keys of the unconfirmed names. The scripts of uploads and reads use the first five
+// only, and are sent only those.
+//
+// The next seq is also the board's version: every change of a name's record or place moves
+// it (a new best takes a sequence number; confirming and taking back a name draw one), and
+// look-ups are cached while it stays the same.
 //
 // A registration is stored in two steps. The first stores the name, and marks it
 // unconfirmed until a confirm deadline; the second, sent once the server has the first
@@ -49,8 +53,8 @@ end
 if redis.call('HEXISTS', KEYS[7], ARGV[3]) == 1 then return -1 end
 local t = redis.call('TIME')
 if tonumber(t[1]) * 1000 + math.floor(tonumber(t[2]) / 1000) > tonumber(ARGV[4]) then return -2 end
-local id = redis.call('INCR', KEYS[4])
-local seq = redis.call('INCR', KEYS[5])
+local id = redis.call('INCR', KEYS[6])
+local seq = redis.call('INCR', KEYS[4])
 redis.call('HSET', KEYS[1], ARGV[1], string.format('%d 0 %d', id, seq))
 redis.call('HSET', KEYS[2], ARGV[1], ARGV[2])
 redis.call('HSET', KEYS[7], ARGV[3], ARGV[1])
@@ -75,8 +79,8 @@ local function unregister(name)
   redis.call('HDEL', KEYS[1], name)
   redis.call('HDEL', KEYS[2], name)
   if key and redis.call('HGET', KEYS[7], key) == name then redis.call('HDEL', KEYS[7], key) end
-  redis.call('INCR', KEYS[10])
-  redis.call('PUBLISH', KEYS[6], redis.call('INCR', KEYS[6]))
+  redis.call('INCR', KEYS[4])
+  redis.call('PUBLISH', KEYS[5], redis.call('INCR', KEYS[5]))
   return 1
 end
 local function nowMs()
@@ -105,9 +109,9 @@ redis.call('HDEL', KEYS[9], ARGV[1])
 if tonumber(best) == 0 then
   local member = string.format('%016x', tonumber(seq)) .. ARGV[1]
   redis.call('ZADD', KEYS[3], 0, member)
-  redis.call('INCR', KEYS[10])
+  redis.call('INCR', KEYS[4])
   if redis.call('ZRANK', KEYS[3], member) < 100 then
-    redis.call('PUBLISH', KEYS[6], redis.call('INCR', KEYS[6]))
+    redis.call('PUBLISH', KEYS[5], redis.call('INCR', KEYS[5]))
   end
 end
 return tonumber(id)
@@ -138,8 +142,8 @@ redis.call('HDEL', KEYS[2], ARGV[1])
 redis.call('ZREM', KEYS[8], ARGV[1])
 redis.call('HDEL', KEYS[9], ARGV[1])
 if redis.call('HGET', KEYS[7], ARGV[3]) == ARGV[1] then redis.call('HDEL', KEYS[7], ARGV[3]) end
-redis.call('INCR', KEYS[10])
-redis.call('PUBLISH', KEYS[6], redis.call('INCR', KEYS[6]))
+redis.call('INCR', KEYS[4])
+redis.call('PUBLISH', KEYS[5], redis.call('INCR', KEYS[5]))
 return 1
 )";
 
@@ -156,18 +160,24 @@ if ARGV[3] ~= '' and redis.call('HGET', KEYS[2], ARGV[1]) ~= ARGV[3] then return
 local id, best, seq = string.match(rec, '^(%d+) (%d+) (%d+)$')
 local score = tonumber(ARGV[2])
 if score <= tonumber(best) then return 0 end
-local old = string.format('%016x', tonumber(seq)) .. ARGV[1]
-local oldRank = redis.call('ZRANK', KEYS[3], old)
-redis.call('ZREM', KEYS[3], old)
-local nseq = redis.call('INCR', KEYS[5])
-local member = string.format('%016x', nseq) .. ARGV[1]
-redis.call('ZADD', KEYS[3], -score, member)
+-- Whether an entry (board score, sequence) is among the first 100: at or before the entry
+-- at place 100, read from the head of the set (a few steps, where the look-up of a place
+-- deep in a large board walks the whole height of it).
+local function inTop(sc, sq)
+  local e = redis.call('ZRANGE', KEYS[3], 99, 99, 'WITHSCORES')
+  if #e == 0 then return true end
+  local hs, hq = tonumber(e[2]), tonumber(string.sub(e[1], 1, 16), 16)
+  return sc < hs or (sc == hs and sq <= hq)
+end
+redis.call('ZREM', KEYS[3], string.format('%016x', tonumber(seq)) .. ARGV[1])
+local nseq = redis.call('INCR', KEYS[4])
+redis.call('ZADD', KEYS[3], 0 - score, string.format('%016x', nseq) .. ARGV[1])
 redis.call('HSET', KEYS[1], ARGV[1], id .. string.format(' %d %d', score, nseq))
-redis.call('INCR', KEYS[10])
-local newRank = redis.call('ZRANK', KEYS[3], member)
-if (oldRank and oldRank < 100) or newRank < 100 then
-  local v = redis.call('INCR', KEYS[6])
-  redis.call('PUBLISH', KEYS[6], v)
+-- A best only rises, so a name that was among the first 100 still is: the list changed
+-- exactly when the new entry is among them.
+if inTop(0 - score, nseq) then
+  local v = redis.call('INCR', KEYS[5])
+  redis.call('PUBLISH', KEYS[5], v)
   return 2 + v
 end
 return 1
@@ -184,7 +194,7 @@ return {id, score, rank}
 )";
 
 const char* kTopScript = R"(
-local out = {redis.call('GET', KEYS[6]) or '0'}
+local out = {redis.call('GET', KEYS[5]) or '0'}
 local members = redis.call('ZRANGE', KEYS[3], 0, tonumber(ARGV[1]) - 1)
 for i = 1, #members do
   local name = string.sub(members[i], 17)
@@ -205,8 +215,8 @@ local stored = 0
 for i = 1, #ARGV, 4 do
   local name, key, score = ARGV[i], ARGV[i + 2], tonumber(ARGV[i + 3])
   if redis.call('HEXISTS', KEYS[1], name) == 0 and redis.call('HEXISTS', KEYS[7], key) == 0 then
-    local id = redis.call('INCR', KEYS[4])
-    local seq = redis.call('INCR', KEYS[5])
+    local id = redis.call('INCR', KEYS[6])
+    local seq = redis.call('INCR', KEYS[4])
     redis.call('HSET', KEYS[1], name, string.format('%d %d %d', id, score, seq))
     redis.call('HSET', KEYS[2], name, ARGV[i + 1])
     redis.call('HSET', KEYS[7], key, name)
@@ -215,8 +225,7 @@ for i = 1, #ARGV, 4 do
   end
 end
 if stored > 0 then
-  redis.call('INCR', KEYS[10])
-  redis.call('PUBLISH', KEYS[6], redis.call('INCR', KEYS[6]))
+  redis.call('PUBLISH', KEYS[5], redis.call('INCR', KEYS[5]))
 end
 return stored
 )";
@@ -243,6 +252,16 @@ const std::string kRegisterScriptText = kRegisterScript;
 const std::string kStandingScriptText = kStandingScript;
 const std::string kTopScriptText = kTopScript;
 const std::string kSubmitScriptText = kSubmitScript;
+
+// Where each key is in Impl::keys (KEYS[i + 1] in the scripts).
+enum Key : std::size_t {
+    kNames, kTokens, kRank, kNextSeq, kTopVersion, kNextId, kFolded, kUnconfirmed, kUnconfirmedKeys,
+    kKeyCount
+};
+// The keys of the uploads' and the reads' scripts: the first ones.
+constexpr std::size_t kBoardKeys = kTopVersion + 1;
+// Moved by every change of a name's record or place (see the scripts).
+constexpr std::size_t kBoardVersion = kNextSeq;
 
 std::string_view text(const redisReply* r) {
     return {r->str, r->len};
@@ -345,9 +364,9 @@ struct RedisBoardStore::Impl {
           address(RedisAddress::parse(o.url)),
           pipeline(address, static_cast<int>(std::max<std::size_t>(1, o.maxConnections)),
                    o.timeoutMs) {
-        for (const char* k :
-             {"names", "tokens", "rank", "next_id", "next_seq", "top_version", "folded",
-              "unconfirmed", "unconfirmed_keys", "board_version"})
+        // In the order of the scripts' KEYS (see Key).
+        for (const char* k : {"names", "tokens", "rank", "next_seq", "top_version", "next_id",
+                              "folded", "unconfirmed", "unconfirmed_keys"})
             keys.push_back(o.keyPrefix + k);
     }
     ~Impl() {
@@ -363,7 +382,7 @@ struct RedisBoardStore::Impl {
     void startUp();
     void foldExistingNames(redisContext* c);
     RedisReply script(const std::string& sha, const char* source,
-                      std::initializer_list<std::string_view> args);
+                      std::initializer_list<std::string_view> args, std::size_t keyCount = kKeyCount);
     // How long one registration attempt has to reach Redis (see registerName).
     int registrationBudgetMs() const { return std::max(100, options.timeoutMs / 2); }
     std::string deadlineIn(int ms) const {
@@ -390,10 +409,11 @@ struct RedisBoardStore::Impl {
 
 // Runs a script by its hash; a Redis that restarted has forgotten it, so send it again.
 RedisReply RedisBoardStore::Impl::script(const std::string& sha, const char* source,
-                                         std::initializer_list<std::string_view> args) {
-    const std::string count = std::to_string(keys.size());
+                                         std::initializer_list<std::string_view> args,
+                                         std::size_t keyCount) {
+    const std::string count = std::to_string(keyCount);
     std::vector<std::string_view> full = {"EVALSHA", sha, count};
-    full.insert(full.end(), keys.begin(), keys.end());
+    full.insert(full.end(), keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(keyCount));
     full.insert(full.end(), args.begin(), args.end());
     RedisReply r = pipeline.call(full);
     if (r->type == REDIS_REPLY_ERROR && text(r.get()).starts_with("NOSCRIPT")) {
@@ -422,7 +442,7 @@ void RedisBoardStore::Impl::startUp() {
     auto waitUntil = std::chrono::steady_clock::now() + std::chrono::seconds(options.loadWaitSeconds);
     bool told = false;
     for (;;) {
-        RedisReply r = run({"EXISTS", keys[0]});
+        RedisReply r = run({"EXISTS", keys[kNames]});
         if (r->type != REDIS_REPLY_ERROR) break;
         if (!text(r.get()).starts_with("LOADING"))
             throw StoreUnavailable("Redis：" + std::string(text(r.get())));
@@ -467,10 +487,10 @@ void RedisBoardStore::Impl::startUp() {
         Log::write("注意：Redis 未开启 appendonly，已确认的分数在重启后可能丢失");
     foldExistingNames(c);
     withdrawer = std::thread([this] { withdrawLoop(); });
-    watch = std::make_unique<RedisVersionWatch>(address, keys[5], options.timeoutMs,
+    watch = std::make_unique<RedisVersionWatch>(address, keys[kTopVersion], options.timeoutMs,
                                                 [this]() -> std::optional<std::uint64_t> {
                                                     try {
-                                                        return versionFrom(pipeline.call({"GET", keys[5]}).get());
+                                                        return versionFrom(pipeline.call({"GET", keys[kTopVersion]}).get());
                                                     } catch (const StoreUnavailable&) {
                                                         return std::nullopt;
                                                     }
@@ -485,12 +505,12 @@ void RedisBoardStore::Impl::foldExistingNames(redisContext* c) {
         if (!r || r->type != REDIS_REPLY_INTEGER) throw StoreUnavailable("Redis：HLEN 失败");
         return r->integer;
     };
-    if (count(keys[6]) >= count(keys[0])) return;
+    if (count(keys[kFolded]) >= count(keys[kNames])) return;
     Log::write("为已有的名字建立比较用的键……");
     std::string cursor = "0";
     do {
         RedisReply page(static_cast<redisReply*>(redisCommand(
-            c, "HSCAN %b %b COUNT 1000", keys[0].data(), keys[0].size(), cursor.data(), cursor.size())));
+            c, "HSCAN %b %b COUNT 1000", keys[kNames].data(), keys[kNames].size(), cursor.data(), cursor.size())));
         if (!page || page->type != REDIS_REPLY_ARRAY || page->elements != 2)
             throw StoreUnavailable("Redis：HSCAN 失败");
         cursor = std::string(text(page->element[0]));
@@ -499,7 +519,7 @@ void RedisBoardStore::Impl::foldExistingNames(redisContext* c) {
         for (std::size_t i = 0; i + 1 < items->elements; i += 2) {
             std::string_view name = text(items->element[i]);
             std::string key = NameRules::foldKey(name);
-            redisAppendCommand(c, "HSETNX %b %b %b", keys[6].data(), keys[6].size(), key.data(),
+            redisAppendCommand(c, "HSETNX %b %b %b", keys[kFolded].data(), keys[kFolded].size(), key.data(),
                                key.size(), name.data(), name.size());
             ++sent;
         }
@@ -585,7 +605,7 @@ Outcome RedisBoardStore::submitScore(std::string_view name, std::int32_t score,
         std::string_view hash;
         if (tokenHash)
             hash = {reinterpret_cast<const char*>(tokenHash->data()), tokenHash->size()};
-        return submitFrom(impl_->script(impl_->submitSha, kSubmitScript, {name, s, hash}).get());
+        return submitFrom(impl_->script(impl_->submitSha, kSubmitScript, {name, s, hash}, kBoardKeys).get());
     } catch (const StoreUnavailable& e) {
         Log::write("排行榜写入失败：", e.what());
         return Outcome::StorageFailed;
@@ -593,16 +613,16 @@ Outcome RedisBoardStore::submitScore(std::string_view name, std::int32_t score,
 }
 
 std::optional<Standing> RedisBoardStore::standing(std::string_view name) {
-    return standingFrom(impl_->script(impl_->standingSha, kStandingScript, {name}).get(), name);
+    return standingFrom(impl_->script(impl_->standingSha, kStandingScript, {name}, kBoardKeys).get(), name);
 }
 
 TopList RedisBoardStore::top(std::size_t limit) {
     std::string l = std::to_string(limit);
-    return topFrom(impl_->script(impl_->topSha, kTopScript, {l}).get());
+    return topFrom(impl_->script(impl_->topSha, kTopScript, {l}, kBoardKeys).get());
 }
 
 std::uint64_t RedisBoardStore::topVersion() {
-    return versionFrom(impl_->pipeline.call({"GET", impl_->keys[5]}).get());
+    return versionFrom(impl_->pipeline.call({"GET", impl_->keys[kTopVersion]}).get());
 }
 
 std::size_t RedisBoardStore::importNames(const std::vector<ImportedName>& names) {
@@ -659,7 +679,7 @@ std::size_t RedisBoardStore::importNames(const std::vector<ImportedName>& names)
 }
 
 std::uint64_t RedisBoardStore::size() {
-    RedisReply r = impl_->pipeline.call({"HLEN", impl_->keys[0]});
+    RedisReply r = impl_->pipeline.call({"HLEN", impl_->keys[kNames]});
     if (r->type != REDIS_REPLY_INTEGER) throw StoreUnavailable("Redis：意外的回答");
     return static_cast<std::uint64_t>(r->integer);
 }
@@ -691,16 +711,19 @@ struct RedisBoardStore::Lane final : BoardStoreLane {
 
     // Runs a script by its hash; sends its source if Redis has forgotten it.
     void script(const std::string& sha, const std::string& source,
-                std::vector<std::string> args, Done done, bool retry = true) {
+                std::vector<std::string> args, Done done, bool retry = true,
+                std::size_t keys = kKeyCount) {
+        const std::string& keyCount = keys == kBoardKeys ? boardKeyCount : allKeyCount;
+        const auto keysEnd = impl.keys.begin() + static_cast<std::ptrdiff_t>(keys);
         std::vector<std::string_view> full = {"EVALSHA", sha, keyCount};
-        full.insert(full.end(), impl.keys.begin(), impl.keys.end());
+        full.insert(full.end(), impl.keys.begin(), keysEnd);
         full.insert(full.end(), args.begin(), args.end());
-        redis.call(full, [this, &sha, &source, args = std::move(args), done = std::move(done),
-                          retry](RedisReply r, const std::string& error) mutable {
-            if (!r && retry) return script(sha, source, std::move(args), std::move(done), false);
+        redis.call(full, [this, &sha, &source, &keyCount, keysEnd, args = std::move(args),
+                          done = std::move(done), retry, keys](RedisReply r, const std::string& error) mutable {
+            if (!r && retry) return script(sha, source, std::move(args), std::move(done), false, keys);
             if (r && r->type == REDIS_REPLY_ERROR && text(r.get()).starts_with("NOSCRIPT")) {
                 std::vector<std::string_view> again = {"EVAL", source, keyCount};
-                again.insert(again.end(), impl.keys.begin(), impl.keys.end());
+                again.insert(again.end(), impl.keys.begin(), keysEnd);
                 again.insert(again.end(), args.begin(), args.end());
                 return redis.call(again, std::move(done));
             }
@@ -759,7 +782,7 @@ struct RedisBoardStore::Lane final : BoardStoreLane {
         if (!ask_ || ask_->answered || askedIn_ != redis.writesStarted()) {
             ask_ = std::make_shared<VersionAsk>();
             askedIn_ = redis.writesStarted();
-            redis.call({"GET", impl.keys[9]}, [this, ask = ask_](RedisReply r, const std::string&) {
+            redis.call({"GET", impl.keys[kBoardVersion]}, [this, ask = ask_](RedisReply r, const std::string&) {
                 ask->answered = true;
                 std::optional<std::uint64_t> v;
                 if (r) {
@@ -794,7 +817,7 @@ struct RedisBoardStore::Lane final : BoardStoreLane {
             char member[17];
             std::snprintf(member, sizeof member, "%016llx", static_cast<unsigned long long>(seq));
             std::string key = member + name;
-            redis.call({"ZRANK", impl.keys[2], key},
+            redis.call({"ZRANK", impl.keys[kRank], key},
                        [this, s = std::move(s), done = std::move(done)](RedisReply z, const std::string&) mutable {
                            if (z && z->type == REDIS_REPLY_INTEGER) {
                                s.place = static_cast<std::uint64_t>(z->integer);
@@ -804,7 +827,7 @@ struct RedisBoardStore::Lane final : BoardStoreLane {
                            standingInOneStep(std::move(s.row.name), std::move(done));
                        });
         };
-        redis.call({"HGET", impl.keys[0], command}, std::move(onRecord));
+        redis.call({"HGET", impl.keys[kNames], command}, std::move(onRecord));
     }
 
     void standingInOneStep(std::string name, StandingDone done) {
@@ -816,7 +839,8 @@ struct RedisBoardStore::Lane final : BoardStoreLane {
                    } catch (const StoreUnavailable&) {
                        done(std::nullopt);
                    }
-               });
+               },
+               true, kBoardKeys);
     }
 
     void top(std::size_t limit, std::function<void(std::optional<TopList>)> done) override {
@@ -830,7 +854,8 @@ struct RedisBoardStore::Lane final : BoardStoreLane {
                    } catch (const StoreUnavailable&) {
                        done(std::nullopt);
                    }
-               });
+               },
+               true, kBoardKeys);
     }
 
     void topVersion(std::function<void(std::optional<std::uint64_t>)> done) override {
@@ -838,7 +863,7 @@ struct RedisBoardStore::Lane final : BoardStoreLane {
         getVersion(std::move(done), true);
     }
     void getVersion(std::function<void(std::optional<std::uint64_t>)> done, bool retry) {
-        redis.call({"GET", impl.keys[5]},
+        redis.call({"GET", impl.keys[kTopVersion]},
                    [this, done = std::move(done), retry](RedisReply r, const std::string&) mutable {
                        if (!r && retry) return getVersion(std::move(done), false);
                        if (!r) return done(std::nullopt);
@@ -860,7 +885,8 @@ struct RedisBoardStore::Lane final : BoardStoreLane {
                [this, done = std::move(done)](RedisReply r, const std::string& error) {
                    if (!r) Log::write("排行榜写入失败：", error);
                    done(r ? submitFrom(r.get(), impl.watch.get()) : Outcome::StorageFailed);
-               });
+               },
+               true, kBoardKeys);
     }
 
     bool registersHere() const override { return true; }
@@ -926,7 +952,7 @@ struct RedisBoardStore::Lane final : BoardStoreLane {
                 const Registration ok{Outcome::Ok, static_cast<std::uint64_t>(r->integer)};
                 // A new name may have entered the top list: this server lists it from now on,
                 // without waiting for the notice.
-                redis.call({"GET", impl.keys[5]}, [this, reg, ok](RedisReply v, const std::string&) {
+                redis.call({"GET", impl.keys[kTopVersion]}, [this, reg, ok](RedisReply v, const std::string&) {
                     if (v) {
                         try {
                             impl.watch->saw(versionFrom(v.get()));
@@ -960,7 +986,8 @@ struct RedisBoardStore::Lane final : BoardStoreLane {
 
     Impl& impl;
     RedisConnection redis;
-    const std::string keyCount = std::to_string(impl.keys.size());
+    const std::string allKeyCount = std::to_string(kKeyCount);
+    const std::string boardKeyCount = std::to_string(kBoardKeys);
     // Look-ups answered at board version cachedAt_ (an unknown name too), at most this many.
     static constexpr std::size_t kCachedNames = 200000;
     std::unordered_map<std::string, std::optional<Standing>> cached_;

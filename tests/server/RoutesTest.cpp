@@ -192,6 +192,36 @@ TEST_P(Routes, ListLimitIsBoundedFromOneToAHundred) {
     EXPECT_EQ(get("/morvu/ranklist", {{"limit", "3"}}).body["data"][2]["name"], "p2");
 }
 
+// The top list is cached until a change reaches its first 100 places: one that enters at the
+// 100th place, or moves within the list, shows at once; one that stays below changes nothing.
+TEST_P(Routes, TheListFollowsChangesAtItsHundredthPlace) {
+    std::vector<std::string> tokens;
+    for (int i = 0; i < 105; ++i) tokens.push_back(registerName("p" + std::to_string(i)));
+    for (int i = 0; i < 99; ++i) ASSERT_EQ(upload("p" + std::to_string(i), 100, tokens[i]).code(), 0);
+    ASSERT_EQ(upload("p99", 50, tokens[99]).code(), 0);
+    ASSERT_EQ(listNames().back(), "p99");
+    struct Case {
+        const char* what;
+        int pilot;
+        std::int64_t score;
+        std::string first, last;
+    } cases[] = {
+        {"stays below the list", 104, 10, "p0", "p99"},
+        {"ties the 100th: after it", 103, 50, "p0", "p99"},
+        {"becomes the 100th", 100, 60, "p0", "p100"},
+        {"moves within the list", 50, 200, "p50", "p100"},
+        {"enters at the top, the 100th goes out", 101, 300, "p101", "p98"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(upload("p" + std::to_string(c.pilot), c.score, tokens[c.pilot]).code(), 0);
+        std::vector<std::string> names = listNames();
+        ASSERT_EQ(names.size(), 100u);
+        EXPECT_EQ(names.front(), c.first);
+        EXPECT_EQ(names.back(), c.last);
+    }
+}
+
 TEST_P(Routes, UnknownNamesAndProtocolErrorsAreRefused) {
     for (const char* route : {"/morvu/getscore", "/morvu/getRankingByName"}) {
         Answer a = get(route, {{"name", "nobody"}});
