@@ -184,13 +184,16 @@ return 1
 )";
 
 // An unconfirmed name (not on the board yet) is unknown.
+// A look-up, with the board version it was read at: {id, score, place, version}, or
+// {version} for a name that is not on the board.
 const char* kStandingScript = R"(
+local version = redis.call('GET', KEYS[4]) or '0'
 local rec = redis.call('HGET', KEYS[1], ARGV[1])
-if not rec then return false end
+if not rec then return {version} end
 local id, score, seq = string.match(rec, '^(%d+) (%d+) (%d+)$')
 local rank = redis.call('ZRANK', KEYS[3], string.format('%016x', tonumber(seq)) .. ARGV[1])
-if not rank then return false end
-return {id, score, rank}
+if not rank then return {version} end
+return {id, score, rank, version}
 )";
 
 const char* kTopScript = R"(
@@ -281,17 +284,26 @@ std::uint64_t toNumber(std::string_view t) {
 
 // What the replies mean; the same for the blocking and the event-loop side. Throw
 // StoreUnavailable for a reply of the wrong shape.
-std::optional<Standing> standingFrom(const redisReply* r, std::string_view name) {
-    if (r->type == REDIS_REPLY_NIL) return std::nullopt;
-    if (r->type != REDIS_REPLY_ARRAY || r->elements != 3 ||
-        r->element[2]->type != REDIS_REPLY_INTEGER)
+struct LookedUp {
+    std::optional<Standing> standing;  // nullopt: not on the board
+    std::uint64_t version = 0;         // the board version it was read at
+};
+
+LookedUp standingFrom(const redisReply* r, std::string_view name) {
+    const bool known = r->type == REDIS_REPLY_ARRAY && r->elements == 4;
+    if (r->type != REDIS_REPLY_ARRAY || (r->elements != 1 && !known) ||
+        (known && r->element[2]->type != REDIS_REPLY_INTEGER))
         throw StoreUnavailable("Redis：意外的回答");
+    LookedUp out;
+    out.version = toNumber(text(r->element[r->elements - 1]));
+    if (!known) return out;
     Standing s;
     s.row.id = toNumber(text(r->element[0]));
     s.row.name = std::string(name);
     s.row.score = static_cast<std::int32_t>(toNumber(text(r->element[1])));
     s.place = static_cast<std::uint64_t>(r->element[2]->integer);
-    return s;
+    out.standing = std::move(s);
+    return out;
 }
 
 TopList topFrom(const redisReply* r) {
@@ -328,27 +340,6 @@ std::string rateKey(const std::string& prefix, std::string_view bucket, std::str
     key += ':';
     key += address;
     return key;
-}
-
-// A name's record, "id best seq".
-bool parseRecord(std::string_view rec, RankRow& row, std::uint64_t& seq) {
-    std::uint64_t v[3];
-    const char* p = rec.data();
-    const char* end = rec.data() + rec.size();
-    for (int i = 0; i < 3; ++i) {
-        if (i > 0) {
-            if (p == end || *p != ' ') return false;
-            ++p;
-        }
-        auto [q, ec] = std::from_chars(p, end, v[i]);
-        if (ec != std::errc()) return false;
-        p = q;
-    }
-    if (p != end || v[1] > 2147483647u) return false;
-    row.id = v[0];
-    row.score = static_cast<std::int32_t>(v[1]);
-    seq = v[2];
-    return true;
 }
 
 // A registration whose outcome the pilot never learnt, to be taken back.
@@ -613,7 +604,8 @@ Outcome RedisBoardStore::submitScore(std::string_view name, std::int32_t score,
 }
 
 std::optional<Standing> RedisBoardStore::standing(std::string_view name) {
-    return standingFrom(impl_->script(impl_->standingSha, kStandingScript, {name}, kBoardKeys).get(), name);
+    return standingFrom(impl_->script(impl_->standingSha, kStandingScript, {name}, kBoardKeys).get(), name)
+        .standing;
 }
 
 TopList RedisBoardStore::top(std::size_t limit) {
@@ -733,22 +725,18 @@ struct RedisBoardStore::Lane final : BoardStoreLane {
 
     using StandingDone = std::function<void(std::optional<std::optional<Standing>>)>;
 
-    // A look-up is two plain commands, the record and then its place, on this thread's
-    // pipelined connection: no script, so Redis spends about a third of the time on it, and
-    // nothing waits for the answer. The place is that of the record read (its member holds
-    // the record's sequence number). When the member is gone in between (a new best came
-    // from elsewhere), or the name is not on the board yet (unconfirmed), the script
-    // answers in one step.
+    // A look-up is one script (the record and its place) on this thread's pipelined
+    // connection: one trip to Redis, and nothing waits for the answer.
     //
-    // Look-ups are cached on this thread while the board does not change: each one asks for
-    // the board version (one GET for all the look-ups that go out in the same write, sent
-    // after each of them arrived), and a name cached at that very version is answered from
-    // here. So an answer is never older than the request, on any server: a change made
-    // anywhere before it arrived has moved the version. A name not cached goes out with the
-    // GET, and is cached at the version read just before its record.
+    // Look-ups are cached on this thread while the board does not change: a name cached
+    // asks only for the board version (one GET for all the look-ups that go out in the same
+    // write, sent after each of them arrived), and is answered from here when that is the
+    // version it was read at. So an answer is never older than its request, on any server:
+    // a change made anywhere before it arrived has moved the version. The script answers
+    // with the version its reading saw.
     void standing(std::string_view name, StandingDone done) override {
         std::string key(name);
-        if (cached_.contains(key)) {
+        if (impl.options.cachedNames > 0 && cached_.contains(key)) {
             return boardVersion([this, key = std::move(key), done = std::move(done)](
                                     std::optional<std::uint64_t> v) mutable {
                 if (v) {
@@ -758,22 +746,40 @@ struct RedisBoardStore::Lane final : BoardStoreLane {
                 lookUp(std::move(key), std::move(done), true);
             });
         }
-        auto seen = std::make_shared<std::optional<std::uint64_t>>();
-        boardVersion([seen](std::optional<std::uint64_t> v) { *seen = v; });
-        lookUp(key,
-               [this, key, seen, done = std::move(done)](std::optional<std::optional<Standing>> s) {
-                   if (s && *seen && **seen == cachedAt_) {
-                       if (cached_.size() >= kCachedNames) cached_.clear();
-                       cached_.emplace(key, *s);
-                   }
-                   done(std::move(s));
-               },
-               true);
+        lookUp(std::move(key), std::move(done), true);
     }
 
-    // The board version, through `then` (nullopt: Redis could not be asked). Every version
-    // read that differs from the cache's empties it, also one that went back (a Redis that
-    // lost its data).
+    void lookUp(std::string name, StandingDone done, bool retry) {
+        script(impl.standingSha, kStandingScriptText, {name},
+               [this, name, done = std::move(done), retry](RedisReply r, const std::string&) mutable {
+                   if (!r && retry) return lookUp(std::move(name), std::move(done), false);
+                   if (!r || r->type == REDIS_REPLY_ERROR) return done(std::nullopt);
+                   LookedUp found;
+                   try {
+                       found = standingFrom(r.get(), name);
+                   } catch (const StoreUnavailable&) {
+                       return done(std::nullopt);
+                   }
+                   sawVersion(found.version);
+                   if (impl.options.cachedNames > 0) {
+                       if (cached_.size() >= impl.options.cachedNames) cached_.clear();
+                       cached_.insert_or_assign(std::move(name), found.standing);
+                   }
+                   done(std::move(found.standing));
+               },
+               false, kBoardKeys);
+    }
+
+    // Replies come in the order Redis ran the commands, so the version last read is the
+    // board's latest on this connection; one that differs from the cache's empties it (also
+    // one that went back: a Redis that lost its data).
+    void sawVersion(std::uint64_t v) {
+        if (v == cachedAt_) return;
+        cached_.clear();
+        cachedAt_ = v;
+    }
+
+    // The board version, through `then` (nullopt: Redis could not be asked).
     struct VersionAsk {
         bool answered = false;
         std::vector<std::function<void(std::optional<std::uint64_t>)>> waiting;
@@ -791,56 +797,11 @@ struct RedisBoardStore::Lane final : BoardStoreLane {
                     } catch (const StoreUnavailable&) {
                     }
                 }
-                if (v && *v != cachedAt_) {
-                    cached_.clear();
-                    cachedAt_ = *v;
-                }
+                if (v) sawVersion(*v);
                 for (auto& w : ask->waiting) w(v);
             });
         }
         ask_->waiting.push_back(std::move(then));
-    }
-
-    void lookUp(std::string name, StandingDone done, bool retry) {
-        // A copy for the command: the callback takes the name.
-        const std::string command = name;
-        auto onRecord = [this, name = std::move(name), done = std::move(done), retry](
-                            RedisReply r, const std::string&) mutable {
-            if (!r && retry) return lookUp(std::move(name), std::move(done), false);
-            if (!r || r->type == REDIS_REPLY_ERROR) return done(std::nullopt);
-            if (r->type == REDIS_REPLY_NIL) return done(std::optional<Standing>{});
-            Standing s;
-            std::uint64_t seq = 0;
-            if (r->type != REDIS_REPLY_STRING || !parseRecord(text(r.get()), s.row, seq))
-                return done(std::nullopt);
-            s.row.name = name;
-            char member[17];
-            std::snprintf(member, sizeof member, "%016llx", static_cast<unsigned long long>(seq));
-            std::string key = member + name;
-            redis.call({"ZRANK", impl.keys[kRank], key},
-                       [this, s = std::move(s), done = std::move(done)](RedisReply z, const std::string&) mutable {
-                           if (z && z->type == REDIS_REPLY_INTEGER) {
-                               s.place = static_cast<std::uint64_t>(z->integer);
-                               return done(std::move(s));
-                           }
-                           if (!z || z->type != REDIS_REPLY_NIL) return done(std::nullopt);
-                           standingInOneStep(std::move(s.row.name), std::move(done));
-                       });
-        };
-        redis.call({"HGET", impl.keys[kNames], command}, std::move(onRecord));
-    }
-
-    void standingInOneStep(std::string name, StandingDone done) {
-        script(impl.standingSha, kStandingScriptText, {name},
-               [name, done = std::move(done)](RedisReply r, const std::string&) {
-                   if (!r || r->type == REDIS_REPLY_ERROR) return done(std::nullopt);
-                   try {
-                       done(standingFrom(r.get(), name));
-                   } catch (const StoreUnavailable&) {
-                       done(std::nullopt);
-                   }
-               },
-               true, kBoardKeys);
     }
 
     void top(std::size_t limit, std::function<void(std::optional<TopList>)> done) override {
@@ -988,8 +949,8 @@ struct RedisBoardStore::Lane final : BoardStoreLane {
     RedisConnection redis;
     const std::string allKeyCount = std::to_string(kKeyCount);
     const std::string boardKeyCount = std::to_string(kBoardKeys);
-    // Look-ups answered at board version cachedAt_ (an unknown name too), at most this many.
-    static constexpr std::size_t kCachedNames = 200000;
+    // Look-ups answered at board version cachedAt_ (an unknown name too), at most
+    // Options::cachedNames.
     std::unordered_map<std::string, std::optional<Standing>> cached_;
     std::uint64_t cachedAt_ = 0;
     std::shared_ptr<VersionAsk> ask_;
