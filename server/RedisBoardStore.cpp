@@ -2,6 +2,8 @@
 
 #include <hiredis.h>
 
+#include <boost/asio/post.hpp>
+
 #include <charconv>
 #include <chrono>
 #include <condition_variable>
@@ -147,40 +149,86 @@ redis.call('PUBLISH', KEYS[5], redis.call('INCR', KEYS[5]))
 return 1
 )";
 
-// ARGV name, score, token hash ('' for an unsigned upload). -1 unknown name, -3 wrong token;
-// otherwise stored (0: not better than the best, 1: better; 2 + the new top-list version when
-// it changed the first 100 places, so the server that made the change knows it at once).
+// Score uploads, applied in order and all at once: ARGV name, score and token hash ('' for
+// an unsigned upload), three by three. Answers a result for each (-1 unknown name, -3 wrong
+// token, 0 stored: not better than the best, 1 stored: a new best), then the new top-list
+// version when the first 100 places changed, else 0 (so the server that made the change
+// knows it at once; every change of the version is also published on a channel named as
+// its key, see RedisVersionWatch).
 //
-// Every change of the top-list version is also published on a channel named as its key
-// (see RedisVersionWatch).
+// A name's new best takes the next sequence number, in the order the bests were reached
+// (equal scores sort by it), as if each upload had come alone; a name sent twice moves
+// once, to its better score. A best only rises, so a name that was among the first 100
+// still is: the list changed exactly when the best new entry is among them, which its
+// 100th place tells (read from the head of the set, a few steps, where the place of an
+// entry deep in a large board takes a walk down the whole of it).
 const char* kSubmitScript = R"(
-local rec = redis.call('HGET', KEYS[1], ARGV[1])
-if not rec then return -1 end
-if ARGV[3] ~= '' and redis.call('HGET', KEYS[2], ARGV[1]) ~= ARGV[3] then return -3 end
-local id, best, seq = string.match(rec, '^(%d+) (%d+) (%d+)$')
-local score = tonumber(ARGV[2])
-if score <= tonumber(best) then return 0 end
--- Whether an entry (board score, sequence) is among the first 100: at or before the entry
--- at place 100, read from the head of the set (a few steps, where the look-up of a place
--- deep in a large board walks the whole height of it).
-local function inTop(sc, sq)
-  local e = redis.call('ZRANGE', KEYS[3], 99, 99, 'WITHSCORES')
-  if #e == 0 then return true end
-  local hs, hq = tonumber(e[2]), tonumber(string.sub(e[1], 1, 16), 16)
-  return sc < hs or (sc == hs and sq <= hq)
+local out, recs, moved, order = {}, {}, {}, 0
+for i = 1, #ARGV, 3 do
+  local name, score, hash = ARGV[i], tonumber(ARGV[i + 1]), ARGV[i + 2]
+  local r = recs[name]
+  if r == nil then
+    local rec = redis.call('HGET', KEYS[1], name)
+    r = false
+    if rec then
+      local id, best, seq = string.match(rec, '^(%d+) (%d+) (%d+)$')
+      r = {id = id, best = tonumber(best), seq = tonumber(seq)}
+    end
+    recs[name] = r
+  end
+  if not r then
+    out[#out + 1] = -1
+  else
+    if hash ~= '' and r.token == nil then r.token = redis.call('HGET', KEYS[2], name) or false end
+    if hash ~= '' and r.token ~= hash then
+      out[#out + 1] = -3
+    elseif score <= r.best then
+      out[#out + 1] = 0
+    else
+      order = order + 1
+      r.best, r.order = score, order
+      if not r.moved then
+        r.moved = true
+        moved[#moved + 1] = name
+      end
+      out[#out + 1] = 1
+    end
+  end
 end
-redis.call('ZREM', KEYS[3], string.format('%016x', tonumber(seq)) .. ARGV[1])
-local nseq = redis.call('INCR', KEYS[4])
-redis.call('ZADD', KEYS[3], 0 - score, string.format('%016x', nseq) .. ARGV[1])
-redis.call('HSET', KEYS[1], ARGV[1], id .. string.format(' %d %d', score, nseq))
--- A best only rises, so a name that was among the first 100 still is: the list changed
--- exactly when the new entry is among them.
-if inTop(0 - score, nseq) then
+if #moved == 0 then
+  out[#out + 1] = 0
+  return out
+end
+table.sort(moved, function(a, b) return recs[a].order < recs[b].order end)
+local base = redis.call('INCRBY', KEYS[4], #moved) - #moved
+local gone, entries, records = {}, {}, {}
+local lowScore, lowSeq
+for k, name in ipairs(moved) do
+  local r, seq = recs[name], base + k
+  gone[#gone + 1] = string.format('%016x', r.seq) .. name
+  entries[#entries + 1] = 0 - r.best
+  entries[#entries + 1] = string.format('%016x', seq) .. name
+  records[#records + 1] = name
+  records[#records + 1] = r.id .. string.format(' %d %d', r.best, seq)
+  if lowScore == nil or 0 - r.best < lowScore then lowScore, lowSeq = 0 - r.best, seq end
+end
+redis.call('ZREM', KEYS[3], unpack(gone))
+redis.call('ZADD', KEYS[3], unpack(entries))
+redis.call('HSET', KEYS[1], unpack(records))
+local e = redis.call('ZRANGE', KEYS[3], 99, 99, 'WITHSCORES')
+local top = #e == 0
+if not top then
+  local hs, hq = tonumber(e[2]), tonumber(string.sub(e[1], 1, 16), 16)
+  top = lowScore < hs or (lowScore == hs and lowSeq <= hq)
+end
+if top then
   local v = redis.call('INCR', KEYS[5])
   redis.call('PUBLISH', KEYS[5], v)
-  return 2 + v
+  out[#out + 1] = v
+else
+  out[#out + 1] = 0
 end
-return 1
+return out
 )";
 
 // An unconfirmed name (not on the board yet) is unknown.
@@ -325,12 +373,20 @@ std::uint64_t versionFrom(const redisReply* r) {
     return toNumber(text(r));
 }
 
-Outcome submitFrom(const redisReply* r, RedisVersionWatch* watch = nullptr) {
-    if (r->type != REDIS_REPLY_INTEGER) return Outcome::StorageFailed;
-    if (watch && r->integer >= 2) watch->saw(static_cast<std::uint64_t>(r->integer - 2));
-    if (r->integer == -1) return Outcome::UnknownName;
-    if (r->integer == -3) return Outcome::CheckFailed;
-    return Outcome::Ok;
+// The outcomes of `count` uploads sent in one script; every one failed when the reply is
+// not theirs.
+std::vector<Outcome> uploadsFrom(const redisReply* r, std::size_t count, RedisVersionWatch* watch) {
+    std::vector<Outcome> out(count, Outcome::StorageFailed);
+    if (!r || r->type != REDIS_REPLY_ARRAY || r->elements != count + 1) return out;
+    for (std::size_t i = 0; i <= count; ++i)
+        if (r->element[i]->type != REDIS_REPLY_INTEGER) return out;
+    for (std::size_t i = 0; i < count; ++i) {
+        const long long v = r->element[i]->integer;
+        out[i] = v == -1 ? Outcome::UnknownName : v == -3 ? Outcome::CheckFailed : Outcome::Ok;
+    }
+    if (watch && r->element[count]->integer > 0)
+        watch->saw(static_cast<std::uint64_t>(r->element[count]->integer));
+    return out;
 }
 
 std::string rateKey(const std::string& prefix, std::string_view bucket, std::string_view address) {
@@ -596,7 +652,8 @@ Outcome RedisBoardStore::submitScore(std::string_view name, std::int32_t score,
         std::string_view hash;
         if (tokenHash)
             hash = {reinterpret_cast<const char*>(tokenHash->data()), tokenHash->size()};
-        return submitFrom(impl_->script(impl_->submitSha, kSubmitScript, {name, s, hash}, kBoardKeys).get());
+        RedisReply r = impl_->script(impl_->submitSha, kSubmitScript, {name, s, hash}, kBoardKeys);
+        return uploadsFrom(r.get(), 1, impl_->watch.get()).front();
     } catch (const StoreUnavailable& e) {
         Log::write("排行榜写入失败：", e.what());
         return Outcome::StorageFailed;
@@ -697,7 +754,7 @@ void RedisBoardStore::close() {}
 // change nothing when sent twice: the second is no better than the stored best).
 struct RedisBoardStore::Lane final : BoardStoreLane {
     Lane(Impl& i, boost::asio::io_context& loop)
-        : impl(i), redis(loop, i.address, i.options.timeoutMs) {}
+        : impl(i), loop(loop), redis(loop, i.address, i.options.timeoutMs) {}
 
     using Done = std::function<void(RedisReply, const std::string&)>;
 
@@ -838,14 +895,41 @@ struct RedisBoardStore::Lane final : BoardStoreLane {
                    });
     }
 
+    // The uploads that arrive in one turn of the loop go to Redis as one script: Redis spends
+    // a fraction of the time per upload (one script, one change of the set and of the records
+    // for all of them, one look at the top list), and reads many more of them at once.
+    // Answered, each, once the script's reply is back (so once Redis has made it durable).
     void submitScore(std::string_view name, std::int32_t score, const TokenHash* tokenHash,
                      std::function<void(Outcome)> done) override {
         std::string hash;
         if (tokenHash) hash.assign(reinterpret_cast<const char*>(tokenHash->data()), tokenHash->size());
-        script(impl.submitSha, kSubmitScriptText, {std::string(name), std::to_string(score), hash},
-               [this, done = std::move(done)](RedisReply r, const std::string& error) {
+        uploads_.push_back({std::string(name), std::to_string(score), std::move(hash), std::move(done)});
+        if (uploads_.size() >= kUploadsPerScript) return sendUploads();
+        if (uploadsPosted_) return;
+        uploadsPosted_ = true;
+        boost::asio::post(loop, [this, alive = std::weak_ptr<bool>(alive_)] {
+            if (alive.expired()) return;
+            uploadsPosted_ = false;
+            sendUploads();
+        });
+    }
+
+    void sendUploads() {
+        if (uploads_.empty()) return;
+        auto batch = std::make_shared<std::vector<Upload>>(std::move(uploads_));
+        uploads_.clear();
+        std::vector<std::string> args;
+        args.reserve(batch->size() * 3);
+        for (const Upload& u : *batch) {
+            args.push_back(u.name);
+            args.push_back(u.score);
+            args.push_back(u.hash);
+        }
+        script(impl.submitSha, kSubmitScriptText, std::move(args),
+               [this, batch](RedisReply r, const std::string& error) {
                    if (!r) Log::write("排行榜写入失败：", error);
-                   done(r ? submitFrom(r.get(), impl.watch.get()) : Outcome::StorageFailed);
+                   std::vector<Outcome> outcomes = uploadsFrom(r.get(), batch->size(), impl.watch.get());
+                   for (std::size_t i = 0; i < batch->size(); ++i) (*batch)[i].done(outcomes[i]);
                },
                true, kBoardKeys);
     }
@@ -945,8 +1029,18 @@ struct RedisBoardStore::Lane final : BoardStoreLane {
                    });
     }
 
+    struct Upload {
+        std::string name, score, hash;
+        std::function<void(Outcome)> done;
+    };
+    static constexpr std::size_t kUploadsPerScript = 256;
+
     Impl& impl;
+    boost::asio::io_context& loop;
     RedisConnection redis;
+    std::vector<Upload> uploads_;  // waiting for the end of this turn
+    bool uploadsPosted_ = false;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     const std::string allKeyCount = std::to_string(kKeyCount);
     const std::string boardKeyCount = std::to_string(kBoardKeys);
     // Look-ups answered at board version cachedAt_ (an unknown name too), at most
