@@ -259,26 +259,45 @@ return out
 
 // Stores names with their scores, for importNames: ARGV name, token hash, folded key and
 // score, four by four. The record and the board entry are those a registration and one
-// upload of that score leave (one sequence number: the names tie in the order given).
-// Returns how many were stored.
+// upload of that score leave (one sequence number: the names tie in the order given). A
+// few commands for all the names at once. Returns how many were stored.
 const char* kImportScript = R"(
-local stored = 0
+local names, keys = {}, {}
 for i = 1, #ARGV, 4 do
-  local name, key, score = ARGV[i], ARGV[i + 2], tonumber(ARGV[i + 3])
-  if redis.call('HEXISTS', KEYS[1], name) == 0 and redis.call('HEXISTS', KEYS[7], key) == 0 then
-    local id = redis.call('INCR', KEYS[6])
-    local seq = redis.call('INCR', KEYS[4])
-    redis.call('HSET', KEYS[1], name, string.format('%d %d %d', id, score, seq))
-    redis.call('HSET', KEYS[2], name, ARGV[i + 1])
-    redis.call('HSET', KEYS[7], key, name)
-    redis.call('ZADD', KEYS[3], 0 - score, string.format('%016x', seq) .. name)
-    stored = stored + 1
+  names[#names + 1] = ARGV[i]
+  keys[#keys + 1] = ARGV[i + 2]
+end
+local taken = redis.call('HMGET', KEYS[1], unpack(names))
+local folded = redis.call('HMGET', KEYS[7], unpack(keys))
+local fresh, seen = {}, {}
+for k = 1, #names do
+  if not taken[k] and not folded[k] and not seen[names[k]] and not seen[' ' .. keys[k]] then
+    seen[names[k]], seen[' ' .. keys[k]] = true, true
+    fresh[#fresh + 1] = k
   end
 end
-if stored > 0 then
-  redis.call('PUBLISH', KEYS[5], redis.call('INCR', KEYS[5]))
+if #fresh == 0 then return 0 end
+local id = redis.call('INCRBY', KEYS[6], #fresh) - #fresh
+local seq = redis.call('INCRBY', KEYS[4], #fresh) - #fresh
+local records, tokens, keyed, entries = {}, {}, {}, {}
+for n, k in ipairs(fresh) do
+  local i = 4 * k - 3
+  local name, score = ARGV[i], tonumber(ARGV[i + 3])
+  records[#records + 1] = name
+  records[#records + 1] = string.format('%d %d %d', id + n, score, seq + n)
+  tokens[#tokens + 1] = name
+  tokens[#tokens + 1] = ARGV[i + 1]
+  keyed[#keyed + 1] = ARGV[i + 2]
+  keyed[#keyed + 1] = name
+  entries[#entries + 1] = 0 - score
+  entries[#entries + 1] = string.format('%016x', seq + n) .. name
 end
-return stored
+redis.call('HSET', KEYS[1], unpack(records))
+redis.call('HSET', KEYS[2], unpack(tokens))
+redis.call('HSET', KEYS[7], unpack(keyed))
+redis.call('ZADD', KEYS[3], unpack(entries))
+redis.call('PUBLISH', KEYS[5], redis.call('INCR', KEYS[5]))
+return #fresh
 )";
 
 // A token bucket shared by every server on this Redis: KEYS[1] the bucket, ARGV rate and
