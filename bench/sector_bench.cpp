@@ -7,25 +7,37 @@
 //     ./build/bench/bench_sector_bench --enemies 60 --seconds 120 --runs 3
 //     bench/sector_bench.sh           (15, 60 and 240 enemies, pinned to one core)
 //
+// What makes the slow frames: --slow-ms 1 lists every frame over 1 ms split by phase, and with
+// --detail also by who ran in it (each Behaviour's hooks by kind and type, each scene system,
+// the physics step's parts), then sums those lines over all the slow frames. A detailed run
+// reads the clock around every call, so its own figures are higher than a plain run's. Each
+// listed frame carries its CLOCK_MONOTONIC span: a profile taken with
+// `perf record -k CLOCK_MONOTONIC` can be cut to it (`perf script --time START,END`).
+//
 // Under callgrind the measured frames are the function bench::measuredFrames (see
 // bench/callgrind_frame.sh): instructions per frame do not move with the machine's load.
 #include <CLI/CLI.hpp>
 #include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/support/FreshGame.h"
+#include "engine/audio/Synth.h"
 #include "engine/core/FrameProfiler.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputSdl.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
 #include "engine/scene/SceneManager.h"
 #include "game/waves/EnemyMaveManger.h"
 #include "tests/game_support/ScriptedPilot.h"
@@ -35,6 +47,20 @@ namespace bench {
 using Phase = sd::FrameProfiler::Phase;
 using sd::test::ScriptedPilot;
 constexpr int kPhases = sd::FrameProfiler::kPhases;
+
+struct SlowFrame {
+    int run = 0;
+    std::size_t index = 0;
+    sd::FrameProfiler::Frame phases;
+    double startS = 0, endS = 0;  // CLOCK_MONOTONIC seconds (perf record -k CLOCK_MONOTONIC)
+    std::vector<std::pair<std::string, std::int64_t>> lines;  // detail: label, exclusive ns
+};
+
+struct SlowFrameReport {
+    double thresholdMs = 0;  // 0: none wanted
+    int linesPerFrame = 8;
+    std::vector<SlowFrame> frames;
+};
 
 struct RunFigures {
     double avgMs = 0, worstMs = 0, p99Ms = 0;
@@ -46,9 +72,17 @@ struct RunFigures {
 
 // Kept out of line so that callgrind can count exactly these frames.
 __attribute__((noinline)) void measuredFrames(ScriptedPilot& pilot, sd::Renderer& renderer,
-                                              int frames, std::vector<sd::FrameProfiler::Frame>& out) {
+                                              int frames, std::vector<sd::FrameProfiler::Frame>& out,
+                                              SlowFrameReport& slow, int run) {
+    const auto thresholdNs = static_cast<std::int64_t>(slow.thresholdMs * 1e6);
+    auto monotonic = [] {
+        timespec ts{};
+        clock_gettime(CLOCK_MONOTONIC, &ts);
+        return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
+    };
     for (int i = 0; i < frames; ++i) {
         pilot.step();
+        const double startS = thresholdNs > 0 ? monotonic() : 0.0;
         sd::FrameProfiler::beginFrame();
         sd::detail::beginInputFrame();
         sd::SceneManager::frame();
@@ -56,6 +90,12 @@ __attribute__((noinline)) void measuredFrames(ScriptedPilot& pilot, sd::Renderer
         sd::RenderSystem::drawScene(nullptr, renderer);
         renderer.endFrame();
         out.push_back(sd::FrameProfiler::frame());
+        if (thresholdNs > 0 && out.back().total() > thresholdNs) {
+            SlowFrame f{run, out.size() - 1, out.back(), startS, monotonic(), {}};
+            for (const auto& line : sd::FrameProfiler::details())
+                f.lines.emplace_back(*line.label, line.ns);
+            slow.frames.push_back(std::move(f));
+        }
     }
 }
 
@@ -66,7 +106,7 @@ void setEnemyCount(int n) {
 }
 
 RunFigures runOnce(const std::filesystem::path& dataDir, int enemies, float seconds,
-                   std::uint64_t seed) {
+                   std::uint64_t seed, SlowFrameReport& slow, int run) {
     startFreshGame(dataDir, seed);
     auto renderer = headlessScreen(1280, 720);
     sd::Scene& scene = sd::SceneManager::loadNow("SampleScene");
@@ -82,18 +122,7 @@ RunFigures runOnce(const std::filesystem::path& dataDir, int enemies, float seco
     std::vector<sd::FrameProfiler::Frame> frames;
     const int total = static_cast<int>(seconds * 60.0f);
     frames.reserve(static_cast<std::size_t>(total));
-    measuredFrames(pilot, *renderer, total, frames);
-
-    if (std::getenv("SD_BENCH_SLOW_FRAMES")) {  // which frames were slow, for a profiler
-        for (std::size_t i = 0; i < frames.size(); ++i)
-            if (frames[i].total() > 3'000'000) {
-                std::fprintf(stderr, "slow frame %zu:", i);
-                for (int p = 0; p < kPhases; ++p)
-                    std::fprintf(stderr, " %s %.2f", sd::FrameProfiler::name(static_cast<Phase>(p)),
-                                 static_cast<double>(frames[i].ns[static_cast<std::size_t>(p)]) / 1e6);
-                std::fprintf(stderr, "\n");
-            }
-    }
+    measuredFrames(pilot, *renderer, total, frames, slow, run);
     RunFigures r;
     r.frames = total;
     std::int64_t worst = -1;
@@ -131,6 +160,44 @@ RunFigures runOnce(const std::filesystem::path& dataDir, int enemies, float seco
     return r;
 }
 
+double ms(std::int64_t ns) { return static_cast<double>(ns) / 1e6; }
+
+// Each slow frame with its phases and its largest detail lines, then the detail lines summed
+// over all of them (what to look at first).
+void printSlowFrames(const SlowFrameReport& slow, int runs, int framesPerRun) {
+    std::printf("\nframes over %.2f ms: %zu of %d\n", slow.thresholdMs, slow.frames.size(),
+                runs * framesPerRun);
+    std::map<std::string, std::pair<std::int64_t, int>> sums;  // label: ns, frames
+    for (const SlowFrame& f : slow.frames) {
+        std::printf("  run %d frame %zu (%.2f s, monotonic %.6f..%.6f): %.3f ms =", f.run + 1,
+                    f.index, static_cast<double>(f.index) / 60.0, f.startS, f.endS,
+                    ms(f.phases.total()));
+        for (int p = 0; p < kPhases; ++p)
+            std::printf(" %s %.3f", sd::FrameProfiler::name(static_cast<Phase>(p)),
+                        ms(f.phases.ns[static_cast<std::size_t>(p)]));
+        std::printf("\n");
+        auto lines = f.lines;
+        std::sort(lines.begin(), lines.end(),
+                  [](const auto& a, const auto& b) { return a.second > b.second; });
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (static_cast<int>(i) < slow.linesPerFrame)
+                std::printf("      %8.3f ms  %s\n", ms(lines[i].second), lines[i].first.c_str());
+            auto& sum = sums[lines[i].first];
+            sum.first += lines[i].second;
+            ++sum.second;
+        }
+    }
+    if (sums.empty()) return;
+    std::vector<std::pair<std::string, std::pair<std::int64_t, int>>> order(sums.begin(),
+                                                                             sums.end());
+    std::sort(order.begin(), order.end(),
+              [](const auto& a, const auto& b) { return a.second.first > b.second.first; });
+    std::printf("summed over the slow frames (ms, in how many of them):\n");
+    for (std::size_t i = 0; i < order.size() && i < 25; ++i)
+        std::printf("  %9.3f ms  %4d  %s\n", ms(order[i].second.first), order[i].second.second,
+                    order[i].first.c_str());
+}
+
 template <class F>
 void row(const char* label, const std::vector<RunFigures>& runs, F get) {
     std::vector<double> v;
@@ -153,6 +220,15 @@ int main(int argc, char** argv) {
     cli.add_option("--runs", runs, "Runs (a fresh scene each)")->check(CLI::Range(1, 100));
     cli.add_option("--seed", seed, "Seed of the random generator");
     cli.add_option("--data-dir", dataDir, "Scratch folder for the run's save files");
+    bench::SlowFrameReport slow;
+    cli.add_option("--slow-ms", slow.thresholdMs,
+                   "List every frame slower than this many ms, split by phase (0: none)")
+        ->check(CLI::NonNegativeNumber);
+    bool detailed = false;
+    cli.add_flag("--detail", detailed,
+                 "Split the listed slow frames by Behaviour hook, scene system and physics part");
+    cli.add_option("--lines", slow.linesPerFrame, "Detail lines shown per slow frame")
+        ->check(CLI::Range(0, 1000));
     bool wall = false;
     cli.add_flag("--wall", wall,
                  "Wall-clock time instead of the thread's CPU time (counts preemption too)");
@@ -162,14 +238,23 @@ int main(int argc, char** argv) {
     sd::Log::setConsoleEnabled(false);
     sd::FrameProfiler::setEnabled(true);
     sd::FrameProfiler::setThreadTime(!wall);
+    sd::FrameProfiler::setDetailed(detailed);
+    // The art and sound caches as the game keeps them beside its saves (the first run fills
+    // them), so memory and start-up are the game's own.
+    const std::filesystem::path cacheDir = dataDir + "-cache";
+    std::filesystem::remove_all(cacheDir);
+    sd::SpriteLibrary::setDiskCache(cacheDir / "raster");
+    sd::Synth::setDiskCache(cacheDir / "sound");
     std::vector<bench::RunFigures> results;
     for (int i = 0; i < runs; ++i)
-        results.push_back(bench::runOnce(dataDir, enemies, seconds, seed));
+        results.push_back(bench::runOnce(dataDir, enemies, seconds, seed, slow, i));
     std::filesystem::remove_all(dataDir);
+    std::filesystem::remove_all(cacheDir);
 
     std::printf("busy sector: %d enemies per wave, %d runs of %.0f s (%d frames), seed %llu, %s\n",
                 enemies, runs, seconds, results.front().frames,
                 static_cast<unsigned long long>(seed), wall ? "wall-clock time" : "thread CPU time");
+    if (detailed) std::printf("  detailed: every call timed, so the figures below run high\n");
     std::printf("  reached sector %d, %d kills (first run)\n", results.front().sector,
                 results.front().kills);
     std::printf("median [min .. max] of the runs\n");
@@ -193,6 +278,7 @@ int main(int argc, char** argv) {
                                   sd::FrameProfiler::name(static_cast<bench::Phase>(p));
         row(label.c_str(), results, [p](const RunFigures& r) { return r.worstPhaseMs[p]; });
     }
+    if (slow.thresholdMs > 0) bench::printSlowFrames(slow, runs, results.front().frames);
     rusage u{};
     if (getrusage(RUSAGE_SELF, &u) == 0)
         std::printf("peak memory %.1f MB\n", static_cast<double>(u.ru_maxrss) / 1024.0);

@@ -43,6 +43,7 @@ python3 - "$WORK" "$FIRST" "$SEEDS" <<'PY'
 import json, sys, os
 work, first, n = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
 reached = []
+firsts = []
 print("seed  tutorial  sector  kills  coins  died   buffs  later runs (sectors)")
 for seed in range(first, first + n):
     path = os.path.join(work, str(seed), "summary.json")
@@ -57,10 +58,29 @@ for seed in range(first, first + n):
     done = "done" if tut and after else ("stuck" if tut else "skipped")
     run = after[0] if after else {"sectorsReached": 0, "died": False, "kills": 0, "coins": 0, "buffs": []}
     reached.append((run["sectorsReached"], run["died"]))
+    if after:
+        firsts.append((seed, run))
     later = " ".join(str(r["sectorsReached"]) for r in after[1:])
     print(f"{seed:4}  {done:8}  {run['sectorsReached']:6}  {run['kills']:5}  {run['coins']:5}  {str(run['died']).lower():5}  {len(run['buffs']):5}  {later}")
 top = max([r for r, _ in reached] + [1])
 print("alive at the start of each sector (of %d runs):" % len(reached))
 print("  " + "  ".join(f"s{k}:{sum(1 for r, _ in reached if r >= k)}" for k in range(1, top + 1)))
 print("died in sector: " + ", ".join(str(r) for r, d in reached if d))
+# How each first run that went down went down: the sector, what dealt the last hit, the hits
+# taken in that sector by source, and the buffs it had.
+deaths = [(seed, run) for seed, run in firsts if run.get("died")]
+if deaths:
+    print("deaths (first runs): seed  sector  s-in-sector  maxHP  last hit        hits in that sector; buffs")
+    for seed, run in deaths:
+        d = run.get("death", {})
+        hits = ", ".join(f"{k} {v}" for k, v in sorted(d.get("sectorHits", {}).items(), key=lambda kv: -kv[1]))
+        print(f"  {seed:4}  {d.get('sector', run['sectorsReached']):6}  {d.get('secondsIntoSector', 0):11.1f}  "
+              f"{d.get('maxHP', 0):5.0f}  {d.get('by', '?'):14}  {hits}; {' '.join(b.strip() for b in run['buffs'])}")
+total = {}
+for _, run in firsts:
+    for k, v in run.get("hits", {}).items():
+        total[k] = total.get(k, 0) + v
+if total:
+    print("hits taken by the first runs, by source: " +
+          ", ".join(f"{k} {v}" for k, v in sorted(total.items(), key=lambda kv: -kv[1])))
 PY

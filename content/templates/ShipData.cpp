@@ -42,9 +42,13 @@ constexpr std::pair<const char*, BulletFlight> kFlights[] = {
     {"muzzle", BulletFlight::muzzle},
     {"muzzlePlusOffset", BulletFlight::muzzlePlusOffset},
     {"muzzleTimesOffsetX", BulletFlight::muzzleTimesOffsetX}};
-constexpr std::pair<const char*, ShotSound> kSounds[] = {
-    {"light", ShotSound::light},     {"scatter", ShotSound::scatter}, {"wave", ShotSound::wave},
-    {"heavy", ShotSound::heavy},     {"enemy", ShotSound::enemy}};
+constexpr std::pair<const char*, HurtSource> kHurts[] = {
+    {"enemyBullet", HurtSource::EnemyBullet}, {"turretBullet", HurtSource::TurretBullet}};
+constexpr std::pair<const char*, ShotSound> kSounds[] = {{"light", ShotSound::light},
+                                                         {"scatter", ShotSound::scatter},
+                                                         {"wave", ShotSound::wave},
+                                                         {"heavy", ShotSound::heavy},
+                                                         {"enemy", ShotSound::enemy}};
 
 }  // namespace
 
@@ -88,6 +92,7 @@ BulletData parseBulletData(const sd::JsonReader& root) {
         if (k.aims && k.side == BulletSide::enemy) e["aims"].fail("an enemy's bullet cannot aim");
         if (auto a = e.find("addsShipSpeed")) k.addsShipSpeed = a->asBool();
         k.sound = oneOf(e["sound"], kSounds);
+        if (auto h = e.find("hurtSource")) k.hurt = oneOf(*h, kHurts);
         d.kinds[index] = k;
     }
     for (std::size_t i = 0; i < seen.size(); ++i)

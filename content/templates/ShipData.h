@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Vec3.h"
+#include "game/flow/HurtSource.h"
 #include "game/ship/BulletFlight.h"
 #include "game/ship/BulletType.h"
 #include "game/ship/ShipTuning.h"
@@ -33,12 +34,14 @@ struct BulletKindData {
     float roteSpeed = 0.0f;    // degrees per second
     // Its flight: "side" ("ship" or "enemy"), "flight" ("muzzle", "muzzlePlusOffset" or
     // "muzzleTimesOffsetX"), "aims" and "addsShipSpeed" (false when not given), and "sound"
-    // ("light", "scatter", "wave", "heavy" or "enemy").
+    // ("light", "scatter", "wave", "heavy" or "enemy"); "hurtSource", what a hit on the ship is
+    // put down to ("enemyBullet", the default, or "turretBullet").
     BulletSide side = BulletSide::ship;
     BulletFlight flight = BulletFlight::muzzle;
     bool aims = false;
     bool addsShipSpeed = false;
     ShotSound sound = ShotSound::light;
+    HurtSource hurt = HurtSource::EnemyBullet;
 };
 
 struct BulletData {

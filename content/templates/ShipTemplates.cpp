@@ -66,6 +66,7 @@ sd::Entity& buildBullet(sd::Scene& s, const BulletData& data) {
         t.aims = k.aims;
         t.addsShipSpeed = k.addsShipSpeed;
         t.sound = k.sound;
+        t.hurt = k.hurt;
         b.bulletTypeSprites.push_back(t);
     }
     return e;
@@ -117,8 +118,9 @@ void registerShipTemplates() {
     // Read the data now, so that a bad file stops the game at start-up with its file and key.
     (void)bulletData();
     (void)shipData();
-    sd::TemplateRegistry::add(poolTemplateName(PoolType::Bullet),
-                              [](sd::Scene& s) -> sd::Entity& { return buildBullet(s, bulletData()); });
+    sd::TemplateRegistry::add(poolTemplateName(PoolType::Bullet), [](sd::Scene& s) -> sd::Entity& {
+        return buildBullet(s, bulletData());
+    });
     sd::TemplateRegistry::add(poolTemplateName(PoolType::Coin), buildCoin);
     sd::TemplateRegistry::add(poolTemplateName(PoolType::HPdropObject), buildHpDrop);
     sd::TemplateRegistry::add(kCanyingTemplate, buildCanying);

@@ -29,7 +29,8 @@ public:
     /// Raw 64 random bits.
     static std::uint64_t bits();
 
-    /// A second stream for what only shows (camera shake, shake tweens, a backdrop's pick):
+    /// A second stream for what only shows (camera shake, a shake tween that moves nothing
+    /// the simulation meets, a backdrop's pick):
     /// its draws never move the gameplay sequence above, so a cosmetic effect (or its absence
     /// on a headless run) can never change a run. Restarted with the gameplay seed.
     struct Cosmetic {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/FrameProfiler.h"
 #include "engine/nav/NavDestinationSetter.h"
 #include "engine/nav/NavFollower.h"
 #include "engine/nav/NavGrid.h"
@@ -43,7 +44,9 @@ NavGrid* NavSystem::firstGrid() const {
 void NavSystem::postUpdate(float dt) {
     searchesThisFrame_ = 0;
     forEachOn(grids_, [](NavGrid& g) {
-        if (g.bakePending_) g.rebuild();
+        if (!g.bakePending_) return;
+        FrameProfiler::Detail detail("nav", "bake");
+        g.rebuild();
     });
     forEachOn(setters_, [](NavDestinationSetter& s) { s.apply(); });
     // Path searches share a budget of expanded cells per frame, so a crowd whose repaths fall
@@ -64,6 +67,7 @@ void NavSystem::postUpdate(float dt) {
             f->deferSearch();
             continue;
         }
+        FrameProfiler::Detail detail("nav", "search");
         f->searchBeforeStep();
         ++searchesThisFrame_;
     }

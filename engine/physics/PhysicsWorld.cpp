@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/core/FrameProfiler.h"
 #include "engine/core/Math.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
@@ -14,6 +15,17 @@
 #include "engine/physics/detail/WorldQueries.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Scene.h"
+
+#if !defined(__EMSCRIPTEN__)
+// Box2D 2.4 times every island of every step for its b2Profile (four clock reads an island: a
+// tenth of the physics step with 240 enemies, each body its own island). Nothing here reads
+// the profile, so the timer's calls from the shared library land on these, which read no clock
+// (the executable exports them: see engine/CMakeLists.txt). The step's results do not depend on
+// the timer.
+b2Timer::b2Timer() : m_start_sec(0), m_start_usec(0) {}
+void b2Timer::Reset() {}
+float b2Timer::GetMilliseconds() const { return 0.0f; }
+#endif
 
 namespace sd {
 namespace {
@@ -447,15 +459,25 @@ struct PhysicsWorld::Impl final : b2ContactFilter, detail::ContactSource {
     }
 
     void step(float dt) {
-        sync();
-        beginStep(dt);
-        // Pairs for bodies teleported or retyped since the last step are found now, so that
-        // this step already sees their contacts.
-        const_cast<b2ContactManager&>(world.GetContactManager()).FindNewContacts();
-        world.Step(dt, kVelocityIterations, kPositionIterations);
-        endStep();
-        collectContacts();
-        tracker.endStep(stepPairs, *this);
+        {
+            FrameProfiler::Detail detail("physics", "sync");
+            sync();
+            beginStep(dt);
+        }
+        {
+            FrameProfiler::Detail detail("physics", "box2d");
+            // Pairs for bodies teleported or retyped since the last step are found now, so
+            // that this step already sees their contacts.
+            const_cast<b2ContactManager&>(world.GetContactManager()).FindNewContacts();
+            world.Step(dt, kVelocityIterations, kPositionIterations);
+        }
+        {
+            FrameProfiler::Detail detail("physics", "contacts");
+            endStep();
+            collectContacts();
+            tracker.endStep(stepPairs, *this);
+        }
+        FrameProfiler::Detail detail("physics", "dispatch");
         tracker.dispatch();
     }
 };

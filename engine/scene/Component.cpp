@@ -1,6 +1,7 @@
 #include "engine/scene/Component.h"
 
 #include "engine/scene/Entity.h"
+#include "engine/core/FrameProfiler.h"
 #include "engine/core/Guard.h"
 #include "engine/scene/Scene.h"
 
@@ -18,18 +19,27 @@ void Component::refreshState() {
     if (destroyed_ || !entity_ || !entity_->born()) return;
     if (entity_->activeInHierarchy() && !awoken_) {
         awoken_ = true;
-        guardedCall("awake", [this] { awake(); });
+        {
+            FrameProfiler::Detail detail("awake", typeid(*this));
+            guardedCall("awake", [this] { awake(); });
+        }
         if (destroyed_) return;
     }
     const bool should = awoken_ && enabled_ && entity_->activeInHierarchy();
     if (should && !on_) {
         on_ = true;
-        guardedCall("onEnable", [this] { onEnable(); });
+        {
+            FrameProfiler::Detail detail("onEnable", typeid(*this));
+            guardedCall("onEnable", [this] { onEnable(); });
+        }
         // onEnable may have switched us off again (nested refresh); only report a real "on".
         if (on_ && !destroyed_) onTurnedOn();
     } else if (!should && on_) {
         on_ = false;
-        guardedCall("onDisable", [this] { onDisable(); });
+        {
+            FrameProfiler::Detail detail("onDisable", typeid(*this));
+            guardedCall("onDisable", [this] { onDisable(); });
+        }
     }
 }
 
@@ -37,11 +47,17 @@ void Component::destroyNow() {
     if (destroyed_) return;
     if (on_) {
         on_ = false;
-        guardedCall("onDisable", [this] { onDisable(); });
+        {
+            FrameProfiler::Detail detail("onDisable", typeid(*this));
+            guardedCall("onDisable", [this] { onDisable(); });
+        }
     }
     destroyed_ = true;
     if (entity_) entity_->forgetLookups();
-    if (awoken_) guardedCall("onDestroy", [this] { onDestroy(); });
+    if (awoken_) {
+        FrameProfiler::Detail detail("onDestroy", typeid(*this));
+        guardedCall("onDestroy", [this] { onDestroy(); });
+    }
     onDestroyedInternal();
 }
 

@@ -139,6 +139,7 @@ void Scene::runPendingStarts() {
             b->startQueued_ = false;
             if (b->started_ || !b->isActiveAndEnabled()) continue;
             b->started_ = true;
+            FrameProfiler::Detail detail("start", typeid(*b));
             guardedCall("start", [b] { b->start(); });
         }
     }
@@ -149,7 +150,9 @@ void Scene::tickRoutines() {
     for (Behaviour* b : owners) {
         if (std::find(routineOwners_.begin(), routineOwners_.end(), b) == routineOwners_.end())
             continue;  // destroyed meanwhile
-        if (b->routines_) b->routines_->tick();
+        if (!b->routines_) continue;
+        FrameProfiler::Detail detail("routines", typeid(*b));
+        b->routines_->tick();
     }
     std::erase_if(routineOwners_, [](Behaviour* b) {
         const bool idle = !b->routines_ || b->routines_->empty();
@@ -163,10 +166,16 @@ void Scene::tickRoutines() {
 void Scene::fixedStep(float dt) {
     Time::beginFixedStep();
     for (Behaviour* b : behaviourSnapshot())
-        if (b->isActiveAndEnabled() && b->started_) guardedCall("fixedUpdate", [b] { b->fixedUpdate(); });
+        if (b->isActiveAndEnabled() && b->started_) {
+            FrameProfiler::Detail detail("fixedUpdate", typeid(*b));
+            guardedCall("fixedUpdate", [b] { b->fixedUpdate(); });
+        }
     {
         FrameProfiler::Scope physics(FrameProfiler::Phase::Physics);
-        for (auto& s : systems_) s->fixedStep(dt);
+        for (auto& s : systems_) {
+            FrameProfiler::Detail detail("fixedStep", typeid(*s));
+            s->fixedStep(dt);
+        }
     }
     Time::endFixedStep();
     runPendingStarts();
@@ -192,16 +201,34 @@ void Scene::runFrame() {
         const std::size_t n = systems_.size();
         for (std::size_t i = 0; i < n; ++i) step(*systems_[i]);
     };
-    eachSystem([dt](SceneSystem& s) { s.preUpdate(dt); });
+    eachSystem([dt](SceneSystem& s) {
+        FrameProfiler::Detail detail("preUpdate", typeid(s));
+        s.preUpdate(dt);
+    });
     for (Behaviour* b : behaviourSnapshot())
-        if (b->isActiveAndEnabled() && b->started_) guardedCall("update", [b] { b->update(); });
+        if (b->isActiveAndEnabled() && b->started_) {
+            FrameProfiler::Detail detail("update", typeid(*b));
+            guardedCall("update", [b] { b->update(); });
+        }
     invoker_->tick();
     tickRoutines();
-    eachSystem([dt](SceneSystem& s) { s.postUpdate(dt); });
+    eachSystem([dt](SceneSystem& s) {
+        FrameProfiler::Detail detail("postUpdate", typeid(s));
+        s.postUpdate(dt);
+    });
     for (Behaviour* b : behaviourSnapshot())
-        if (b->isActiveAndEnabled() && b->started_) guardedCall("lateUpdate", [b] { b->lateUpdate(); });
-    eachSystem([dt](SceneSystem& s) { s.lateUpdate(dt); });
-    destroyMarked();
+        if (b->isActiveAndEnabled() && b->started_) {
+            FrameProfiler::Detail detail("lateUpdate", typeid(*b));
+            guardedCall("lateUpdate", [b] { b->lateUpdate(); });
+        }
+    eachSystem([dt](SceneSystem& s) {
+        FrameProfiler::Detail detail("lateUpdate", typeid(s));
+        s.lateUpdate(dt);
+    });
+    {
+        FrameProfiler::Detail detail("scene", "destroy marked");
+        destroyMarked();
+    }
 }
 
 // ---------------------------------------------------------------- destruction

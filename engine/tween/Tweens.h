@@ -56,6 +56,10 @@ struct ShakeDef {
     float randomness = 90.0f;  // degrees 0..180: how far each new direction may turn away from
                                // straight back (0 = strictly back and forth)
     bool fadeOut = true;       // the offsets shrink to nothing towards the end
+    // The directions come from the cosmetic random stream: a shake only shows. A shake that
+    // turns or moves a body the simulation meets is part of the run and draws from the
+    // gameplay stream, so it replays from the seed whatever the looks drew before it.
+    bool gameplay = false;
 };
 
 /// A punch: the value is kicked by `punch`, swings back past its start and settles there.

@@ -5,10 +5,12 @@
 
 #include "engine/core/Math.h"
 #include "engine/input/InputInjector.h"
+#include "engine/physics/Collider.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Time.h"
 #include "engine/ui/RectTransform.h"
+#include "game/enemies/BoomItem.h"
 #include "game/enemies/EmenyAttribute.h"
 #include "game/enemies/FSM.h"
 #include "game/enemies/FSMabstract.h"
@@ -23,6 +25,7 @@
 #include "game/run/GameManger.h"
 #include "game/hud/UIManger.h"
 #include "game/ship/BulletManger.h"
+#include "game/upgrades/Buff.h"
 #include "game/upgrades/BuffCard.h"
 #include "game/ship/PlayerManger.h"
 #include "game/waves/EnemyManger.h"
@@ -91,7 +94,8 @@ void PilotBot::update() {
         stick({0, 0});
         return;
     }
-    if (SpaceWalkButton::canWalk()) {
+    // The walk leaves the ship parked: only with no enemy close (one is fought first).
+    if (SpaceWalkButton::canWalk() && !nearestEnemy(pm->player->position(), kWalkSafeDistance)) {
         stick({0, 0});
         if ((walkKeyWait_ -= dt) <= 0) {
             walkKeyWait_ = 0.5f;
@@ -110,6 +114,7 @@ void PilotBot::update() {
     plan_ = stick_;
     fly(dt);
     planning_ = false;
+    if (gm->nowGameSance == GameSance::SkySpace) plan_ = steerAround(plan_);
     stick(options.dodge ? keepClear(plan_, dt) : plan_);
 }
 
@@ -128,7 +133,9 @@ bool PilotBot::takeCard(float dt) {
     if (hud->buffCard2 && hud->buffCard2->activeInHierarchy()) {
         const auto* a = hud->buffCard1->getComponent<BuffCard>();
         const auto* b = hud->buffCard2->getComponent<BuffCard>();
-        if (a && b && worth(b->buffType) > worth(a->buffType)) pick = hud->buffCard2;
+        // What the card offers is what its title reads (the card's buff, drawn as it opened).
+        if (a && b && a->buff && b->buff && worth(b->buff->type()) > worth(a->buff->type()))
+            pick = hud->buffCard2;
     }
     if (const auto* rt = sd::ui::RectTransform::of(*pick)) {
         const auto c = rt->worldCorners();
@@ -139,30 +146,36 @@ bool PilotBot::takeCard(float dt) {
 }
 
 float PilotBot::worth(BuffType type) {
-    // How much a buff helps this pilot now: hit points first when hurt; the homing standard
-    // bullet is what it aims with, so other guns are worth less to it; a bigger ship is a
-    // bigger target; a collection sector is there for its signal coins.
+    // How much a buff helps this pilot stay alive now, in hit points or so: a heal is worth
+    // what it gives back; a steady trickle of healing (each coin may heal) and a smaller hull
+    // outlast any one heal at full health; a bigger ship is a bigger target; a weapon other
+    // than the homing standard bullet is worth less to a pilot that aims with it; a buff that
+    // is a switch is worth nothing the second time.
     const PlayerManger* pm = PlayerManger::instance;
-    const float missing = pm ? std::max(0.0f, pm->maxHP - pm->HP) : 0.0f;
+    if (!pm) return 0.0f;
+    const float missing = std::max(0.0f, pm->maxHP - pm->HP);
+    const bool small = pm->initLocalScale.x < 0.9f;
     switch (type) {
         case BuffType::BloodReturn: return missing;
         case BuffType::BloodReturn5: return std::min(5.0f, missing);
         case BuffType::BloodReturn3: return std::min(3.0f, missing);
-        case BuffType::LifeForLife: return pm && pm->HP > 2 ? 2.0f : -5.0f;
-        case BuffType::SuckBlood: return 2.5f;
-        case BuffType::Small: return 2.5f;
+        case BuffType::LifeForLife: return pm->HP > 3 ? 2.0f : -5.0f;
+        case BuffType::SuckBlood: return pm->isExistSuckBoold ? 0.2f : 3.5f;
+        case BuffType::Small: return small ? 0.2f : 3.0f;
         case BuffType::NuclearExplosionBOOM: {
-            // It clears the sector: in a collection sector that throws the signal coins away.
+            // It clears the sector: in a collection sector that throws the signal coins away
+            // (and leaves its guards uncounted); elsewhere it spares a hurt ship the fight.
             const EnemyMaveManger* waves = EnemyMaveManger::instance;
-            return waves && waves->maveinfo.maveType == MaveType::Special ? -2.0f : 2.0f;
+            if (waves && waves->maveinfo.maveType == MaveType::Special) return -2.0f;
+            return 2.0f + 0.3f * missing;
         }
-        case BuffType::Shield: return 1.5f;
-        case BuffType::AddSpeed: return 1.5f;
-        case BuffType::Gear: return 1.5f;
+        case BuffType::Shield: return pm->isExistShield ? 0.3f : 1.5f;
+        case BuffType::AddSpeed: return pm->initMaxSpped < 9.0f ? 2.0f : 0.0f;
+        case BuffType::Gear: return pm->Gear && pm->Gear->activeSelf() ? 0.0f : 1.5f;
         case BuffType::DeathBlow: return 0.5f;
         case BuffType::Bank:
         case BuffType::AddHit: return 0.0f;
-        case BuffType::Big: return -3.0f;
+        case BuffType::Big: return small ? -1.0f : -4.0f;
         case BuffType::Gun_sandan:
         case BuffType::Gun_chongfeng:
         case BuffType::Gun_WeiDan:
@@ -221,15 +234,15 @@ void PilotBot::fly(float dt) {
     const Vec3 ship = pm->player->position();
     // A collection sector: the guards first, then the scan, then wait for the collecting; its
     // signal is fetched before any warp (the kills can open one early), for its signal coins.
-    EnemyMaveManger* waves = EnemyMaveManger::instance;
     SigalPoint* signal = SigalPoint::current();
-    const bool collecting = ((waves && waves->maveinfo.maveType == MaveType::Special) ||
-                             TutorialPilot::tutorial()) &&
-                            signal && signal->entity().activeInHierarchy();
-    // An open warp device: clear what guards it, then fly in. (A collection that has stood
-    // still for a long while is given up for it.)
+    const int guardsLeft = EnemyManger::instance ? EnemyManger::instance->leaveEmeny : 0;
+    // (A warp opened while guards are still counted came from a sector-clearing buff: the
+    // guards are gone without counting, so the signal can no longer be scanned.)
     EntityConstant* refs = EntityConstant::instance;
     const bool warpOpen = refs && refs->jumpSystem && refs->jumpSystem->activeInHierarchy();
+    const bool collecting = this->collecting() && !(warpOpen && guardsLeft > 0 && !TutorialPilot::tutorial());
+    // An open warp device: clear what guards it, then fly in. (A collection that has stood
+    // still for a long while is given up for it.)
     collectStall_ = collecting && warpOpen ? collectStall_ + dt : 0.0f;
     if (warpOpen && (!collecting || collectStall_ > kCollectPatience)) {
         const Vec3 warp = refs->jumpSystem->position();
@@ -257,7 +270,7 @@ void PilotBot::fly(float dt) {
 
     if (collecting) {
         const Vec3 point = signal->entity().position();
-        const int guards = EnemyManger::instance ? EnemyManger::instance->leaveEmeny : 0;
+        const int guards = guardsLeft;
         if (guards > 0 && options.touchSignalEarly && !touchedSignalEarly) {
             flyTo(point, 0.0f);
             if (Vec3::distance(point, ship) < 0.8f) touchedSignalEarly = true;
@@ -320,9 +333,19 @@ std::vector<PilotBot::Threat> PilotBot::threats() const {
         if (!bm || !bm->inFlight()) continue;
         if (bm->kind().side != BulletSide::enemy) continue;
         const Vec2 p = flat(b->position());
-        if ((p - ship).length() > 9.0f) continue;
-        out.push_back({p, flat(bm->velocity), kBulletReach});
+        const Vec2 v = flat(bm->velocity);
+        // (Enemy bullets take the ship's own speed into theirs: a fast ship meets fast ones,
+        // so they are watched from well out. One flying away is no threat.)
+        const Vec2 to = ship - p;
+        if (to.length() > kBulletWatch || (to.x * v.x + to.y * v.y) < 0) continue;
+        out.push_back({p, v, kBulletReach + shipRadius()});
     }
+    // An armed bomb's blast, from now to its end (the blast comes within a second or so).
+    for (BoomItem* bomb : bombs())
+        if (bomb->entity().activeInHierarchy() && (bomb->armed() || bomb->isBoom) && !bomb->isSuo) {
+            const Vec2 p = flat(bomb->entity().position());
+            if ((p - ship).length() < 10.0f) out.push_back({p, {}, bomb->tuning().blastRadius + shipRadius()});
+        }
     for (Entity* e : liveEnemies()) {
         const Vec2 p = flat(e->position());
         const float d = (p - ship).length();
@@ -336,21 +359,25 @@ std::vector<PilotBot::Threat> PilotBot::threats() const {
                 const Vec2 facing{-std::sin(a), std::cos(a)};
                 const float start = std::max(0.0f, dash.delayTime - dash.nowTime);
                 const float end = std::max(0.0f, dash.attTime - dash.nowTime);
-                if (end > 0) out.push_back({p, facing * flash->flashSpeed, kBodyReach, start, end});
+                if (end > 0)
+                    out.push_back({p, facing * flash->flashSpeed, kBodyReach + shipRadius(), start, end});
                 continue;
             }
         }
-        if (d < 4.0f) out.push_back({p, {}, kBodyReach});
+        if (d < 4.0f) out.push_back({p, {}, kBodyReach + shipRadius()});
     }
     return out;
 }
 
-float PilotBot::clearance(Vec2 stickDir, const std::vector<Threat>& near) const {
+float PilotBot::clearance(Vec2 stickDir, const std::vector<Threat>& near,
+                          const std::vector<Obstacle>& blocks) const {
     // The ship's own movement rule (each axis of the velocity moves toward stick × top speed by
-    // at most the acceleration a step), flown ahead against straight-flying threats.
+    // at most the acceleration a step), flown ahead against straight-flying threats. Flying
+    // into something solid stops it there: a way that runs into a patch leaves no room.
     Vec2 pos = flat(PlayerManger::instance->player->position());
     Vec2 vel = shipVelocity_;
     const Vec2 target = stickDir * topSpeed();
+    const float own = shipRadius();
     float worst = 1e9f;
     constexpr float step = 0.05f;
     for (float t = step; t <= kLookAhead + 1e-4f; t += step) {
@@ -360,7 +387,14 @@ float PilotBot::clearance(Vec2 stickDir, const std::vector<Threat>& near) const 
         };
         approach(vel.x, target.x);
         approach(vel.y, target.y);
-        pos = pos + vel * step;
+        const Vec2 next = pos + vel * step;
+        bool bumped = false;
+        for (const Obstacle& o : blocks)
+            if ((next - o.at).length() < o.radius + own) bumped = true;
+        if (bumped)
+            vel = {0, 0};
+        else
+            pos = next;
         for (const Threat& th : near) {
             const float moving = std::clamp(t, th.from, th.until) - th.from;
             const float gap = (th.at + th.velocity * moving - pos).length() - th.reach;
@@ -375,26 +409,28 @@ Vec2 PilotBot::keepClear(Vec2 want, float dt) {
     dashWait_ -= dt;
     const auto near = threats();
     if (near.empty()) return want;
-    const float planned = clearance(want, near);
+    const auto blocks = obstacles();
+    const float planned = clearance(want, near, blocks);
     if (planned > kSafeGap) return want;
     // Try the stick all round (and let go of it) for the way with the most room, preferring
     // what is closest to the plan.
     Vec2 best = want;
     float bestScore = std::min(planned, kSafeGap) * 4.0f;
-    for (int i = 0; i <= 16; ++i) {
+    // (Half a stick too: a slower ship turns sooner and meets slower bullets.)
+    for (int i = 0; i <= 32; ++i) {
         Vec2 dir{};
-        if (i < 16) {
-            const float a = static_cast<float>(i) * (2.0f * 3.14159265f / 16.0f);
-            dir = {std::cos(a), std::sin(a)};
+        if (i < 32) {
+            const float a = static_cast<float>(i % 16) * (2.0f * 3.14159265f / 16.0f);
+            dir = Vec2{std::cos(a), std::sin(a)} * (i < 16 ? 1.0f : 0.5f);
         }
-        const float room = clearance(dir, near);
+        const float room = clearance(dir, near, blocks);
         const float along = want.length() > 1e-4f ? (dir.x * want.x + dir.y * want.y) / want.length() : 0.0f;
         const float score = std::min(room, kSafeGap) * 4.0f + along * 0.3f;
         if (score > bestScore) bestScore = score, best = dir;
     }
     if (best.x != want.x || best.y != want.y) ++dodges;
     // Nothing leaves enough room: the dash (top speed up for a moment) along the best way.
-    if (clearance(best, near) < 0.0f && dashWait_ <= 0) {
+    if (clearance(best, near, blocks) < 0.0f && dashWait_ <= 0) {
         dashWait_ = 1.2f;
         InputInjector::tapKey(sd::Key::K);
     }
@@ -479,13 +515,16 @@ void PilotBot::fight(Entity& enemy, float dt) {
         std::clamp(std::copysign(std::sqrt(2.0f * kBraking * std::fabs(gap)), gap) / topSpeed(),
                    -1.0f, 1.0f);
     // Keep out of the sight of the sleeping others, and away from a crowd of awake ones.
+    // A dying enemy goes on firing until its explosion ends: kept off too.
     Vec2 away{};
-    for (Entity* e : liveEnemies()) {
-        if (e == &enemy) continue;
+    for (Entity* e : entity().scene().findWithTag("emeny")) {
+        if (e == &enemy || !e->activeInHierarchy()) continue;
+        const auto* fsm = e->getComponent<FSMabstract>();
+        if (!fsm) continue;
         const Vec2 off = flat(ship.position() - e->position());
         const float l = off.length();
         if (l < 1e-3f) continue;
-        const float keep = awake(*e) ? 6.0f : sightOf(*e) + 1.0f;
+        const float keep = fsm->isDying() ? 5.0f : awake(*e) ? 7.0f : sightOf(*e) + 1.0f;
         if (l < keep) away = away + off / l * ((keep - l) / keep * 3.0f);
     }
     Vec2 want = (targetAwake ? tangent : tangent * 0.35f) + dir * radial + away;
@@ -519,4 +558,78 @@ Entity* PilotBot::nearestEnemy(Vec3 from, float within) const {
         if (d < bestD) bestD = d, best = e;
     }
     return best;
+}
+
+float PilotBot::shipRadius() {
+    const PlayerManger* pm = PlayerManger::instance;
+    const float scale = pm && pm->player ? std::fabs(pm->player->localScale().x) : 1.0f;
+    return kShipRadius * (scale > 0 ? scale : 1.0f);
+}
+
+bool PilotBot::collecting() const {
+    const EnemyMaveManger* waves = EnemyMaveManger::instance;
+    const SigalPoint* signal = SigalPoint::current();
+    return ((waves && waves->maveinfo.maveType == MaveType::Special) || TutorialPilot::tutorial()) &&
+           signal && signal->entity().activeInHierarchy();
+}
+
+std::vector<PilotBot::Obstacle> PilotBot::obstacles() const {
+    // What is solid close by: patches and meteorites, as circles round their shapes' boxes.
+    // A signal point left over from an earlier collection is kept off too: its scan would slow
+    // the ship and its walk would leave the ship parked among the enemies.
+    std::vector<Obstacle> out;
+    const Vec2 ship = flat(PlayerManger::instance->player->position());
+    auto add = [&](const Entity& e, float extra) {
+        const auto* c = e.getComponent<sd::Collider>();
+        if (!c || !c->enabled()) return;
+        const sd::Bounds b = c->bounds();
+        const Vec2 size = b.size();
+        const float r = 0.5f * std::max(size.x, size.y) + extra;
+        if (r <= 0 || (b.center() - ship).length() > 10.0f + r) return;
+        out.push_back({b.center(), r});
+    };
+    for (const char* tag : {"patch", "yunshi"})
+        for (Entity* e : entity().scene().findWithTag(tag))
+            if (e->activeInHierarchy()) add(*e, 0.0f);
+    if (const SigalPoint* signal = SigalPoint::current();
+        signal && signal->entity().activeInHierarchy() && !collecting())
+        add(signal->entity(), 0.6f);
+    // A bomb lying in the field is armed by a touch: kept off.
+    for (BoomItem* bomb : bombs())
+        if (bomb->entity().activeInHierarchy() && !bomb->armed() && !bomb->isBoom) add(bomb->entity(), 0.5f);
+    return out;
+}
+
+const std::vector<BoomItem*>& PilotBot::bombs() const {
+    // The field's bombs are scene pieces: found once.
+    if (!bombsFound_) {
+        bombsFound_ = true;
+        bombs_ = entity().scene().findComponents<BoomItem>(true);
+    }
+    return bombs_;
+}
+
+Vec2 PilotBot::steerAround(Vec2 want) const {
+    // Heading for something solid close ahead: turn along its side instead (to the side the
+    // stick already leans to), so the ship is not pinned against it.
+    const float l = want.length();
+    if (l < 1e-4f) return want;
+    const Vec2 ship = flat(PlayerManger::instance->player->position());
+    const float own = shipRadius();
+    Vec2 out = want;
+    for (const Obstacle& o : obstacles()) {
+        const Vec2 off = ship - o.at;
+        const float d = off.length();
+        const float gap = d - o.radius - own;
+        if (d < 1e-4f || gap > 1.8f) continue;
+        const Vec2 away = off / d;
+        const float into = -(out.x * away.x + out.y * away.y);
+        if (into <= 0) continue;
+        const Vec2 side{-away.y, away.x};
+        const float sign = out.x * side.x + out.y * side.y >= 0 ? 1.0f : -1.0f;
+        const float w = std::clamp((1.8f - gap) / 1.8f, 0.0f, 1.0f);
+        out = out + away * (into * w) + side * (sign * into * w);
+    }
+    const float ol = out.length();
+    return ol > 1e-4f ? out / ol * l : want;
 }

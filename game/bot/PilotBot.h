@@ -20,6 +20,8 @@
 #include "game/bot/TutorialPilot.h"
 #include "game/upgrades/BuffType.h"
 
+class BoomItem;
+
 class PilotBot : public sd::Behaviour {
 public:
     struct Options {
@@ -73,12 +75,30 @@ private:
         float until = 1e9f;
     };
     std::vector<Threat> threats() const;
+    /// Something solid the ship bumps into and stops at (a patch, a meteorite), or a place it
+    /// keeps off (a signal point it does not mean to scan): a circle round its middle.
+    struct Obstacle {
+        sd::Vec2 at;
+        float radius = 1.0f;
+    };
+    std::vector<Obstacle> obstacles() const;
+    /// The field's timed bombs.
+    const std::vector<BoomItem*>& bombs() const;
+    mutable std::vector<BoomItem*> bombs_;
+    mutable bool bombsFound_ = false;
     /// The least room left to the threats over the next moment with this stick held (world
-    /// units; negative: a hit).
-    float clearance(sd::Vec2 stickDir, const std::vector<Threat>& near) const;
+    /// units; negative: a hit). The ship stops where it would run into an obstacle.
+    float clearance(sd::Vec2 stickDir, const std::vector<Threat>& near,
+                    const std::vector<Obstacle>& blocks) const;
+    /// The ship's hit circle now (world units; the size buffs change it).
+    static float shipRadius();
+    /// The sector is a collection whose signal the bot is after.
+    bool collecting() const;
     /// The planned stick, or the nearest one that keeps clear of what flies at the ship.
     sd::Vec2 keepClear(sd::Vec2 want, float dt);
     void fight(sd::Entity& enemy, float dt);
+    /// The stick turned along the side of something solid it heads into.
+    sd::Vec2 steerAround(sd::Vec2 want) const;
     void flyTo(sd::Vec3 at, float slowWithin);
     sd::Entity* nearestEnemy(sd::Vec3 from, float within) const;
     sd::Entity* chooseTarget() const;
@@ -93,14 +113,21 @@ private:
     static constexpr float kTopSpeed = 6.8f;
     static constexpr float kBraking = 3.5f;
     static constexpr float kAcceleration = 5.0f;
-    /// The ship's hit circle plus an enemy bullet's, and plus an enemy body's (world units).
-    static constexpr float kBulletReach = 0.95f;
-    static constexpr float kBodyReach = 2.0f;
+    /// An enemy bullet's hit circle with a little to spare, and an enemy body's reach beyond
+    /// the ship's own circle (world units).
+    static constexpr float kBulletReach = 0.35f;
+    static constexpr float kBodyReach = 1.4f;
+    /// The ship's hit circle at scale 1 (world units).
+    static constexpr float kShipRadius = 0.6f;
     /// How far ahead the way is flown (seconds), and the room that needs no change of plan.
-    static constexpr float kLookAhead = 0.9f;
+    static constexpr float kLookAhead = 1.2f;
+    /// Enemy bullets are watched from this far (world units).
+    static constexpr float kBulletWatch = 14.0f;
     static constexpr float kSafeGap = 0.6f;
     /// Seconds a collection may stand still beside an open warp before the warp is taken.
     static constexpr float kCollectPatience = 25.0f;
+    /// No enemy nearer than this for the walk to start (world units).
+    static constexpr float kWalkSafeDistance = 16.0f;
     sd::Entity* nearestDrop(sd::Vec3 from, float within) const;
 
     TutorialPilot tutorial_;

@@ -5,8 +5,10 @@
 
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Json.h"
+#include "engine/scene/Time.h"
 #include "game/flow/RunEvents.h"
 #include "game/flow/RunState.h"
+#include "game/ship/PlayerManger.h"
 #include "game/upgrades/BuffKinds.h"
 
 namespace {
@@ -17,6 +19,12 @@ const std::string& buffTitle(int type) {
     return row ? row->title : unknown;
 }
 
+sd::Json byName(const std::map<HurtSource, int>& hits) {
+    sd::Json j = sd::Json::object();
+    for (const auto& [by, n] : hits) j[hurtSourceName(by)] = n;
+    return j;
+}
+
 }  // namespace
 
 RunSummary::RunSummary() {
@@ -25,12 +33,28 @@ RunSummary::RunSummary() {
     subs_.push_back(ch.subscribe<SectorStarted>(rank, [this](const SectorStarted& e) {
         Run& r = current();
         r.sectorsReached = std::max(r.sectorsReached, e.lv + 1);
+        r.sectorHits.clear();
+        r.sectorStartedAt = sd::Time::time();
+        if (const PlayerManger* ship = PlayerManger::instance) r.sectorHP.emplace_back(ship->HP, ship->maxHP);
+    }));
+    subs_.push_back(ch.subscribe<ShipHurt>(rank, [this](const ShipHurt& e) {
+        Run& r = current();
+        ++r.hits[e.by];
+        ++r.sectorHits[e.by];
     }));
     subs_.push_back(ch.subscribe<EnemyDestroyed>(rank, [this](const EnemyDestroyed&) { ++current().kills; }));
     subs_.push_back(ch.subscribe<ExperienceGained>(rank, [this](const ExperienceGained&) { current(); }));
     subs_.push_back(ch.subscribe<BuffInstalled>(
         rank, [this](const BuffInstalled& e) { current().buffs.push_back(e.buffType); }));
-    subs_.push_back(ch.subscribe<ShipDestroyed>(rank, [this](const ShipDestroyed&) { current().died = true; }));
+    subs_.push_back(ch.subscribe<ShipDestroyed>(rank, [this](const ShipDestroyed& e) {
+        Run& r = current();
+        r.died = true;
+        r.killedBy = e.by;
+        r.maxHPAtDeath = e.status.maxHP;
+        r.secondsIntoSector = sd::Time::time() - r.sectorStartedAt;
+        r.diedAt = sd::Time::time();
+        r.deathSectorHits = r.sectorHits;
+    }));
     subs_.push_back(ch.subscribe<RevivalGranted>(rank, [this](const RevivalGranted&) { ++current().revivals; }));
 }
 
@@ -92,6 +116,20 @@ std::string RunSummary::toJson(std::uint64_t seed, long frames, const std::strin
         one["died"] = r.died;
         one["revivals"] = r.revivals;
         one["tutorial"] = r.tutorial;
+        one["hits"] = byName(r.hits);
+        sd::Json hp = sd::Json::array();
+        for (const auto& [now, most] : r.sectorHP) hp.push_back(now);
+        one["sectorStartHP"] = std::move(hp);
+        if (r.died) {
+            sd::Json d = sd::Json::object();
+            d["sector"] = r.sectorsReached;
+            d["by"] = hurtSourceName(r.killedBy);
+            d["maxHP"] = r.maxHPAtDeath;
+            d["secondsIntoSector"] = r.secondsIntoSector;
+            d["at"] = r.diedAt;
+            d["sectorHits"] = byName(r.deathSectorHits);
+            one["death"] = std::move(d);
+        }
         runs.push_back(std::move(one));
     }
     j["coins"] = coins;

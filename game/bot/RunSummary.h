@@ -5,12 +5,15 @@
 // moment it is made, across every run of the session.
 //
 //   {"seed":"7031","frames":36000,"finalHash":"…","sectorsReached":5,"kills":83,"coins":61,
-//    "buffs":["回血 ",…],"deaths":1,"revivals":0,"runs":[{"sectorsReached":5,…}]}
+//    "buffs":["回血 ",…],"deaths":1,"revivals":0,"runs":[{"sectorsReached":5,…,
+//    "hits":{"enemy bullet":7,"ram":2},"death":{"sector":5,"by":"laser","maxHP":10,…}}]}
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "game/flow/RunEventChannel.h"
+#include "game/flow/HurtSource.h"
 
 class RunState;
 
@@ -24,6 +27,19 @@ public:
         bool died = false;
         int revivals = 0;
         bool tutorial = false;  // the run was a new pilot's tutorial
+        /// Hits taken (shielded ones included), by what dealt them.
+        std::map<HurtSource, int> hits;
+        /// The hits of the sector the ship is in (cleared as each sector starts).
+        std::map<HurtSource, int> sectorHits;
+        float sectorStartedAt = 0;  // simulated seconds
+        /// The ship's hit points as each sector started (and its maximum), in order.
+        std::vector<std::pair<float, float>> sectorHP;
+        // How the run ended, when it did in a wreck.
+        HurtSource killedBy = HurtSource::Unknown;
+        float maxHPAtDeath = 0;
+        float secondsIntoSector = 0;
+        float diedAt = 0;  // simulated seconds into the session
+        std::map<HurtSource, int> deathSectorHits;
     };
 
     RunSummary();

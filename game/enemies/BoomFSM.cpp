@@ -95,6 +95,6 @@ void BoomFSM::Explosion() {
         if (body.compareTag("Player")) shipHit = true;
     }
     if (!shipHit) return;
-    if (PlayerManger::instance) PlayerManger::instance->redureHP(1);
+    if (PlayerManger::instance) PlayerManger::instance->redureHP(1, HurtSource::Bomber);
     leaveWithoutKill();
 }

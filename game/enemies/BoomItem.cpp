@@ -68,7 +68,7 @@ void BoomItem::update() {
                                                sd::PhysicsLayers::mask({"Player"}));
     if (!c || !c->entity().compareTag("Player")) return;
     sd::Log::write("被炸到");
-    if (PlayerManger::instance) PlayerManger::instance->redureHP(1);
+    if (PlayerManger::instance) PlayerManger::instance->redureHP(1, HurtSource::Bomb);
     isSuo = true;
 }
 

@@ -46,6 +46,8 @@ public:
     bool isBoom = false;
     /// The blast has already hurt the ship.
     bool isSuo = false;
+    /// Touched and counting down to its blast (or blowing).
+    bool armed() const { return armed_; }
 
     std::shared_ptr<const sd::AudioClip> armSound;
     std::shared_ptr<const sd::AudioClip> blastSound;

@@ -108,7 +108,7 @@ void FSMabstract::ReduceHP(Entity*, EmenyAttribute* a, int att) {
 void FSMabstract::PlayerBodyContact() {
     if (isWudi || dying_ || !attribute) return;
     PlayerManger* ship = PlayerManger::instance;
-    if (ship && !ship->isExistIronBody && RandomUtils::random(0, 10) <= 5) ship->redureHP(1);
+    if (ship && !ship->isExistIronBody && RandomUtils::random(0, 10) <= 5) ship->redureHP(1, HurtSource::Ram);
     attribute->isBounch = true;
     attribute->HP -= 1;
     // A ram is a hit too: the pilot hears it like a bullet's (the marker shows it).

@@ -58,7 +58,7 @@ bool FlashFSM::shipWithinDash() const {
 void FlashFSM::onTriggerEnter(sd::Collider& other) {
     if (!other.entity().compareTag("Player") || isDying()) return;
     sd::Log::write("测试一下测试");
-    if (PlayerManger::instance) PlayerManger::instance->redureHP(1);
+    if (PlayerManger::instance) PlayerManger::instance->redureHP(1, HurtSource::FlashDash);
     Dead(attribute);
     lowerLeaveEmeny();
 }

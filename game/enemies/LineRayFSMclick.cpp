@@ -9,5 +9,5 @@ void LineRayFSMclick::onTriggerEnter(sd::Collider& other) {
     sd::Log::write("s射线·1111111", other.entity().tag());
     if (!other.entity().compareTag("Player")) return;
     sd::Log::write("s射线");
-    if (PlayerManger::instance) PlayerManger::instance->redureHP(1);
+    if (PlayerManger::instance) PlayerManger::instance->redureHP(1, HurtSource::Laser);
 }

@@ -48,6 +48,7 @@
 
 #include "engine/core/Vec3.h"
 #include "engine/scene/Entity.h"
+#include "game/flow/HurtSource.h"
 
 /// Subscriber ranks: handlers of one event run in this order (then in subscription order).
 /// The order follows the run's rules: the combo counts a kill before the wave director checks
@@ -83,6 +84,7 @@ struct ShipHurt {
     int damage = 0;
     bool shielded = false;
     ShipStatus status;
+    HurtSource by = HurtSource::Unknown;
 };
 struct ShipHealed {
     float amount = 0;
@@ -91,6 +93,7 @@ struct ShipHealed {
 /// A hit at zero hit points or fewer: the run is over.
 struct ShipDestroyed {
     ShipStatus status;
+    HurtSource by = HurtSource::Unknown;  // the last hit
 };
 struct ExperienceGained {
     ShipStatus status;

@@ -35,6 +35,7 @@
 #include "game/flow/RunState.h"
 #include "game/hud/NumberText.h"
 #include "game/narrative/AiRobot.h"
+#include "game/narrative/ConsoleManger.h"
 #include "game/profile/GameData.h"
 #include "game/profile/GameSet.h"
 #include "game/profile/SaveSystem.h"
@@ -263,7 +264,10 @@ void UIManger::update() {
     }
     // Esc (the gamepad's Start or Back) is the menu button on a desktop: it opens and closes
     // the pause view wherever the menu button is shown.
-    const bool menuKey = sd::Input::getKeyDown(sd::Key::Escape) || sd::Input::gamepadButtonDown(sd::Input::kPadStart) ||
+    // On a data page of the tutorial's terminal Esc is the page's way back (TerminalFocus).
+    const bool terminalBack = !isStopView && ConsoleManger::instance && ConsoleManger::instance->offersBack();
+    const bool menuKey = (sd::Input::getKeyDown(sd::Key::Escape) && !terminalBack) ||
+                         sd::Input::gamepadButtonDown(sd::Input::kPadStart) ||
                          sd::Input::gamepadButtonDown(sd::Input::kPadBack);
     if (menuKey && menuButton && menuButton->entity().activeInHierarchy()) {
         // Over the pause, the layout panel closes first (keeping what it shows); Esc again

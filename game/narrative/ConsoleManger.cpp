@@ -290,6 +290,12 @@ void ConsoleManger::CloseSance() {
     if (mubu) mubu->setActive(false);
 }
 
+bool ConsoleManger::panelOpen() const { return entity().localScale().y > 0.5f; }
+
+bool ConsoleManger::offersBack() const {
+    return terminalRunning() && panelOpen() && terminalReturnButton && terminalReturnButton->activeInHierarchy();
+}
+
 void ConsoleManger::openTop() { Tweens::scaleY(entity(), 1.0f, 0.3f); }
 
 void ConsoleManger::closeTop() { Tweens::scaleY(entity(), 0.0f, 0.15f); }

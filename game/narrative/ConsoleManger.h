@@ -88,6 +88,11 @@ public:
 
     /// True from the boot until the start button is pressed.
     bool terminalRunning() const { return booted_ && !started_; }
+    /// The panel is open (its y scale past half way): its buttons can be seen and pressed.
+    bool panelOpen() const;
+    /// The ship's terminal shows a data page and its return button: Esc and the gamepad's B go
+    /// back to the briefing (and the HUD leaves Esc to it).
+    bool offersBack() const;
     void markStarted() { started_ = true; }
 
     /// The tutorial's terminal begins: it opens and types its boot text (once).

@@ -1,5 +1,6 @@
 #include "game/narrative/TermailButton.h"
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Color.h"
 #include "engine/scene/Entity.h"
 #include "engine/tween/Tweens.h"
@@ -84,7 +85,21 @@ void TermailButton::highlight(bool on) {
                    imageColor, 0.01f);
 }
 
+bool TermailButton::pressable() const {
+    const auto* b = entity().getComponent<sd::ui::Button>();
+    return entity().activeInHierarchy() && b && b->isInteractable();
+}
+
+void TermailButton::press() {
+    if (auto* b = entity().getComponent<sd::ui::Button>()) b->press();
+}
+
+void TermailButton::showFocus(bool on) {
+    if (focusRing) focusRing->setActive(on);
+}
+
 void TermailButton::onClick() {
+    if (clickSound) sd::Audio::playOneShot(clickSound);
     switch (buttonType) {
         case ButtonType::Choose: choose(); break;
         case ButtonType::Return:

@@ -4,7 +4,10 @@
 // the robot's reaction (their labels turn "（已读）"), the station's buttons inject the signal or
 // sweep the star map. Return goes back to the briefing; Start begins play (the ship's terminal)
 // or the warp (the station, once the signal is injected). What changes the screen is the
-// host's to do (TerminalHost); without a host a tap only changes the button itself.
+// host's to do (TerminalHost); without a host a tap only changes the button itself. Every tap
+// clicks (clickSound). Keys and the gamepad reach the buttons through TerminalFocus, which
+// shows its highlight on the button's focusRing.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +15,10 @@
 #include "game/narrative/ButtonNo.h"
 #include "game/narrative/ButtonType.h"
 
+namespace sd {
+class AudioClip;
+class Entity;
+}  // namespace sd
 namespace sd::ui {
 class Button;
 class Image;
@@ -41,6 +48,8 @@ public:
     ButtonNo buttonNo = ButtonNo::Ct1;
     float time = 6.0f;  // seconds its page is typed over (a wipe always types over 6 s)
     TerminalHost* host = nullptr;  // the console it sits on
+    sd::Entity* focusRing = nullptr;  // the keyboard's highlight around it, off until focused
+    std::shared_ptr<const sd::AudioClip> clickSound;
 
     // Set at creation.
     std::string content;
@@ -54,6 +63,11 @@ public:
 
     sd::ui::Text* label() const;
     sd::ui::Image* image() const;
+    /// On screen and pressable (its Entity active, its Button interactable).
+    bool pressable() const;
+    /// Presses it as a tap would (its Button's click).
+    void press();
+    void showFocus(bool on);
 
 private:
     void highlight(bool on);

@@ -169,7 +169,7 @@ void BulletManger::triggerEnter(Entity& other) {
         entity().setActive(false);
         // During the tutorial an enemy bullet only vanishes.
         if (GameData::Instance().isEndHelp && PlayerManger::instance)
-            PlayerManger::instance->redureHP(1);
+            PlayerManger::instance->redureHP(1, kind().hurt);
         return;
     }
     if (other.compareTag("patch")) entity().setActive(false);

@@ -2,6 +2,7 @@
 // The settings of one bullet kind (designer data, content/data/bullets.json).
 #include "engine/core/Vec3.h"
 #include "engine/render/Sprite.h"
+#include "game/flow/HurtSource.h"
 #include "game/ship/BulletFlight.h"
 #include "game/ship/BulletType.h"
 #include "game/ship/ShotSound.h"
@@ -17,7 +18,8 @@ struct BulletTypeSprite {
     // Its flight (the defaults: a ship's bullet along the muzzle at its own speed).
     BulletSide side = BulletSide::ship;
     BulletFlight flight = BulletFlight::muzzle;
-    bool aims = false;           // steers toward the first enemy of the aiming range
-    bool addsShipSpeed = false;  // the ship's speed at the start joins runSpeed
+    bool aims = false;                   // steers toward the first enemy of the aiming range
+    bool addsShipSpeed = false;          // the ship's speed at the start joins runSpeed
     ShotSound sound = ShotSound::light;  // of a volley of this kind
+    HurtSource hurt = HurtSource::EnemyBullet;  // what the ship's news says it was hit by
 };

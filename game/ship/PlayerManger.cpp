@@ -197,8 +197,10 @@ void PlayerManger::frameKeys() {
     using sd::Input;
     using sd::Key;
     // While the run is held the keys do nothing (the touch controls are hidden then too);
-    // a fire key still down at the hold counts as released.
-    if (RunState::held()) {
+    // a fire key still down at the hold counts as released. So while a console is open: the
+    // gamepad's A and B work its buttons then, they do not fire or dash.
+    const RunState* run = RunState::current();
+    if (RunState::held() || (run && run->nowGameSance == GameSance::View)) {
         gamepadFire_ = Input::gamepadButton(0);
         return;
     }
@@ -288,11 +290,11 @@ ShipStatus PlayerManger::status() const {
     return ShipStatus{HP, maxHP, playerLV, exp, needUpExp};
 }
 
-bool PlayerManger::redureHP(int i) {
+bool PlayerManger::redureHP(int i, HurtSource by) {
     EmenyTimer = 0;
     if (isExistShield) {
         closeShield();  // the shield takes this hit whole
-        publish(ShipHurt{i, true, status()});
+        publish(ShipHurt{i, true, status(), by});
         return true;
     }
     if (AudioManger::instance) AudioManger::instance->playHurt();
@@ -304,11 +306,11 @@ bool PlayerManger::redureHP(int i) {
             Log::write("开启致命一击");
             aggress = tuning_.deathBlowAggress;
         }
-        publish(ShipHurt{i, false, status()});
+        publish(ShipHurt{i, false, status(), by});
     } else {
-        publish(ShipHurt{i, false, status()});
+        publish(ShipHurt{i, false, status(), by});
         // The hit that brings the ship to 0 leaves it flying; the next one ends the run.
-        if (RunState::current() && !RunState::over()) publish(ShipDestroyed{status()});
+        if (RunState::current() && !RunState::over()) publish(ShipDestroyed{status(), by});
     }
     return true;
 }

@@ -60,7 +60,9 @@ public:
 
     // --- hit points, experience, level
     /// Damage; always returns true.
-    bool redureHP(int i);
+    bool redureHP(int i) { return redureHP(i, HurtSource::Unknown); }
+    /// Damage from a known source (the run's news says what hit the ship).
+    bool redureHP(int i, HurtSource by);
     void addHP(float i);
     /// One experience point (and one run coin).
     void addExp();

@@ -6,7 +6,7 @@
 void LifeForLife::OnEnter() {
     PlayerManger* ship = PlayerManger::instance;
     if (!ship) return;
-    ship->redureHP(static_cast<int>(amount("hp_cost")));  // hits are whole
+    ship->redureHP(static_cast<int>(amount("hp_cost")), HurtSource::Buff);  // hits are whole
     ship->maxHP += amount("max_hp");
 }
 

@@ -91,11 +91,14 @@ void YunshiManger::CatchBy(Entity& s) {
 
 void YunshiManger::BulletHit() {
     isMove = false;
+    // The shake turns the body the ship bounces off: it is part of the run, drawn from the
+    // gameplay stream (and so in the state hash with the rest of the meteorite).
     sd::Tweens::shakeRotation(entity(), {.duration = 0.3f,
                                          .strength = {2, 2, 1},
                                          .vibrato = 12,
                                          .randomness = 90,
-                                         .fadeOut = false})
+                                         .fadeOut = false,
+                                         .gameplay = true})
         .onComplete([this] {
             fenlieNum -= 1;
             RunState::events().publish(YunshiSplit{&entity(), fenlieNum});  // EnemyManger::fenlie

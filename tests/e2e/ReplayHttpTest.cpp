@@ -48,28 +48,38 @@ TEST(ReplayHttpTest, TheNamePromptWithABoardOrWithoutReplaysIdentically) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         sd::test::TempDir dir;
-        sd::board::test::TempDir boardDir;
+        const fs::path file = dir.path() / "tutorial.replay";
+        // The board answers in wall time while the headless game runs as fast as it can, so on
+        // a loaded machine the answer may come after a short recording has ended (the terminal
+        // waits for it, the simulation does not). Record again, longer, until it is on record.
+        std::unique_ptr<sd::board::test::TempDir> boardDir;
         std::unique_ptr<sd::board::test::BoardProcess> board;
         std::string url;
-        if (c.board) {
-            board = std::make_unique<sd::board::test::BoardProcess>(
-                boardDir, std::vector<std::string>{"--write-rate", "0", "--read-rate", "0",
-                                                   "--access-log", "off"});
-            url = "http://127.0.0.1:" + std::to_string(board->port());
-        } else {
-            url = "http://127.0.0.1:" + std::to_string(sd::board::test::freePort());
-        }
-        const fs::path file = dir.path() / "tutorial.replay";
-        // A fresh profile: the bot plays the tutorial and answers its name prompt.
-        Result rec = game({"--headless", "--bot", "--seed", "5", "--seconds", "20", "--data-dir",
-                           (dir.path() / "profile").string(), "--record", file.string()},
-                          dir.path(), url);
-        ASSERT_EQ(rec.exitCode, 0) << rec.err;
-
-        const auto lines = linesOf(file);
+        std::vector<std::string> lines;
         std::size_t setname = 0;
-        for (std::size_t i = 1; i < lines.size(); ++i)
-            if (lines[i].find("\"path\":\"/morvu/setname\"") != std::string::npos) setname = i;
+        for (const char* seconds : {"20", "60", "180"}) {
+            board.reset();
+            boardDir = std::make_unique<sd::board::test::TempDir>();
+            if (c.board) {
+                board = std::make_unique<sd::board::test::BoardProcess>(
+                    *boardDir, std::vector<std::string>{"--write-rate", "0", "--read-rate", "0",
+                                                       "--access-log", "off"});
+                url = "http://127.0.0.1:" + std::to_string(board->port());
+            } else {
+                url = "http://127.0.0.1:" + std::to_string(sd::board::test::freePort());
+            }
+            // A fresh profile: the bot plays the tutorial and answers its name prompt.
+            fs::remove_all(dir.path() / "profile");
+            Result rec = game({"--headless", "--bot", "--seed", "5", "--seconds", seconds,
+                               "--data-dir", (dir.path() / "profile").string(), "--record",
+                               file.string()},
+                              dir.path(), url);
+            ASSERT_EQ(rec.exitCode, 0) << rec.err;
+            lines = linesOf(file);
+            for (std::size_t i = 1; i < lines.size(); ++i)
+                if (lines[i].find("\"path\":\"/morvu/setname\"") != std::string::npos) setname = i;
+            if (setname > 0) break;
+        }
         ASSERT_GT(setname, 0u) << "no registration answer on record";
         const sd::Json answer = sd::Json::parse(lines[setname]);
         EXPECT_EQ(answer.at("method").asString(), "POST");

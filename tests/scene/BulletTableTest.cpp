@@ -17,6 +17,8 @@
 #include "engine/platform/JsonReader.h"
 #include "engine/scene/EntityTemplate.h"
 #include "game/flow/Pool.h"
+#include "game/flow/RunEvents.h"
+#include "game/flow/RunState.h"
 #include "game/ship/AudioManger.h"
 #include "tests/scene/ShipSceneTest.h"
 
@@ -92,10 +94,22 @@ protected:
 };
 
 TEST_F(BulletTableTest, TheSideDecidesTheLayerWhomABulletHurtsAndWhatPassesThrough) {
-    // The enemies' standard bullet made the ship's, the ship's rifle made an enemy's.
     startRun();
+    std::vector<HurtSource> hurts;
+    const auto heardHurt = RunState::events().subscribe<ShipHurt>(
+        RunListener::Tests, [&](const ShipHurt& h) { hurts.push_back(h.by); });
+    // The shipped table: each enemy kind's hit on the ship is put down to its own source.
+    for (BulletType kind : {BulletType::emeny, BulletType::emeny_paotai}) {
+        shot(kind, ship().position());
+        frames(3);
+    }
+    EXPECT_EQ(hurts, (std::vector<HurtSource>{HurtSource::EnemyBullet, HurtSource::TurretBullet}));
+    hurts.clear();
+
+    // The enemies' standard bullet made the ship's, the ship's rifle made an enemy's.
     useTable(tableWith({{"emeny", "side", sd::Json("ship")},
-                        {"player_rifle", "side", sd::Json("enemy")}}));
+                        {"player_rifle", "side", sd::Json("enemy")},
+                        {"player_rifle", "hurtSource", sd::Json("turretBullet")}}));
     const int shipLayer = sd::PhysicsLayers::nameToLayer("PlayerBullet");
     const int enemyLayer = sd::PhysicsLayers::nameToLayer("EmenyBullet");
     sd::test::HitProbe& enemy = enemyAt(ship().position() + Vec3{6, 0, 0});
@@ -113,13 +127,15 @@ TEST_F(BulletTableTest, TheSideDecidesTheLayerWhomABulletHurtsAndWhatPassesThrou
     EXPECT_EQ(enemy.hits.size(), 1u);  // and this one hits it
     EXPECT_FALSE(emeny.entity().activeSelf());
 
-    // The rifle's bullet, now an enemy's, hurts the ship.
+    // The rifle's bullet, now an enemy's, hurts the ship, and the news puts it down to the
+    // source its row names.
     gm().continceGame();
     const float hp = pm().HP;
     BulletManger& atShip = shot(BulletType::player_rifle, ship().position());
     frames(3);
     EXPECT_FALSE(atShip.entity().activeSelf());
     EXPECT_EQ(pm().HP, hp - 1);
+    EXPECT_EQ(hurts, std::vector<HurtSource>{HurtSource::TurretBullet});
 }
 
 TEST_F(BulletTableTest, TheFlightTheShipsSpeedTheAimAndTheSoundFollowTheRow) {
@@ -156,7 +172,7 @@ TEST_F(BulletTableTest, TheFlightTheShipsSpeedTheAimAndTheSoundFollowTheRow) {
     BulletManger& rifle = shot(BulletType::player_rifle, s);
     BulletManger& standard = shot(BulletType::player, s);
     frames(2);
-    EXPECT_GT(rifle.entity().position().x - s.x, 0.1f);  // toward the enemy on the right
+    EXPECT_GT(rifle.entity().position().x - s.x, 0.1f);       // toward the enemy on the right
     EXPECT_NEAR(standard.entity().position().x, s.x, 1e-3f);  // straight up
     EXPECT_GT(standard.entity().position().y, s.y);
     (void)enemy;

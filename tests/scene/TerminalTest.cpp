@@ -7,9 +7,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <stdexcept>
 #include <string>
 
+#include "engine/input/Input.h"
 #include "engine/input/InputInjector.h"
 #include "engine/platform/Settings.h"
 #include "engine/render/Image.h"
@@ -22,16 +24,19 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/flow/PoolManger.h"
 #include "game/flow/RunState.h"
 #include "game/hud/UIManger.h"
 #include "game/narrative/AiRobot.h"
 #include "game/narrative/ConsoleManger.h"
 #include "game/narrative/SpaceConsoleManger.h"
 #include "game/narrative/TermailButton.h"
+#include "game/narrative/TerminalFocus.h"
 #include "game/narrative/TerminalVoice.h"
 #include "game/profile/GameData.h"
 #include "game/profile/SaveSystem.h"
 #include "game/ship/PlayerManger.h"
+#include "game/run/GameManger.h"
 #include "game/waves/EnemyMaveManger.h"
 #include "tests/scene/HudTestKit.h"
 
@@ -233,6 +238,135 @@ TEST_F(TerminalTest, TheRulesBringTheStartButtonAndStartFliesTheShipIn) {
     EXPECT_EQ(AiRobot::instance->lastChat[0].str, "控制权交给你啦 ");
 }
 
+// The whole terminal by keys alone, and by the gamepad alone: the layout panel, the name, a data
+// file selected and read, the way back (Esc / B: not the HUD's pause), and the start. An amber
+// rim follows the focus; the key line says what the keys do.
+TEST_F(TerminalTest, TheTerminalCanBeCompletedByKeysAloneAndByTheGamepadAlone) {
+    auto pad = [](int b) {
+        sd::InputInjector::gamepadButton(b, true);
+        sd::InputInjector::gamepadButton(b, false);
+    };
+    struct Method {
+        const char* what;
+        std::function<void()> confirm, back;
+        std::function<void(int)> move;
+        std::function<void()> name;
+        std::string spelt;
+    };
+    const Method methods[] = {
+        {"keys",
+         [] { sd::InputInjector::tapKey(sd::Key::Enter); },
+         [] { sd::InputInjector::tapKey(sd::Key::Escape); },
+         [](int step) { sd::InputInjector::tapKey(step > 0 ? sd::Key::Right : sd::Key::Left); },
+         [this] {
+             // A tap elsewhere took the field's focus: Enter gives it back.
+             sd::InputInjector::tap(1, {40, 500});
+             frames(1);
+             EXPECT_FALSE(console().inputName->isFocused());
+             sd::InputInjector::tapKey(sd::Key::Enter);
+             frames(1);
+             EXPECT_TRUE(console().inputName->isFocused());
+             sd::InputInjector::typeText("键盘员");
+             frames(1);
+             sd::InputInjector::tapKey(sd::Key::Enter);
+             frames(1);
+         },
+         "键盘员"},
+        {"gamepad",
+         [pad] { pad(sd::Input::kPadA); },
+         [pad] { pad(sd::Input::kPadB); },
+         [](int step) { sd::InputInjector::gamepadStick({step > 0 ? 1.0f : -1.0f, 0}); },
+         [this, pad] {
+             auto stick = [this](sd::Vec2 v) {
+                 sd::InputInjector::gamepadStick(v);
+                 frames(1);
+                 sd::InputInjector::gamepadStick({});
+                 frames(1);
+             };
+             auto button = [this, pad](int b) {
+                 pad(b);
+                 frames(1);
+             };
+             stick({0, 1});   // "A"
+             stick({1, 0});   // "AA"
+             stick({0, 1});   // "AB"
+             button(sd::Input::kPadB);  // "A"
+             button(sd::Input::kPadX);  // "AA"
+             stick({0, 1});   // "AB"
+             stick({0, 1});   // "AC"
+             stick({0, -1});  // "AB"
+             EXPECT_EQ(console().inputName->text(), "AB");
+             shoot("terminal_pad_name_960x540");
+             button(sd::Input::kPadA);
+         },
+         "AB"},
+    };
+    for (const Method& m : methods) {
+        SCOPED_TRACE(m.what);
+        writeProfile(false);
+        load("SampleScene");
+        frames(2);
+        ASSERT_TRUE(UIManger::instance->layoutPanel->activeSelf());
+        m.confirm();  // the layout panel
+        frames(1);
+        seconds(8.2f);
+        ASSERT_TRUE(console().inputName->isFocused());
+        TerminalFocus& focus = *console().entity().getComponent<TerminalFocus>();
+        EXPECT_NE(focus.keysHint->text().find("A 确定"), std::string::npos);
+        m.name();
+        ASSERT_TRUE(framesUntil([this] { return !console().registering(); }));
+        frames(1);
+        EXPECT_EQ(GameData::Instance().playerName, m.spelt);
+        seconds(7.0f);
+
+        // The briefing: the rim is on the first file; two steps right it is on the rules.
+        ASSERT_NE(focus.focused(), nullptr);
+        EXPECT_EQ(focus.focused()->entity().name(), "Ct1");
+        EXPECT_TRUE(button("Ct1")->focusRing->activeSelf());
+        auto step = [&](int s) {
+            m.move(s);
+            frames(1);
+            sd::InputInjector::gamepadStick({});
+            frames(1);
+        };
+        step(1);
+        step(1);
+        EXPECT_EQ(focus.focused(), button("Ct3"));
+        EXPECT_TRUE(button("Ct3")->focusRing->activeSelf());
+        EXPECT_FALSE(button("Ct1")->focusRing->activeSelf());
+        m.confirm();  // selects
+        frames(2);
+        EXPECT_EQ(button("Ct3")->label()->color(), sd::Color::black());
+        EXPECT_EQ(button("Ct3")->label()->text(), "安全守则");
+        m.confirm();  // reads
+        frames(1);
+        EXPECT_EQ(button("Ct3")->label()->text(), "安全守则（已读）");
+        seconds(7.0f);
+        EXPECT_EQ(screen(), TermailButton::pageOf(ButtonNo::Ct3));
+        EXPECT_EQ(focus.focused(), button("terminalReturnButton"));
+        EXPECT_NE(focus.keysHint->text().find("Esc/B 返回"), std::string::npos);
+        if (std::string(m.what) == "keys") shoot("terminal_keys_page_960x540");
+
+        // Back to the briefing; Esc is the page's, not the pause's.
+        m.back();
+        frames(2);
+        EXPECT_FALSE(UIManger::instance->isStopView);
+        seconds(7.0f);
+        EXPECT_EQ(screen(), ConsoleManger::briefingText(m.spelt));
+        EXPECT_EQ(focus.focused(), button("Ct3")) << "back on the file last read";
+        step(1);
+        EXPECT_EQ(focus.focused(), button("开始"));
+        if (std::string(m.what) == "keys") shoot("terminal_keys_start_960x540");
+        m.confirm();
+        frames(1);
+        EXPECT_FALSE(console().terminalRunning());
+        seconds(0.5f);
+        EXPECT_NEAR(console().entity().localScale().y, 0.0f, 1e-3f);
+        EXPECT_TRUE(RunState::current()->isPartTimer) << "play began";
+        EXPECT_EQ(focus.focused(), nullptr);
+    }
+}
+
 class StationConsoleTest : public sd::test::HudSceneFixture {
 protected:
     ConsoleManger& console() { return *ConsoleManger::instance; }
@@ -287,6 +421,65 @@ TEST_F(StationConsoleTest, OpensBrokenInjectsTheSignalShowsTheMapAndStartsTheWar
     seconds(2.0f);  // the ship moves over for 1.4 s, then the next sector begins
     EXPECT_NEAR(console().entity().localScale().y, 0.0f, 1e-3f);
     EXPECT_EQ(waves.nowMaveLV, sector + 1);
+}
+
+// The station's console by the gamepad alone: the rim starts on the injection, A selects and
+// injects, the stick moves on to the star map and the warp start; A there warps. Neither A nor
+// B fire or dash the ship while the console is open.
+TEST_F(StationConsoleTest, TheGamepadWorksTheStationConsole) {
+    startQuietRun();
+    GameManger::instance->continceGame();  // the ship could fire: the console must keep A
+    const int sector = EnemyMaveManger::instance->nowMaveLV;
+    PlayerManger::instance->bringSignal = true;
+    console().ShowSpaceStationView();
+    seconds(0.8f);
+    TerminalFocus& focus = *console().entity().getComponent<TerminalFocus>();
+    ASSERT_EQ(focus.focused(), &button("Ct5"));
+    EXPECT_TRUE(button("Ct5").focusRing->activeSelf());
+    auto pad = [this](int b) {  // held for a frame, as a thumb does
+        sd::InputInjector::gamepadButton(b, true);
+        frames(1);
+        sd::InputInjector::gamepadButton(b, false);
+        frames(1);
+    };
+    auto right = [this] {
+        sd::InputInjector::gamepadStick({1, 0});
+        frames(1);
+        sd::InputInjector::gamepadStick({});
+        frames(1);
+    };
+    // Flights started from the ship's pool so far (each hand-out activates a bullet once more).
+    auto flights = [] {
+        int n = 0;
+        if (auto* pool = PoolManger::find(PlayerManger::instance->bullet))
+            for (Entity* e : pool->queue) n += static_cast<int>(e->activationCount());
+        return n;
+    };
+    const int shotsBefore = flights();
+    const float topSpeed = PlayerManger::instance->initMaxSpped;
+    pad(sd::Input::kPadA);
+    pad(sd::Input::kPadA);
+    pad(sd::Input::kPadB);
+    seconds(1.2f);
+    EXPECT_EQ(state(), "正在注入");
+    EXPECT_TRUE(button("Ct4").endHelp);
+    EXPECT_EQ(flights(), shotsBefore) << "A fired the gun";
+    EXPECT_EQ(PlayerManger::instance->initMaxSpped, topSpeed) << "B dashed";
+    right();
+    EXPECT_EQ(focus.focused(), &button("Ct6"));
+    pad(sd::Input::kPadA);
+    pad(sd::Input::kPadA);
+    seconds(2.0f);
+    EXPECT_TRUE(station().starMapView->activeSelf());
+    right();
+    EXPECT_EQ(focus.focused(), &button("Ct4"));
+    EXPECT_EQ(focus.keysHint->text().find("Esc/B"), std::string::npos) << "no way back here";
+    shoot("terminal_station_pad_960x540");
+    pad(sd::Input::kPadA);
+    seconds(2.0f);
+    EXPECT_NEAR(console().entity().localScale().y, 0.0f, 1e-3f);
+    EXPECT_EQ(EnemyMaveManger::instance->nowMaveLV, sector + 1);
+    EXPECT_EQ(focus.focused(), nullptr);
 }
 
 TEST_F(StationConsoleTest, TheWarpStartBeforeAnInjectionOnlyClosesTheConsole) {

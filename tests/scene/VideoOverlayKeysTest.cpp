@@ -82,6 +82,7 @@ TEST_F(VideoOverlayKeysTest, TheRevivalVideoKeepsItsKeysFromTheGameOverViewAndTh
     seconds(0.5f);
     ASSERT_TRUE(video->playing());
     ASSERT_TRUE(panelShown());
+    shoot("video_revive_960x540");  // the rim on the video, the key line at the foot
 
     // Enter and A are the game-over view's "home": on the panel they only click the video.
     key(Key::Enter);
@@ -158,6 +159,37 @@ TEST_F(VideoOverlayKeysTest, TheSignInVideoKeepsItsKeysFromTheDialogUnderIt) {
     EXPECT_EQ(home.popText->text(), "获得金币100！");
     seconds(1.0f);
     EXPECT_FALSE(video->playing()) << "no second video from the panel's Enter";
+}
+
+TEST_F(VideoOverlayKeysTest, TheSkinVideoKeepsItsKeysFromTheHangarUnderIt) {
+    profile(true);
+    load(RunState::kHomeScene);
+    seconds(4.0f);
+    NewMainMenuView& home = *NewMainMenuView::instance;
+    key(Key::C);  // the hangar, on the carousel: its page two offers the video
+    seconds(2.4f);
+    ASSERT_TRUE(home.hangarOpen());
+    key(Key::Enter);
+    seconds(0.8f);
+    ASSERT_TRUE(panelShown());
+
+    // Esc skips the video; the hangar (whose way back is Esc) stays open.
+    key(Key::Escape);
+    seconds(0.5f);
+    EXPECT_FALSE(video->playing());
+    EXPECT_TRUE(home.hangarOpen());
+    EXPECT_FALSE(GameData::Instance().skin1);
+
+    // Watched to the end and closed with B: the skin is unlocked, the hangar still open.
+    key(Key::Enter);
+    seconds(0.8f);
+    ASSERT_TRUE(panelShown());
+    seconds(3.2f);
+    pad(Input::kPadB);
+    seconds(0.5f);
+    EXPECT_FALSE(video->playing());
+    EXPECT_TRUE(GameData::Instance().skin1);
+    EXPECT_TRUE(home.hangarOpen());
 }
 
 }  // namespace

@@ -2,7 +2,11 @@
 // the run's hold, the timed removal, and the space walk's small meteorites.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
+
+#include "engine/core/Random.h"
 
 #include "engine/physics/CircleCollider.h"
 #include "engine/physics/PhysicsLayers.h"
@@ -120,6 +124,41 @@ TEST_F(WaveMeteoriteTest, TwoHitsWithinTheShakeSplitTwice) {
     y(r).BulletHit();
     seconds(0.4f);
     EXPECT_EQ(piecesNear(at).size(), 4u);
+}
+
+// A hit's shake turns the meteorite's body, which the ship bounces off: it is part of the run.
+// So it replays from the run's seed whatever the looks drew before it (a camera shake, the
+// pilot's screen-shake setting, a window or none).
+TEST_F(WaveMeteoriteTest, AHitsShakeTurnsTheBodyAndReplaysWhateverTheLooksDrew) {
+    startRun();
+    quietRocks();
+    hold(true);
+    auto shake = [&](int cosmeticDraws) {
+        Entity& r = rock();
+        frames(1);
+        y(r).HPDropPre = 0;
+        const float start = r.eulerAngles().z;
+        sd::Random::seed(4242);
+        for (int i = 0; i < cosmeticDraws; ++i) (void)sd::Random::Cosmetic::range(0.0f, 1.0f);
+        y(r).BulletHit();
+        std::vector<float> turns;
+        float bodyTurn = 0;  // the physics body takes the turn at its next step
+        for (int i = 0; i < 17; ++i) {
+            frames(1);
+            turns.push_back(r.eulerAngles().z - start);
+            bodyTurn =
+                std::max(bodyTurn, std::abs(r.getComponent<sd::RigidBody>()->rotation() - start));
+        }
+        EXPECT_GT(bodyTurn, 0.1f) << "the body turns with the shake";
+        seconds(0.2f);  // split and gone
+        return turns;
+    };
+    const std::vector<float> plain = shake(0);
+    EXPECT_GT(*std::max_element(plain.begin(), plain.end()) -
+                  *std::min_element(plain.begin(), plain.end()),
+              0.2f)
+        << "it shakes";
+    EXPECT_EQ(shake(7), plain);
 }
 
 TEST_F(WaveMeteoriteTest, EveryNewPieceDropsHealthByChanceFragmentsIncluded) {

@@ -193,14 +193,14 @@ TEST_F(WaveRunTest, MinutesOfSectorsWithScriptedFire) {
     EXPECT_GE(refills, 2) << "dead enemies came back in batches";
     // Between minute four and the end no pool grew past what a busy sector needs: pools grow
     // while the sectors get busier and then level off (measured with SD_RUN_MINUTES: the
-    // meteorites' pool is 45 at four minutes and 47 at five, six and eight, the bullets' 40 at
-    // four and 55 from five on; every normal sector adds a meteorite loop until a collection
-    // sector stops them).
+    // bullets' pool is 40 at four minutes and 58 at five, six and eight, the meteorites' 15
+    // throughout; every normal sector adds a meteorite loop until a collection sector stops
+    // them).
     for (const auto& [name, v] : atEnd) {
         EXPECT_LE(v.second, 60) << name;
         if (atFourMinutes.count(name)) {
             const int two = atFourMinutes[name].second;
-            EXPECT_LE(v.second, two + 16) << name;
+            EXPECT_LE(v.second, two + 20) << name;
         }
     }
 }

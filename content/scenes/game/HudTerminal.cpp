@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "content/audio/RobotSounds.h"
+#include "content/audio/ShipSounds.h"
 #include "content/scenes/game/GameSceneRefs.h"
 #include "content/scenes/game/HudParts.h"
 #include "engine/animator/Animator.h"
@@ -27,6 +28,7 @@
 #include "game/narrative/ConsoleManger.h"
 #include "game/narrative/SpaceConsoleManger.h"
 #include "game/narrative/TermailButton.h"
+#include "game/narrative/TerminalFocus.h"
 #include "game/narrative/TerminalVoice.h"
 
 namespace content::hud {
@@ -73,6 +75,12 @@ TermailButton& terminalButton(sd::Entity& parent, const std::string& name, const
     auto& t = b.entity().addComponent<TermailButton>();
     t.buttonType = type;
     t.buttonNo = no;
+    t.clickSound = shipSounds().button;
+    // The keyboard's and the gamepad's highlight: an amber rim just outside the button.
+    sd::Entity& ring = rect(b.entity(), "focusRing", RectSpec::fill({-5, -5}, {-5, -5})).entity();
+    edges(ring, colors::kAmber);
+    ring.setActive(false);
+    t.focusRing = &ring;
     return t;
 }
 
@@ -98,7 +106,7 @@ void buildWipe(sd::Entity& panel, ConsoleManger& console) {
 
 // Page buttons (the three data files), the return button, and the start button, which comes
 // only once the safety rules were read.
-void buildChoices(sd::Entity& panel, ConsoleManger& console, UIManger& ui) {
+std::vector<TermailButton*> buildChoices(sd::Entity& panel, ConsoleManger& console, UIManger& ui) {
     sd::Entity& body =
         rect(panel, "chooseBody", {{0, 0}, {1, 0}, {0.5f, 0}, {-24, 46}, {0, 14}}).entity();
     console.chooseBody = &body;
@@ -108,8 +116,8 @@ void buildChoices(sd::Entity& panel, ConsoleManger& console, UIManger& ui) {
     std::vector<TermailButton*> all;
     for (int i = 0; i < 3; ++i) {
         TermailButton& b = terminalButton(group, std::string("Ct") + std::to_string(i + 1),
-                                          RectSpec::at({0, 0.5f}, {140, 40}, {70 + 150.0f * i, 0}),
-                                          labels[i], ButtonType::Choose, static_cast<ButtonNo>(i));
+                                          RectSpec::at({0, 0.5f}, {136, 40}, {68 + 144.0f * i, 0}),
+                                          labels[i], ButtonType::Choose, static_cast<ButtonNo>(i), 16);
         all.push_back(&b);
     }
     ui.jiaocheng_button1 = all[0]->label();
@@ -133,6 +141,7 @@ void buildChoices(sd::Entity& panel, ConsoleManger& console, UIManger& ui) {
         b->buttons = all;
         b->host = &console;
     }
+    return all;
 }
 
 void buildNameInput(sd::Entity& panel, ConsoleManger& console) {
@@ -170,7 +179,7 @@ void buildNameInput(sd::Entity& panel, ConsoleManger& console) {
 
 // The station's console: status line, scan area with the star map, signal slots and the
 // injection bar, and its three buttons.
-void buildStation(sd::Entity& panel, ConsoleManger& console) {
+std::vector<TermailButton*> buildStation(sd::Entity& panel, ConsoleManger& console) {
     const float k = 1.0f / ConsoleManger::kStationScale;
     auto& station = image(panel, "spaceStationView", RectSpec::at(kCentre, kPanelSize * k), sd::Color::black());
     console.spaceStationView = &station.entity();
@@ -223,6 +232,7 @@ void buildStation(sd::Entity& panel, ConsoleManger& console) {
     }
     sc.startGameButton = &warp;
     station.entity().setActive(false);
+    return group;
 }
 
 }  // namespace
@@ -246,8 +256,15 @@ void buildTerminal(HudBuild& hb) {
                          kTerminalGreen.withAlpha(0.6f), Alignment::MiddleRight);
 
     buildNameInput(p, console);
-    buildChoices(p, console, hb.ui);
-    buildStation(p, console);
+    auto& focus = p.addComponent<TerminalFocus>();
+    focus.console = &console;
+    focus.terminalButtons = buildChoices(p, console, hb.ui);
+    focus.stationButtons = buildStation(p, console);
+    UIManger* ui = &hb.ui;
+    focus.blocked = [ui] { return ui->isStopView || (ui->layoutPanel && ui->layoutPanel->activeInHierarchy()); };
+    focus.moveSound = terminalKeyClick();
+    focus.keysHint = &text(p, "keysHint", RectSpec::at({0, 0}, {560, 18}, {296, -13}), "", 13,
+                           kTerminalGreen.withAlpha(0.75f), Alignment::MiddleLeft);
     buildWipe(p, console);
     p.setLocalScale({1, 0, 1});
 }

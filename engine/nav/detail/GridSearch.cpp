@@ -5,6 +5,8 @@
 #include <limits>
 #include <queue>
 
+#include "engine/core/FrameProfiler.h"
+
 namespace sd::detail {
 namespace {
 
@@ -26,6 +28,43 @@ float octile(int x0, int y0, int x1, int y1) {
     const float dx = static_cast<float>(std::abs(x1 - x0));
     const float dy = static_cast<float>(std::abs(y1 - y0));
     return dx + dy + (kDiagonal - 2.0f) * std::min(dx, dy);
+}
+
+// Calls visit(cell) for the cells of the grid in square rings around the cell nearest p (cell
+// units), ring by ring, until no cell further out can be nearer p than bound() (a distance in
+// cells): a cell k rings out has its centre at least k - 0.5 cells from p. Looking for the cell
+// nearest a point this way visits the cells near it, not the whole grid (a full scan was about
+// a millisecond on the game's field). A point that is not finite visits every cell.
+template <class Visit, class Bound>
+void visitNearFirst(int columns, int rows, Vec2 p, Visit&& visit, Bound&& bound) {
+    if (columns <= 0 || rows <= 0) return;
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
+        for (int i = 0; i < columns * rows; ++i) visit(i);
+        return;
+    }
+    const int cx = static_cast<int>(
+        std::clamp(std::floor(p.x), 0.0f, static_cast<float>(columns - 1)));
+    const int cy =
+        static_cast<int>(std::clamp(std::floor(p.y), 0.0f, static_cast<float>(rows - 1)));
+    const int rings = std::max({cx, columns - 1 - cx, cy, rows - 1 - cy});
+    for (int k = 0; k <= rings; ++k) {
+        // A ring's cells lie at k - 0.5 or more; a ring of slack keeps rounding on the safe side.
+        if (static_cast<float>(k) - 1.0f > bound()) return;
+        if (k == 0) {
+            visit(cy * columns + cx);
+            continue;
+        }
+        const int x0 = cx - k, x1 = cx + k, y0 = cy - k, y1 = cy + k;
+        for (int y : {y0, y1}) {  // the ring's bottom and top rows
+            if (y < 0 || y >= rows) continue;
+            for (int x = std::max(0, x0); x <= std::min(columns - 1, x1); ++x) visit(y * columns + x);
+        }
+        for (int x : {x0, x1}) {  // its left and right columns, without the corners
+            if (x < 0 || x >= columns) continue;
+            for (int y = std::max(0, y0 + 1); y <= std::min(rows - 1, y1 - 1); ++y)
+                visit(y * columns + x);
+        }
+    }
 }
 
 }  // namespace
@@ -59,21 +98,25 @@ void GridSearch::labelRegions(const std::vector<std::uint8_t>& walkable, int col
 }
 
 int GridSearch::nearestInRegion(int region, int columns, Vec2 p, int start) const {
+    const int rows = columns > 0 ? static_cast<int>(region_.size()) / columns : 0;
     int best = -1;
     float bestD = std::numeric_limits<float>::infinity(), bestS = bestD;
     const int sx = start % columns, sy = start / columns;
-    for (size_t i = 0; i < region_.size(); ++i) {
-        if (region_[i] != region) continue;
-        const int x = static_cast<int>(i) % columns, y = static_cast<int>(i) / columns;
+    // The least (distance to p, octile distance from the start, index), as a scan of every
+    // cell in index order picks it.
+    auto consider = [&](int i) {
+        if (region_[static_cast<size_t>(i)] != region) return;
+        const int x = i % columns, y = i / columns;
         const float cx = static_cast<float>(x) + 0.5f, cy = static_cast<float>(y) + 0.5f;
         const float d = std::hypot(cx - p.x, cy - p.y);
         const float fromStart = octile(x, y, sx, sy);
-        if (d < bestD || (d == bestD && fromStart < bestS)) {
-            best = static_cast<int>(i);
+        if (d < bestD || (d == bestD && (fromStart < bestS || (fromStart == bestS && i < best)))) {
+            best = i;
             bestD = d;
             bestS = fromStart;
         }
-    }
+    };
+    visitNearFirst(columns, rows, p, consider, [&] { return bestD; });
     return best;
 }
 
@@ -86,6 +129,7 @@ GridSearch::Result GridSearch::find(const std::vector<std::uint8_t>& walkable, i
     if (start < 0 || start >= count || !walkable[static_cast<size_t>(start)]) return result;
     if (!regionsValid_ || regionsVersion_ != cellsVersion ||
         static_cast<int>(region_.size()) != count) {
+        FrameProfiler::Detail detail("nav", "regions");
         labelRegions(walkable, columns, rows);
         regionsVersion_ = cellsVersion;
         regionsValid_ = true;
@@ -95,7 +139,11 @@ GridSearch::Result GridSearch::find(const std::vector<std::uint8_t>& walkable, i
                                region_[static_cast<size_t>(goal)] == startRegion;
     if (!goalReachable) {
         // Search towards the closest cell the start can reach; the path is not complete.
-        const int target = nearestInRegion(startRegion, columns, goalPoint, start);
+        int target = -1;
+        {
+            FrameProfiler::Detail detail("nav", "nearest reachable");
+            target = nearestInRegion(startRegion, columns, goalPoint, start);
+        }
         Result r = find(walkable, columns, rows, start, target,
                         {static_cast<float>(target % columns) + 0.5f,
                          static_cast<float>(target / columns) + 0.5f},
@@ -234,16 +282,18 @@ int GridSearch::nearestWalkable(const std::vector<std::uint8_t>& walkable, int c
                                 Vec2 p) {
     int best = -1;
     float bestD = std::numeric_limits<float>::infinity();
-    for (int i = 0; i < columns * rows; ++i) {
-        if (!walkable[static_cast<size_t>(i)]) continue;
+    // The least (squared distance, index), as a scan in index order picks it.
+    auto consider = [&](int i) {
+        if (!walkable[static_cast<size_t>(i)]) return;
         const float cx = static_cast<float>(i % columns) + 0.5f;
         const float cy = static_cast<float>(i / columns) + 0.5f;
         const float d = (cx - p.x) * (cx - p.x) + (cy - p.y) * (cy - p.y);
-        if (d < bestD) {
+        if (d < bestD || (d == bestD && i < best)) {
             bestD = d;
             best = i;
         }
-    }
+    };
+    visitNearFirst(columns, rows, p, consider, [&] { return std::sqrt(bestD); });
     return best;
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/physics/Collider.h"
 #include "engine/scene/Behaviour.h"
+#include "engine/core/FrameProfiler.h"
 #include "engine/core/Guard.h"
 
 namespace sd::detail {
@@ -147,6 +148,7 @@ void ContactTracker::deliver(const Event& e) {
         if (!stillThere()) return;
         if (!b->isActiveAndEnabled()) continue;
         // A throwing handler ends that call only (Guard.h); the dispatch goes on.
+        FrameProfiler::Detail detail("contact", typeid(*b));
         switch (e.kind) {
             case Kind::TriggerEnter:
                 guardedCall("onTriggerEnter", [&] { b->onTriggerEnter(*e.other); });

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/FrameProfiler.h"
 #include "engine/core/Guard.h"
 #include "engine/core/Time.h"
 
@@ -65,7 +66,9 @@ void Invoker::tick() {
         } else {
             it->cancelled = true;
         }
-        if (call) guardedCall(it->name.c_str(), call);
+        if (!call) continue;
+        FrameProfiler::Detail detail("invoke", it->name);
+        guardedCall(it->name.c_str(), call);
     }
     std::erase_if(entries_, [](const Entry& e) { return e.cancelled; });
 }

@@ -34,14 +34,18 @@ void ShakeTween::buildShake(float duration) {
     const float spread = std::clamp(shake_.randomness, 0.0f, 180.0f);
     path_.assign(1, Vec3{});
     // Two directions: one in the x/y plane and one for z, each turning roughly back at every
-    // extreme so that the value vibrates instead of drifting.
-    // (A shake only shows: it draws from the cosmetic stream.)
-    float a = Random::Cosmetic::range(0.0f, 360.0f);
-    float b = Random::Cosmetic::range(0.0f, 360.0f);
+    // extreme so that the value vibrates instead of drifting. A shake that only shows draws
+    // from the cosmetic stream, one that is part of the run from the gameplay stream.
+    const bool gameplay = shake_.gameplay;
+    const auto draw = [gameplay](float lo, float hi) {
+        return gameplay ? Random::range(lo, hi) : Random::Cosmetic::range(lo, hi);
+    };
+    float a = draw(0.0f, 360.0f);
+    float b = draw(0.0f, 360.0f);
     for (int i = 0; i < n; ++i) {
         if (i > 0) {
-            a += 180.0f + Random::Cosmetic::range(-spread, spread);
-            b += 180.0f + Random::Cosmetic::range(-spread, spread);
+            a += 180.0f + draw(-spread, spread);
+            b += 180.0f + draw(-spread, spread);
         }
         const float amp = shake_.fadeOut ? 1.0f - static_cast<float>(i) / n : 1.0f;
         path_.push_back(Vec3{shake_.strength.x * std::cos(a * math::kDegToRad),

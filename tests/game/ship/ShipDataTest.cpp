@@ -166,6 +166,9 @@ TEST(ShipDataTest, BadFlightFactsNameTheFileAndTheKey) {
          "bullets.json: bulletTypeSprites[0].aims: expected a boolean"},
         {"the ship's speed as a number", "player_sandan", "addsShipSpeed", sd::Json(1),
          "bullets.json: bulletTypeSprites[2].addsShipSpeed: expected a boolean"},
+        {"a hit put down to nothing a bullet is", "emeny", "hurtSource", sd::Json("laser"),
+         "bullets.json: bulletTypeSprites[1].hurtSource: unknown value \"laser\" (enemyBullet, "
+         "turretBullet)"},
         {"an enemy's bullet that aims", "emeny_paotai", "aims", sd::Json(true),
          "bullets.json: bulletTypeSprites[5].aims: an enemy's bullet cannot aim"},
     };

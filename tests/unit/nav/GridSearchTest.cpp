@@ -1,7 +1,11 @@
 // A* on a bare grid: blocked cells, corners, unreachable goals, line of sight.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/nav/detail/GridSearch.h"
 
@@ -150,3 +154,85 @@ TEST(GridSearchTest, LineOfSightRespectsCellsAndCorners) {
 }
 
 }  // namespace
+
+// The nearest cells are found by looking outward from the point, ring by ring; they must be the
+// ones a scan of every cell in index order picks, ties included (points on cell edges and
+// centres make many), for points inside and outside the grid.
+TEST(GridSearchTest, NearestCellsAreTheOnesAFullScanPicks) {
+    std::uint32_t state = 12345;
+    auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return state >> 8;
+    };
+    auto octile = [](int x0, int y0, int x1, int y1) {
+        const float dx = static_cast<float>(std::abs(x1 - x0));
+        const float dy = static_cast<float>(std::abs(y1 - y0));
+        return dx + dy + (1.41421356f - 2.0f) * std::min(dx, dy);
+    };
+    for (int trial = 0; trial < 300; ++trial) {
+        const int columns = 1 + static_cast<int>(next() % 40), rows = 1 + static_cast<int>(next() % 30);
+        const int count = columns * rows;
+        const unsigned density = next() % 90;  // percent blocked
+        std::vector<std::uint8_t> walkable(static_cast<size_t>(count));
+        for (auto& w : walkable) w = next() % 100 >= density ? 1 : 0;
+        // Points on the half-cell lattice tie often; the others are anywhere around the grid.
+        auto coordinate = [&](int n) {
+            return next() % 2 ? static_cast<float>(static_cast<int>(next() % (2 * n + 12)) - 6) * 0.5f
+                              : static_cast<float>(next() % 100000) / 100000.0f * (n + 6) - 3;
+        };
+        const Vec2 p{coordinate(columns), coordinate(rows)};
+        const std::string where = std::to_string(columns) + "x" + std::to_string(rows) + " at " +
+                                  std::to_string(p.x) + "," + std::to_string(p.y);
+
+        int scanned = -1;
+        float bestD = 1e30f;
+        for (int i = 0; i < count; ++i) {
+            if (!walkable[static_cast<size_t>(i)]) continue;
+            const float cx = static_cast<float>(i % columns) + 0.5f, cy = static_cast<float>(i / columns) + 0.5f;
+            const float d = (cx - p.x) * (cx - p.x) + (cy - p.y) * (cy - p.y);
+            if (d < bestD) {
+                bestD = d;
+                scanned = i;
+            }
+        }
+        EXPECT_EQ(GridSearch::nearestWalkable(walkable, columns, rows, p), scanned) << where;
+        if (scanned < 0) continue;
+
+        // An unreachable goal: the path ends at the start's region's cell nearest the point
+        // (ties to the one nearer the start).
+        const int start = scanned;
+        std::vector<int> region(static_cast<size_t>(count), 0), stack{start};
+        region[static_cast<size_t>(start)] = 1;
+        while (!stack.empty()) {
+            const int c = stack.back();
+            stack.pop_back();
+            const int x = c % columns, y = c / columns;
+            const int around[4][2] = {{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}};
+            for (const auto& n : around) {
+                if (n[0] < 0 || n[1] < 0 || n[0] >= columns || n[1] >= rows) continue;
+                const auto ni = static_cast<size_t>(n[1] * columns + n[0]);
+                if (!walkable[ni] || region[ni]) continue;
+                region[ni] = 1;
+                stack.push_back(static_cast<int>(ni));
+            }
+        }
+        int target = -1;
+        float targetD = 1e30f, targetS = 1e30f;
+        for (int i = 0; i < count; ++i) {
+            if (!region[static_cast<size_t>(i)]) continue;
+            const int x = i % columns, y = i / columns;
+            const float d = std::hypot(static_cast<float>(x) + 0.5f - p.x, static_cast<float>(y) + 0.5f - p.y);
+            const float s = octile(x, y, start % columns, start / columns);
+            if (d < targetD || (d == targetD && s < targetS)) {
+                target = i;
+                targetD = d;
+                targetS = s;
+            }
+        }
+        GridSearch search;
+        const auto r = search.find(walkable, columns, rows, start, -1, p);
+        ASSERT_FALSE(r.cells.empty()) << where;
+        EXPECT_FALSE(r.reached) << where;
+        EXPECT_EQ(r.cells.back(), target) << where;
+    }
+}

@@ -65,6 +65,40 @@ TEST_F(ShakeTest, TheSameSeedShakesTheSameWay) {
     EXPECT_NE(a, c);
 }
 
+// A shake that only shows draws from the cosmetic stream, one that is part of the run from the
+// gameplay stream: draws from the other stream before it never change it.
+TEST_F(ShakeTest, AShakeDrawsFromItsOwnStreamOnly) {
+    for (bool gameplay : {false, true}) {
+        SCOPED_TRACE(gameplay ? "gameplay" : "cosmetic");
+        const ShakeDef def{.duration = 0.3f,
+                           .strength = {2, 2, 1},
+                           .vibrato = 12,
+                           .randomness = 90,
+                           .fadeOut = false,
+                           .gameplay = gameplay};
+        // The path after `gameplayDraws` and `cosmeticDraws` draws from a fresh seed.
+        auto run = [&](int gameplayDraws, int cosmeticDraws) {
+            Random::seed(77);
+            for (int i = 0; i < gameplayDraws; ++i) (void)Random::value();
+            for (int i = 0; i < cosmeticDraws; ++i) (void)Random::Cosmetic::range(0.0f, 1.0f);
+            std::vector<Vec3> out;
+            Tweens::shakeRotation(*e, def).onUpdate([&] { out.push_back(e->localEulerAngles()); });
+            seconds(0.4f);
+            return out;
+        };
+        const auto plain = run(0, 0);
+        EXPECT_EQ(run(gameplay ? 0 : 5, gameplay ? 5 : 0), plain);  // the other stream moved
+        EXPECT_NE(run(gameplay ? 5 : 0, gameplay ? 0 : 5), plain);  // its own stream moved
+        // A gameplay shake moves the gameplay sequence on; a cosmetic one leaves it.
+        Random::seed(77);
+        const std::uint64_t next = Random::bits();
+        Random::seed(77);
+        Tweens::shakeRotation(*e, def);
+        seconds(0.4f);
+        EXPECT_EQ(Random::bits() == next, !gameplay);
+    }
+}
+
 TEST_F(ShakeTest, FadeOutShrinksTheShakeTowardsTheEnd) {
     const ShakeDef def{
         .duration = 1.0f, .strength = {1, 1, 0}, .vibrato = 10, .randomness = 30, .fadeOut = true};
