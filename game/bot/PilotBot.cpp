@@ -281,7 +281,12 @@ void PilotBot::fly(float dt) {
             if (Vec3::distance(point, ship) < 0.8f) touchedSignalEarly = true;
             return;
         }
+        // (An enemy the guard count leaves out may still be there: cleared first.)
         if (guards <= 0 && !GameManger::instance->isSaoMiaoFinish) {
+            if (Entity* e = nearestEnemy(point, kPointGuard)) {
+                fight(*e, dt);
+                return;
+            }
             flyTo(point, 0.0f);
             return;
         }
@@ -466,7 +471,7 @@ Entity* PilotBot::chooseTarget() const {
     float bestScore = 1e9f;
     const auto enemies = liveEnemies();
     for (Entity* e : enemies) {
-        if (ignoredFor_ > 0 && ignored_.get() == e && enemies.size() > 1) continue;
+        if (given(*e) && enemies.size() > 1) continue;
         const float d = Vec3::distance(e->position(), ship);
         float score = d;
         if (!awake(*e)) {
@@ -579,7 +584,7 @@ Entity* PilotBot::nearestEnemy(Vec3 from, float within) const {
     Entity* best = nullptr;
     float bestD = within;
     for (Entity* e : entity().scene().findWithTag("emeny")) {
-        if (!e->activeInHierarchy()) continue;
+        if (!e->activeInHierarchy() || given(*e)) continue;
         auto* fsm = e->getComponent<FSMabstract>();
         if (!fsm || fsm->isDying()) continue;
         const float d = Vec3::distance(e->position(), from);
@@ -673,7 +678,7 @@ Vec2 PilotBot::repel(const Entity* target) const {
     const float hurt = pm->maxHP > 0 && pm->HP < 0.5f * pm->maxHP ? 1.5f : 1.0f;
     Vec2 away{};
     for (Entity* e : entity().scene().findWithTag("emeny")) {
-        if (e == target || !e->activeInHierarchy()) continue;
+        if (e == target || !e->activeInHierarchy() || given(*e)) continue;
         const auto* fsm = e->getComponent<FSMabstract>();
         if (!fsm) continue;
         const Vec2 off = ship - flat(e->position());
@@ -689,4 +694,8 @@ Vec2 PilotBot::repel(const Entity* target) const {
         if (l < keep) away = away + off / l * ((keep - l) / keep * 3.0f * hurt);
     }
     return away;
+}
+
+bool PilotBot::given(const Entity& enemy) const {
+    return ignoredFor_ > 0 && ignored_.get() == &enemy;
 }

@@ -161,4 +161,8 @@ private:
     static constexpr float kStuckGiveUp = 15.0f;
     sd::EntityRef ignored_;  // given up on for ignoredFor_ more seconds
     float ignoredFor_ = 0;
+    /// The enemy is the one given up on (left out of the nearest enemies and the keeping off).
+    bool given(const sd::Entity& enemy) const;
+    /// Enemies this close to the signal point are cleared before the scan (world units).
+    static constexpr float kPointGuard = 11.0f;
 };

@@ -3,11 +3,11 @@
 // terminal and its name, the lane, the restriction device, the scan, the walk, the warp, the
 // way home), starts a run from the home screen and fights through to sector 5, the first with
 // flash enemies, collection sector 4 included. Each seed gets a bounded number of simulated
-// minutes; every seed must finish the tutorial, and all but one reach sector 5 (a competent
-// pilot loses a run now and then: seed 5 draws a giant ship and a sector-clearing card for its
-// collection sector and goes down in sector 4). It plays only through a player's inputs, so
-// this is the game's balance as much as the bot's skill: a change that makes the tutorial or
-// the early sectors unwinnable shows up here. tools/bot_survival.sh flies more seeds for longer and prints how far each got.
+// minutes; every seed must finish the tutorial and reach sector 5 with no death on the way
+// (100 seeds held before this was made strict; SD_BOT_SURVIVAL_SEEDS flies others). It plays
+// only through a player's inputs, so this is the game's balance as much as the bot's skill: a
+// change that makes the tutorial or the early sectors unwinnable shows up here.
+// tools/bot_survival.sh flies more seeds for longer and prints how far each got.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -38,7 +38,7 @@ namespace {
 
 constexpr int kSeeds = 10;
 constexpr int kGoalSector = 5;
-constexpr int kMayFall = 1;  // seeds that may go down before the goal
+constexpr int kMayFall = 0;  // seeds that may go down before the goal
 constexpr float kTutorialMinutes = 3.0f;
 constexpr float kRunMinutes = 5.0f;
 
