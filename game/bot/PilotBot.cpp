@@ -114,6 +114,7 @@ void PilotBot::update() {
     planning_ = true;
     plan_ = stick_;
     fighting_ = false;
+    toPoint_ = false;
     fly(dt);
     planning_ = false;
     if (gm->nowGameSance == GameSance::SkySpace) {
@@ -283,10 +284,9 @@ void PilotBot::fly(float dt) {
         }
         // (An enemy the guard count leaves out may still be there: cleared first.)
         if (guards <= 0 && !GameManger::instance->isSaoMiaoFinish) {
-            if (Entity* e = nearestEnemy(point, kPointGuard)) {
-                fight(*e, dt);
-                return;
-            }
+            // (An enemy the guard count leaves out may sleep beside the point: the ship goes
+            // in past it rather than keeping out of its sight.)
+            toPoint_ = true;
             flyTo(point, 0.0f);
             return;
         }
@@ -580,11 +580,11 @@ void PilotBot::flyTo(Vec3 at, float slowWithin) {
     stick(s);
 }
 
-Entity* PilotBot::nearestEnemy(Vec3 from, float within) const {
+Entity* PilotBot::nearestEnemy(Vec3 from, float within, bool skipGiven) const {
     Entity* best = nullptr;
     float bestD = within;
     for (Entity* e : entity().scene().findWithTag("emeny")) {
-        if (!e->activeInHierarchy() || given(*e)) continue;
+        if (!e->activeInHierarchy() || (skipGiven && given(*e))) continue;
         auto* fsm = e->getComponent<FSMabstract>();
         if (!fsm || fsm->isDying()) continue;
         const float d = Vec3::distance(e->position(), from);
@@ -687,6 +687,8 @@ Vec2 PilotBot::repel(const Entity* target) const {
         float keep = 0;
         if (fsm->isDying())
             keep = 5.0f;
+        else if (!awake(*e) && toPoint_)
+            continue;
         else if (e->getComponent<FlashFSM>())
             keep = awake(*e) ? 8.0f : sightOf(*e) + 1.0f;
         else
