@@ -10,12 +10,15 @@
 // What makes the slow frames: --slow-ms 1 lists every frame over 1 ms split by phase, and with
 // --detail also by who ran in it (each Behaviour's hooks by kind and type, each scene system,
 // the physics step's parts), then sums those lines over all the slow frames. A detailed run
-// reads the clock around every call, so its own figures are higher than a plain run's.
+// reads the clock around every call, so its own figures are higher than a plain run's. Each
+// listed frame carries its CLOCK_MONOTONIC span: a profile taken with
+// `perf record -k CLOCK_MONOTONIC` can be cut to it (`perf script --time START,END`).
 //
 // Under callgrind the measured frames are the function bench::measuredFrames (see
 // bench/callgrind_frame.sh): instructions per frame do not move with the machine's load.
 #include <CLI/CLI.hpp>
 #include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -28,11 +31,13 @@
 #include <vector>
 
 #include "bench/support/FreshGame.h"
+#include "engine/audio/Synth.h"
 #include "engine/core/FrameProfiler.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputSdl.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
 #include "engine/scene/SceneManager.h"
 #include "game/waves/EnemyMaveManger.h"
 #include "tests/game_support/ScriptedPilot.h"
@@ -47,6 +52,7 @@ struct SlowFrame {
     int run = 0;
     std::size_t index = 0;
     sd::FrameProfiler::Frame phases;
+    double startS = 0, endS = 0;  // CLOCK_MONOTONIC seconds (perf record -k CLOCK_MONOTONIC)
     std::vector<std::pair<std::string, std::int64_t>> lines;  // detail: label, exclusive ns
 };
 
@@ -69,8 +75,14 @@ __attribute__((noinline)) void measuredFrames(ScriptedPilot& pilot, sd::Renderer
                                               int frames, std::vector<sd::FrameProfiler::Frame>& out,
                                               SlowFrameReport& slow, int run) {
     const auto thresholdNs = static_cast<std::int64_t>(slow.thresholdMs * 1e6);
+    auto monotonic = [] {
+        timespec ts{};
+        clock_gettime(CLOCK_MONOTONIC, &ts);
+        return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
+    };
     for (int i = 0; i < frames; ++i) {
         pilot.step();
+        const double startS = thresholdNs > 0 ? monotonic() : 0.0;
         sd::FrameProfiler::beginFrame();
         sd::detail::beginInputFrame();
         sd::SceneManager::frame();
@@ -79,7 +91,7 @@ __attribute__((noinline)) void measuredFrames(ScriptedPilot& pilot, sd::Renderer
         renderer.endFrame();
         out.push_back(sd::FrameProfiler::frame());
         if (thresholdNs > 0 && out.back().total() > thresholdNs) {
-            SlowFrame f{run, out.size() - 1, out.back(), {}};
+            SlowFrame f{run, out.size() - 1, out.back(), startS, monotonic(), {}};
             for (const auto& line : sd::FrameProfiler::details())
                 f.lines.emplace_back(*line.label, line.ns);
             slow.frames.push_back(std::move(f));
@@ -157,8 +169,9 @@ void printSlowFrames(const SlowFrameReport& slow, int runs, int framesPerRun) {
                 runs * framesPerRun);
     std::map<std::string, std::pair<std::int64_t, int>> sums;  // label: ns, frames
     for (const SlowFrame& f : slow.frames) {
-        std::printf("  run %d frame %zu (%.2f s): %.3f ms =", f.run + 1, f.index,
-                    static_cast<double>(f.index) / 60.0, ms(f.phases.total()));
+        std::printf("  run %d frame %zu (%.2f s, monotonic %.6f..%.6f): %.3f ms =", f.run + 1,
+                    f.index, static_cast<double>(f.index) / 60.0, f.startS, f.endS,
+                    ms(f.phases.total()));
         for (int p = 0; p < kPhases; ++p)
             std::printf(" %s %.3f", sd::FrameProfiler::name(static_cast<Phase>(p)),
                         ms(f.phases.ns[static_cast<std::size_t>(p)]));
@@ -226,10 +239,17 @@ int main(int argc, char** argv) {
     sd::FrameProfiler::setEnabled(true);
     sd::FrameProfiler::setThreadTime(!wall);
     sd::FrameProfiler::setDetailed(detailed);
+    // The art and sound caches as the game keeps them beside its saves (the first run fills
+    // them), so memory and start-up are the game's own.
+    const std::filesystem::path cacheDir = dataDir + "-cache";
+    std::filesystem::remove_all(cacheDir);
+    sd::SpriteLibrary::setDiskCache(cacheDir / "raster");
+    sd::Synth::setDiskCache(cacheDir / "sound");
     std::vector<bench::RunFigures> results;
     for (int i = 0; i < runs; ++i)
         results.push_back(bench::runOnce(dataDir, enemies, seconds, seed, slow, i));
     std::filesystem::remove_all(dataDir);
+    std::filesystem::remove_all(cacheDir);
 
     std::printf("busy sector: %d enemies per wave, %d runs of %.0f s (%d frames), seed %llu, %s\n",
                 enemies, runs, seconds, results.front().frames,

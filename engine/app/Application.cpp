@@ -1,7 +1,5 @@
 #include "engine/app/Application.h"
 
-#include <sys/resource.h>
-
 #include <SDL.h>
 
 #include <algorithm>
@@ -14,6 +12,8 @@
 #include "engine/ads/SimulatedVideoOverlay.h"
 #include "engine/app/AppEvents.h"
 #include "engine/app/detail/FramePacing.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/core/ProcessMemory.h"
 #include "engine/core/Log.h"
 #include "engine/platform/HttpClient.h"
 #include "engine/platform/MainThread.h"
@@ -23,6 +23,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 #include "engine/render/detail/SdlBackend.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Time.h"
@@ -253,17 +254,6 @@ void Application::quit() {
     impl_->quit = true;
 }
 
-namespace {
-
-// Peak resident set of the process (Linux: ru_maxrss is in kilobytes).
-double peakResidentMegabytes() {
-    rusage u{};
-    if (getrusage(RUSAGE_SELF, &u) != 0) return 0.0;
-    return static_cast<double>(u.ru_maxrss) / 1024.0;
-}
-
-}  // namespace
-
 void Application::begin() {
     currentApp = this;
     Impl& m = *impl_;
@@ -339,7 +329,18 @@ int Application::finish() {
                     config_.scene.c_str());
         std::printf("stats: frames simulated %ld, drawn %ld, drawn per second %.1f\n", simulated_,
                     presented_, rate);
-        std::printf("stats: peak memory %.1f MB\n", peakResidentMegabytes());
+        std::printf("stats: peak memory %.1f MB\n", ProcessMemory::peakMegabytes());
+        const ProcessMemory::Resident now = ProcessMemory::now();
+        constexpr double kMb = 1024.0 * 1024.0;
+        std::printf(
+            "stats: resident at the end %.1f MB: allocated %.1f, mapped files %.1f, shared "
+            "%.1f\n",
+            now.totalMb, now.anonymousMb, now.filesMb, now.sharedMb);
+        std::printf("stats: pictures: texture pixels in memory %.1f MB, in the renderer %.1f MB; "
+                    "sound samples %.1f MB\n",
+                    static_cast<double>(Texture::heldPixelBytes()) / kMb,
+                    static_cast<double>(m.main->textureBytes()) / kMb,
+                    static_cast<double>(AudioClip::heldSampleBytes()) / kMb);
         std::fflush(stdout);
     }
     SceneManager::unloadAll();

@@ -12,6 +12,7 @@ namespace sd {
 
 namespace {
 std::atomic<std::uint64_t> nextClipId{1};
+std::atomic<std::size_t> heldBytes{0};
 
 void putU32(std::string& s, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) s += static_cast<char>((v >> (8 * i)) & 0xFF);
@@ -30,6 +31,15 @@ AudioClip::AudioClip(std::string name, std::vector<std::int16_t> samples, int ch
       sampleRate_(sampleRate > 0 ? sampleRate : DefaultSampleRate),
       id_(nextClipId++) {
     if (samples_.size() % static_cast<std::size_t>(channels_) != 0) samples_.pop_back();
+    heldBytes += samples_.size() * sizeof(std::int16_t);
+}
+
+AudioClip::~AudioClip() {
+    heldBytes -= samples_.size() * sizeof(std::int16_t);
+}
+
+std::size_t AudioClip::heldSampleBytes() {
+    return heldBytes;
 }
 
 std::shared_ptr<const AudioClip> AudioClip::fromFloats(std::string name,

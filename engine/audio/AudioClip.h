@@ -19,6 +19,9 @@ public:
     /// `samples` are interleaved when channels is 2.
     AudioClip(std::string name, std::vector<std::int16_t> samples, int channels = 1,
               int sampleRate = DefaultSampleRate);
+    ~AudioClip();
+    AudioClip(const AudioClip&) = delete;
+    AudioClip& operator=(const AudioClip&) = delete;
 
     /// A mono clip from floats in -1..1 (values beyond are clipped).
     static std::shared_ptr<const AudioClip> fromFloats(std::string name,
@@ -43,6 +46,8 @@ public:
     float peak() const;
     /// Process-unique, never reused (backends cache converted data by it).
     std::uint64_t id() const { return id_; }
+    /// Bytes of samples every clip of the process holds now (memory figures).
+    static std::size_t heldSampleBytes();
 
 private:
     std::string name_;

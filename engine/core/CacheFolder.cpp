@@ -16,13 +16,15 @@ std::filesystem::path CacheFolder::get() const {
     return folder_;
 }
 
-void CacheFolder::write(const std::filesystem::path& file, const void* head, std::size_t headSize,
+bool CacheFolder::write(const std::filesystem::path& file, const void* head, std::size_t headSize,
                         const void* body, std::size_t bodySize) {
-    if (CacheFile::write(file, head, headSize, body, bodySize)) return;
+    if (CacheFile::write(file, head, headSize, body, bodySize)) return true;
     std::lock_guard lock(mutex_);
-    if (warned_) return;
-    warned_ = true;
-    Log::write(writeFailure_, folder_.string());
+    if (!warned_) {
+        warned_ = true;
+        Log::write(writeFailure_, folder_.string());
+    }
+    return false;
 }
 
 std::uint64_t CacheFolder::hash(std::uint64_t h, const void* data, std::size_t n) {

@@ -21,8 +21,9 @@ public:
     void set(std::filesystem::path folder);
     std::filesystem::path get() const;
 
-    /// CacheFile::write into this folder; a failure is logged once per set().
-    void write(const std::filesystem::path& file, const void* head, std::size_t headSize,
+    /// CacheFile::write into this folder; a failure is logged once per set(). True when the
+    /// entry is now on disk.
+    bool write(const std::filesystem::path& file, const void* head, std::size_t headSize,
                const void* body, std::size_t bodySize);
 
     void countHit() { ++hits_; }

@@ -16,6 +16,17 @@
 #include "engine/scene/Entity.h"
 #include "engine/scene/Scene.h"
 
+#if !defined(__EMSCRIPTEN__)
+// Box2D 2.4 times every island of every step for its b2Profile (four clock reads an island: a
+// tenth of the physics step with 240 enemies, each body its own island). Nothing here reads
+// the profile, so the timer's calls from the shared library land on these, which read no clock
+// (the executable exports them: see engine/CMakeLists.txt). The step's results do not depend on
+// the timer.
+b2Timer::b2Timer() : m_start_sec(0), m_start_usec(0) {}
+void b2Timer::Reset() {}
+float b2Timer::GetMilliseconds() const { return 0.0f; }
+#endif
+
 namespace sd {
 namespace {
 

@@ -19,8 +19,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kPageSize = 1024;  // atlas pages are square, pixels
-constexpr int kPadding = 1;      // transparent pixels between glyphs (linear filtering)
+// Atlas pages are coverage textures (Texture.h) 1024 pixels wide that start 64 rows tall and
+// double as glyphs need room, up to square: a screen's texts usually fill a part of one page,
+// and the rows never used cost nothing, neither here nor in the graphics driver.
+constexpr int kPageWidth = 1024;
+constexpr int kPageFirstHeight = 64;
+constexpr int kPageMaxHeight = 1024;
+constexpr int kPadding = 1;  // transparent pixels between glyphs (linear filtering)
 
 bool ensureTtf() {
     static bool ok = [] {
@@ -111,37 +116,41 @@ struct Font::Impl {
         return f;
     }
 
-    IntRect place(const Image& img, int& pageIndex) {
-        auto fits = [&](const Page& p) {
-            if (p.x + img.width() + kPadding <= kPageSize &&
-                p.y + img.height() + kPadding <= kPageSize)
-                return true;
-            return p.y + p.rowHeight + kPadding + img.height() + kPadding <= kPageSize &&
-                   img.width() + 2 * kPadding <= kPageSize;
+    // Room for a w x h glyph: a rectangle of the last page (grown when the glyph needs rows
+    // below its end) or of a new one.
+    IntRect place(int w, int h, int& pageIndex) {
+        // Where the glyph would go on page p (x, y), or false when the page cannot take it.
+        auto spot = [&](const Page& p, int& x, int& y) {
+            x = p.x;
+            y = p.y;
+            if (x + w + kPadding > kPageWidth) {
+                x = kPadding;
+                y = p.y + p.rowHeight + kPadding;
+            }
+            return x + w + kPadding <= kPageWidth && y + h + kPadding <= kPageMaxHeight;
         };
-        if (pages.empty() || !fits(pages.back())) {
+        int x = 0, y = 0;
+        if (pages.empty() || !spot(pages.back(), x, y)) {
             Page p;
-            // Transparent white: filtering at glyph edges never darkens the tint.
-            p.texture = Texture::create(Image(kPageSize, kPageSize, Color(1, 1, 1, 0)),
-                                        "glyphs:" + file.filename().string());
+            int height = kPageFirstHeight;
+            while (height < h + 2 * kPadding && height < kPageMaxHeight) height *= 2;
+            p.texture = Texture::coverage(kPageWidth, height, "glyphs:" + file.filename().string());
             pages.push_back(std::move(p));
+            if (!spot(pages.back(), x, y)) {  // larger than a page: not drawn
+                pageIndex = -1;
+                return {};
+            }
         }
         Page& p = pages.back();
         pageIndex = static_cast<int>(pages.size()) - 1;
-        if (p.x + img.width() + kPadding > kPageSize) {
-            p.x = kPadding;
-            p.y += p.rowHeight + kPadding;
-            p.rowHeight = 0;
-        }
-        IntRect r{p.x, p.y, img.width(), img.height()};
-        Image& dst = p.texture->mutableImage();
-        for (int y = 0; y < img.height(); ++y)
-            std::copy(img.data() + y * img.width() * 4, img.data() + (y + 1) * img.width() * 4,
-                      dst.data() + ((r.y + y) * kPageSize + r.x) * 4);
-        p.texture->bump();
-        p.x += img.width() + kPadding;
-        p.rowHeight = std::max(p.rowHeight, img.height());
-        return r;
+        if (y != p.y) p.rowHeight = 0;  // a new row
+        int height = p.texture->height();
+        while (height < y + h + kPadding && height < kPageMaxHeight) height *= 2;
+        p.texture->growCoverage(height);
+        p.x = x + w + kPadding;
+        p.y = y;
+        p.rowHeight = std::max(p.rowHeight, h);
+        return {x, y, w, h};
     }
 
     const Cached& cached(char32_t c, int size, bool bold) {
@@ -160,7 +169,7 @@ struct Font::Impl {
         return glyphs.emplace(key, g).first->second;
     }
 
-    // Renders the glyph white, crops its transparent border and puts it in the atlas.
+    // Renders the glyph, crops its transparent border and puts its coverage in the atlas.
     void rasterise(TTF_Font* f, char32_t c, Cached& g) {
         SDL_Surface* s = TTF_RenderGlyph32_Blended(f, c, SDL_Color{255, 255, 255, 255});
         if (!s) return;
@@ -181,11 +190,18 @@ struct Font::Impl {
                     y1 = std::max(y1, y);
                 }
         if (x1 >= x0) {
-            Image img(x1 - x0 + 1, y1 - y0 + 1, Color(1, 1, 1, 0));
-            for (int y = y0; y <= y1; ++y)
-                for (int x = x0; x <= x1; ++x)
-                    img.data()[((y - y0) * img.width() + (x - x0)) * 4 + 3] = alpha(x, y);
-            g.source = place(img, g.page);
+            g.source = place(x1 - x0 + 1, y1 - y0 + 1, g.page);
+            if (g.page < 0) {
+                SDL_UnlockSurface(rgba);
+                SDL_FreeSurface(rgba);
+                return;
+            }
+            Texture& page = *pages[static_cast<std::size_t>(g.page)].texture;
+            for (int y = y0; y <= y1; ++y) {
+                std::uint8_t* row = page.coverageRow(g.source.y + y - y0) + g.source.x;
+                for (int x = x0; x <= x1; ++x) row[x - x0] = alpha(x, y);
+            }
+            page.bump(g.source);
             // The rendered surface starts at the pen position with the ascent at its top.
             g.offsetX = static_cast<float>(x0);
             g.offsetY = static_cast<float>(y0 - TTF_FontAscent(f));

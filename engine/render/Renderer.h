@@ -12,6 +12,7 @@
 //
 // Textures are CPU images (Texture.h) that a backend uploads on first use and again when
 // their version changes, so sprites and fonts can be loaded before any renderer exists.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -136,6 +137,10 @@ public:
     // effect when end is called. Null and unknown effects just pass the picture through.
     virtual void beginPostEffect() {}
     virtual void endPostEffect(const PostEffect& /*effect*/) {}
+
+    /// Bytes of the pictures this renderer keeps for Textures (in the graphics driver); 0 for
+    /// a backend that keeps none (memory figures).
+    virtual std::size_t textureBytes() const { return 0; }
 
     /// Reads the current frame as an RGBA image; false when the backend has no pixels.
     virtual bool readPixels(Image& out) = 0;

@@ -44,6 +44,8 @@ public:
             if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
                 throw std::runtime_error(std::string("video: ") + SDL_GetError());
             videoInit_ = true;
+            SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+            SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
             Uint32 flags = SDL_WINDOW_SHOWN;
             if (cfg.resizable) flags |= SDL_WINDOW_RESIZABLE;
             if (cfg.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -70,7 +72,7 @@ public:
         SDL_RendererInfo info{};
         software_ =
             SDL_GetRendererInfo(r_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-        alive_ = std::make_shared<bool>(true);
+        alive_ = std::make_shared<Made>();
     }
 
     ~SdlRenderer() override {
@@ -84,6 +86,8 @@ public:
     }
 
     SDL_Window* window() const { return window_; }
+
+    std::size_t textureBytes() const override { return alive_->bytes; }
 
     RendererKind kind() const override {
         return window_ ? RendererKind::Window : RendererKind::Surface;
@@ -380,18 +384,22 @@ private:
             SDL_SetRenderDrawBlendMode(r_, toSdl(b));
     }
 
-    // The SDL texture for a Texture, created or refreshed when its pixels changed.
+    // The SDL texture for a Texture, created or refreshed when its pixels changed: only the
+    // rectangle that changed when this renderer's copy is the last one uploaded.
     SDL_Texture* upload(const Texture& t) {
         Texture::BackendSlot& slot = t.backendSlot();
         auto* tex = slot.owner == id_ ? static_cast<SDL_Texture*>(slot.handle.get()) : nullptr;
         if (tex && slot.version == t.version()) return tex;
         if (t.width() <= 0 || t.height() <= 0) return nullptr;
+        const IntRect whole{0, 0, t.width(), t.height()};
         if (tex) {
             int w = 0, h = 0;
             SDL_QueryTexture(tex, nullptr, nullptr, &w, &h);
             if (w == t.width() && h == t.height()) {
-                SDL_UpdateTexture(tex, nullptr, t.image().data(), t.width() * 4);
+                write(tex, t,
+                      slot.version == t.uploadedVersion() ? t.changedSinceUpload() : whole);
                 slot.version = t.version();
+                t.markUploaded();
                 releaseIfWindow(t);
                 return tex;
             }
@@ -402,17 +410,46 @@ private:
             Log::write("纹理创建失败：", t.name(), " ", SDL_GetError());
             return nullptr;
         }
-        SDL_UpdateTexture(created, nullptr, t.image().data(), t.width() * 4);
+        write(created, t, whole);
         SDL_SetTextureScaleMode(created, SDL_ScaleModeLinear);
         SDL_SetTextureBlendMode(created, SDL_BLENDMODE_BLEND);
-        std::weak_ptr<bool> alive = alive_;
+        const std::size_t bytes = static_cast<std::size_t>(t.width()) * t.height() * 4;
+        alive_->bytes += bytes;
+        std::weak_ptr<Made> alive = alive_;
         slot.owner = id_;
         slot.version = t.version();
-        slot.handle = std::shared_ptr<void>(created, [alive](void* p) {
-            if (alive.lock()) SDL_DestroyTexture(static_cast<SDL_Texture*>(p));
+        slot.handle = std::shared_ptr<void>(created, [alive, bytes](void* p) {
+            if (auto made = alive.lock()) {
+                made->bytes -= bytes;
+                SDL_DestroyTexture(static_cast<SDL_Texture*>(p));
+            }
         });
+        t.markUploaded();
         releaseIfWindow(t);
         return created;
+    }
+
+    // Puts `rect` of the texture's pixels into `tex`. RGBA pixels go straight from the image;
+    // coverage is widened to RGBA a band of rows at a time (no full-size copy).
+    void write(SDL_Texture* tex, const Texture& t, const IntRect& rect) {
+        if (rect.empty()) return;
+        if (!t.isCoverage()) {
+            const Image& img = t.image();
+            const SDL_Rect r{rect.x, rect.y, rect.w, rect.h};
+            SDL_UpdateTexture(tex, &r,
+                              img.data() + (static_cast<std::size_t>(rect.y) * t.width() + rect.x) * 4,
+                              t.width() * 4);
+            return;
+        }
+        constexpr std::size_t kBandBytes = 256 * 1024;
+        const int rows = std::max(1, static_cast<int>(kBandBytes / (static_cast<std::size_t>(rect.w) * 4)));
+        widened_.resize(static_cast<std::size_t>(rect.w) * 4 * std::min(rows, rect.h));
+        for (int y = rect.y; y < rect.y + rect.h; y += rows) {
+            const IntRect band{rect.x, y, rect.w, std::min(rows, rect.y + rect.h - y)};
+            t.copyRgba(band, widened_.data(), rect.w * 4);
+            const SDL_Rect r{band.x, band.y, band.w, band.h};
+            SDL_UpdateTexture(tex, &r, widened_.data(), rect.w * 4);
+        }
     }
 
     // A window's textures live in the graphics driver: art that can be loaded again lets go
@@ -426,10 +463,16 @@ private:
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* r_ = nullptr;
     bool videoInit_ = false;
-    std::shared_ptr<bool> alive_;
+    // What this renderer made for Textures; handles left in Textures when it is gone see it
+    // expired and skip their destroy.
+    struct Made {
+        std::size_t bytes = 0;
+    };
+    std::shared_ptr<Made> alive_;
     std::uint64_t id_ = nextRendererId++;
     std::vector<SDL_Vertex> scratch_;
     std::vector<SDL_Vertex> split_;
+    std::vector<std::uint8_t> widened_;  // coverage widened to RGBA for an upload
     bool software_ = false;
     SDL_Texture* capture_ = nullptr;
     int captureW_ = 0, captureH_ = 0;

@@ -20,25 +20,40 @@ Library& lib() {
     return l;
 }
 
+// SVG art keeps no pixels until a renderer asks for them when the raster cache holds them: a
+// cache entry is read back in a fraction of a millisecond, and art the null renderer "draws"
+// (headless runs) or that is loaded for a screen not shown yet costs no memory.
+std::shared_ptr<Texture> svgTexture(const std::filesystem::path& file, float rasterScale) {
+    detail::RasterCache::Raster r = detail::RasterCache::find(file, rasterScale);  // bled already
+    auto again = [file, rasterScale, entry = r.entry, key = r.key] {
+        Image img;
+        if (!entry.empty() && detail::RasterCache::read(entry, key, img)) return img;
+        return detail::RasterCache::svg(file, rasterScale);
+    };
+    if (r.image.empty())
+        return Texture::deferred(r.width, r.height, again, file.filename().string());
+    auto texture = Texture::create(std::move(r.image), file.filename().string());
+    texture->setReload(again);
+    return texture;
+}
+
 Sprite loadUncached(const std::filesystem::path& file, float rasterScale) {
     const bool svg = file.extension() == ".svg";
-    Image image;
-    if (svg) {
-        image = detail::RasterCache::svg(file, rasterScale);  // bled already
-    } else {
-        image = Image::loadFile(file);
-        image.bleedEdges();
-    }
     Sprite s;
     s.name = file.stem().string();
-    auto texture = Texture::create(std::move(image), file.filename().string());
-    texture->setReload([file, svg, rasterScale] {
-        if (svg) return detail::RasterCache::svg(file, rasterScale);
-        Image again = Image::loadFile(file);
-        again.bleedEdges();
-        return again;
-    });
-    s.texture = std::move(texture);
+    if (svg) {
+        s.texture = svgTexture(file, rasterScale);
+    } else {
+        Image image = Image::loadFile(file);
+        image.bleedEdges();
+        auto texture = Texture::create(std::move(image), file.filename().string());
+        texture->setReload([file] {
+            Image again = Image::loadFile(file);
+            again.bleedEdges();
+            return again;
+        });
+        s.texture = std::move(texture);
+    }
     s.pixelsPerUnit = svg ? SpriteLibrary::kSvgUnitsPerWorldUnit * rasterScale
                           : SpriteLibrary::kSvgUnitsPerWorldUnit;
     return s;

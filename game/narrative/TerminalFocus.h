@@ -13,7 +13,8 @@
 //     X) adds a letter, left (or B) rubs the last one out, A confirms.
 // Every move and every letter clicks; the buttons click when pressed. A line at the top of the
 // terminal says which keys do what. Nothing happens while another view has the keys (the
-// pause, the layout panel: `blocked`) or while the panel is closed.
+// pause, the layout panel: `blocked`; the name field gives up its focus meanwhile) or while the
+// panel is closed.
 #include <functional>
 #include <memory>
 #include <string>
@@ -70,4 +71,5 @@ private:
     TermailButton* lastChoice_ = nullptr;  // the page button focused last (back from a page)
     std::vector<TermailButton*> lastShown_;
     bool stickHeld_ = false;
+    bool nameHeld_ = false;  // the name field gave its focus up to the pause
 };

@@ -149,6 +149,38 @@ TEST_F(SpriteLoad, ReleasedPixelsComeBackFromTheFileAndOwnPixelsStay) {
     EXPECT_EQ(edited->image().pixel(1, 1).r8(), 255);
 }
 
+// With the raster cache on, loaded art holds no pixels until a renderer asks: the null
+// renderer's runs and art loaded for a screen not shown yet cost no memory for pixels.
+TEST_F(SpriteLoad, CachedArtReadsItsPixelsWhenFirstAsked) {
+    SpriteLibrary::setRasterScale(2.0f);
+    const Image drawn = Sprite::load("ui/box.svg").texture->image();  // cache off: made at once
+    SpriteLibrary::clear();
+    SpriteLibrary::setDiskCache(root / "cache");
+    for (const char* pass : {"first start", "later start"}) {
+        SCOPED_TRACE(pass);
+        SpriteLibrary::clear();
+        const std::size_t held = Texture::heldPixelBytes();
+        Sprite art = Sprite::load("ui/box.svg");
+        EXPECT_TRUE(art.texture->imageReleased());
+        EXPECT_EQ(Texture::heldPixelBytes(), held);
+        EXPECT_EQ(art.texture->width(), 80);
+        EXPECT_EQ(art.worldSize(), Vec2(0.4f, 0.2f));
+        const Image& pixels = art.texture->image();
+        ASSERT_EQ(pixels.width(), 80);
+        ASSERT_EQ(pixels.height(), 40);
+        EXPECT_TRUE(std::equal(drawn.data(), drawn.data() + 80 * 40 * 4, pixels.data()));
+        EXPECT_EQ(Texture::heldPixelBytes(), held + 80 * 40 * 4);
+    }
+    // The entry went away in between: rasterised again from the SVG, the same pixels.
+    SpriteLibrary::clear();
+    Sprite art = Sprite::load("ui/box.svg");
+    fs::remove_all(root / "cache");
+    const Image& pixels = art.texture->image();
+    ASSERT_EQ(pixels.width(), 80);
+    EXPECT_TRUE(std::equal(drawn.data(), drawn.data() + 80 * 40 * 4, pixels.data()));
+    SpriteLibrary::setDiskCache({});
+}
+
 TEST_F(SpriteLoad, MissingSpriteNamesTheFile) {
     try {
         Sprite::load("ui/nothing.svg");

@@ -2,6 +2,7 @@
 // scale makes a new one, and a damaged entry is rasterised again instead of being shown.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "engine/render/detail/RasterCache.h"
@@ -67,6 +68,56 @@ TEST_F(RasterCacheTest, ADamagedEntryIsRasterisedAgain) {
     EXPECT_EQ(RasterCache::svg(file, 1.0f).rgba(2, 2), 0x0000ffffu);
     EXPECT_EQ(RasterCache::misses(), misses + 1);
     EXPECT_THROW(RasterCache::svg(art.path() / "missing.svg", 1.0f), std::runtime_error);
+}
+
+// find() is how sprites load: the pixels stay in the entry until a renderer asks for them.
+TEST_F(RasterCacheTest, FindGivesTheSizeAndTheEntryNotThePixels) {
+    const auto file = art.path() / "box.svg";
+    write(file, svg("#ff0000"));
+    const Image drawn = [&] {
+        RasterCache::setFolder({});
+        Image img = RasterCache::svg(file, 2.0f);
+        RasterCache::setFolder(cache.path() / "raster");
+        return img;
+    }();
+
+    // A miss rasterises, stores and lets go; a hit reads the header only. Either way read()
+    // then gives exactly what svg() gives.
+    for (const char* pass : {"miss", "hit"}) {
+        SCOPED_TRACE(pass);
+        const RasterCache::Raster r = RasterCache::find(file, 2.0f);
+        EXPECT_EQ(r.width, 32);
+        EXPECT_EQ(r.height, 16);
+        EXPECT_TRUE(r.image.empty());
+        ASSERT_FALSE(r.entry.empty());
+        Image back;
+        ASSERT_TRUE(RasterCache::read(r.entry, r.key, back));
+        ASSERT_EQ(back.width(), drawn.width());
+        EXPECT_TRUE(std::equal(drawn.data(), drawn.data() + 32 * 16 * 4, back.data()));
+    }
+    EXPECT_EQ(entries(cache.path() / "raster"), 1);
+
+    // An entry that went away, or another key, reads as nothing.
+    const RasterCache::Raster r = RasterCache::find(file, 2.0f);
+    Image back;
+    EXPECT_FALSE(RasterCache::read(r.entry, r.key + 1, back));
+    std::filesystem::remove(r.entry);
+    EXPECT_FALSE(RasterCache::read(r.entry, r.key, back));
+
+    // No cache, or one that cannot be written (its folder is a file): the pixels themselves.
+    for (bool off : {true, false}) {
+        SCOPED_TRACE(off ? "cache off" : "cache not writable");
+        if (off) {
+            RasterCache::setFolder({});
+        } else {
+            write(cache.path() / "blocked", "a file, not a folder");
+            RasterCache::setFolder(cache.path() / "blocked");
+        }
+        const RasterCache::Raster kept = RasterCache::find(file, 2.0f);
+        EXPECT_TRUE(kept.entry.empty());
+        ASSERT_EQ(kept.image.width(), 32);
+        EXPECT_EQ(kept.image.rgba(2, 2), 0xff0000ffu);
+    }
 }
 
 }  // namespace
