@@ -285,11 +285,19 @@ void PilotBot::fly(float dt) {
         // (An enemy the guard count leaves out may still be there: cleared first.)
         if (guards <= 0 && !GameManger::instance->isSaoMiaoFinish) {
             // (An enemy the guard count leaves out may sleep beside the point: the ship goes
-            // in past it rather than keeping out of its sight.)
+            // in past it rather than keeping out of its sight; if the scan still has not
+            // started after a while, what is left by the point is cleared first.)
+            pointWait_ += dt;
+            if (pointWait_ > kPointPatience)
+                if (Entity* e = nearestEnemy(point, kPointGuard)) {
+                    fight(*e, dt);
+                    return;
+                }
             toPoint_ = true;
             flyTo(point, 0.0f);
             return;
         }
+        pointWait_ = 0;
         // Scanned but not yet collected (the collecting stops when the ship leaves): back to
         // the point once nothing is close enough to fight.
         if (guards <= 0 && !pm->bringSignal && !nearestEnemy(ship, kAimRange)) {

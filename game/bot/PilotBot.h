@@ -102,6 +102,11 @@ private:
     sd::Vec2 repel(const sd::Entity* target) const;
     bool fighting_ = false;  // this frame's plan is a fight (it repels the others itself)
     bool toPoint_ = false;   // this frame's plan is the way in to a signal point's scan
+    float pointWait_ = 0;    // seconds the guards have been down with no scan begun
+    /// After this long, enemies this close to the signal point are cleared before the scan
+    /// (seconds, world units).
+    static constexpr float kPointPatience = 20.0f;
+    static constexpr float kPointGuard = 11.0f;
     /// The stick turned along the side of something solid it heads into.
     sd::Vec2 steerAround(sd::Vec2 want) const;
     void flyTo(sd::Vec3 at, float slowWithin);
