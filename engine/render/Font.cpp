@@ -330,8 +330,16 @@ Font::Metrics Font::metrics(float sizePx) const {
             static_cast<float>(TTF_FontLineSkip(f)) * k};
 }
 
-Font::Glyph Font::glyph(char32_t c, float sizePx, bool bold) const {
-    int rs = rasterSize(sizePx);
+int Font::passingRasterSize(float sizePx) {
+    const int exact = rasterSize(sizePx);
+    if (exact <= 24) return exact;
+    for (int step : {32, 48, 64, 96, 128, 192})
+        if (exact <= step) return step;
+    return 256;
+}
+
+Font::Glyph Font::glyph(char32_t c, float sizePx, bool bold, bool passing) const {
+    int rs = passing ? passingRasterSize(sizePx) : rasterSize(sizePx);
     const Impl::Cached& g = impl_->cached(c, rs, bold);
     float k = sizePx / rs;
     Glyph out;

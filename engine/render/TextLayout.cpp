@@ -133,7 +133,8 @@ TextBlock TextLayout::layout(const RichText& text, const TextLayoutOptions& opti
 
     std::vector<float> advances(chars.size());
     for (std::size_t i = 0; i < chars.size(); ++i)
-        advances[i] = font->advance(chars[i], info[i].size * ppu, info[i].style->bold) / ppu;
+        advances[i] =
+            font->advance(chars[i], info[i].size * ppu, info[i].style->bold, options.passing) / ppu;
     auto ranges = wrap(
         chars, [&](int i) { return advances[i]; }, options.maxWidth);
 
@@ -174,7 +175,7 @@ TextBlock TextLayout::layout(const RichText& text, const TextLayoutOptions& opti
         for (int i = line.firstChar; i < line.endChar; ++i) {
             const Char& ch = info[i];
             if (options.maxVisible < 0 || i < options.maxVisible) {
-                Font::Glyph g = font->glyph(ch.c, ch.size * ppu, ch.style->bold);
+                Font::Glyph g = font->glyph(ch.c, ch.size * ppu, ch.style->bold, options.passing);
                 if (g.texture) {
                     PlacedGlyph pg;
                     pg.codepoint = ch.c;

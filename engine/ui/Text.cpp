@@ -122,12 +122,15 @@ TextLayoutOptions Text::options(float ppu, float maxWidth) const {
     return o;
 }
 
-const TextBlock& Text::layoutBlock(float ppu) const {
+const TextBlock& Text::layoutBlock(float ppu, bool passing) const {
     const float width = wrap_ ? rectTransform().size().x : 0.0f;
-    if (!cacheValid_ || ppu != cachePpu_ || width != cacheWidth_) {
-        cache_ = TextLayout::layout(text_, options(ppu, width), rich_);
+    if (!cacheValid_ || ppu != cachePpu_ || width != cacheWidth_ || passing != cachePassing_) {
+        TextLayoutOptions o = options(ppu, width);
+        o.passing = passing;
+        cache_ = TextLayout::layout(text_, o, rich_);
         cachePpu_ = ppu;
         cacheWidth_ = width;
+        cachePassing_ = passing;
         cacheValid_ = true;
     }
     return cache_;
@@ -250,7 +253,11 @@ void Text::draw(Renderer& renderer, const UiDrawContext& ctx) const {
     place.angle = std::atan2(s1.y - s0.y, s1.x - s0.x) * 57.29578f;
     place.tint = tint;
 
-    const TextBlock& block = layoutBlock(ppu);
+    // A zoom or a punch changes the scale every frame: its glyphs come from a coarse ladder of
+    // raster sizes instead of a new size each frame; the first still frame lays it out exactly.
+    const bool passing = drawPpu_ > 0.0f && ppu != drawPpu_;
+    drawPpu_ = ppu;
+    const TextBlock& block = layoutBlock(ppu, passing);
     const std::uint32_t shakeBit = RichText::effectBit("shake");
     bool shaking = false;
     for (const PlacedGlyph& g : block.glyphs)

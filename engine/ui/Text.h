@@ -78,8 +78,9 @@ public:
     Vec2 caretPosition(int index) const;
 
     /// The text laid out in canvas pixels for glyphs rasterised at `pixelsPerUnit` screen
-    /// pixels per canvas pixel (cached while nothing changes).
-    const TextBlock& layoutBlock(float pixelsPerUnit) const;
+    /// pixels per canvas pixel (cached while nothing changes). `passing`: that scale is one an
+    /// animation passes through (TextLayoutOptions::passing).
+    const TextBlock& layoutBlock(float pixelsPerUnit, bool passing = false) const;
 
     bool raycastHit(Vec2 worldPoint) const override;
     void populateMesh(UiMesh& mesh) const override;
@@ -103,6 +104,10 @@ private:
     mutable float cachePpu_ = 0.0f;
     mutable float cacheWidth_ = -1.0f;
     mutable bool cacheValid_ = false;
+    mutable bool cachePassing_ = false;
+    // The scale of the last draw: a text whose scale changes from one draw to the next is
+    // being animated, and is laid out as passing until its scale rests again.
+    mutable float drawPpu_ = 0.0f;
     // Measured sizes, kept until the text or its look changes (layouts ask every pass).
     mutable float prefWidth_ = 0.0f;
     mutable bool prefWidthValid_ = false;

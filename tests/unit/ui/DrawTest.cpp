@@ -7,11 +7,14 @@
 #include <filesystem>
 #include <vector>
 
+#include "engine/core/Utf8.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Font.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Time.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectMask.h"
@@ -188,6 +191,45 @@ TEST_F(DrawTest, OnlyTheShakingGlyphsMoveBetweenFrames) {
         }
     }
     EXPECT_TRUE(shakeMoved);
+}
+
+// A label that zooms (a banner flying in, a punch on a number) is at a new pixel size every
+// frame: it rasterises glyphs at a few coarse sizes while it moves, and the frame it rests on
+// draws the glyphs of its exact size, as a label that never moved.
+TEST_F(DrawTest, AZoomingLabelUsesFewRasterSizesAndRestsOnItsExactGlyphs) {
+    std::shared_ptr<Font> font;
+    try {
+        font = Font::defaultFont();
+    } catch (const std::exception& e) {
+        GTEST_SKIP() << e.what();
+    }
+    const char* label = "蚌蚓蚕蚜";  // characters no other test draws
+    auto& rt = rect("banner", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {300, 60}, {}});
+    rt.entity().addComponent<ui::Text>(label).setFontSize(30);
+    frame();
+    draw();
+    const int before = font->cachedGlyphs();
+    for (int f = 1; f <= 60; ++f) {  // 30 px to 120 px
+        rt.entity().setLocalScale({1 + f / 20.0f, 1 + f / 20.0f, 1});
+        frame();
+        draw();
+    }
+    // Exact steps would be about 20 sizes of 4 glyphs; the coarse ladder has 32 .. 128.
+    EXPECT_LE(font->cachedGlyphs() - before, 4 * 5);
+    frame();
+    draw();  // at rest at 4x: 120 px
+    ASSERT_EQ(r.calls.size(), 1u);
+    ASSERT_EQ(r.calls[0].vertices.size(), 4u * 6u);
+    const Texture* page = r.calls[0].texture;
+    ASSERT_NE(page, nullptr);
+    const std::u32string chars = utf8::decode(label);
+    for (std::size_t i = 0; i < chars.size(); ++i) {
+        const Font::Glyph exact = font->glyph(chars[i], 120.0f);
+        const auto& v = r.calls[0].vertices;
+        const float texels =
+            (v[i * 6 + 2].uv.y - v[i * 6].uv.y) * static_cast<float>(page->height());
+        EXPECT_NEAR(texels, static_cast<float>(exact.source.h), 0.01f) << "glyph " << i;
+    }
 }
 
 // Replaces the host's geometry with one quad per glyph of `text`, in the host's colour (what a
