@@ -82,6 +82,7 @@ struct Font::Impl {
     int styleSize[2] = {0, 0};                    // the size each is set to now
     bool openFailed[2] = {false, false};
     std::unordered_map<std::uint64_t, Cached> glyphs;
+    std::unordered_map<std::uint64_t, float> advances;  // of glyphs measured but not drawn
     std::vector<Page> pages;
 
     ~Impl() {
@@ -164,6 +165,23 @@ struct Font::Impl {
         const IntRect r{best->x, best->y, w, h};
         best->x += w + kPadding;
         return r;
+    }
+
+    // The advance of a glyph in raster pixels, from the glyph cache or the font's metrics.
+    float advanceOf(char32_t c, int size, bool bold) {
+        const std::uint64_t key = glyphKey(c, size, bold);
+        if (auto it = glyphs.find(key); it != glyphs.end()) return it->second.advance;
+        if (auto it = advances.find(key); it != advances.end()) return it->second;
+        float adv = 0;
+        if (c == U'\t') {
+            adv = advanceOf(U' ', size, bold) * 4;
+        } else if (c != U'\n') {
+            int minx = 0, maxx = 0, miny = 0, maxy = 0, a = 0;
+            TTF_Font* f = open(size, bold);
+            if (f && TTF_GlyphMetrics32(f, c, &minx, &maxx, &miny, &maxy, &a) == 0) adv = a;
+        }
+        advances.emplace(key, adv);
+        return adv;
     }
 
     const Cached& cached(char32_t c, int size, bool bold) {
@@ -352,6 +370,11 @@ Font::Glyph Font::glyph(char32_t c, float sizePx, bool bold, bool passing) const
     out.advance = g.advance * k;
     out.provided = g.provided;
     return out;
+}
+
+float Font::advance(char32_t c, float sizePx, bool bold, bool passing) const {
+    const int rs = passing ? passingRasterSize(sizePx) : rasterSize(sizePx);
+    return impl_->advanceOf(c, rs, bold) * (sizePx / rs);
 }
 
 int Font::cachedGlyphs() const {

@@ -66,9 +66,9 @@ public:
     /// is one an animated scale passes through; the glyph comes from the coarser ladder of
     /// passingRasterSize, so a zoom does not rasterise every step it crosses.
     Glyph glyph(char32_t c, float sizePx, bool bold = false, bool passing = false) const;
-    float advance(char32_t c, float sizePx, bool bold = false, bool passing = false) const {
-        return glyph(c, sizePx, bold, passing).advance;
-    }
+    /// How far the pen moves after `c`: the font's metrics only, no glyph image is made
+    /// (measuring text for a layout rasterises nothing).
+    float advance(char32_t c, float sizePx, bool bold = false, bool passing = false) const;
     /// The size step a size is rasterised at.
     static int rasterSize(float sizePx);
     /// The step for a passing size: rasterSize up to 24 px, then 32, 48, 64, 96, 128, 192, 256
