@@ -7,7 +7,7 @@
 #   bench/board_bench.sh [--names N] [--runs R] [--duration S] [--connections C]
 #                        [--update-connections U] [--wrk-threads T] [--sqlite-sync normal]
 #                        [--redis [--processes 2] [--appendfsync everysec] [--import]
-#                         [--redis-io-threads N]] [--pin]
+#                         [--redis-io-threads N]] [--pin] [--keep DIR]
 # Durable uploads are measured with U connections (default 512): each upload waits for its
 # commit, and one commit (one fsync) covers every upload in flight, so the rate grows with
 # the clients in flight until the server's CPU is the limit. --sqlite-sync normal and
@@ -22,13 +22,15 @@
 # --pin puts each process on cores of its own (taskset): Redis on the last core, each server
 # on the four before it, nginx on the same cores as the servers and Redis together (one
 # worker per core), wrk and the loader on the first cores.
+# --keep DIR (SQLite) keeps the loaded board (its file and the sample) in DIR after loading
+# it, and a later run with the same --names and --keep starts from that copy instead.
 # Installs wrk and nginx through tools/setup.sh --bench. Not part of CTest.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 NAMES=1000000 RUNS=3 DURATION=5 CONNECTIONS=64 UPDATE_CONNECTIONS=512 WRK_THREADS=4
 BACKEND=sqlite PROCESSES=1 SQLITE_SYNC=full APPENDFSYNC=always PIN=0 LOAD=routes
-REDIS_IO_THREADS=1
+REDIS_IO_THREADS=1 KEEP=""
 while [[ $# -gt 0 ]]; do
   case "$1" in
     --names) NAMES=$2; shift 2 ;;
@@ -44,13 +46,15 @@ while [[ $# -gt 0 ]]; do
     --pin) PIN=1; shift ;;
     --import) LOAD=import; shift ;;
     --redis-io-threads) REDIS_IO_THREADS=$2; shift 2 ;;
-    -h|--help) sed -n '2,22p' "$0"; exit 0 ;;
+    --keep) KEEP=$2; shift 2 ;;
+    -h|--help) sed -n '2,24p' "$0"; exit 0 ;;
     *) echo "board_bench: unknown flag $1" >&2; exit 2 ;;
   esac
 done
 [[ "$PROCESSES" == 1 || ( "$PROCESSES" == 2 && "$BACKEND" == redis ) ]] ||
   { echo "board_bench: --processes 2 needs --redis" >&2; exit 2; }
 [[ "$LOAD" == routes || "$BACKEND" == redis ]] || { echo "board_bench: --import needs --redis" >&2; exit 2; }
+[[ -z "$KEEP" || "$BACKEND" == sqlite ]] || { echo "board_bench: --keep is for SQLite" >&2; exit 2; }
 
 bash tools/setup.sh --bench
 
@@ -108,18 +112,27 @@ fi
 
 THREADS=$(( (CONNECTIONS > UPDATE_CONNECTIONS ? CONNECTIONS : UPDATE_CONNECTIONS) + 300 ))
 start_board() {  # tag
+  rm -f "$WORK/port$1"
   local cpus=$BOARD_CPUS
   [[ "$1" == 2 ]] && cpus=$BOARD2_CPUS
   pinned "$cpus" "$BUILD/app/board/sectordrift-board" "${STORE[@]}" --port 0 --port-file "$WORK/port$1" \
     --threads "$THREADS" --read-rate 0 --write-rate 0 --max-connections-per-address 0 \
     --access-log "$WORK/board-access$1.log" 2>"$WORK/board$1.err" &
 }
-start_board ""
-BOARD_PID=$!
-wait_file "$WORK/port" || { cat "$WORK/board.err"; exit 1; }
-PORT=$(cat "$WORK/port")
-BASE="http://127.0.0.1:$PORT"
-BASES=("$BASE")
+KEPT=0
+if [[ -n "$KEEP" && -s "$KEEP/board.db" && "$(cat "$KEEP/names" 2>/dev/null)" == "$NAMES" ]]; then
+  cp "$KEEP/board.db" "$KEEP/sample.tsv" "$WORK/"
+  KEPT=1
+fi
+start_first() {
+  start_board ""
+  BOARD_PID=$!
+  wait_file "$WORK/port" || { cat "$WORK/board.err"; exit 1; }
+  PORT=$(cat "$WORK/port")
+  BASE="http://127.0.0.1:$PORT"
+  BASES=("$BASE")
+}
+start_first
 LOAD_PORTS=(--port "$PORT")
 if [[ "$PROCESSES" == 2 ]]; then
   start_board 2
@@ -144,7 +157,9 @@ PINNING="not pinned"
 echo "Leaderboard benchmark ($BACKEND, $PROCESSES server process(es), $DURABLE): $NAMES names; wrk $WRK_THREADS threads, $CONNECTIONS connections ($UPDATE_CONNECTIONS for uploads), $RUNS rounds of ${DURATION} s; $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg); $PINNING"
 echo "disk before: $(fsync_probe)"
 SAMPLE_EVERY=$(( NAMES >= 100000 ? NAMES / 100000 : 1 ))
-if [[ "$LOAD" == import ]]; then
+if [[ "$KEPT" == 1 ]]; then
+  echo "board kept in $KEEP: not loaded again"
+elif [[ "$LOAD" == import ]]; then
   echo "loading straight into Redis (bench_board_redis_import)..."
   pinned "$CLIENT_CPUS" "$BUILD/bench/bench_board_redis_import" --redis "redis://127.0.0.1:$RPORT" \
     --names "$NAMES" --sample-every "$SAMPLE_EVERY" --sample "$WORK/sample.tsv"
@@ -155,9 +170,19 @@ else
 fi
 sleep 1
 RSS_FULL=$(rss_kb "$BOARD_PID")
+if [[ -n "$KEEP" && "$KEPT" == 0 ]]; then
+  # The board as loaded, before any update round: stopped, so that the file is whole.
+  kill "$BOARD_PID" && wait "$BOARD_PID" || true
+  mkdir -p "$KEEP"
+  cp "$WORK/board.db" "$WORK/sample.tsv" "$KEEP/"
+  echo "$NAMES" >"$KEEP/names"
+  start_first
+fi
 COUNT=$(curl -s "$BASE/healthz" | sed -n 's/.*"names":\([0-9]*\).*/\1/p')
 [[ "$COUNT" == "$NAMES" ]] || { echo "board_bench: the board holds $COUNT names, not $NAMES" >&2; exit 1; }
-if [[ "$BACKEND" == sqlite ]]; then
+if [[ "$KEPT" == 1 ]]; then
+  echo "memory: RSS $((RSS_FULL/1024)) MiB with the kept board (not measured from empty)"
+elif [[ "$BACKEND" == sqlite ]]; then
   echo "memory: $(( (RSS_FULL - RSS_EMPTY) * 1024 / NAMES )) bytes per name (RSS $((RSS_EMPTY/1024)) MiB empty, $((RSS_FULL/1024)) MiB full; aim <= 200)"
 else
   echo "memory: server RSS $((RSS_FULL/1024)) MiB (holds no names); Redis used_memory $(( $(redis-cli -p "$RPORT" info memory | sed -n 's/^used_memory:\([0-9]*\).*/\1/p') / NAMES )) bytes per name"

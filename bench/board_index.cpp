@@ -15,7 +15,7 @@ namespace {
 constexpr RankIndex::Id kNames = 1000000;
 
 struct Board {
-    RankIndex index{42};
+    RankIndex index;
     NameTable names{1, 2};
     std::uint64_t seq = 1;
     Board() {

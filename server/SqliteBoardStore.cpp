@@ -5,10 +5,11 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
-#include <optional>
+#include <deque>
 #include <functional>
 #include <limits>
 #include <mutex>
+#include <optional>
 #include <semaphore>
 #include <shared_mutex>
 #include <thread>
@@ -89,6 +90,67 @@ struct LoopUpload final : WriteOp {
     std::function<void(Outcome)> answer;
 };
 
+// Answers a batch's writes: the uploads of one event loop go back to it in one handler
+// (instead of one wake-up of that loop per upload), the blocking callers are woken.
+void finishAll(const std::vector<WriteOp*>& ops) {
+    using Executor = boost::asio::io_context::executor_type;
+    struct Group {
+        Executor executor;
+        std::vector<std::pair<std::function<void(Outcome)>, Outcome>> answers;
+    };
+    std::vector<Group> groups;
+    std::vector<LoopUpload*> uploads;
+    for (WriteOp* op : ops) {
+        auto* up = dynamic_cast<LoopUpload*>(op);
+        if (!up) {
+            op->finish();
+            continue;
+        }
+        Executor e = up->work.get_executor();
+        auto g = std::find_if(groups.begin(), groups.end(),
+                              [&](const Group& x) { return x.executor == e; });
+        if (g == groups.end()) g = groups.insert(groups.end(), Group{e, {}});
+        g->answers.emplace_back(std::move(up->answer), up->outcome);
+        uploads.push_back(up);
+    }
+    for (Group& g : groups)
+        boost::asio::post(g.executor, [answers = std::move(g.answers)]() mutable {
+            for (auto& [answer, outcome] : answers) answer(outcome);
+        });
+    // Their loops were kept running until the answers were posted.
+    for (LoopUpload* up : uploads) delete up;
+}
+
+// A write decided by the writer, as it stands until its batch is on the board: the name's id,
+// its token, and its new best if it has one.
+struct Pending {
+    Id id = 0;
+    SqliteFile::Change registration;  // tokenHash set: registered in this batch
+    bool improved = false;
+    std::int32_t score = 0;
+    std::uint64_t seq = 0;
+    TokenHash hash{};
+    std::string_view foldKey;
+    // The best as it stands with this write: its own, or (unchanged) the board's.
+    bool setsBest() const { return improved || registration.tokenHash; }
+};
+
+// One group commit, from the writer's decisions to its answers. Between its commit and its
+// place on the board (once durable) it is "in flight": the writer decides later writes
+// against it, readers do not see it yet. Its names and hashes point into its own writes,
+// which live until it is answered.
+struct Batch {
+    std::vector<WriteOp*> ops;
+    std::unordered_map<std::string_view, Pending> byName;
+    std::unordered_map<std::string_view, Id> keys;  // fold keys registered
+    std::unordered_map<Id, std::uint64_t> seqs;     // the new best rows, by player
+    std::vector<std::string_view> order;            // names in first-touch order
+    std::vector<SqliteFile::Change> changes;        // in commit order
+    std::vector<std::pair<Id, std::string_view>> newKeys;
+    std::uint64_t commits = 0;  // the file's commits once this one was written
+    bool failed = false;
+};
+
 }  // namespace
 
 struct SqliteBoardStore::Impl {
@@ -96,9 +158,9 @@ struct SqliteBoardStore::Impl {
         : options(o),
           file(o.path, o.syncToDisk ? SqliteFile::Sync::Disk : SqliteFile::Sync::Process),
           names(randomKey(), randomKey()),
-          folded(randomKey(), randomKey()),
-          index(randomKey()) {
+          folded(randomKey(), randomKey()) {
         rebuild();
+        syncer = std::thread([this] { syncLoop(); });
         writer = std::thread([this] { writeLoop(); });
     }
 
@@ -107,7 +169,22 @@ struct SqliteBoardStore::Impl {
     // Queues a write for the writer; false (and finished as StorageFailed) after close().
     bool enqueue(WriteOp& op);
     void writeLoop();
-    void applyBatch(std::vector<WriteOp*>& batch);
+    // Decides and commits a batch (without waiting for the disk), then hands it on.
+    void commitBatch(std::unique_ptr<Batch> batch);
+    void decide(Batch& b);
+    // The syncer: makes committed batches durable, puts them on the board, answers them.
+    void syncLoop();
+    // The write as it stands in flight (newest batch first), or null. Under `mutex` shared.
+    const Pending* inFlight(std::string_view name) const {
+        for (auto it = flying.rbegin(); it != flying.rend(); ++it)
+            if (auto f = (*it)->byName.find(name); f != (*it)->byName.end()) return &f->second;
+        return nullptr;
+    }
+    bool keyInFlight(std::string_view key) const {
+        for (const Batch* b : flying)
+            if (b->keys.count(key)) return true;
+        return false;
+    }
     // Compaction starts once enough superseded rows have gathered and then runs until none
     // is left: a slice at a time on its own once the writer has been idle for a moment, and
     // while superseded rows outnumber live ones also a small slice inside every commit, so
@@ -120,8 +197,13 @@ struct SqliteBoardStore::Impl {
     bool compactionHeavy() const {
         return compactionDue() && garbage > std::max(options.compactFrom, playersWithRows);
     }
+    // A row is live while it is its player's best: in flight, or else on the board.
     bool isLive(const SqliteFile::BestRow& r) const {
         Id id = static_cast<Id>(r.id);
+        std::shared_lock lock(mutex);
+        for (auto it = flying.rbegin(); it != flying.rend(); ++it)
+            if (auto f = (*it)->seqs.find(id); f != (*it)->seqs.end())
+                return f->second == static_cast<std::uint64_t>(r.seq);
         return index.contains(id) && index.seq(id) == static_cast<std::uint64_t>(r.seq);
     }
     void compactStep();
@@ -140,18 +222,22 @@ struct SqliteBoardStore::Impl {
     static bool inTop(const std::optional<Key>& cutoff, std::int32_t score, std::uint64_t seq) {
         return !cutoff || score > cutoff->score || (score == cutoff->score && seq <= cutoff->seq);
     }
+    // Applies a durable batch to the board (under `mutex` exclusive); sets `topChanged` if it
+    // changed the first places.
+    void putOnBoard(const Batch& b, const std::optional<Key>& cutoff, bool& topChanged);
 
     Options options;
     SqliteFile file;
 
-    // The board. Readers hold `mutex` shared; the writer thread changes it holding it
-    // exclusively, and reads it without the lock (it is the only one that changes it).
+    // The board, and the batches in flight. Readers and the writer hold `mutex` shared; the
+    // syncer changes the board holding it exclusively, and the writer adds to `flying` so.
     mutable std::shared_mutex mutex;
     NameTable names;
     NameTable folded;  // NameRules::foldKey of each name, under the id that holds it first
     RankIndex index;
     ChunkedArray<TokenHash> tokens;
     std::atomic<std::uint64_t> topVersion{1};
+    std::deque<Batch*> flying;  // oldest first
 
     // Writer-thread state: the next registration number and tie-break sequence, and the
     // bookkeeping of compaction: which players have a row in `bests`, how many rows there
@@ -167,12 +253,22 @@ struct SqliteBoardStore::Impl {
     std::int64_t compactCursor = 0;
     std::size_t deletedThisPass = 0;
     std::size_t supersededThisPass = 0;
+    std::uint64_t commits = 0;  // transactions written to the file
 
     std::mutex queueMutex;
     std::condition_variable queueWake;
     std::vector<WriteOp*> queue;
     bool closing = false;
     std::thread writer;
+
+    // Batches waiting for the disk, in commit order. After a failed sync nothing more is
+    // taken: the file may hold writes the board never answered.
+    std::mutex syncMutex;
+    std::condition_variable syncWake;
+    std::vector<std::unique_ptr<Batch>> toSync;
+    bool writerDone = false;
+    std::atomic<bool> broken{false};
+    std::thread syncer;
 };
 
 void SqliteBoardStore::Impl::rebuild() {
@@ -264,8 +360,8 @@ bool SqliteBoardStore::Impl::enqueue(WriteOp& op) {
 
 void SqliteBoardStore::Impl::writeLoop() {
     using Clock = std::chrono::steady_clock;
-    std::vector<WriteOp*> batch;
     for (;;) {
+        auto batch = std::make_unique<Batch>();
         {
             std::unique_lock lock(queueMutex);
             auto wake = [this] { return closing || !queue.empty(); };
@@ -279,18 +375,21 @@ void SqliteBoardStore::Impl::writeLoop() {
                 if (Clock::now() >= quietFrom) break;
                 queueWake.wait_until(lock, quietFrom, wake);
             }
-            if (queue.empty() && closing) return;  // everything submitted is done
-            batch.swap(queue);
+            if (queue.empty() && closing) break;  // everything submitted is committed
+            batch->ops.swap(queue);
         }
-        if (batch.empty()) {
+        if (batch->ops.empty()) {
             compactStep();
             continue;
         }
-        applyBatch(batch);
-        for (WriteOp* op : batch) op->finish();
-        batch.clear();
+        commitBatch(std::move(batch));
         lastBatchEnd = Clock::now();
     }
+    {
+        std::lock_guard lock(syncMutex);
+        writerDone = true;
+    }
+    syncWake.notify_one();
 }
 
 void SqliteBoardStore::Impl::compactStep() {
@@ -319,30 +418,20 @@ void SqliteBoardStore::Impl::compacted(const SqliteFile::DeadRows& slice) {
     if (garbage == 0) compacting = false;
 }
 
-void SqliteBoardStore::Impl::applyBatch(std::vector<WriteOp*>& batch) {
-    // Decide every write against the board plus the earlier writes of the same batch.
-    struct Pending {
-        Id id = 0;
-        SqliteFile::Change registration;  // tokenHash set: registered in this batch
-        bool improved = false;
-        std::int32_t score = 0;
-        std::uint64_t seq = 0;
-        const TokenHash* hash = nullptr;
-        std::string_view foldKey;
-    };
-    std::unordered_map<std::string_view, Pending> pending;
-    std::unordered_map<std::string_view, Id> pendingKeys;
-    std::vector<std::string_view> order;  // commit and apply in first-touch order
-    const Id firstId = nextId;
-    const std::uint64_t firstSeq = nextSeq;
-
-    for (WriteOp* op : batch) {
-        auto it = pending.find(op->name);
-        Id id = it != pending.end() ? it->second.id
-                : op->knownId         ? op->knownId
-                                      : names.find(op->name);
+// Decides every write of the batch against the board, the batches in flight and the earlier
+// writes of the same batch.
+void SqliteBoardStore::Impl::decide(Batch& b) {
+    std::shared_lock lock(mutex);
+    for (WriteOp* op : b.ops) {
+        auto it = b.byName.find(op->name);
+        const Pending* flyingWrite = it == b.byName.end() ? inFlight(op->name) : nullptr;
+        Id id = it != b.byName.end() ? it->second.id
+                : flyingWrite        ? flyingWrite->id
+                : op->knownId        ? op->knownId
+                                     : names.find(op->name);
         if (op->isRegistration) {
-            if (id != 0 || folded.find(op->foldKey) != 0 || pendingKeys.count(op->foldKey)) {
+            if (id != 0 || folded.find(op->foldKey) != 0 || b.keys.count(op->foldKey) ||
+                keyInFlight(op->foldKey)) {
                 op->outcome = Outcome::NameTaken;
                 continue;
             }
@@ -353,90 +442,95 @@ void SqliteBoardStore::Impl::applyBatch(std::vector<WriteOp*>& batch) {
             Pending p;
             p.id = nextId++;
             p.registration = {p.id, nextSeq++, 0, op->name, op->tokenHash};
-            p.hash = op->tokenHash;
+            p.hash = *op->tokenHash;
             p.foldKey = op->foldKey;
-            pendingKeys.emplace(op->foldKey, p.id);
+            b.keys.emplace(op->foldKey, p.id);
             op->id = p.id;
-            pending.emplace(op->name, p);
-            order.push_back(op->name);
+            b.byName.emplace(op->name, p);
+            b.order.push_back(op->name);
             continue;
         }
         if (id == 0) {
             op->outcome = Outcome::UnknownName;
             continue;
         }
-        const TokenHash& stored = it != pending.end() ? *it->second.hash : tokens[id];
+        const Pending* known = it != b.byName.end() ? &it->second : flyingWrite;
+        const TokenHash& stored = known ? known->hash : tokens[id];
         if (op->tokenHash && !op->tokenChecked && !Token::sameHash(stored, *op->tokenHash)) {
             op->outcome = Outcome::CheckFailed;
             continue;
         }
-        std::int32_t best =
-            it != pending.end() && (it->second.improved || it->second.registration.tokenHash)
-                ? it->second.score
-                : index.score(id);
+        std::int32_t best = known && known->setsBest() ? known->score : index.score(id);
         if (op->score <= best) continue;  // not better: success, nothing changes
-        if (it == pending.end()) {
+        if (it == b.byName.end()) {
             Pending p;
             p.id = id;
-            p.hash = &tokens[id];
-            it = pending.emplace(op->name, p).first;
-            order.push_back(op->name);
+            p.hash = stored;
+            it = b.byName.emplace(op->name, p).first;
+            b.order.push_back(op->name);
         }
         it->second.improved = true;
         it->second.score = op->score;
         it->second.seq = nextSeq++;
     }
-    if (pending.empty()) return;
+}
 
-    std::vector<SqliteFile::Change> changes;
-    std::vector<std::pair<Id, std::string_view>> newKeys;
-    changes.reserve(order.size() + 8);
-    for (auto name : order) {
-        const Pending& p = pending[name];
-        if (p.registration.tokenHash) {
-            changes.push_back(p.registration);
-            newKeys.emplace_back(p.id, p.foldKey);
-        }
-        if (p.improved) changes.push_back({p.id, p.seq, p.score, {}, nullptr});
+void SqliteBoardStore::Impl::commitBatch(std::unique_ptr<Batch> owned) {
+    Batch& b = *owned;
+    const Id firstId = nextId;
+    const std::uint64_t firstSeq = nextSeq;
+    if (broken) {
+        for (WriteOp* op : b.ops) op->outcome = Outcome::StorageFailed;
+    } else {
+        decide(b);
     }
-    // Under heavy garbage a small slice of it goes into the same commit.
-    SqliteFile::DeadRows slice;
-    bool sliced = false;
-    if (compactionHeavy()) {
+    if (!b.order.empty()) {
+        b.changes.reserve(b.order.size() + 8);
+        for (auto name : b.order) {
+            const Pending& p = b.byName.find(name)->second;
+            if (p.registration.tokenHash) {
+                b.changes.push_back(p.registration);
+                b.newKeys.emplace_back(p.id, p.foldKey);
+            }
+            if (p.improved) {
+                b.changes.push_back({p.id, p.seq, p.score, {}, nullptr});
+                b.seqs[p.id] = p.seq;
+            }
+        }
+        // Under heavy garbage a small slice of it goes into the same commit.
+        SqliteFile::DeadRows slice;
+        bool sliced = false;
+        if (compactionHeavy()) {
+            try {
+                slice = file.findDead(compactCursor, kSliceInCommit,
+                                      [this](const SqliteFile::BestRow& r) { return isLive(r); });
+                compacting = sliced = true;
+            } catch (const std::exception&) {
+                slice = {};
+            }
+        }
         try {
-            slice = file.findDead(compactCursor, kSliceInCommit,
-                                  [this](const SqliteFile::BestRow& r) { return isLive(r); });
-            compacting = sliced = true;
-        } catch (const std::exception&) {
-            slice = {};
+            file.commit(b.changes, slice.seqs);
+            ++commits;
+        } catch (const std::exception& e) {
+            Log::write("排行榜写入失败：", e.what());
+            nextId = firstId;
+            nextSeq = firstSeq;
+            // Every decision of the batch leaned on writes that did not happen: refuse them
+            // all, and let no later batch lean on them either.
+            for (WriteOp* op : b.ops) op->outcome = Outcome::StorageFailed;
+            b.failed = true;
+            b.byName.clear();
+            b.keys.clear();
+            b.seqs.clear();
+            sliced = false;
         }
-    }
-    try {
-        file.commit(changes, slice.seqs);
-    } catch (const std::exception& e) {
-        Log::write("排行榜写入失败：", e.what());
-        nextId = firstId;
-        nextSeq = firstSeq;
-        // Every decision of the batch leaned on writes that did not happen: refuse them all.
-        for (WriteOp* op : batch) op->outcome = Outcome::StorageFailed;
-        return;
-    }
-
-    bool topChanged = false;
-    {
-        std::unique_lock lock(mutex);
-        // Until a change reaches the first places, their last one stays where it was.
-        const std::optional<Key> cutoff = topCutoff();
-        for (const auto& [id, key] : newKeys) folded.add(id, key);
-        for (const auto& c : changes) {
-            bool wasOnTop = false;
-            if (c.isRegistration()) {
-                names.add(c.id, c.name);
-                tokens.ensure(std::size_t{c.id} + 1);
-                tokens[c.id] = *c.tokenHash;
-                hasBestRow.ensure(std::size_t{c.id} + 1);
-            } else {
-                wasOnTop = !topChanged && inTop(cutoff, index.score(c.id), index.seq(c.id));
+        if (!b.failed) {
+            for (const auto& c : b.changes) {
+                if (c.isRegistration()) {
+                    hasBestRow.ensure(std::size_t{c.id} + 1);
+                    continue;
+                }
                 if (hasBestRow[c.id]) {  // its previous row is superseded
                     ++garbage;
                     ++supersededThisPass;
@@ -445,12 +539,82 @@ void SqliteBoardStore::Impl::applyBatch(std::vector<WriteOp*>& batch) {
                 }
                 hasBestRow[c.id] = 1;
             }
-            index.set(c.id, c.score, c.seq);
-            topChanged = topChanged || wasOnTop || inTop(cutoff, c.score, c.seq);
+            if (sliced) compacted(slice);
         }
     }
-    if (topChanged) topVersion.fetch_add(1, std::memory_order_release);
-    if (sliced) compacted(slice);
+    // Every batch goes through the syncer, also one that wrote nothing: its answers may lean
+    // on batches still in flight, and come after theirs.
+    b.commits = commits;
+    {
+        std::unique_lock lock(mutex);
+        flying.push_back(&b);
+    }
+    {
+        std::lock_guard lock(syncMutex);
+        toSync.push_back(std::move(owned));
+    }
+    syncWake.notify_one();
+}
+
+void SqliteBoardStore::Impl::syncLoop() {
+    std::uint64_t synced = 0;  // commits known to be durable
+    std::vector<std::unique_ptr<Batch>> batches;
+    for (;;) {
+        {
+            std::unique_lock lock(syncMutex);
+            syncWake.wait(lock, [this] { return writerDone || !toSync.empty(); });
+            if (toSync.empty()) return;  // the writer is done, and so is everything it wrote
+            batches.swap(toSync);
+        }
+        // One sync covers every commit written before it: all of these batches, and often
+        // the ones the writer is committing meanwhile.
+        bool durable = !broken;
+        const std::uint64_t need = batches.back()->commits;
+        if (durable && need > synced) {
+            try {
+                file.syncLog();
+                synced = need;
+            } catch (const std::exception& e) {
+                Log::write("排行榜写入失败，不再接受写入：", e.what());
+                broken = true;
+                durable = false;
+            }
+        }
+        bool topChanged = false;
+        {
+            std::unique_lock lock(mutex);
+            // Until a change reaches the first places, their last one stays where it was.
+            const std::optional<Key> cutoff = topCutoff();
+            for (auto& b : batches) {
+                if (durable && !b->failed) putOnBoard(*b, cutoff, topChanged);
+                flying.pop_front();
+            }
+        }
+        if (topChanged) topVersion.fetch_add(1, std::memory_order_release);
+        for (auto& b : batches) {
+            if (!durable)
+                for (WriteOp* op : b->ops) op->outcome = Outcome::StorageFailed;
+            finishAll(b->ops);
+        }
+        batches.clear();
+    }
+}
+
+void SqliteBoardStore::Impl::putOnBoard(const Batch& b, const std::optional<Key>& cutoff,
+                                        bool& topChanged) {
+    for (const auto& [id, key] : b.newKeys) folded.add(id, key);
+    for (const auto& c : b.changes) {
+        bool wasOnTop = false;
+        if (c.isRegistration()) {
+            names.add(c.id, c.name);
+            tokens.ensure(std::size_t{c.id} + 1);
+            tokens[c.id] = *c.tokenHash;
+        } else {
+            wasOnTop = !topChanged && inTop(cutoff, index.score(c.id), index.seq(c.id));
+        }
+        index.set(c.id, c.score, c.seq);
+        topChanged = topChanged || wasOnTop || inTop(cutoff, c.score, c.seq);
+    }
 }
 
 // The event-loop side: reads come straight from memory, uploads wait for their commit
@@ -568,6 +732,7 @@ void SqliteBoardStore::close() {
     }
     impl_->queueWake.notify_all();
     if (impl_->writer.joinable()) impl_->writer.join();
+    if (impl_->syncer.joinable()) impl_->syncer.join();  // the writer's last batches answered
 }
 
 std::size_t SqliteBoardStore::memoryBytes() const {

@@ -2,10 +2,12 @@
 // The embedded leaderboard store: one SQLite file (WAL, see SqliteFile) and the whole
 // board in memory (names, token hashes and the rank index), rebuilt from the file at start.
 // Reads never touch the file. Writes go to one writer thread that takes everything queued
-// while the previous commit was syncing and commits it as one transaction (group commit),
-// so each request waits for one fsync but the disk sees one fsync per batch: the rate of
-// durable writes grows with the writes in flight, not with the speed of one fsync. A write
-// returns only after its transaction is durable; only then do readers see it.
+// while it was busy and commits it as one transaction (group commit), into the log without
+// waiting for the disk; a second thread syncs the log (one fsync for every commit written so
+// far), then puts the batches on the board and answers them. The writer decides each write
+// against the board and the batches still waiting for the disk, and goes on committing
+// meanwhile, so the rate of durable writes follows the writer's work, not the speed of one
+// fsync. A write returns only after its transaction is durable; only then do readers see it.
 //
 // One process owns a file at a time (a lock file beside it); a second one fails to open.
 #include <memory>

@@ -3,9 +3,11 @@
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <stdexcept>
 
 namespace sd::board {
@@ -19,7 +21,7 @@ constexpr int kWriterCheckpointPages = 16000;
 
 }  // namespace
 
-SqliteFile::SqliteFile(std::string path, Sync sync) : path_(std::move(path)) {
+SqliteFile::SqliteFile(std::string path, Sync sync) : path_(std::move(path)), sync_(sync) {
     std::string lockPath = path_ + ".lock";
     lockFd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (lockFd_ < 0) fail("无法创建锁文件 " + lockPath);
@@ -34,7 +36,8 @@ SqliteFile::SqliteFile(std::string path, Sync sync) : path_(std::move(path)) {
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, 5000);
     exec("PRAGMA journal_mode=WAL");
-    exec(sync == Sync::Disk ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
+    // Commits are synced by syncLog(), off the writer's thread.
+    exec("PRAGMA synchronous=NORMAL");
     exec("PRAGMA wal_autocheckpoint=0");
     exec("PRAGMA journal_size_limit=67108864");
     exec(
@@ -66,6 +69,7 @@ SqliteFile::SqliteFile(std::string path, Sync sync) : path_(std::move(path)) {
                         nullptr) != SQLITE_OK)
         fail("无法打开", checkpointDb_);
     sqlite3_busy_timeout(checkpointDb_, 0);
+    sqlite3_exec(checkpointDb_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
     // A connection learns that the file is in WAL mode only once it has read it.
     sqlite3_exec(checkpointDb_, "PRAGMA journal_mode", nullptr, nullptr, nullptr);
     checkpointer_ = std::thread([this] { checkpointLoop(); });
@@ -84,6 +88,7 @@ SqliteFile::~SqliteFile() {
     // Leave a fully copied, empty log behind: the next start opens faster.
     if (db_) sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     sqlite3_close(db_);
+    if (logFd_ >= 0) ::close(logFd_);
     if (lockFd_ >= 0) ::close(lockFd_);
 }
 
@@ -193,6 +198,37 @@ void SqliteFile::commit(const std::vector<Change>& changes,
     std::string why = sqlite3_errmsg(db_);
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     fail("写入失败（" + why + "）");
+}
+
+void SqliteFile::syncLog() {
+    if (sync_ != Sync::Disk) return;
+    // The log is the file SQLite keeps beside the database while it is open. Syncing it by a
+    // descriptor of our own syncs the same file (the same inode): open it again only if it
+    // was made anew.
+    const std::string logPath = path_ + "-wal";
+    struct stat now {
+    }, held{};
+    if (::stat(logPath.c_str(), &now) != 0) fail("无法找到日志文件 " + logPath);
+    if (logFd_ >= 0 &&
+        (::fstat(logFd_, &held) != 0 || held.st_ino != now.st_ino || held.st_dev != now.st_dev)) {
+        ::close(logFd_);
+        logFd_ = -1;
+    }
+    if (logFd_ < 0) {
+        logFd_ = ::open(logPath.c_str(), O_RDONLY | O_CLOEXEC);
+        if (logFd_ < 0) fail("无法打开日志文件 " + logPath);
+        logDirSynced_ = false;
+    }
+    if (::fdatasync(logFd_) != 0) fail("无法把日志写到磁盘上");
+    if (!logDirSynced_) {
+        // Its name in the folder too, once: a power cut must not lose the file itself.
+        std::string dir = std::filesystem::path(path_).parent_path().string();
+        int d = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        bool ok = d >= 0 && ::fsync(d) == 0;
+        if (d >= 0) ::close(d);
+        if (!ok) fail("无法把日志文件的目录写到磁盘上");
+        logDirSynced_ = true;
+    }
 }
 
 SqliteFile::DeadRows SqliteFile::findDead(std::int64_t cursor, int limit,

@@ -6,13 +6,15 @@
 // Superseded rows in `bests` are deleted later, a slice at a time (compaction), so the file
 // stays the size of the board.
 //
-// WAL mode. With synchronous=FULL (Sync::Disk) a commit returns after the log is on disk:
-// it survives a power cut. With synchronous=NORMAL (Sync::Process) it returns once the log
-// is written to the operating system: it survives the server being killed (kill -9), but a
+// WAL mode with synchronous=NORMAL: a commit returns once the log is written to the
+// operating system, which survives the server being killed (kill -9); checkpoints still sync
+// the log before copying it and the database after. syncLog() then makes every commit
+// written so far durable on disk (Sync::Disk: it survives a power cut), from another thread
+// while the writer goes on with the next commit; with Sync::Process it does nothing, and a
 // power cut or a crash of the machine may lose the commits since the last checkpoint (the
 // database itself stays whole). A background thread copies the log into the database
-// (checkpoint) now and then. One writer thread uses the object at a time (the store's
-// group-commit thread).
+// (checkpoint) now and then. One writer thread commits at a time (the store's group-commit
+// thread); one other thread may call syncLog() meanwhile.
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -71,10 +73,14 @@ public:
     };
     DeadRows findDead(std::int64_t cursor, int limit,
                       const std::function<bool(const BestRow&)>& isLive);
-    /// Writes the changes, and deletes the given superseded bests, in one transaction, and
-    /// waits until it is durable. Throws std::runtime_error (after rolling back) when it cannot.
+    /// Writes the changes, and deletes the given superseded bests, in one transaction, into
+    /// the log (not yet synced: see syncLog). Throws std::runtime_error (after rolling back)
+    /// when it cannot.
     void commit(const std::vector<Change>& changes,
                 const std::vector<std::int64_t>& deadBests = {});
+    /// Waits until every commit returned before the call is on disk (Sync::Disk; nothing to
+    /// do for Sync::Process). Throws std::runtime_error when the disk refuses.
+    void syncLog();
     const std::string& path() const { return path_; }
 
 private:
@@ -85,7 +91,10 @@ private:
     static int onWalCommit(void* self, sqlite3* db, const char* dbName, int frames);
 
     std::string path_;
+    Sync sync_;
     int lockFd_ = -1;
+    int logFd_ = -1;  // the log, for syncLog (the syncing thread's own descriptor)
+    bool logDirSynced_ = false;
     sqlite3* db_ = nullptr;
     sqlite3* checkpointDb_ = nullptr;
     sqlite3_stmt* insertPlayer_ = nullptr;

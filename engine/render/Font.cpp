@@ -348,16 +348,8 @@ Font::Metrics Font::metrics(float sizePx) const {
             static_cast<float>(TTF_FontLineSkip(f)) * k};
 }
 
-int Font::passingRasterSize(float sizePx) {
-    const int exact = rasterSize(sizePx);
-    if (exact <= 24) return exact;
-    for (int step : {32, 48, 64, 96, 128, 192})
-        if (exact <= step) return step;
-    return 256;
-}
-
-Font::Glyph Font::glyph(char32_t c, float sizePx, bool bold, bool passing) const {
-    int rs = passing ? passingRasterSize(sizePx) : rasterSize(sizePx);
+Font::Glyph Font::glyph(char32_t c, float sizePx, bool bold) const {
+    int rs = rasterSize(sizePx);
     const Impl::Cached& g = impl_->cached(c, rs, bold);
     float k = sizePx / rs;
     Glyph out;
@@ -372,8 +364,8 @@ Font::Glyph Font::glyph(char32_t c, float sizePx, bool bold, bool passing) const
     return out;
 }
 
-float Font::advance(char32_t c, float sizePx, bool bold, bool passing) const {
-    const int rs = passing ? passingRasterSize(sizePx) : rasterSize(sizePx);
+float Font::advance(char32_t c, float sizePx, bool bold) const {
+    const int rs = rasterSize(sizePx);
     return impl_->advanceOf(c, rs, bold) * (sizePx / rs);
 }
 

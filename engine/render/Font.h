@@ -62,18 +62,13 @@ public:
     int face() const;
 
     Metrics metrics(float sizePx) const;
-    /// The glyph of `c` at `sizePx` (rasterised and cached on first use). `passing`: the size
-    /// is one an animated scale passes through; the glyph comes from the coarser ladder of
-    /// passingRasterSize, so a zoom does not rasterise every step it crosses.
-    Glyph glyph(char32_t c, float sizePx, bool bold = false, bool passing = false) const;
+    /// The glyph of `c` at `sizePx` (rasterised and cached on first use).
+    Glyph glyph(char32_t c, float sizePx, bool bold = false) const;
     /// How far the pen moves after `c`: the font's metrics only, no glyph image is made
     /// (measuring text for a layout rasterises nothing).
-    float advance(char32_t c, float sizePx, bool bold = false, bool passing = false) const;
+    float advance(char32_t c, float sizePx, bool bold = false) const;
     /// The size step a size is rasterised at.
     static int rasterSize(float sizePx);
-    /// The step for a passing size: rasterSize up to 24 px, then 32, 48, 64, 96, 128, 192, 256
-    /// (a glyph is drawn at most a third smaller than it was rasterised).
-    static int passingRasterSize(float sizePx);
     /// Glyph images cached so far, and atlas pages made.
     int cachedGlyphs() const;
     int atlasPages() const;

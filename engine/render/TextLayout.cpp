@@ -139,8 +139,7 @@ TextBlock TextLayout::lay(const RichText& text, const TextLayoutOptions& options
 
     std::vector<float> advances(chars.size());
     for (std::size_t i = 0; i < chars.size(); ++i)
-        advances[i] =
-            font->advance(chars[i], info[i].size * ppu, info[i].style->bold, options.passing) / ppu;
+        advances[i] = font->advance(chars[i], info[i].size * ppu, info[i].style->bold) / ppu;
     auto ranges = wrap(
         chars, [&](int i) { return advances[i]; }, options.maxWidth);
 
@@ -182,7 +181,7 @@ TextBlock TextLayout::lay(const RichText& text, const TextLayoutOptions& options
         for (int i = line.firstChar; i < line.endChar; ++i) {
             const Char& ch = info[i];
             if (options.maxVisible < 0 || i < options.maxVisible) {
-                Font::Glyph g = font->glyph(ch.c, ch.size * ppu, ch.style->bold, options.passing);
+                Font::Glyph g = font->glyph(ch.c, ch.size * ppu, ch.style->bold);
                 if (g.texture) {
                     PlacedGlyph pg;
                     pg.codepoint = ch.c;

@@ -33,8 +33,6 @@ struct TextLayoutOptions {
     float lineSpacing = 1.0f;  // multiplies the font's line height
     int maxVisible = -1;       // characters given glyphs (-1: all); the line breaks stay those
                                // of the whole text, so typed text does not re-flow
-    bool passing = false;      // the pixel size is one an animated scale passes through: glyphs
-                               // from the font's coarser ladder of raster sizes (Font::glyph)
 };
 
 struct PlacedGlyph {

@@ -122,15 +122,12 @@ TextLayoutOptions Text::options(float ppu, float maxWidth) const {
     return o;
 }
 
-const TextBlock& Text::layoutBlock(float ppu, bool passing) const {
+const TextBlock& Text::layoutBlock(float ppu) const {
     const float width = wrap_ ? rectTransform().size().x : 0.0f;
-    if (!cacheValid_ || ppu != cachePpu_ || width != cacheWidth_ || passing != cachePassing_) {
-        TextLayoutOptions o = options(ppu, width);
-        o.passing = passing;
-        cache_ = TextLayout::layout(text_, o, rich_);
+    if (!cacheValid_ || ppu != cachePpu_ || width != cacheWidth_) {
+        cache_ = TextLayout::layout(text_, options(ppu, width), rich_);
         cachePpu_ = ppu;
         cacheWidth_ = width;
-        cachePassing_ = passing;
         cacheValid_ = true;
     }
     return cache_;
@@ -227,6 +224,22 @@ void Text::populateMesh(UiMesh& mesh) const {
         mesh.addQuad(nullptr, {anchor.x, anchor.y}, {anchor.x, anchor.y}, Color::white());
 }
 
+// While the text's screen scale changes from frame to frame (a pop-in, a pulse, a shrink), its
+// glyphs stay rasterised at the size they have as long as that is within a step of the one the
+// scale asks for, drawn scaled: a card zooming in through ten sizes rasterised every glyph ten
+// times, a dozen new glyphs a frame, each a new raster of the font. Once the scale holds still
+// for a frame, the glyphs are rasterised at their exact size again, as sharp as a still text.
+float Text::rasterPpuFor(float ppu) const {
+    constexpr float kLargerBy = 1.6f;   // a raster up to this much larger is drawn shrunk
+    constexpr float kSmallerBy = 1.25f; // one up to this much smaller is drawn enlarged
+    const bool moving = ppu != drawnPpu_;
+    drawnPpu_ = ppu;
+    if (!moving || rasterPpu_ <= 0.0f || rasterPpu_ > ppu * kLargerBy ||
+        rasterPpu_ * kSmallerBy < ppu)
+        rasterPpu_ = ppu;
+    return rasterPpu_;
+}
+
 void Text::draw(Renderer& renderer, const UiDrawContext& ctx) const {
     if (hasModifier(entity())) {
         Graphic::draw(renderer, ctx);
@@ -253,11 +266,7 @@ void Text::draw(Renderer& renderer, const UiDrawContext& ctx) const {
     place.angle = std::atan2(s1.y - s0.y, s1.x - s0.x) * 57.29578f;
     place.tint = tint;
 
-    // A zoom or a punch changes the scale every frame: its glyphs come from a coarse ladder of
-    // raster sizes instead of a new size each frame; the first still frame lays it out exactly.
-    const bool passing = drawPpu_ > 0.0f && ppu != drawPpu_;
-    drawPpu_ = ppu;
-    const TextBlock& block = layoutBlock(ppu, passing);
+    const TextBlock& block = layoutBlock(rasterPpuFor(ppu));
     const std::uint32_t shakeBit = RichText::effectBit("shake");
     bool shaking = false;
     for (const PlacedGlyph& g : block.glyphs)

@@ -78,9 +78,8 @@ public:
     Vec2 caretPosition(int index) const;
 
     /// The text laid out in canvas pixels for glyphs rasterised at `pixelsPerUnit` screen
-    /// pixels per canvas pixel (cached while nothing changes). `passing`: that scale is one an
-    /// animation passes through (TextLayoutOptions::passing).
-    const TextBlock& layoutBlock(float pixelsPerUnit, bool passing = false) const;
+    /// pixels per canvas pixel (cached while nothing changes).
+    const TextBlock& layoutBlock(float pixelsPerUnit) const;
 
     bool raycastHit(Vec2 worldPoint) const override;
     void populateMesh(UiMesh& mesh) const override;
@@ -100,14 +99,15 @@ private:
     int maxVisible_ = -1;
     std::shared_ptr<Font> font_;
 
+    /// The pixels per canvas pixel to rasterise at for a draw at `ppu` (see draw()).
+    float rasterPpuFor(float ppu) const;
+
     mutable TextBlock cache_;
     mutable float cachePpu_ = 0.0f;
+    mutable float drawnPpu_ = 0.0f;   // the screen scale of the last draw
+    mutable float rasterPpu_ = 0.0f;  // the scale its glyphs were rasterised at
     mutable float cacheWidth_ = -1.0f;
     mutable bool cacheValid_ = false;
-    mutable bool cachePassing_ = false;
-    // The scale of the last draw: a text whose scale changes from one draw to the next is
-    // being animated, and is laid out as passing until its scale rests again.
-    mutable float drawPpu_ = 0.0f;
     // Measured sizes, kept until the text or its look changes (layouts ask every pass).
     mutable float prefWidth_ = 0.0f;
     mutable bool prefWidthValid_ = false;

@@ -95,9 +95,21 @@ void TerminalFocus::click() {
 }
 
 void TerminalFocus::update() {
-    if ((blocked && blocked()) || !console) {
+    if (!console) return;
+    sd::ui::InputField* field = console->inputName;
+    if (blocked && blocked()) {
         focusOn(nullptr);
+        // The name field lets go of the keyboard while the pause has it (Enter there is the
+        // pause's), and takes it back after.
+        if (field && field->isFocused()) {
+            field->deactivateInputField();
+            nameHeld_ = true;
+        }
         return;
+    }
+    if (nameHeld_) {
+        nameHeld_ = false;
+        if (field && field->entity().activeInHierarchy() && !console->registering()) field->activateInputField();
     }
     if (nameEntry()) {
         focusOn(nullptr);

@@ -13,7 +13,9 @@
 //     X) adds a letter, left (or B) rubs the last one out, A confirms.
 // Every move and every letter clicks; the buttons click when pressed. A line at the top of the
 // terminal says which keys do what. Nothing happens while another view has the keys (the
-// pause, the layout panel: `blocked`) or while the panel is closed.
+// pause, the layout panel: `blocked`; the name field gives up its focus meanwhile) or while the
+// panel is closed. The rim is seen only while the player uses keys or a gamepad (a FocusRim on
+// it): a tap hides it, the next key shows it again where the focus is (or where that key moved it).
 #include <functional>
 #include <memory>
 #include <string>
@@ -70,4 +72,5 @@ private:
     TermailButton* lastChoice_ = nullptr;  // the page button focused last (back from a page)
     std::vector<TermailButton*> lastShown_;
     bool stickHeld_ = false;
+    bool nameHeld_ = false;  // the name field gave its focus up to the pause
 };

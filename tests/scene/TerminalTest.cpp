@@ -162,6 +162,26 @@ TEST_F(TerminalTest, OfflineTheNameIsStoredAndTheWelcomeSaysSo) {
     shoot("terminal_briefing_960x540");
 }
 
+// The pause over the name prompt (the gamepad's Start) has the keys: its Enter resumes and
+// does not send the half typed name; the prompt has the focus again after.
+TEST_F(TerminalTest, ThePauseOverTheNamePromptKeepsTheNameUnsent) {
+    toNamePrompt();
+    sd::InputInjector::typeText("半");
+    frames(1);
+    sd::InputInjector::gamepadButton(sd::Input::kPadStart, true);
+    sd::InputInjector::gamepadButton(sd::Input::kPadStart, false);
+    frames(2);
+    ASSERT_TRUE(UIManger::instance->isStopView);
+    EXPECT_FALSE(console().inputName->isFocused());
+    sd::InputInjector::tapKey(sd::Key::Enter);  // the pause's "继续游戏"
+    frames(2);
+    EXPECT_FALSE(UIManger::instance->isStopView);
+    EXPECT_FALSE(console().registering());
+    EXPECT_EQ(console().inputName->text(), "半");
+    EXPECT_TRUE(console().inputName->isFocused());
+    EXPECT_EQ(GameData::Instance().playerName, "");
+}
+
 TEST_F(TerminalTest, ABlankNameIsAskedAgain) {
     toNamePrompt();
     enterName("   ");

@@ -19,44 +19,49 @@ using Key = std::tuple<std::int64_t, std::uint64_t, RankIndex::Id>;  // (-score,
 
 }  // namespace
 
+// Small blocks split and merge all the time; the real size only now and then.
 TEST(RankIndex, MatchesASortedModelThroughRandomMoves) {
-    RankIndex index(12345);
-    std::set<Key> model;
-    std::vector<std::optional<Key>> keyOf(3001);
-    std::mt19937 rng(7);
-    std::uint64_t seq = 1;
-    for (int step = 0; step < 30000; ++step) {
-        RankIndex::Id id = 1 + rng() % 3000;
-        // Scores only go up on the board, but the index must move players either way.
-        std::int32_t score = static_cast<std::int32_t>(rng() % 40);
-        if (keyOf[id]) model.erase(*keyOf[id]);
-        keyOf[id] = Key{-score, seq, id};
-        model.insert(*keyOf[id]);
-        index.set(id, score, seq++);
+    for (std::size_t blockSize : {std::size_t{4}, std::size_t{16}, RankIndex::kBlockSize}) {
+        SCOPED_TRACE("block size " + std::to_string(blockSize));
+        RankIndex index(blockSize);
+        std::set<Key> model;
+        std::vector<std::optional<Key>> keyOf(3001);
+        std::mt19937 rng(7);
+        std::uint64_t seq = 1;
+        for (int step = 0; step < 30000; ++step) {
+            RankIndex::Id id = 1 + rng() % 3000;
+            // Scores only go up on the board, but the index must move players either way.
+            std::int32_t score = static_cast<std::int32_t>(rng() % 40);
+            if (keyOf[id]) model.erase(*keyOf[id]);
+            keyOf[id] = Key{-score, seq, id};
+            model.insert(*keyOf[id]);
+            index.set(id, score, seq++);
 
-        if (step % 97 == 0) {
-            RankIndex::Id probe = 1 + rng() % 3000;
-            if (keyOf[probe]) {
-                auto expected = std::distance(model.begin(), model.find(*keyOf[probe]));
-                ASSERT_EQ(index.place(probe), static_cast<std::uint64_t>(expected))
-                    << "step " << step;
-                ASSERT_EQ(index.score(probe), -std::get<0>(*keyOf[probe]));
-            } else {
-                ASSERT_FALSE(index.contains(probe));
+            if (step % 97 == 0) {
+                RankIndex::Id probe = 1 + rng() % 3000;
+                if (keyOf[probe]) {
+                    auto expected = std::distance(model.begin(), model.find(*keyOf[probe]));
+                    ASSERT_EQ(index.place(probe), static_cast<std::uint64_t>(expected))
+                        << "step " << step;
+                    ASSERT_EQ(index.score(probe), -std::get<0>(*keyOf[probe]));
+                } else {
+                    ASSERT_FALSE(index.contains(probe));
+                }
+            }
+            if (step % 1999 == 0) {
+                ASSERT_TRUE(index.valid());
+                ASSERT_EQ(index.size(), model.size());
+                auto top = index.top(150);
+                auto it = model.begin();
+                for (std::size_t i = 0; i < top.size(); ++i, ++it)
+                    ASSERT_EQ(top[i], std::get<2>(*it));
+                ASSERT_EQ(top.size(), std::min<std::size_t>(150, model.size()));
             }
         }
-        if (step % 1999 == 0) {
-            ASSERT_TRUE(index.valid());
-            ASSERT_EQ(index.size(), model.size());
-            auto top = index.top(150);
-            auto it = model.begin();
-            for (std::size_t i = 0; i < top.size(); ++i, ++it) ASSERT_EQ(top[i], std::get<2>(*it));
-            ASSERT_EQ(top.size(), std::min<std::size_t>(150, model.size()));
-        }
+        // Every place at the end, each from 0 and none twice.
+        std::uint64_t expected = 0;
+        for (const Key& k : model) ASSERT_EQ(index.place(std::get<2>(k)), expected++);
     }
-    // Every place at the end, each from 0 and none twice.
-    std::uint64_t expected = 0;
-    for (const Key& k : model) EXPECT_EQ(index.place(std::get<2>(k)), expected++);
 }
 
 TEST(RankIndex, EqualScoresKeepTheEarlierBestFirst) {

@@ -46,19 +46,28 @@ TEST(SqliteStore, ConcurrentWritesCompactAndReopenToTheSameBoard) {
     std::vector<std::string> top;
     {
         SqliteBoardStore store(options);
-        // Everyone at once: exactly one registration of a name wins.
-        std::atomic<int> won{0};
-        std::vector<std::thread> racers;
-        for (int t = 0; t < 8; ++t)
-            racers.emplace_back([&] {
-                if (store.registerName("同名", "同名", tokens[0].hash()).outcome == Outcome::Ok) ++won;
-            });
-        for (auto& r : racers) r.join();
-        EXPECT_EQ(won.load(), 1);
+        // Everyone at once: exactly one registration of a name wins, and of names that fold
+        // to one key (the losers meet the winner in its batch, or while it waits for the disk).
+        for (bool sameName : {true, false}) {
+            std::atomic<int> won{0};
+            std::vector<std::thread> racers;
+            for (int t = 0; t < 8; ++t)
+                racers.emplace_back([&, t] {
+                    std::string name = sameName ? "同名" : "形" + std::to_string(t);
+                    if (store.registerName(name, sameName ? "同名" : "形", tokens[0].hash())
+                            .outcome == Outcome::Ok)
+                        ++won;
+                });
+            for (auto& r : racers) r.join();
+            EXPECT_EQ(won.load(), 1) << (sameName ? "one name" : "one folded key");
+        }
 
         for (int i = 0; i < kPilots; ++i) {
             tokens[i] = Token::generate();
-            ASSERT_EQ(store.registerName("p" + std::to_string(i), "p" + std::to_string(i), tokens[i].hash()).outcome,
+            ASSERT_EQ(store
+                          .registerName("p" + std::to_string(i), "p" + std::to_string(i),
+                                        tokens[i].hash())
+                          .outcome,
                       Outcome::Ok);
         }
         std::vector<std::thread> writers;
@@ -83,7 +92,7 @@ TEST(SqliteStore, ConcurrentWritesCompactAndReopenToTheSameBoard) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         EXPECT_EQ(countRows(options.path, "bests"), kPilots);
         top = topNames(store);
-        ASSERT_EQ(top.size(), static_cast<std::size_t>(kPilots + 1));
+        ASSERT_EQ(top.size(), static_cast<std::size_t>(kPilots + 2));
         EXPECT_EQ(top[0].substr(top[0].find('=')), "=200");
         EXPECT_EQ(store.standing("同名")->place, static_cast<std::uint64_t>(kPilots));
     }
@@ -91,5 +100,5 @@ TEST(SqliteStore, ConcurrentWritesCompactAndReopenToTheSameBoard) {
     EXPECT_EQ(topNames(reopened), top);
     EXPECT_EQ(reopened.registerName("p3", "p3", tokens[3].hash()).outcome, Outcome::NameTaken);
     Registration next = reopened.registerName("new", "new", tokens[3].hash());
-    EXPECT_EQ(next.id, static_cast<std::uint64_t>(kPilots + 2));
+    EXPECT_EQ(next.id, static_cast<std::uint64_t>(kPilots + 3));
 }
