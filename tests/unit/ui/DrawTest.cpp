@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/render/Camera.h"
+#include "engine/render/Font.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
@@ -188,6 +189,45 @@ TEST_F(DrawTest, OnlyTheShakingGlyphsMoveBetweenFrames) {
         }
     }
     EXPECT_TRUE(shakeMoved);
+}
+
+// A text whose scale animates keeps its glyphs' raster while the change is small and draws
+// them scaled (not a new raster of every glyph each frame); once the scale holds still its
+// glyphs are rasterised at their exact size again, the same as a text that never moved.
+TEST_F(DrawTest, AnAnimatedScaleRasterisesAFewSizesAndSettlesSharp) {
+    const char* line = "龘靐齉";  // glyphs no other test draws
+    auto& rt = rect("card", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {600, 60}, {}});
+    auto& t = rt.entity().addComponent<ui::Text>(line);
+    t.setFontSize(40);
+    const std::shared_ptr<Font> font = Font::defaultFont();
+    const int before = font->cachedGlyphs();
+    int frames = 0;
+    for (float scale = 1.5f; scale > 1.0f; scale -= 0.04f, ++frames) {
+        rt.entity().setLocalScale({scale, scale, 1});
+        draw();
+    }
+    ASSERT_GE(frames, 10);
+    EXPECT_LE(font->cachedGlyphs() - before, 3 * 3) << "at most three raster sizes for the zoom";
+
+    rt.entity().setLocalScale({1, 1, 1});
+    draw();
+    draw();  // held still: rasterised at the exact size
+    ASSERT_EQ(r.calls.size(), 1u);
+    const auto settled = r.calls[0].vertices;
+    auto& twin = rect("twin", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {600, 60}, {}})
+                     .entity()
+                     .addComponent<ui::Text>(line);
+    twin.setFontSize(40);
+    draw();
+    ASSERT_EQ(r.calls.size(), 2u);
+    const auto& moved = r.calls[0].vertices;
+    const auto& still = r.calls[1].vertices;
+    EXPECT_EQ(moved.size(), settled.size());
+    ASSERT_EQ(still.size(), moved.size());
+    for (std::size_t i = 0; i < moved.size(); ++i) {
+        EXPECT_EQ(moved[i].uv, still[i].uv) << "vertex " << i;
+        EXPECT_EQ(moved[i].position, still[i].position) << "vertex " << i;
+    }
 }
 
 // Replaces the host's geometry with one quad per glyph of `text`, in the host's colour (what a
