@@ -15,6 +15,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/Time.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/FocusRim.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/Text.h"
 #include "tests/unit/ui/UiFixture.h"
@@ -103,6 +104,39 @@ TEST_F(DrawTest, GraphicsDrawInHierarchyOrderWithFillAndGroupAlpha) {
     top.entity().setActive(false);
     draw();
     EXPECT_EQ(r.calls.size(), 2u);
+}
+
+// A focus rim and everything under it are drawn only while the player uses keys or a pad;
+// the rest of the canvas draws either way, and the rim stays active throughout.
+TEST_F(DrawTest, AFocusRimDrawsOnlyWhileThePlayerUsesKeys) {
+    auto& button = image("button", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 60}, {}});
+    auto& rim = image("rim", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {10, 10}, {}}, &button.entity());
+    image("edge", {{0, 0}, {1, 0}, {0.5f, 0}, {0, 3}, {}}, &rim.entity());
+    rim.entity().addComponent<ui::FocusRim>();
+    struct Step {
+        const char* what;
+        std::function<void()> press;
+        std::size_t calls;  // the button, plus the rim and its edge when shown
+        bool shown;
+    };
+    const Step steps[] = {
+        {"at launch", [] {}, 1, false},
+        {"a key", [] { InputInjector::tapKey(Key::Down); }, 3, true},
+        {"a touch", [] { InputInjector::tap(1, {5, 5}); }, 1, false},
+        {"a gamepad button", [] { InputInjector::gamepadButton(Input::kPadA, true); }, 3, true},
+        {"a mouse click", [] { InputInjector::tap(0, {5, 5}); }, 1, false},
+    };
+    for (const Step& s : steps) {
+        s.press();
+        frames(1);
+        draw();
+        EXPECT_EQ(r.calls.size(), s.calls) << s.what;
+        EXPECT_EQ(ui::FocusRim::drawn(*rim.entity().child(0)), s.shown) << s.what;
+        EXPECT_TRUE(rim.entity().activeInHierarchy()) << s.what;
+    }
+    rim.entity().getComponent<ui::FocusRim>()->setEnabled(false);  // no longer a focus rim
+    draw();
+    EXPECT_EQ(r.calls.size(), 3u);
 }
 
 TEST_F(DrawTest, AKeptMeshIsBuiltAgainWhenWhatItShowsChanges) {
