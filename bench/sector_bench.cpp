@@ -34,6 +34,7 @@
 #include "engine/audio/Synth.h"
 #include "engine/core/FrameProfiler.h"
 #include "engine/core/Log.h"
+#include "engine/render/Font.h"
 #include "engine/input/InputSdl.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
@@ -279,6 +280,9 @@ int main(int argc, char** argv) {
         row(label.c_str(), results, [p](const RunFigures& r) { return r.worstPhaseMs[p]; });
     }
     if (slow.thresholdMs > 0) bench::printSlowFrames(slow, runs, results.front().frames);
+    if (auto font = sd::Font::defaultFont())
+        std::printf("glyphs rasterised %d, atlas pages %d (the process's runs together)\n",
+                    font->cachedGlyphs(), font->atlasPages());
     rusage u{};
     if (getrusage(RUSAGE_SELF, &u) == 0)
         std::printf("peak memory %.1f MB\n", static_cast<double>(u.ru_maxrss) / 1024.0);

@@ -2,6 +2,8 @@
 
 #include <hiredis.h>
 
+#include <boost/asio/post.hpp>
+
 #include <charconv>
 #include <chrono>
 #include <condition_variable>
@@ -22,10 +24,14 @@
 namespace sd::board {
 namespace {
 
-// KEYS: 1 names, 2 tokens, 3 rank, 4 next id, 5 next seq, 6 top version, 7 folded names,
+// KEYS: 1 names, 2 tokens, 3 rank, 4 next seq, 5 top version, 6 next id, 7 folded names,
 // 8 unconfirmed registrations (a sorted set of names by the Redis time they expire), 9 the
-// folded keys of the unconfirmed names, 10 the board version: counts every change of any
-// name's record or place (look-ups are cached while it stays the same).
+// folded keys of the unconfirmed names. The scripts of uploads and reads use the first five
+// only, and are sent only those.
+//
+// The next seq is also the board's version: every change of a name's record or place moves
+// it (a new best takes a sequence number; confirming and taking back a name draw one), and
+// look-ups are cached while it stays the same.
 //
 // A registration is stored in two steps. The first stores the name, and marks it
 // unconfirmed until a confirm deadline; the second, sent once the server has the first
@@ -49,8 +55,8 @@ end
 if redis.call('HEXISTS', KEYS[7], ARGV[3]) == 1 then return -1 end
 local t = redis.call('TIME')
 if tonumber(t[1]) * 1000 + math.floor(tonumber(t[2]) / 1000) > tonumber(ARGV[4]) then return -2 end
-local id = redis.call('INCR', KEYS[4])
-local seq = redis.call('INCR', KEYS[5])
+local id = redis.call('INCR', KEYS[6])
+local seq = redis.call('INCR', KEYS[4])
 redis.call('HSET', KEYS[1], ARGV[1], string.format('%d 0 %d', id, seq))
 redis.call('HSET', KEYS[2], ARGV[1], ARGV[2])
 redis.call('HSET', KEYS[7], ARGV[3], ARGV[1])
@@ -75,8 +81,8 @@ local function unregister(name)
   redis.call('HDEL', KEYS[1], name)
   redis.call('HDEL', KEYS[2], name)
   if key and redis.call('HGET', KEYS[7], key) == name then redis.call('HDEL', KEYS[7], key) end
-  redis.call('INCR', KEYS[10])
-  redis.call('PUBLISH', KEYS[6], redis.call('INCR', KEYS[6]))
+  redis.call('INCR', KEYS[4])
+  redis.call('PUBLISH', KEYS[5], redis.call('INCR', KEYS[5]))
   return 1
 end
 local function nowMs()
@@ -105,9 +111,9 @@ redis.call('HDEL', KEYS[9], ARGV[1])
 if tonumber(best) == 0 then
   local member = string.format('%016x', tonumber(seq)) .. ARGV[1]
   redis.call('ZADD', KEYS[3], 0, member)
-  redis.call('INCR', KEYS[10])
+  redis.call('INCR', KEYS[4])
   if redis.call('ZRANK', KEYS[3], member) < 100 then
-    redis.call('PUBLISH', KEYS[6], redis.call('INCR', KEYS[6]))
+    redis.call('PUBLISH', KEYS[5], redis.call('INCR', KEYS[5]))
   end
 end
 return tonumber(id)
@@ -138,53 +144,108 @@ redis.call('HDEL', KEYS[2], ARGV[1])
 redis.call('ZREM', KEYS[8], ARGV[1])
 redis.call('HDEL', KEYS[9], ARGV[1])
 if redis.call('HGET', KEYS[7], ARGV[3]) == ARGV[1] then redis.call('HDEL', KEYS[7], ARGV[3]) end
-redis.call('INCR', KEYS[10])
-redis.call('PUBLISH', KEYS[6], redis.call('INCR', KEYS[6]))
+redis.call('INCR', KEYS[4])
+redis.call('PUBLISH', KEYS[5], redis.call('INCR', KEYS[5]))
 return 1
 )";
 
-// ARGV name, score, token hash ('' for an unsigned upload). -1 unknown name, -3 wrong token;
-// otherwise stored (0: not better than the best, 1: better; 2 + the new top-list version when
-// it changed the first 100 places, so the server that made the change knows it at once).
+// Score uploads, applied in order and all at once: ARGV name, score and token hash ('' for
+// an unsigned upload), three by three. Answers a result for each (-1 unknown name, -3 wrong
+// token, 0 stored: not better than the best, 1 stored: a new best), then the new top-list
+// version when the first 100 places changed, else 0 (so the server that made the change
+// knows it at once; every change of the version is also published on a channel named as
+// its key, see RedisVersionWatch).
 //
-// Every change of the top-list version is also published on a channel named as its key
-// (see RedisVersionWatch).
+// A name's new best takes the next sequence number, in the order the bests were reached
+// (equal scores sort by it), as if each upload had come alone; a name sent twice moves
+// once, to its better score. A best only rises, so a name that was among the first 100
+// still is: the list changed exactly when the best new entry is among them, which its
+// 100th place tells (read from the head of the set, a few steps, where the place of an
+// entry deep in a large board takes a walk down the whole of it).
 const char* kSubmitScript = R"(
-local rec = redis.call('HGET', KEYS[1], ARGV[1])
-if not rec then return -1 end
-if ARGV[3] ~= '' and redis.call('HGET', KEYS[2], ARGV[1]) ~= ARGV[3] then return -3 end
-local id, best, seq = string.match(rec, '^(%d+) (%d+) (%d+)$')
-local score = tonumber(ARGV[2])
-if score <= tonumber(best) then return 0 end
-local old = string.format('%016x', tonumber(seq)) .. ARGV[1]
-local oldRank = redis.call('ZRANK', KEYS[3], old)
-redis.call('ZREM', KEYS[3], old)
-local nseq = redis.call('INCR', KEYS[5])
-local member = string.format('%016x', nseq) .. ARGV[1]
-redis.call('ZADD', KEYS[3], -score, member)
-redis.call('HSET', KEYS[1], ARGV[1], id .. string.format(' %d %d', score, nseq))
-redis.call('INCR', KEYS[10])
-local newRank = redis.call('ZRANK', KEYS[3], member)
-if (oldRank and oldRank < 100) or newRank < 100 then
-  local v = redis.call('INCR', KEYS[6])
-  redis.call('PUBLISH', KEYS[6], v)
-  return 2 + v
+local out, recs, moved, order = {}, {}, {}, 0
+for i = 1, #ARGV, 3 do
+  local name, score, hash = ARGV[i], tonumber(ARGV[i + 1]), ARGV[i + 2]
+  local r = recs[name]
+  if r == nil then
+    local rec = redis.call('HGET', KEYS[1], name)
+    r = false
+    if rec then
+      local id, best, seq = string.match(rec, '^(%d+) (%d+) (%d+)$')
+      r = {id = id, best = tonumber(best), seq = tonumber(seq)}
+    end
+    recs[name] = r
+  end
+  if not r then
+    out[#out + 1] = -1
+  else
+    if hash ~= '' and r.token == nil then r.token = redis.call('HGET', KEYS[2], name) or false end
+    if hash ~= '' and r.token ~= hash then
+      out[#out + 1] = -3
+    elseif score <= r.best then
+      out[#out + 1] = 0
+    else
+      order = order + 1
+      r.best, r.order = score, order
+      if not r.moved then
+        r.moved = true
+        moved[#moved + 1] = name
+      end
+      out[#out + 1] = 1
+    end
+  end
 end
-return 1
+if #moved == 0 then
+  out[#out + 1] = 0
+  return out
+end
+table.sort(moved, function(a, b) return recs[a].order < recs[b].order end)
+local base = redis.call('INCRBY', KEYS[4], #moved) - #moved
+local gone, entries, records = {}, {}, {}
+local lowScore, lowSeq
+for k, name in ipairs(moved) do
+  local r, seq = recs[name], base + k
+  gone[#gone + 1] = string.format('%016x', r.seq) .. name
+  entries[#entries + 1] = 0 - r.best
+  entries[#entries + 1] = string.format('%016x', seq) .. name
+  records[#records + 1] = name
+  records[#records + 1] = r.id .. string.format(' %d %d', r.best, seq)
+  if lowScore == nil or 0 - r.best < lowScore then lowScore, lowSeq = 0 - r.best, seq end
+end
+redis.call('ZREM', KEYS[3], unpack(gone))
+redis.call('ZADD', KEYS[3], unpack(entries))
+redis.call('HSET', KEYS[1], unpack(records))
+local e = redis.call('ZRANGE', KEYS[3], 99, 99, 'WITHSCORES')
+local top = #e == 0
+if not top then
+  local hs, hq = tonumber(e[2]), tonumber(string.sub(e[1], 1, 16), 16)
+  top = lowScore < hs or (lowScore == hs and lowSeq <= hq)
+end
+if top then
+  local v = redis.call('INCR', KEYS[5])
+  redis.call('PUBLISH', KEYS[5], v)
+  out[#out + 1] = v
+else
+  out[#out + 1] = 0
+end
+return out
 )";
 
 // An unconfirmed name (not on the board yet) is unknown.
+// A look-up, with the board version it was read at: {id, score, place, version}, or
+// {version} for a name that is not on the board.
 const char* kStandingScript = R"(
+local version = redis.call('GET', KEYS[4]) or '0'
 local rec = redis.call('HGET', KEYS[1], ARGV[1])
-if not rec then return false end
+if not rec then return {version} end
 local id, score, seq = string.match(rec, '^(%d+) (%d+) (%d+)$')
 local rank = redis.call('ZRANK', KEYS[3], string.format('%016x', tonumber(seq)) .. ARGV[1])
-if not rank then return false end
-return {id, score, rank}
+if not rank then return {version} end
+return {id, score, rank, version}
 )";
 
 const char* kTopScript = R"(
-local out = {redis.call('GET', KEYS[6]) or '0'}
+local out = {redis.call('GET', KEYS[5]) or '0'}
 local members = redis.call('ZRANGE', KEYS[3], 0, tonumber(ARGV[1]) - 1)
 for i = 1, #members do
   local name = string.sub(members[i], 17)
@@ -198,27 +259,45 @@ return out
 
 // Stores names with their scores, for importNames: ARGV name, token hash, folded key and
 // score, four by four. The record and the board entry are those a registration and one
-// upload of that score leave (one sequence number: the names tie in the order given).
-// Returns how many were stored.
+// upload of that score leave (one sequence number: the names tie in the order given). A
+// few commands for all the names at once. Returns how many were stored.
 const char* kImportScript = R"(
-local stored = 0
+local names, keys = {}, {}
 for i = 1, #ARGV, 4 do
-  local name, key, score = ARGV[i], ARGV[i + 2], tonumber(ARGV[i + 3])
-  if redis.call('HEXISTS', KEYS[1], name) == 0 and redis.call('HEXISTS', KEYS[7], key) == 0 then
-    local id = redis.call('INCR', KEYS[4])
-    local seq = redis.call('INCR', KEYS[5])
-    redis.call('HSET', KEYS[1], name, string.format('%d %d %d', id, score, seq))
-    redis.call('HSET', KEYS[2], name, ARGV[i + 1])
-    redis.call('HSET', KEYS[7], key, name)
-    redis.call('ZADD', KEYS[3], 0 - score, string.format('%016x', seq) .. name)
-    stored = stored + 1
+  names[#names + 1] = ARGV[i]
+  keys[#keys + 1] = ARGV[i + 2]
+end
+local taken = redis.call('HMGET', KEYS[1], unpack(names))
+local folded = redis.call('HMGET', KEYS[7], unpack(keys))
+local fresh, seen = {}, {}
+for k = 1, #names do
+  if not taken[k] and not folded[k] and not seen[names[k]] and not seen[' ' .. keys[k]] then
+    seen[names[k]], seen[' ' .. keys[k]] = true, true
+    fresh[#fresh + 1] = k
   end
 end
-if stored > 0 then
-  redis.call('INCR', KEYS[10])
-  redis.call('PUBLISH', KEYS[6], redis.call('INCR', KEYS[6]))
+if #fresh == 0 then return 0 end
+local id = redis.call('INCRBY', KEYS[6], #fresh) - #fresh
+local seq = redis.call('INCRBY', KEYS[4], #fresh) - #fresh
+local records, tokens, keyed, entries = {}, {}, {}, {}
+for n, k in ipairs(fresh) do
+  local i = 4 * k - 3
+  local name, score = ARGV[i], tonumber(ARGV[i + 3])
+  records[#records + 1] = name
+  records[#records + 1] = string.format('%d %d %d', id + n, score, seq + n)
+  tokens[#tokens + 1] = name
+  tokens[#tokens + 1] = ARGV[i + 1]
+  keyed[#keyed + 1] = ARGV[i + 2]
+  keyed[#keyed + 1] = name
+  entries[#entries + 1] = 0 - score
+  entries[#entries + 1] = string.format('%016x', seq + n) .. name
 end
-return stored
+redis.call('HSET', KEYS[1], unpack(records))
+redis.call('HSET', KEYS[2], unpack(tokens))
+redis.call('HSET', KEYS[7], unpack(keyed))
+redis.call('ZADD', KEYS[3], unpack(entries))
+redis.call('PUBLISH', KEYS[5], redis.call('INCR', KEYS[5]))
+return #fresh
 )";
 
 // A token bucket shared by every server on this Redis: KEYS[1] the bucket, ARGV rate and
@@ -244,6 +323,16 @@ const std::string kStandingScriptText = kStandingScript;
 const std::string kTopScriptText = kTopScript;
 const std::string kSubmitScriptText = kSubmitScript;
 
+// Where each key is in Impl::keys (KEYS[i + 1] in the scripts).
+enum Key : std::size_t {
+    kNames, kTokens, kRank, kNextSeq, kTopVersion, kNextId, kFolded, kUnconfirmed, kUnconfirmedKeys,
+    kKeyCount
+};
+// The keys of the uploads' and the reads' scripts: the first ones.
+constexpr std::size_t kBoardKeys = kTopVersion + 1;
+// Moved by every change of a name's record or place (see the scripts).
+constexpr std::size_t kBoardVersion = kNextSeq;
+
 std::string_view text(const redisReply* r) {
     return {r->str, r->len};
 }
@@ -262,17 +351,26 @@ std::uint64_t toNumber(std::string_view t) {
 
 // What the replies mean; the same for the blocking and the event-loop side. Throw
 // StoreUnavailable for a reply of the wrong shape.
-std::optional<Standing> standingFrom(const redisReply* r, std::string_view name) {
-    if (r->type == REDIS_REPLY_NIL) return std::nullopt;
-    if (r->type != REDIS_REPLY_ARRAY || r->elements != 3 ||
-        r->element[2]->type != REDIS_REPLY_INTEGER)
+struct LookedUp {
+    std::optional<Standing> standing;  // nullopt: not on the board
+    std::uint64_t version = 0;         // the board version it was read at
+};
+
+LookedUp standingFrom(const redisReply* r, std::string_view name) {
+    const bool known = r->type == REDIS_REPLY_ARRAY && r->elements == 4;
+    if (r->type != REDIS_REPLY_ARRAY || (r->elements != 1 && !known) ||
+        (known && r->element[2]->type != REDIS_REPLY_INTEGER))
         throw StoreUnavailable("Redis：意外的回答");
+    LookedUp out;
+    out.version = toNumber(text(r->element[r->elements - 1]));
+    if (!known) return out;
     Standing s;
     s.row.id = toNumber(text(r->element[0]));
     s.row.name = std::string(name);
     s.row.score = static_cast<std::int32_t>(toNumber(text(r->element[1])));
     s.place = static_cast<std::uint64_t>(r->element[2]->integer);
-    return s;
+    out.standing = std::move(s);
+    return out;
 }
 
 TopList topFrom(const redisReply* r) {
@@ -294,12 +392,20 @@ std::uint64_t versionFrom(const redisReply* r) {
     return toNumber(text(r));
 }
 
-Outcome submitFrom(const redisReply* r, RedisVersionWatch* watch = nullptr) {
-    if (r->type != REDIS_REPLY_INTEGER) return Outcome::StorageFailed;
-    if (watch && r->integer >= 2) watch->saw(static_cast<std::uint64_t>(r->integer - 2));
-    if (r->integer == -1) return Outcome::UnknownName;
-    if (r->integer == -3) return Outcome::CheckFailed;
-    return Outcome::Ok;
+// The outcomes of `count` uploads sent in one script; every one failed when the reply is
+// not theirs.
+std::vector<Outcome> uploadsFrom(const redisReply* r, std::size_t count, RedisVersionWatch* watch) {
+    std::vector<Outcome> out(count, Outcome::StorageFailed);
+    if (!r || r->type != REDIS_REPLY_ARRAY || r->elements != count + 1) return out;
+    for (std::size_t i = 0; i <= count; ++i)
+        if (r->element[i]->type != REDIS_REPLY_INTEGER) return out;
+    for (std::size_t i = 0; i < count; ++i) {
+        const long long v = r->element[i]->integer;
+        out[i] = v == -1 ? Outcome::UnknownName : v == -3 ? Outcome::CheckFailed : Outcome::Ok;
+    }
+    if (watch && r->element[count]->integer > 0)
+        watch->saw(static_cast<std::uint64_t>(r->element[count]->integer));
+    return out;
 }
 
 std::string rateKey(const std::string& prefix, std::string_view bucket, std::string_view address) {
@@ -309,27 +415,6 @@ std::string rateKey(const std::string& prefix, std::string_view bucket, std::str
     key += ':';
     key += address;
     return key;
-}
-
-// A name's record, "id best seq".
-bool parseRecord(std::string_view rec, RankRow& row, std::uint64_t& seq) {
-    std::uint64_t v[3];
-    const char* p = rec.data();
-    const char* end = rec.data() + rec.size();
-    for (int i = 0; i < 3; ++i) {
-        if (i > 0) {
-            if (p == end || *p != ' ') return false;
-            ++p;
-        }
-        auto [q, ec] = std::from_chars(p, end, v[i]);
-        if (ec != std::errc()) return false;
-        p = q;
-    }
-    if (p != end || v[1] > 2147483647u) return false;
-    row.id = v[0];
-    row.score = static_cast<std::int32_t>(v[1]);
-    seq = v[2];
-    return true;
 }
 
 // A registration whose outcome the pilot never learnt, to be taken back.
@@ -345,9 +430,9 @@ struct RedisBoardStore::Impl {
           address(RedisAddress::parse(o.url)),
           pipeline(address, static_cast<int>(std::max<std::size_t>(1, o.maxConnections)),
                    o.timeoutMs) {
-        for (const char* k :
-             {"names", "tokens", "rank", "next_id", "next_seq", "top_version", "folded",
-              "unconfirmed", "unconfirmed_keys", "board_version"})
+        // In the order of the scripts' KEYS (see Key).
+        for (const char* k : {"names", "tokens", "rank", "next_seq", "top_version", "next_id",
+                              "folded", "unconfirmed", "unconfirmed_keys"})
             keys.push_back(o.keyPrefix + k);
     }
     ~Impl() {
@@ -363,7 +448,7 @@ struct RedisBoardStore::Impl {
     void startUp();
     void foldExistingNames(redisContext* c);
     RedisReply script(const std::string& sha, const char* source,
-                      std::initializer_list<std::string_view> args);
+                      std::initializer_list<std::string_view> args, std::size_t keyCount = kKeyCount);
     // How long one registration attempt has to reach Redis (see registerName).
     int registrationBudgetMs() const { return std::max(100, options.timeoutMs / 2); }
     std::string deadlineIn(int ms) const {
@@ -390,10 +475,11 @@ struct RedisBoardStore::Impl {
 
 // Runs a script by its hash; a Redis that restarted has forgotten it, so send it again.
 RedisReply RedisBoardStore::Impl::script(const std::string& sha, const char* source,
-                                         std::initializer_list<std::string_view> args) {
-    const std::string count = std::to_string(keys.size());
+                                         std::initializer_list<std::string_view> args,
+                                         std::size_t keyCount) {
+    const std::string count = std::to_string(keyCount);
     std::vector<std::string_view> full = {"EVALSHA", sha, count};
-    full.insert(full.end(), keys.begin(), keys.end());
+    full.insert(full.end(), keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(keyCount));
     full.insert(full.end(), args.begin(), args.end());
     RedisReply r = pipeline.call(full);
     if (r->type == REDIS_REPLY_ERROR && text(r.get()).starts_with("NOSCRIPT")) {
@@ -422,7 +508,7 @@ void RedisBoardStore::Impl::startUp() {
     auto waitUntil = std::chrono::steady_clock::now() + std::chrono::seconds(options.loadWaitSeconds);
     bool told = false;
     for (;;) {
-        RedisReply r = run({"EXISTS", keys[0]});
+        RedisReply r = run({"EXISTS", keys[kNames]});
         if (r->type != REDIS_REPLY_ERROR) break;
         if (!text(r.get()).starts_with("LOADING"))
             throw StoreUnavailable("Redis：" + std::string(text(r.get())));
@@ -467,10 +553,10 @@ void RedisBoardStore::Impl::startUp() {
         Log::write("注意：Redis 未开启 appendonly，已确认的分数在重启后可能丢失");
     foldExistingNames(c);
     withdrawer = std::thread([this] { withdrawLoop(); });
-    watch = std::make_unique<RedisVersionWatch>(address, keys[5], options.timeoutMs,
+    watch = std::make_unique<RedisVersionWatch>(address, keys[kTopVersion], options.timeoutMs,
                                                 [this]() -> std::optional<std::uint64_t> {
                                                     try {
-                                                        return versionFrom(pipeline.call({"GET", keys[5]}).get());
+                                                        return versionFrom(pipeline.call({"GET", keys[kTopVersion]}).get());
                                                     } catch (const StoreUnavailable&) {
                                                         return std::nullopt;
                                                     }
@@ -485,12 +571,12 @@ void RedisBoardStore::Impl::foldExistingNames(redisContext* c) {
         if (!r || r->type != REDIS_REPLY_INTEGER) throw StoreUnavailable("Redis：HLEN 失败");
         return r->integer;
     };
-    if (count(keys[6]) >= count(keys[0])) return;
+    if (count(keys[kFolded]) >= count(keys[kNames])) return;
     Log::write("为已有的名字建立比较用的键……");
     std::string cursor = "0";
     do {
         RedisReply page(static_cast<redisReply*>(redisCommand(
-            c, "HSCAN %b %b COUNT 1000", keys[0].data(), keys[0].size(), cursor.data(), cursor.size())));
+            c, "HSCAN %b %b COUNT 1000", keys[kNames].data(), keys[kNames].size(), cursor.data(), cursor.size())));
         if (!page || page->type != REDIS_REPLY_ARRAY || page->elements != 2)
             throw StoreUnavailable("Redis：HSCAN 失败");
         cursor = std::string(text(page->element[0]));
@@ -499,7 +585,7 @@ void RedisBoardStore::Impl::foldExistingNames(redisContext* c) {
         for (std::size_t i = 0; i + 1 < items->elements; i += 2) {
             std::string_view name = text(items->element[i]);
             std::string key = NameRules::foldKey(name);
-            redisAppendCommand(c, "HSETNX %b %b %b", keys[6].data(), keys[6].size(), key.data(),
+            redisAppendCommand(c, "HSETNX %b %b %b", keys[kFolded].data(), keys[kFolded].size(), key.data(),
                                key.size(), name.data(), name.size());
             ++sent;
         }
@@ -585,7 +671,8 @@ Outcome RedisBoardStore::submitScore(std::string_view name, std::int32_t score,
         std::string_view hash;
         if (tokenHash)
             hash = {reinterpret_cast<const char*>(tokenHash->data()), tokenHash->size()};
-        return submitFrom(impl_->script(impl_->submitSha, kSubmitScript, {name, s, hash}).get());
+        RedisReply r = impl_->script(impl_->submitSha, kSubmitScript, {name, s, hash}, kBoardKeys);
+        return uploadsFrom(r.get(), 1, impl_->watch.get()).front();
     } catch (const StoreUnavailable& e) {
         Log::write("排行榜写入失败：", e.what());
         return Outcome::StorageFailed;
@@ -593,16 +680,17 @@ Outcome RedisBoardStore::submitScore(std::string_view name, std::int32_t score,
 }
 
 std::optional<Standing> RedisBoardStore::standing(std::string_view name) {
-    return standingFrom(impl_->script(impl_->standingSha, kStandingScript, {name}).get(), name);
+    return standingFrom(impl_->script(impl_->standingSha, kStandingScript, {name}, kBoardKeys).get(), name)
+        .standing;
 }
 
 TopList RedisBoardStore::top(std::size_t limit) {
     std::string l = std::to_string(limit);
-    return topFrom(impl_->script(impl_->topSha, kTopScript, {l}).get());
+    return topFrom(impl_->script(impl_->topSha, kTopScript, {l}, kBoardKeys).get());
 }
 
 std::uint64_t RedisBoardStore::topVersion() {
-    return versionFrom(impl_->pipeline.call({"GET", impl_->keys[5]}).get());
+    return versionFrom(impl_->pipeline.call({"GET", impl_->keys[kTopVersion]}).get());
 }
 
 std::size_t RedisBoardStore::importNames(const std::vector<ImportedName>& names) {
@@ -659,7 +747,7 @@ std::size_t RedisBoardStore::importNames(const std::vector<ImportedName>& names)
 }
 
 std::uint64_t RedisBoardStore::size() {
-    RedisReply r = impl_->pipeline.call({"HLEN", impl_->keys[0]});
+    RedisReply r = impl_->pipeline.call({"HLEN", impl_->keys[kNames]});
     if (r->type != REDIS_REPLY_INTEGER) throw StoreUnavailable("Redis：意外的回答");
     return static_cast<std::uint64_t>(r->integer);
 }
@@ -685,22 +773,25 @@ void RedisBoardStore::close() {}
 // change nothing when sent twice: the second is no better than the stored best).
 struct RedisBoardStore::Lane final : BoardStoreLane {
     Lane(Impl& i, boost::asio::io_context& loop)
-        : impl(i), redis(loop, i.address, i.options.timeoutMs) {}
+        : impl(i), loop(loop), redis(loop, i.address, i.options.timeoutMs) {}
 
     using Done = std::function<void(RedisReply, const std::string&)>;
 
     // Runs a script by its hash; sends its source if Redis has forgotten it.
     void script(const std::string& sha, const std::string& source,
-                std::vector<std::string> args, Done done, bool retry = true) {
+                std::vector<std::string> args, Done done, bool retry = true,
+                std::size_t keys = kKeyCount) {
+        const std::string& keyCount = keys == kBoardKeys ? boardKeyCount : allKeyCount;
+        const auto keysEnd = impl.keys.begin() + static_cast<std::ptrdiff_t>(keys);
         std::vector<std::string_view> full = {"EVALSHA", sha, keyCount};
-        full.insert(full.end(), impl.keys.begin(), impl.keys.end());
+        full.insert(full.end(), impl.keys.begin(), keysEnd);
         full.insert(full.end(), args.begin(), args.end());
-        redis.call(full, [this, &sha, &source, args = std::move(args), done = std::move(done),
-                          retry](RedisReply r, const std::string& error) mutable {
-            if (!r && retry) return script(sha, source, std::move(args), std::move(done), false);
+        redis.call(full, [this, &sha, &source, &keyCount, keysEnd, args = std::move(args),
+                          done = std::move(done), retry, keys](RedisReply r, const std::string& error) mutable {
+            if (!r && retry) return script(sha, source, std::move(args), std::move(done), false, keys);
             if (r && r->type == REDIS_REPLY_ERROR && text(r.get()).starts_with("NOSCRIPT")) {
                 std::vector<std::string_view> again = {"EVAL", source, keyCount};
-                again.insert(again.end(), impl.keys.begin(), impl.keys.end());
+                again.insert(again.end(), impl.keys.begin(), keysEnd);
                 again.insert(again.end(), args.begin(), args.end());
                 return redis.call(again, std::move(done));
             }
@@ -710,22 +801,18 @@ struct RedisBoardStore::Lane final : BoardStoreLane {
 
     using StandingDone = std::function<void(std::optional<std::optional<Standing>>)>;
 
-    // A look-up is two plain commands, the record and then its place, on this thread's
-    // pipelined connection: no script, so Redis spends about a third of the time on it, and
-    // nothing waits for the answer. The place is that of the record read (its member holds
-    // the record's sequence number). When the member is gone in between (a new best came
-    // from elsewhere), or the name is not on the board yet (unconfirmed), the script
-    // answers in one step.
+    // A look-up is one script (the record and its place) on this thread's pipelined
+    // connection: one trip to Redis, and nothing waits for the answer.
     //
-    // Look-ups are cached on this thread while the board does not change: each one asks for
-    // the board version (one GET for all the look-ups that go out in the same write, sent
-    // after each of them arrived), and a name cached at that very version is answered from
-    // here. So an answer is never older than the request, on any server: a change made
-    // anywhere before it arrived has moved the version. A name not cached goes out with the
-    // GET, and is cached at the version read just before its record.
+    // Look-ups are cached on this thread while the board does not change: a name cached
+    // asks only for the board version (one GET for all the look-ups that go out in the same
+    // write, sent after each of them arrived), and is answered from here when that is the
+    // version it was read at. So an answer is never older than its request, on any server:
+    // a change made anywhere before it arrived has moved the version. The script answers
+    // with the version its reading saw.
     void standing(std::string_view name, StandingDone done) override {
         std::string key(name);
-        if (cached_.contains(key)) {
+        if (impl.options.cachedNames > 0 && cached_.contains(key)) {
             return boardVersion([this, key = std::move(key), done = std::move(done)](
                                     std::optional<std::uint64_t> v) mutable {
                 if (v) {
@@ -735,22 +822,40 @@ struct RedisBoardStore::Lane final : BoardStoreLane {
                 lookUp(std::move(key), std::move(done), true);
             });
         }
-        auto seen = std::make_shared<std::optional<std::uint64_t>>();
-        boardVersion([seen](std::optional<std::uint64_t> v) { *seen = v; });
-        lookUp(key,
-               [this, key, seen, done = std::move(done)](std::optional<std::optional<Standing>> s) {
-                   if (s && *seen && **seen == cachedAt_) {
-                       if (cached_.size() >= kCachedNames) cached_.clear();
-                       cached_.emplace(key, *s);
-                   }
-                   done(std::move(s));
-               },
-               true);
+        lookUp(std::move(key), std::move(done), true);
     }
 
-    // The board version, through `then` (nullopt: Redis could not be asked). Every version
-    // read that differs from the cache's empties it, also one that went back (a Redis that
-    // lost its data).
+    void lookUp(std::string name, StandingDone done, bool retry) {
+        script(impl.standingSha, kStandingScriptText, {name},
+               [this, name, done = std::move(done), retry](RedisReply r, const std::string&) mutable {
+                   if (!r && retry) return lookUp(std::move(name), std::move(done), false);
+                   if (!r || r->type == REDIS_REPLY_ERROR) return done(std::nullopt);
+                   LookedUp found;
+                   try {
+                       found = standingFrom(r.get(), name);
+                   } catch (const StoreUnavailable&) {
+                       return done(std::nullopt);
+                   }
+                   sawVersion(found.version);
+                   if (impl.options.cachedNames > 0) {
+                       if (cached_.size() >= impl.options.cachedNames) cached_.clear();
+                       cached_.insert_or_assign(std::move(name), found.standing);
+                   }
+                   done(std::move(found.standing));
+               },
+               false, kBoardKeys);
+    }
+
+    // Replies come in the order Redis ran the commands, so the version last read is the
+    // board's latest on this connection; one that differs from the cache's empties it (also
+    // one that went back: a Redis that lost its data).
+    void sawVersion(std::uint64_t v) {
+        if (v == cachedAt_) return;
+        cached_.clear();
+        cachedAt_ = v;
+    }
+
+    // The board version, through `then` (nullopt: Redis could not be asked).
     struct VersionAsk {
         bool answered = false;
         std::vector<std::function<void(std::optional<std::uint64_t>)>> waiting;
@@ -759,7 +864,7 @@ struct RedisBoardStore::Lane final : BoardStoreLane {
         if (!ask_ || ask_->answered || askedIn_ != redis.writesStarted()) {
             ask_ = std::make_shared<VersionAsk>();
             askedIn_ = redis.writesStarted();
-            redis.call({"GET", impl.keys[9]}, [this, ask = ask_](RedisReply r, const std::string&) {
+            redis.call({"GET", impl.keys[kBoardVersion]}, [this, ask = ask_](RedisReply r, const std::string&) {
                 ask->answered = true;
                 std::optional<std::uint64_t> v;
                 if (r) {
@@ -768,55 +873,11 @@ struct RedisBoardStore::Lane final : BoardStoreLane {
                     } catch (const StoreUnavailable&) {
                     }
                 }
-                if (v && *v != cachedAt_) {
-                    cached_.clear();
-                    cachedAt_ = *v;
-                }
+                if (v) sawVersion(*v);
                 for (auto& w : ask->waiting) w(v);
             });
         }
         ask_->waiting.push_back(std::move(then));
-    }
-
-    void lookUp(std::string name, StandingDone done, bool retry) {
-        // A copy for the command: the callback takes the name.
-        const std::string command = name;
-        auto onRecord = [this, name = std::move(name), done = std::move(done), retry](
-                            RedisReply r, const std::string&) mutable {
-            if (!r && retry) return lookUp(std::move(name), std::move(done), false);
-            if (!r || r->type == REDIS_REPLY_ERROR) return done(std::nullopt);
-            if (r->type == REDIS_REPLY_NIL) return done(std::optional<Standing>{});
-            Standing s;
-            std::uint64_t seq = 0;
-            if (r->type != REDIS_REPLY_STRING || !parseRecord(text(r.get()), s.row, seq))
-                return done(std::nullopt);
-            s.row.name = name;
-            char member[17];
-            std::snprintf(member, sizeof member, "%016llx", static_cast<unsigned long long>(seq));
-            std::string key = member + name;
-            redis.call({"ZRANK", impl.keys[2], key},
-                       [this, s = std::move(s), done = std::move(done)](RedisReply z, const std::string&) mutable {
-                           if (z && z->type == REDIS_REPLY_INTEGER) {
-                               s.place = static_cast<std::uint64_t>(z->integer);
-                               return done(std::move(s));
-                           }
-                           if (!z || z->type != REDIS_REPLY_NIL) return done(std::nullopt);
-                           standingInOneStep(std::move(s.row.name), std::move(done));
-                       });
-        };
-        redis.call({"HGET", impl.keys[0], command}, std::move(onRecord));
-    }
-
-    void standingInOneStep(std::string name, StandingDone done) {
-        script(impl.standingSha, kStandingScriptText, {name},
-               [name, done = std::move(done)](RedisReply r, const std::string&) {
-                   if (!r || r->type == REDIS_REPLY_ERROR) return done(std::nullopt);
-                   try {
-                       done(standingFrom(r.get(), name));
-                   } catch (const StoreUnavailable&) {
-                       done(std::nullopt);
-                   }
-               });
     }
 
     void top(std::size_t limit, std::function<void(std::optional<TopList>)> done) override {
@@ -830,7 +891,8 @@ struct RedisBoardStore::Lane final : BoardStoreLane {
                    } catch (const StoreUnavailable&) {
                        done(std::nullopt);
                    }
-               });
+               },
+               true, kBoardKeys);
     }
 
     void topVersion(std::function<void(std::optional<std::uint64_t>)> done) override {
@@ -838,7 +900,7 @@ struct RedisBoardStore::Lane final : BoardStoreLane {
         getVersion(std::move(done), true);
     }
     void getVersion(std::function<void(std::optional<std::uint64_t>)> done, bool retry) {
-        redis.call({"GET", impl.keys[5]},
+        redis.call({"GET", impl.keys[kTopVersion]},
                    [this, done = std::move(done), retry](RedisReply r, const std::string&) mutable {
                        if (!r && retry) return getVersion(std::move(done), false);
                        if (!r) return done(std::nullopt);
@@ -852,15 +914,43 @@ struct RedisBoardStore::Lane final : BoardStoreLane {
                    });
     }
 
+    // The uploads that arrive in one turn of the loop go to Redis as one script: Redis spends
+    // a fraction of the time per upload (one script, one change of the set and of the records
+    // for all of them, one look at the top list), and reads many more of them at once.
+    // Answered, each, once the script's reply is back (so once Redis has made it durable).
     void submitScore(std::string_view name, std::int32_t score, const TokenHash* tokenHash,
                      std::function<void(Outcome)> done) override {
         std::string hash;
         if (tokenHash) hash.assign(reinterpret_cast<const char*>(tokenHash->data()), tokenHash->size());
-        script(impl.submitSha, kSubmitScriptText, {std::string(name), std::to_string(score), hash},
-               [this, done = std::move(done)](RedisReply r, const std::string& error) {
+        uploads_.push_back({std::string(name), std::to_string(score), std::move(hash), std::move(done)});
+        if (uploads_.size() >= kUploadsPerScript) return sendUploads();
+        if (uploadsPosted_) return;
+        uploadsPosted_ = true;
+        boost::asio::post(loop, [this, alive = std::weak_ptr<bool>(alive_)] {
+            if (alive.expired()) return;
+            uploadsPosted_ = false;
+            sendUploads();
+        });
+    }
+
+    void sendUploads() {
+        if (uploads_.empty()) return;
+        auto batch = std::make_shared<std::vector<Upload>>(std::move(uploads_));
+        uploads_.clear();
+        std::vector<std::string> args;
+        args.reserve(batch->size() * 3);
+        for (const Upload& u : *batch) {
+            args.push_back(u.name);
+            args.push_back(u.score);
+            args.push_back(u.hash);
+        }
+        script(impl.submitSha, kSubmitScriptText, std::move(args),
+               [this, batch](RedisReply r, const std::string& error) {
                    if (!r) Log::write("排行榜写入失败：", error);
-                   done(r ? submitFrom(r.get(), impl.watch.get()) : Outcome::StorageFailed);
-               });
+                   std::vector<Outcome> outcomes = uploadsFrom(r.get(), batch->size(), impl.watch.get());
+                   for (std::size_t i = 0; i < batch->size(); ++i) (*batch)[i].done(outcomes[i]);
+               },
+               true, kBoardKeys);
     }
 
     bool registersHere() const override { return true; }
@@ -926,7 +1016,7 @@ struct RedisBoardStore::Lane final : BoardStoreLane {
                 const Registration ok{Outcome::Ok, static_cast<std::uint64_t>(r->integer)};
                 // A new name may have entered the top list: this server lists it from now on,
                 // without waiting for the notice.
-                redis.call({"GET", impl.keys[5]}, [this, reg, ok](RedisReply v, const std::string&) {
+                redis.call({"GET", impl.keys[kTopVersion]}, [this, reg, ok](RedisReply v, const std::string&) {
                     if (v) {
                         try {
                             impl.watch->saw(versionFrom(v.get()));
@@ -958,11 +1048,22 @@ struct RedisBoardStore::Lane final : BoardStoreLane {
                    });
     }
 
+    struct Upload {
+        std::string name, score, hash;
+        std::function<void(Outcome)> done;
+    };
+    static constexpr std::size_t kUploadsPerScript = 256;
+
     Impl& impl;
+    boost::asio::io_context& loop;
     RedisConnection redis;
-    const std::string keyCount = std::to_string(impl.keys.size());
-    // Look-ups answered at board version cachedAt_ (an unknown name too), at most this many.
-    static constexpr std::size_t kCachedNames = 200000;
+    std::vector<Upload> uploads_;  // waiting for the end of this turn
+    bool uploadsPosted_ = false;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    const std::string allKeyCount = std::to_string(kKeyCount);
+    const std::string boardKeyCount = std::to_string(kBoardKeys);
+    // Look-ups answered at board version cachedAt_ (an unknown name too), at most
+    // Options::cachedNames.
     std::unordered_map<std::string, std::optional<Standing>> cached_;
     std::uint64_t cachedAt_ = 0;
     std::shared_ptr<VersionAsk> ask_;

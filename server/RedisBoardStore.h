@@ -23,6 +23,7 @@ public:
         int timeoutMs = 2000;             // a reply later than this counts as lost
         int loadWaitSeconds = 300;        // how long to wait for a Redis still loading its data
         int sweepMs = 1000;               // how often unconfirmed registrations are swept
+        std::size_t cachedNames = 200000;  // look-ups cached per event thread (see the lane)
     };
 
     /// Connects once to check the address and load the scripts. Throws std::runtime_error.

@@ -94,6 +94,10 @@ int main(int argc, char** argv) {
                    "milliseconds a Redis reply may take before the connection counts as lost")
         ->check(CLI::Range(50, 60000))
         ->capture_default_str();
+    app.add_option("--redis-cached-names", redisOptions.cachedNames,
+                   "look-ups each event thread keeps while the board does not change (0: none)")
+        ->check(CLI::Range(0, 10000000))
+        ->capture_default_str();
     app.add_option("--redis-load-wait", redisOptions.loadWaitSeconds,
                    "seconds to wait at start for a Redis still loading its data")
         ->check(CLI::Range(0, 3600))

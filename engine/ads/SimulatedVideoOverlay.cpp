@@ -46,9 +46,11 @@ const std::shared_ptr<const AudioClip>& pressSound() {
     return clip;
 }
 
-// A rim just outside its parent's rect, shown on the focused part of the panel.
+// A rim just outside its parent's rect, on the focused part of the panel (seen only while the
+// player uses keys or a gamepad).
 Entity& focusRing(Entity& parent) {
     Entity& ring = ui::UiFactory::rect(parent, "Focus", ui::RectSpec::fill({-6, -6}, {-6, -6})).entity();
+    ring.addComponent<ui::FocusRim>();  // drawn only while the player uses keys or a pad
     const ui::RectSpec edges[] = {
         {{0, 1}, {1, 1}, {0.5f, 1}, {0, 3}, {}},
         {{0, 0}, {1, 0}, {0.5f, 0}, {0, 3}, {}},

@@ -18,7 +18,8 @@
 // opens or closes does not press anything on either side. An amber rim marks the focused part:
 // the video while it plays, the close button once it has played to its end. The arrows, Tab or
 // the stick move the rim between the two; Enter, Space or the gamepad's A press the focused one
-// (the video: a click on it, which flashes its frame); Esc, Backspace or B close the video at
+// (the video: a click on it, which flashes its frame); the rim is seen only while the player uses
+// keys or a gamepad (ui::FocusRim). Esc, Backspace or B close the video at
 // any time, as the close button does (before the end: no reward). Each choice ticks or blips.
 // A line at the foot of the panel says so.
 //

@@ -15,6 +15,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/ProcessMemory.h"
 #include "engine/core/Log.h"
+#include "engine/platform/HttpClient.h"
 #include "engine/platform/MainThread.h"
 #include "engine/render/Font.h"
 #include "engine/render/Image.h"
@@ -49,6 +50,7 @@ struct Application::Impl {
     bool quit = false;
     bool failed = false;
     double simTime = 0.0;  // simulated seconds since the run started (unscaled)
+    int answerFramesBefore = -1;  // HttpClient's answer frames before this run set its own
     std::vector<ScreenshotRequest> pending;
 
     // The run in progress (set up by begin(), advanced by windowStep()/headless loop).
@@ -83,7 +85,9 @@ struct Application::Impl {
     void simulateFrame(Application& app) {
         detail::beginInputFrame();
         // Results of background work (HTTP answers, video events) reach the game here, on
-        // the main thread, before the frame that may use them.
+        // the main thread, before the frame that may use them. Answers at fixed frames are
+        // queued first (headless).
+        HttpClient::beginFrame();
         MainThread::drain();
         SceneManager::frame();
         ++app.simulated_;
@@ -233,6 +237,7 @@ Application::Application(AppConfig config)
     : config_(std::move(config)), impl_(std::make_unique<Impl>()) {}
 
 Application::~Application() {
+    if (impl_->answerFramesBefore >= 0) HttpClient::setAnswerFrames(impl_->answerFramesBefore);
     impl_->surface.reset();
     impl_->main.reset();
     if (impl_->eventsInit) SDL_QuitSubSystem(SDL_INIT_EVENTS);
@@ -290,6 +295,11 @@ void Application::begin() {
         if (last >= 0) m.limitSeconds = std::max(last, static_cast<double>(Time::frameDuration()));
     }
 
+    if (m.headless && config_.headlessHttpAnswerFrames > 0) {
+        m.answerFramesBefore = HttpClient::answerFrames();
+        HttpClient::setAnswerFrames(config_.headlessHttpAnswerFrames);
+    }
+
     SceneManager::loadNow(config_.scene);
     m.last = m.fpsStart = Impl::wall::now();
 }
@@ -302,6 +312,10 @@ int Application::finish() {
         m.main->endFrame();
     }
     if (config_.afterLastFrame) config_.afterLastFrame();
+    // No frame follows: answers still held (and later ones) go to the queue as they come, for
+    // whoever drains it after the run (an upload waiting to finish).
+    if (m.answerFramesBefore >= 0) HttpClient::setAnswerFrames(m.answerFramesBefore);
+    m.answerFramesBefore = -1;
     for (const auto& r : m.pending) {
         Log::write("截图未完成：", r.path.string(), "（运行在 ", m.simTime, " 秒结束）");
         m.failed = true;

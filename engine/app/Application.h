@@ -11,6 +11,10 @@
 // simulated time. Each frame is drawn through a null renderer (the draw code runs, nothing is
 // painted); frames that are due for a screenshot are drawn in software into memory.
 //
+// Headless, asynchronous HTTP answers reach the game a fixed number of simulated frames after
+// their request started (AppConfig::headlessHttpAnswerFrames), so two headless runs of the same
+// seed get them at the same frames; a window takes them at the frame they arrive in.
+//
 // Screenshots are taken of the first frame at or after their simulated time (seconds since
 // the start of the run), in window and headless mode, and written as PNG.
 //
@@ -64,6 +68,12 @@ struct AppConfig {
     bool printStats = false;
     /// When the process began (main's first line); default: when run() starts.
     std::optional<std::chrono::steady_clock::time_point> startedAt;
+    /// Headless: every asynchronous HTTP answer reaches the game this many simulated frames
+    /// after its request started (HttpClient::setAnswerFrames; the loop waits for a late one,
+    /// up to the request's time-out), so a headless run's network timing is part of its seed
+    /// and not of the machine's speed. 0: as the answers arrive. A window never waits for the
+    /// network: there answers always come as they arrive.
+    int headlessHttpAnswerFrames = 30;
     /// Called once after the last simulated frame, while its scene is still loaded (a replay
     /// takes its final state hash here).
     std::function<void()> afterLastFrame;

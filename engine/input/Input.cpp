@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 #include "engine/core/Utf8.h"
 #include "engine/input/InputCapture.h"
@@ -22,6 +23,7 @@ struct State {
     std::vector<InputCapture*> captures;  // the top holds the input
     Vec2 mouse;
     bool textWanted = false;
+    InputMode mode = InputMode::Pointer;
     Vec2 textRectMin, textRectSize;
     std::vector<InputEvent> queue;
     std::vector<InputEvent> frame;  // this frame's events, whoever got them
@@ -162,6 +164,35 @@ bool Input::playerInput() {
     return false;
 }
 
+InputMode Input::mode() {
+    return state().mode;
+}
+
+namespace {
+
+// What one event says of the device the player uses; nothing for moves, releases, text and
+// a program's input.
+std::optional<InputMode> modeOf(const InputEvent& e, bool textWanted) {
+    if (e.automated) return std::nullopt;
+    switch (e.type) {
+        case InputEventType::KeyDown:
+            if (!e.repeat && !textWanted) return InputMode::Keys;
+            break;
+        case InputEventType::GamepadButton:
+            if (e.down) return InputMode::Keys;
+            break;
+        case InputEventType::GamepadStick:
+            if (e.stick.length() > 0.5f) return InputMode::Keys;
+            break;
+        case InputEventType::PointerDown:
+        case InputEventType::Wheel: return InputMode::Pointer;
+        default: break;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 void Input::reset() {
     for (InputCapture* c : state().captures) c->view_.clear();
     state() = State{};
@@ -183,6 +214,8 @@ void Input::applyQueuedEvents() {
     // The hook sees every event before anyone gets one: a replay records and plays the same
     // stream whoever holds the input.
     if (frameHook()) frameHook()(s.frame);
+    for (const InputEvent& e : s.frame)
+        if (const auto m = modeOf(e, s.textWanted)) s.mode = *m;
     InputView& holder = holderView();
     s.screens.beginFrame(&holder == &s.screens ? &s.frame : nullptr);
     for (InputCapture* c : s.captures) c->view_.beginFrame(&holder == &c->view_ ? &s.frame : nullptr);

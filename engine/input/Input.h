@@ -29,6 +29,10 @@ namespace sd {
 
 class InputCapture;
 
+/// The kind of device the player used last: a pointer (touch, the mouse) or keys (the
+/// keyboard, a gamepad). Keyboard and gamepad focus highlights show only in Keys.
+enum class InputMode { Pointer, Keys };
+
 class Input {
 public:
     // --- keyboard (key repeats never count as presses here)
@@ -83,6 +87,19 @@ public:
     /// the stick pushed past half way. Pointer moves alone and releases do not count. This one
     /// looks at every event of the frame, whoever holds the input.
     static bool playerInput();
+
+    // --- input mode (what the focus highlights follow; display only)
+    /// The kind of device the player pressed last, as of this frame's start: Keys after a key
+    /// press (not a repeat, and not while a text field takes the keys: a phone's on-screen
+    /// keyboard sends keys too), a gamepad button or the stick pushed past half way; Pointer
+    /// after a touch, a mouse button or the wheel. A pointer that only moves changes nothing,
+    /// nor does a program's input (InputInjector::Automated), so the pilot bot never flips it
+    /// and a replay, which plays the same events, goes through the same modes. Like
+    /// playerInput it looks at every event, whoever holds the input. Pointer at launch.
+    static InputMode mode();
+    /// True while keyboard / gamepad focus highlights show (mode() is Keys). ui::FocusRim
+    /// draws by it.
+    static bool focusShown() { return mode() == InputMode::Keys; }
 
     // --- modal capture (InputCapture)
     /// The id of the capture that holds the input, 0 when the screens have it.

@@ -20,6 +20,7 @@
 #include "engine/platform/MainThread.h"
 #include "engine/platform/detail/HttpAddress.h"
 #include "engine/platform/detail/HttpAsyncState.h"
+#include "engine/platform/detail/HttpPacing.h"
 
 namespace sd {
 
@@ -217,6 +218,7 @@ HttpRequest HttpClient::startAsync(bool post, std::string url, std::string body,
         std::erase_if(w.live, [](const std::weak_ptr<State>& s) { return s.expired(); });
         w.live.push_back(state);
     }
+    detail::HttpPacing::admit(state, options.timeoutSeconds);  // before its answer can come
     w.start([state, post, url = std::move(url), body = std::move(body),
              options = std::move(options)] {
         detail::deliverOnMainThread(state, perform(post, url, body, options, state.get()));
@@ -241,6 +243,7 @@ void HttpClient::inBackground(std::function<void()> job) {
 
 void HttpClient::shutdown() {
     workers().shutdown();
+    detail::HttpPacing::clear();
 }
 
 int HttpClient::runningWorkers() {

@@ -22,6 +22,10 @@
 // end of a test cancels the asynchronous requests and waits for every worker (a background
 // job's blocking requests run to their time-out).
 //
+//   HttpClient::setAnswerFrames(30);  // headless: every answer exactly 30 frames after its
+//   // request started (the frame loop calls HttpClient::beginFrame()), so runs with the same
+//   // seed see the network's answers at the same frames
+//
 // Every request has a time-out (10 s by default): on a desktop for connecting, sending and
 // reading each; in a browser for the whole request. Addresses are
 // "http://host[:port]/path?query" or https. The caller percent-encodes values it puts into a
@@ -115,6 +119,18 @@ public:
     /// values, never main-thread objects, and posts its results to MainThread. An exception
     /// escaping it is logged on the main thread.
     static void inBackground(std::function<void()> job);
+
+    /// Answers at fixed frames (headless runs, tests): every asynchronous request started from
+    /// now on is answered exactly `frames` beginFrame() calls after it started. An answer that
+    /// comes sooner is held; for one that has not come the frame waits, up to the request's
+    /// own time-out, and then hands over a time-out. 0 (the default): each answer reaches the
+    /// game at the first drain after it arrives, and no frame ever waits. Main thread; desktop
+    /// only (a browser page's answers come on the thread that would wait for them).
+    static void setAnswerFrames(int frames);
+    static int answerFrames();
+    /// The frame loop calls this as each simulated frame begins, before MainThread::drain():
+    /// the answers due at this frame are posted then. Only counts while nothing is held.
+    static void beginFrame();
 
     /// Cancels every asynchronous request and joins every worker thread (app exit, end of a
     /// test). Not from a worker.

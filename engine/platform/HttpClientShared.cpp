@@ -5,6 +5,7 @@
 #include "engine/platform/HttpClient.h"
 #include "engine/platform/HttpTape.h"
 #include "engine/platform/detail/HttpAsyncState.h"
+#include "engine/platform/detail/HttpPacing.h"
 
 namespace sd {
 
@@ -52,6 +53,12 @@ HttpRequest HttpClient::postFormAsync(std::string url, const FormFields& fields,
     return startAsync(true, std::move(url), formEncode(fields), std::move(onDone),
                       std::move(options));
 }
+
+void HttpClient::setAnswerFrames(int frames) { detail::HttpPacing::setFrames(frames); }
+
+int HttpClient::answerFrames() { return detail::HttpPacing::frames(); }
+
+void HttpClient::beginFrame() { detail::HttpPacing::beginFrame(); }
 
 std::string HttpClient::percentEncode(std::string_view text) { return escape::percentEncode(text); }
 

@@ -224,6 +224,22 @@ void Text::populateMesh(UiMesh& mesh) const {
         mesh.addQuad(nullptr, {anchor.x, anchor.y}, {anchor.x, anchor.y}, Color::white());
 }
 
+// While the text's screen scale changes from frame to frame (a pop-in, a pulse, a shrink), its
+// glyphs stay rasterised at the size they have as long as that is within a step of the one the
+// scale asks for, drawn scaled: a card zooming in through ten sizes rasterised every glyph ten
+// times, a dozen new glyphs a frame, each a new raster of the font. Once the scale holds still
+// for a frame, the glyphs are rasterised at their exact size again, as sharp as a still text.
+float Text::rasterPpuFor(float ppu) const {
+    constexpr float kLargerBy = 1.6f;   // a raster up to this much larger is drawn shrunk
+    constexpr float kSmallerBy = 1.25f; // one up to this much smaller is drawn enlarged
+    const bool moving = ppu != drawnPpu_;
+    drawnPpu_ = ppu;
+    if (!moving || rasterPpu_ <= 0.0f || rasterPpu_ > ppu * kLargerBy ||
+        rasterPpu_ * kSmallerBy < ppu)
+        rasterPpu_ = ppu;
+    return rasterPpu_;
+}
+
 void Text::draw(Renderer& renderer, const UiDrawContext& ctx) const {
     if (hasModifier(entity())) {
         Graphic::draw(renderer, ctx);
@@ -250,7 +266,7 @@ void Text::draw(Renderer& renderer, const UiDrawContext& ctx) const {
     place.angle = std::atan2(s1.y - s0.y, s1.x - s0.x) * 57.29578f;
     place.tint = tint;
 
-    const TextBlock& block = layoutBlock(ppu);
+    const TextBlock& block = layoutBlock(rasterPpuFor(ppu));
     const std::uint32_t shakeBit = RichText::effectBit("shake");
     bool shaking = false;
     for (const PlacedGlyph& g : block.glyphs)

@@ -99,8 +99,13 @@ private:
     int maxVisible_ = -1;
     std::shared_ptr<Font> font_;
 
+    /// The pixels per canvas pixel to rasterise at for a draw at `ppu` (see draw()).
+    float rasterPpuFor(float ppu) const;
+
     mutable TextBlock cache_;
     mutable float cachePpu_ = 0.0f;
+    mutable float drawnPpu_ = 0.0f;   // the screen scale of the last draw
+    mutable float rasterPpu_ = 0.0f;  // the scale its glyphs were rasterised at
     mutable float cacheWidth_ = -1.0f;
     mutable bool cacheValid_ = false;
     // Measured sizes, kept until the text or its look changes (layouts ask every pass).

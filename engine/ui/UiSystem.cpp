@@ -13,6 +13,7 @@
 #include "engine/scene/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/FocusRim.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/LayoutRebuilder.h"
@@ -239,6 +240,8 @@ namespace {
 // parent's, as CanvasGroup::effectiveAlpha and Entity::worldMatrix would walking up.
 void drawTree(Renderer& r, const Entity& e, const UiDrawContext& parent) {
     if (!e.activeInHierarchy()) return;
+    // A keyboard focus highlight while the player uses touch or the mouse.
+    if (const FocusRim* rim = e.getComponent<FocusRim>(); rim && rim->enabled() && !Input::focusShown()) return;
     UiDrawContext ctx = parent;
     ctx.walked = true;
     ctx.world = parent.world.times(e);

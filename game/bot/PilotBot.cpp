@@ -74,6 +74,7 @@ void PilotBot::update() {
     if (handsOff) return;
     const InputInjector::Automated mine;  // what it sends is told apart from the player's
     const float dt = sd::Time::deltaTime();
+    ignoredFor_ -= dt;
     GameManger* gm = GameManger::instance;
     PlayerManger* pm = PlayerManger::instance;
     if (!gm || !pm || !pm->player) return;
@@ -112,9 +113,13 @@ void PilotBot::update() {
     haveLast_ = true;
     planning_ = true;
     plan_ = stick_;
+    fighting_ = false;
     fly(dt);
     planning_ = false;
-    if (gm->nowGameSance == GameSance::SkySpace) plan_ = steerAround(plan_);
+    if (gm->nowGameSance == GameSance::SkySpace) {
+        if (!fighting_) plan_ = unit(plan_ + repel(nullptr)) * plan_.length();
+        plan_ = steerAround(plan_);
+    }
     stick(options.dodge ? keepClear(plan_, dt) : plan_);
 }
 
@@ -461,6 +466,7 @@ Entity* PilotBot::chooseTarget() const {
     float bestScore = 1e9f;
     const auto enemies = liveEnemies();
     for (Entity* e : enemies) {
+        if (ignoredFor_ > 0 && ignored_.get() == e && enemies.size() > 1) continue;
         const float d = Vec3::distance(e->position(), ship);
         float score = d;
         if (!awake(*e)) {
@@ -486,6 +492,7 @@ std::vector<Entity*> PilotBot::liveEnemies() const {
 }
 
 void PilotBot::fight(Entity& enemy, float dt) {
+    fighting_ = true;
     // Enemies aim where the ship is, not where it will be: a pilot who keeps circling at a
     // distance is hard to hit. A sleeping enemy is shot from just outside its sight (the
     // ship's bullets home on what is within its aiming range), so it never fires back; an
@@ -503,10 +510,29 @@ void PilotBot::fight(Entity& enemy, float dt) {
         }
         return;
     }
-    const bool targetAwake = awake(enemy);
+    // Shots that do not tell: a target whose hit points stay put through a while of firing
+    // is closed in on (a sleeping one wakes and comes out); one that still does not give is
+    // left alone for a while.
+    const auto* base = enemy.getComponent<FSMabstract>();
+    const int hp = base && base->attribute ? base->attribute->HP : 0;
+    if (stuckTarget_.get() != &enemy || hp != stuckHP_) {
+        stuckTarget_ = sd::EntityRef(&enemy);
+        stuckHP_ = hp;
+        stuckFor_ = 0;
+    } else if (d < kAimRange) {
+        stuckFor_ += dt;
+    }
+    if (stuckFor_ > kStuckGiveUp) {
+        ignored_ = sd::EntityRef(&enemy);
+        ignoredFor_ = 30.0f;
+    }
+    const bool pressIn = stuckFor_ > kStuckPressIn;
+    const bool targetAwake = awake(enemy) || pressIn;
     // (An enemy that sees further than the ship's bullets home is fought like an awake one.)
     const float outside = sightOf(enemy) + 1.5f;
-    const float standoff = targetAwake || outside > kAimRange - 0.4f ? options.standoff : outside;
+    const float standoff = pressIn ? 3.5f
+                           : targetAwake || outside > kAimRange - 0.4f ? options.standoff
+                                                                        : outside;
     const Vec2 tangent{-dir.y * orbitSign_, dir.x * orbitSign_};
     // The ship gains and loses speed slowly: close in no faster than it can stop at the
     // standoff (v = sqrt(2 a s), with a little less than the ship's braking).
@@ -514,24 +540,26 @@ void PilotBot::fight(Entity& enemy, float dt) {
     const float radial =
         std::clamp(std::copysign(std::sqrt(2.0f * kBraking * std::fabs(gap)), gap) / topSpeed(),
                    -1.0f, 1.0f);
-    // Keep out of the sight of the sleeping others, and away from a crowd of awake ones.
-    // A dying enemy goes on firing until its explosion ends: kept off too.
-    Vec2 away{};
-    for (Entity* e : entity().scene().findWithTag("emeny")) {
-        if (e == &enemy || !e->activeInHierarchy()) continue;
-        const auto* fsm = e->getComponent<FSMabstract>();
-        if (!fsm) continue;
-        const Vec2 off = flat(ship.position() - e->position());
-        const float l = off.length();
-        if (l < 1e-3f) continue;
-        const float keep = fsm->isDying() ? 5.0f : awake(*e) ? 7.0f : sightOf(*e) + 1.0f;
-        if (l < keep) away = away + off / l * ((keep - l) / keep * 3.0f);
-    }
-    Vec2 want = (targetAwake ? tangent : tangent * 0.35f) + dir * radial + away;
+    // (The others are kept off by repel, which every plan goes through.)
+    Vec2 want = (targetAwake ? tangent : tangent * 0.35f) + dir * radial + repel(&enemy);
     stick(unit(want));
     if ((fireWait_ -= dt) <= 0 && d < kAimRange) {
         fireWait_ = 0.15f;
-        aimFrames_ = 3;
+        // The homing bullet flies along the line from the ship to the enemy, from the nose:
+        // a nose on that line (toward the enemy or away from it) needs no turn, so a ship
+        // backing off fires as it goes. Otherwise the nose is turned for the shot, but not
+        // with a gunner close (the turn would be a step toward it; a flash enemy comes on
+        // anyway and is better shot down).
+        const float a = ship.eulerAngles().z * sd::math::kDegToRad;
+        const Vec2 nose{-std::sin(a), std::cos(a)};
+        const float across = std::fabs(nose.x * dir.y - nose.y * dir.x);
+        const bool homing = PlayerManger::instance->playerBulletType == BulletType::player;
+        if (homing && across < 0.35f) {
+            InputInjector::tapKey(sd::Key::J);
+            ++shotsFired;
+        } else if (d > kCloseTurn || !targetAwake || enemy.getComponent<FlashFSM>()) {
+            aimFrames_ = 3;
+        }
     }
 }
 
@@ -632,4 +660,33 @@ Vec2 PilotBot::steerAround(Vec2 want) const {
     }
     const float ol = out.length();
     return ol > 1e-4f ? out / ol * l : want;
+}
+
+Vec2 PilotBot::repel(const Entity* target) const {
+    // Keep out of the sight of the sleeping enemies, out of a flash enemy's dash, off a dying
+    // one (it fires until its explosion ends) and away from the awake ones: a shot from close
+    // by comes too fast to dodge. Stronger the closer, and more so when hurt.
+    // (The tutorial's enemies never fire.)
+    if (TutorialPilot::tutorial()) return {};
+    const PlayerManger* pm = PlayerManger::instance;
+    const Vec2 ship = flat(pm->player->position());
+    const float hurt = pm->maxHP > 0 && pm->HP < 0.5f * pm->maxHP ? 1.5f : 1.0f;
+    Vec2 away{};
+    for (Entity* e : entity().scene().findWithTag("emeny")) {
+        if (e == target || !e->activeInHierarchy()) continue;
+        const auto* fsm = e->getComponent<FSMabstract>();
+        if (!fsm) continue;
+        const Vec2 off = ship - flat(e->position());
+        const float l = off.length();
+        if (l < 1e-3f) continue;
+        float keep = 0;
+        if (fsm->isDying())
+            keep = 5.0f;
+        else if (e->getComponent<FlashFSM>())
+            keep = awake(*e) ? 8.0f : sightOf(*e) + 1.0f;
+        else
+            keep = awake(*e) ? 7.5f : sightOf(*e) + 1.0f;
+        if (l < keep) away = away + off / l * ((keep - l) / keep * 3.0f * hurt);
+    }
+    return away;
 }

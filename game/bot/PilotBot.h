@@ -17,6 +17,7 @@
 #include "engine/core/Vec2.h"
 #include "engine/core/Vec3.h"
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/Entity.h"
 #include "game/bot/TutorialPilot.h"
 #include "game/upgrades/BuffType.h"
 
@@ -97,6 +98,9 @@ private:
     /// The planned stick, or the nearest one that keeps clear of what flies at the ship.
     sd::Vec2 keepClear(sd::Vec2 want, float dt);
     void fight(sd::Entity& enemy, float dt);
+    /// A push away from the enemies too close for comfort (`target`, the one fought, aside).
+    sd::Vec2 repel(const sd::Entity* target) const;
+    bool fighting_ = false;  // this frame's plan is a fight (it repels the others itself)
     /// The stick turned along the side of something solid it heads into.
     sd::Vec2 steerAround(sd::Vec2 want) const;
     void flyTo(sd::Vec3 at, float slowWithin);
@@ -109,6 +113,8 @@ private:
     static float sightOf(const sd::Entity& enemy);
     /// The ship's bullets home on enemies within this distance (world units).
     static constexpr float kAimRange = 10.8f;
+    /// Closer than this an awake enemy is not turned to for a shot (world units).
+    static constexpr float kCloseTurn = 5.0f;
     /// The ship's top speed and a braking a little under its acceleration (units/s, units/s²).
     static constexpr float kTopSpeed = 6.8f;
     static constexpr float kBraking = 3.5f;
@@ -147,4 +153,12 @@ private:
     bool hatchRun_ = false;   // lined up under the hatch: straight in
     int aimFrames_ = 0;       // frames left of a shot's turn to the enemy
     float orbitSign_ = 1.0f;  // +1 circles anticlockwise
+    // A target whose hit points have not moved for stuckFor_ seconds of firing within range.
+    sd::EntityRef stuckTarget_;
+    int stuckHP_ = 0;
+    float stuckFor_ = 0;
+    static constexpr float kStuckPressIn = 5.0f;
+    static constexpr float kStuckGiveUp = 15.0f;
+    sd::EntityRef ignored_;  // given up on for ignoredFor_ more seconds
+    float ignoredFor_ = 0;
 };

@@ -9,7 +9,8 @@
 // Touch and mouse work the buttons and sliders directly. Keyboard and gamepad: Up / Down (W /
 // S, Tab, the stick) move the highlight from row to row, Left / Right (A / D, the stick)
 // change the highlighted row's value, Enter / Space (gamepad A) steps a choice on or presses
-// the way back, Esc (gamepad B) closes the panel.
+// the way back, Esc (gamepad B) closes the panel. The highlight is seen only while the player
+// uses keys or a gamepad (a FocusRim on it).
 #include <functional>
 #include <memory>
 #include <vector>

@@ -5,7 +5,8 @@
 // Keys while it shows: the arrows (or Tab, or the gamepad's stick) move the highlight over the
 // four buttons, Enter (the gamepad's A) presses the highlighted one, which is "继续游戏" each time
 // the view opens; H goes home, S switches the sound, L opens the layout panel. Esc, the
-// gamepad's Start and Back are the HUD's: they close the pause as the menu button does.
+// gamepad's Start and Back are the HUD's: they close the pause as the menu button does. The
+// highlight is seen only while the player uses keys or a gamepad (a FocusRim on it).
 #include "engine/scene/Behaviour.h"
 
 namespace sd {

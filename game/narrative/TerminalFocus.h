@@ -14,7 +14,8 @@
 // Every move and every letter clicks; the buttons click when pressed. A line at the top of the
 // terminal says which keys do what. Nothing happens while another view has the keys (the
 // pause, the layout panel: `blocked`; the name field gives up its focus meanwhile) or while the
-// panel is closed.
+// panel is closed. The rim is seen only while the player uses keys or a gamepad (a FocusRim on
+// it): a tap hides it, the next key shows it again where the focus is (or where that key moved it).
 #include <functional>
 #include <memory>
 #include <string>

@@ -52,7 +52,6 @@ void KillSystemManger::update() {
 void KillSystemManger::addKill() {
     isTimer = false;
     killTime = 0;
-    if (killText) slide(1.0f, 0.3f);
     if (killIcon) {
         // An earlier kill's 1.8 s fade would hide the icon in the middle of this one's.
         Tweens::killAll(killIcon->entity());
@@ -65,9 +64,13 @@ void KillSystemManger::addKill() {
         return;
     }
     killText->setText(std::to_string(nowKill));
+    // Its rest place depends on the digits it now shows. Coming in from away it slides in as
+    // always; already showing (9 to 10, 99 to 100) it makes room by the height of the pop.
+    const bool showing = killText->entity().localPosition().x <= kShownX + 1e-3f;
+    slide(restX(), showing ? kPopSeconds : 0.3f);
     sd::Entity& number = killText->entity();
-    Tweens::scale(number, 5.0f, 0.22f).setEase(Ease::InOutSine).onComplete([this, &number] {
-        Tweens::scale(number, {3.5f, 3.5f, 3.2f}, 0.35f).setEase(Ease::InOutSine);
+    Tweens::scale(number, kPopScale, kPopSeconds).setEase(Ease::InOutSine).onComplete([this, &number] {
+        Tweens::scale(number, {kRestScale, kRestScale, 3.2f}, 0.35f).setEase(Ease::InOutSine);
         isTimer = true;
         if (killIcon) {
             sd::ui::Image* icon = killIcon;
@@ -80,7 +83,13 @@ void KillSystemManger::addKill() {
 
 void KillSystemManger::stopKill() {
     nowKill = 0;
-    if (killText) slide(83.7f, 0.6f);
+    if (killText) slide(kHiddenX, 0.6f);
+}
+
+float KillSystemManger::restX() const {
+    if (!killText || killRoom <= 0) return kShownX;
+    const float over = killText->preferredWidth() * kPopScale - killRoom;
+    return over > 0 ? kShownX - over : kShownX;
 }
 
 void KillSystemManger::slide(float x, float seconds) {

@@ -4,6 +4,7 @@
 // board is gone by then) and gets the recorded answers at the recorded frames, every time.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -114,6 +115,70 @@ TEST(ReplayHttpTest, TheNamePromptWithABoardOrWithoutReplaysIdentically) {
         EXPECT_NE(r.err.find("is POST /morvu/setname, recorded as POST /morvu/getscore"),
                   std::string::npos)
             << r.err;
+    }
+}
+
+// Two processes with the same seed and an empty data folder, each with a fresh board on
+// loopback or with none, record the same session line for line after the header (which holds
+// the wall-clock start): the same input, the same answers at the same frames, the same hash at
+// every second, however late or early each board answers in wall time.
+TEST(ReplayHttpTest, TwoProcessesWithTheSameSeedRecordTheSameSessionWithABoardOrWithout) {
+    for (bool withBoard : {true, false}) {
+        SCOPED_TRACE(withBoard ? "a board on loopback" : "no board");
+        sd::test::TempDir dir;
+        std::vector<std::string> recordings[2];
+        for (int i = 0; i < 2; ++i) {
+            sd::board::test::TempDir boardDir;
+            std::unique_ptr<sd::board::test::BoardProcess> board;
+            std::string url = "http://127.0.0.1:" + std::to_string(sd::board::test::freePort());
+            if (withBoard) {
+                board = std::make_unique<sd::board::test::BoardProcess>(
+                    boardDir, std::vector<std::string>{"--write-rate", "0", "--read-rate", "0",
+                                                      "--access-log", "off"});
+                url = "http://127.0.0.1:" + std::to_string(board->port());
+            }
+            const fs::path file = dir.path() / ("session" + std::to_string(i) + ".replay");
+            // 90 s: the tutorial with its name registration, a run, its score upload, and the
+            // home screen's leaderboard reads before and after.
+            Result rec = game({"--headless", "--bot", "--seed", "5", "--seconds", "90",
+                               "--data-dir", (dir.path() / ("profile" + std::to_string(i))).string(),
+                               "--record", file.string()},
+                              dir.path(), url);
+            ASSERT_EQ(rec.exitCode, 0) << rec.err;
+            std::vector<std::string> lines = linesOf(file);
+            ASSERT_FALSE(lines.empty());
+            lines.erase(lines.begin());  // the header
+            for (auto& l : lines) {
+                if (l.find("\"http\"") == std::string::npos) continue;
+                // Each board issues its own upload token with the registration (enciphered on
+                // file): the one part of an answer that differs by design.
+                sd::Json answer = sd::Json::parse(l);
+                if (answer.at("path").asString() == "/morvu/setname" && answer.at("ok").asBool())
+                    answer.set("body", "(the board's token)");
+                l = answer.dump();
+            }
+            recordings[i] = std::move(lines);
+        }
+        std::vector<std::string> paths;
+        long hashes = 0;
+        for (const auto& l : recordings[0]) {
+            if (l.find("\"hash\"") != std::string::npos) ++hashes;
+            if (l.find("\"http\"") == std::string::npos) continue;
+            const sd::Json answer = sd::Json::parse(l);
+            paths.push_back(answer.at("path").asString());
+            EXPECT_EQ(answer.at("ok").asBool(), withBoard) << l;
+        }
+        EXPECT_GE(hashes, 89);
+        // Registered, read, and (with a board) a score uploaded.
+        EXPECT_NE(std::find(paths.begin(), paths.end(), "/morvu/setname"), paths.end());
+        EXPECT_NE(std::find(paths.begin(), paths.end(), "/morvu/ranklist"), paths.end());
+        if (withBoard) {
+            EXPECT_NE(std::find(paths.begin(), paths.end(), "/morvu/updateScoreByName"),
+                      paths.end());
+        }
+        ASSERT_EQ(recordings[0].size(), recordings[1].size());
+        for (std::size_t i = 0; i < recordings[0].size(); ++i)
+            ASSERT_EQ(recordings[0][i], recordings[1][i]) << "line " << i + 2;
     }
 }
 

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -120,9 +121,13 @@ protected:
 };
 
 TEST_F(BotSurvivalTest, FromAFreshProfileTheBotFinishesTheTutorialAndReachesSectorFive) {
+    // SD_BOT_SURVIVAL_SEEDS=FIRST-LAST flies other seeds (CI flies 1-10).
+    int first = 1, last = kSeeds;
+    if (const char* range = std::getenv("SD_BOT_SURVIVAL_SEEDS"))
+        if (std::sscanf(range, "%d-%d", &first, &last) != 2 || first < 1 || last < first) first = 1, last = kSeeds;
     std::string table;
     int fell = 0;
-    for (int seed = 1; seed <= kSeeds; ++seed) {
+    for (int seed = first; seed <= last; ++seed) {
         const Outcome o = fly(static_cast<std::uint64_t>(seed));
         char line[128];
         std::snprintf(line, sizeof line, "seed %2d: tutorial %5.1f s, sector %d after %5.1f s%s\n", seed,

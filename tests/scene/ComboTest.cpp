@@ -1,9 +1,14 @@
 // The kill-streak display in the real game scene.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
+#include "engine/render/Screen.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/run/GameManger.h"
 #include "game/ship/PlayerManger.h"
@@ -112,6 +117,56 @@ TEST_F(ComboTest, AfterABreakTheSlideOutRepeatsEveryEightSeconds) {
     combo().clearKillTime();
     EXPECT_FALSE(combo().isTimer);
     EXPECT_EQ(combo().killTime, 0.0f);
+}
+
+// Long streaks stay whole on the screen at every aspect: the number's digits (not its rect,
+// which is wider than one digit) at the height of the pop and at rest lie inside the screen, a
+// number that fits rests where it always did, and a broken streak still slides fully out of
+// sight, whatever its width.
+TEST_F(ComboTest, ALongStreakStaysWholeOnTheScreenAndStillSlidesAway) {
+    struct Case {
+        int width, height;
+    } screens[] = {{1280, 720}, {2340, 1080}, {1024, 768}, {960, 540}};
+    // The digits' span on the screen, pixels: from the rect's left edge (the pivot) as wide as
+    // the text lays out, at the number's current scale.
+    auto digits = [this](float& x0, float& x1) {
+        sd::ui::Text& t = *combo().killText;
+        const auto c = sd::ui::RectTransform::of(t.entity())->worldCorners();
+        const float left = std::min(c[0].x, c[2].x), right = std::max(c[0].x, c[2].x);
+        const float perUnit = (right - left) / sd::ui::RectTransform::of(t.entity())->rect().width;
+        x0 = left;
+        x1 = left + t.preferredWidth() * perUnit;
+    };
+    for (const Case& sc : screens) {
+        const std::string tag = std::to_string(sc.width) + "x" + std::to_string(sc.height);
+        SCOPED_TRACE(tag);
+        sd::Screen::setSize(sc.width, sc.height);
+        startQuietRun();
+        seconds(0.6f);
+        EXPECT_NEAR(numberX(), 1.0f, 1e-3f) << "one digit rests where it always did";
+        combo().nowKill = 122;
+        combo().addKill();
+        ASSERT_EQ(number(), "123");
+        seconds(0.22f);  // the height of the pop
+        EXPECT_NEAR(combo().killText->entity().localScale().x, KillSystemManger::kPopScale, 0.05f);
+        float x0 = 0, x1 = 0;
+        digits(x0, x1);
+        EXPECT_GE(x0, 0.0f);
+        EXPECT_LE(x1, static_cast<float>(sc.width)) << "the pop clips at the right edge";
+        if (sc.width == 1280) shoot("combo_pop_123_" + tag);
+        seconds(0.5f);  // settled
+        EXPECT_NEAR(combo().killText->entity().localScale().x, KillSystemManger::kRestScale, 1e-3f);
+        digits(x0, x1);
+        EXPECT_LE(x1, static_cast<float>(sc.width)) << "the rest clips at the right edge";
+        if (sc.width == 2340) shoot("combo_rest_123_" + tag);
+
+        // The streak breaks: the same slide to the same place, its first digit past the edge.
+        combo().stopKill();
+        seconds(0.7f);
+        EXPECT_NEAR(numberX(), 83.7f, 1e-3f);
+        digits(x0, x1);
+        EXPECT_GT(x0, static_cast<float>(sc.width)) << "a long streak slides fully out of sight";
+    }
 }
 
 }  // namespace

@@ -69,6 +69,8 @@ void FaultProxy::loop() {
         // Wakes now and then to see a change of mode.
         if (::poll(fds.data(), fds.size(), 20) < 0) continue;
         if (fds[0].revents) break;
+        // Only the pairs polled above are relayed this time; one accepted now waits for the next.
+        const std::size_t polled = pairs.size();
         if (fds[1].revents & POLLIN) {
             int down = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
             if (down >= 0) {
@@ -79,8 +81,8 @@ void FaultProxy::loop() {
                     pairs.push_back({down, up});
             }
         }
-        std::vector<Pair> open;
-        for (std::size_t i = 0; i < pairs.size(); ++i) {
+        std::vector<Pair> open(pairs.begin() + static_cast<std::ptrdiff_t>(polled), pairs.end());
+        for (std::size_t i = 0; i < polled; ++i) {
             const Pair& p = pairs[i];
             bool closed = false;
             auto relay = [&](const pollfd& f, int from, int to, bool upward) {

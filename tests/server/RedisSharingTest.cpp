@@ -13,6 +13,8 @@
 
 #include "BoardFixture.h"
 #include "FaultProxy.h"
+#include "server/NameRules.h"
+#include "server/RedisBoardStore.h"
 
 using namespace sd::board::test;
 using namespace std::chrono_literals;
@@ -99,6 +101,42 @@ TEST_P(RedisStore, LookUpsCachedByOneServerShowChangesMadeThroughTheOther) {
     ASSERT_EQ(postTo(two, "/morvu/setname", {{"name", "third"}}).code(), 0);
     EXPECT_EQ(score(one, "third"), 0);
     EXPECT_EQ(place(one, "third"), 2);
+}
+
+// The benchmark's import stores names as if each had been registered and then given its
+// score: the server reads them so (ties in the order given), their tokens work, and a name
+// taken already, or taken in another case, is left as it was.
+TEST_P(RedisStore, ImportedNamesAreAsIfRegisteredAndUploaded) {
+    startBoard();
+    const std::string kept = registerName("taken");
+    const std::pair<const char*, int> rows[] = {{"a", 5}, {"taken", 9}, {"b", 5}, {"TAKEN", 9}, {"c", 0}};
+    std::vector<sd::board::Token> tokens;
+    std::vector<sd::board::RedisBoardStore::ImportedName> names;
+    for (const auto& [name, score] : rows) {
+        tokens.push_back(sd::board::Token::generate());
+        names.push_back({name, sd::board::NameRules::foldKey(name), tokens.back().hash(), score});
+    }
+    sd::board::RedisBoardStore::Options o;
+    o.url = "redis://127.0.0.1:" + std::to_string(redis_->port());
+    sd::board::RedisBoardStore store(o);
+    EXPECT_EQ(store.importNames(names), 3u);
+
+    EXPECT_EQ(get("/healthz").body["names"], 4);
+    struct Expect {
+        const char* name;
+        int score, place;
+    } expected[] = {{"a", 5, 0}, {"b", 5, 1}, {"taken", 0, 2}, {"c", 0, 3}};
+    for (const auto& e : expected) {
+        SCOPED_TRACE(e.name);
+        Answer a = get("/morvu/getscore", {{"name", e.name}});
+        EXPECT_EQ(a.body["data"]["score"], e.score);
+        EXPECT_EQ(a.body["data"]["ranking"], e.place);
+    }
+    EXPECT_EQ(get("/morvu/ranklist").body["data"][1]["name"], "b");
+    EXPECT_EQ(upload("c", 7, tokens[4].hex()).code(), 0);
+    EXPECT_EQ(upload("taken", 7, tokens[1].hex()).code(), 1005);  // the import's token is not its
+    EXPECT_EQ(upload("taken", 7, kept).code(), 0);
+    EXPECT_EQ(get("/morvu/getRankingByName", {{"name", "taken"}}).body["data"], 1);  // after c, first to 7
 }
 
 TEST_P(RedisStore, AStalledRedisLeavesNoNameWithoutItsToken) {

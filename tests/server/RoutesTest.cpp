@@ -3,10 +3,13 @@
 // 0), the list's limit, and the refusals the game shows.
 #include <httplib.h>
 
+#include <limits>
+#include <map>
 #include <set>
 #include <thread>
 
 #include "BoardFixture.h"
+#include "RawConnection.h"
 
 using namespace sd::board::test;
 
@@ -192,6 +195,36 @@ TEST_P(Routes, ListLimitIsBoundedFromOneToAHundred) {
     EXPECT_EQ(get("/morvu/ranklist", {{"limit", "3"}}).body["data"][2]["name"], "p2");
 }
 
+// The top list is cached until a change reaches its first 100 places: one that enters at the
+// 100th place, or moves within the list, shows at once; one that stays below changes nothing.
+TEST_P(Routes, TheListFollowsChangesAtItsHundredthPlace) {
+    std::vector<std::string> tokens;
+    for (int i = 0; i < 105; ++i) tokens.push_back(registerName("p" + std::to_string(i)));
+    for (int i = 0; i < 99; ++i) ASSERT_EQ(upload("p" + std::to_string(i), 100, tokens[i]).code(), 0);
+    ASSERT_EQ(upload("p99", 50, tokens[99]).code(), 0);
+    ASSERT_EQ(listNames().back(), "p99");
+    struct Case {
+        const char* what;
+        int pilot;
+        std::int64_t score;
+        std::string first, last;
+    } cases[] = {
+        {"stays below the list", 104, 10, "p0", "p99"},
+        {"ties the 100th: after it", 103, 50, "p0", "p99"},
+        {"becomes the 100th", 100, 60, "p0", "p100"},
+        {"moves within the list", 50, 200, "p50", "p100"},
+        {"enters at the top, the 100th goes out", 101, 300, "p101", "p98"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(upload("p" + std::to_string(c.pilot), c.score, tokens[c.pilot]).code(), 0);
+        std::vector<std::string> names = listNames();
+        ASSERT_EQ(names.size(), 100u);
+        EXPECT_EQ(names.front(), c.first);
+        EXPECT_EQ(names.back(), c.last);
+    }
+}
+
 TEST_P(Routes, UnknownNamesAndProtocolErrorsAreRefused) {
     for (const char* route : {"/morvu/getscore", "/morvu/getRankingByName"}) {
         Answer a = get(route, {{"name", "nobody"}});
@@ -229,6 +262,63 @@ TEST_P(Routes, UnknownNamesAndProtocolErrorsAreRefused) {
     EXPECT_EQ(get("/morvu/setname").status, 405);
     EXPECT_EQ(postRaw("/morvu/ranklist", "").status, 405);
     EXPECT_EQ(get("/morvu/ranklist").body["data"].size(), 0u);  // nothing registered by the above
+}
+
+// Uploads sent at the same moment on many connections (the server may take them to the store
+// together): each name keeps its best, refused ones change nothing, and the three reads agree
+// on one order with every name once.
+TEST_P(Routes, UploadsArrivingTogetherKeepEachBestAndOneOrder) {
+    constexpr int kNames = 8;
+    std::vector<std::string> tokens;
+    for (int i = 0; i < kNames; ++i) tokens.push_back(registerName("n" + std::to_string(i)));
+    struct Sent {
+        std::string name, token;
+        std::int64_t score;
+        const char* expect;  // the answer's code
+    };
+    std::vector<Sent> sent;
+    std::map<std::string, std::int64_t> best;
+    for (int k = 0; k < 48; ++k) {
+        const int i = (k * 5) % kNames;
+        const std::int64_t score = 1 + (k * 37) % 23;  // rising and falling, some equal
+        const std::string name = "n" + std::to_string(i);
+        sent.push_back({name, tokens[i], score, "\"code\":0"});
+        best[name] = std::max(best[name], score);
+    }
+    sent.push_back({"n1", std::string(32, 'a'), 999, "\"code\":1005"});  // a wrong token
+    sent.push_back({"nobody", tokens[2], 999, "\"code\":1003"});
+    std::vector<std::unique_ptr<RawConnection>> connections;
+    for (std::size_t i = 0; i < sent.size(); ++i) {
+        connections.push_back(std::make_unique<RawConnection>(board_->port()));
+        ASSERT_TRUE(connections.back()->ok());
+    }
+    for (std::size_t i = 0; i < sent.size(); ++i) {
+        std::string body = formBody({{"name", sent[i].name},
+                                     {"score", std::to_string(sent[i].score)},
+                                     {"token", sent[i].token}});
+        ASSERT_TRUE(connections[i]->send(
+            "POST /morvu/updateScoreByName HTTP/1.1\r\nHost: x\r\n"
+            "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+            std::to_string(body.size()) + "\r\n\r\n" + body));
+    }
+    for (std::size_t i = 0; i < sent.size(); ++i) {
+        std::string answer;
+        for (int tries = 0; tries < 100 && answer.find('}') == std::string::npos; ++tries)
+            answer += connections[i]->read(std::chrono::milliseconds(100));
+        EXPECT_NE(answer.find(sent[i].expect), std::string::npos) << i << ": " << answer;
+    }
+    std::vector<std::string> names = listNames();
+    EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), names.size());
+    ASSERT_EQ(names.size(), static_cast<std::size_t>(kNames));
+    std::int64_t above = std::numeric_limits<std::int64_t>::max();
+    for (std::size_t place = 0; place < names.size(); ++place) {
+        SCOPED_TRACE(names[place]);
+        std::int64_t score = get("/morvu/getscore", {{"name", names[place]}}).body["data"]["score"];
+        EXPECT_EQ(score, best[names[place]]);
+        EXPECT_LE(score, above);
+        above = score;
+        EXPECT_EQ(placeOf(names[place]), static_cast<std::int64_t>(place));
+    }
 }
 
 TEST_P(Routes, ConcurrentRegistrationsOfOneNameHaveOneWinner) {

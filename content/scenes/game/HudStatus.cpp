@@ -145,6 +145,10 @@ void buildRightColumn(HudBuild& b) {
     number.setWrap(false);
     number.entity().setLocalScale({3.5f, 3.5f, 3.2f});
     kills.killText = &number;
+    // From local x 1 the screen's edge is 59.8 canvas pixels away (the column's 20.8, the
+    // combo's 40, less 1) at every aspect, the column being pinned to the right edge; a few
+    // pixels stay clear. Wider numbers rest further left.
+    kills.killRoom = 59.8f - 6.0f;
     auto& label =
         text(number.entity(), "连击", RectSpec::at({0, 0.5f}, {60, 14}, {0, -10}, {0, 0.5f}),
              "连击", 14, colors::kDim, Alignment::MiddleLeft);

@@ -19,6 +19,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/FocusRim.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
@@ -79,6 +80,7 @@ TermailButton& terminalButton(sd::Entity& parent, const std::string& name, const
     // The keyboard's and the gamepad's highlight: an amber rim just outside the button.
     sd::Entity& ring = rect(b.entity(), "focusRing", RectSpec::fill({-5, -5}, {-5, -5})).entity();
     edges(ring, colors::kAmber);
+    ring.addComponent<sd::ui::FocusRim>();  // drawn only while the player uses keys or a pad
     ring.setActive(false);
     t.focusRing = &ring;
     return t;

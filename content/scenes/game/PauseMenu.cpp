@@ -21,6 +21,7 @@ void buildPauseMenu(HudBuild& b, sd::Entity& view, sd::Entity& box) {
     // The keyboard's and the gamepad's highlight: a bright plate just larger than a button,
     // behind the buttons so it reads as a rim around the focused one.
     auto& marker = image(box, "focusMarker", RectSpec::at({0.5f, 0.5f}, {192, 60}, {-96, -14}), colors::kAmber);
+    marker.entity().addComponent<FocusRim>();  // drawn only while the player uses keys or a pad
     menu.focusMarker = &marker.entity();
     const char* labels[] = {"继续游戏", "音效：OFF", "返回主界面", "屏幕布局"};
     Button** slots[] = {&menu.button1, &menu.button2, &menu.button3, &menu.button4};

@@ -10,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/FocusRim.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
@@ -93,6 +94,7 @@ PlayerSetView& buildPingmuSetPanel(sd::Entity& canvas) {
               sd::Color::rgb8(0x33, 0xff, 0x66, 40))
             .entity();
     image(marker, "边", RectSpec::at({0, 0.5f}, {5, kRowHeight}, {3, 0}), colors::kGreen);
+    marker.addComponent<sd::ui::FocusRim>();  // drawn only while the player uses keys or a pad
     view.focusMarker = &marker;
 
     // In-run screen size.

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/platform/MainThread.h"
+#include "engine/platform/detail/HttpPacing.h"
 
 namespace sd::detail {
 
@@ -33,8 +34,12 @@ void HttpAsyncState::transferEnded() {
 }
 
 void deliverOnMainThread(std::shared_ptr<HttpAsyncState> state, HttpResult result) {
+    if (HttpPacing::arrive(state.get(), result)) return;  // held until its frame
     if (state->isCancelled()) return;
     MainThread::post([state = std::move(state), r = std::move(result)]() mutable {
+        // A request is answered once: a transfer that ends after its time-out was handed over
+        // brings nothing more.
+        if (state->delivered) return;
         std::function<void(const HttpResult&)> cb;
         {
             std::lock_guard lock(state->mutex);

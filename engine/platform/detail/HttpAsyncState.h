@@ -30,7 +30,8 @@ struct HttpAsyncState {
 };
 
 /// Hands `result` to the main thread: at the next MainThread::drain() the callback gets it,
-/// unless the request was cancelled by then. Any thread.
+/// unless the request was cancelled by then (or was answered already). A request held by
+/// HttpPacing keeps it until its frame. Any thread.
 void deliverOnMainThread(std::shared_ptr<HttpAsyncState> state, HttpResult result);
 
 /// The result of an answer with `status` and `body`: ok for 2xx, else "HTTP <status>".

@@ -2,13 +2,17 @@
 // reported, and the application events.
 #include <gtest/gtest.h>
 
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <string>
 
 #include "engine/app/AppEvents.h"
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
+#include "engine/platform/HttpClient.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Image.h"
 #include "engine/render/Screen.h"
@@ -30,6 +34,44 @@ class Mover : public Behaviour {
 public:
     void update() override { entity().translate({Time::deltaTime(), 0, 0}, Space::World); }
 };
+
+// Asks a loopback port where nothing listens once, on its first frame, and notes the frames.
+struct Asked {
+    std::string url;
+    long askedAt = -1;
+    long answeredAt = -1;
+    std::string error;
+};
+Asked asked;
+
+class Asker : public Behaviour {
+public:
+    void update() override {
+        if (asked.askedAt >= 0) return;
+        asked.askedAt = Application::current()->simulatedFrames();
+        request_ = HttpClient::getAsync(asked.url, [](const HttpResult& r) {
+            asked.answeredAt = Application::current()->simulatedFrames();
+            asked.error = r.error;
+        });
+    }
+
+private:
+    HttpRequest request_;
+};
+
+// A loopback port that was just free: bound, then closed.
+int refusingPort() {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
+        return 9;
+    ::close(fd);
+    return ntohs(addr.sin_port);
+}
 
 class ApplicationTest : public test::EngineFixture {
 protected:
@@ -106,6 +148,33 @@ TEST_F(ApplicationTest, SecondsLimitAndDefaultLengthFromTheLastShot) {
     ASSERT_EQ(two.run(), 0);
     EXPECT_EQ(two.simulatedFrames(), 15);  // runs until the last screenshot, no further
     EXPECT_TRUE(fs::exists(dir / "a.png"));
+}
+
+// Headless, the network's answers come at a fixed frame after the request, however quickly the
+// refusal arrives in wall time, and the setting is the run's only.
+TEST_F(ApplicationTest, HeadlessAnswersComeAFixedNumberOfFramesAfterTheRequest) {
+    for (int frames : {30, 7}) {
+        SCOPED_TRACE(frames);
+        SceneManager::registerScene("askTest",
+                                    [](Scene& s) { s.createEntity("asker").addComponent<Asker>(); });
+        asked = Asked{};
+        asked.url = "http://127.0.0.1:" + std::to_string(refusingPort()) + "/x";
+        AppConfig c = headless();
+        c.scene = "askTest";
+        c.frames = 60;
+        c.headlessHttpAnswerFrames = frames;
+        {
+            Application app(c);
+            ASSERT_EQ(app.run(), 0);
+        }
+        EXPECT_EQ(asked.askedAt, 0);
+        EXPECT_EQ(asked.answeredAt, frames);
+        EXPECT_FALSE(asked.error.empty());
+        EXPECT_EQ(HttpClient::answerFrames(), 0);
+        HttpClient::shutdown();
+        test::resetEngine();
+        SetUp();
+    }
 }
 
 TEST_F(ApplicationTest, ScreenshotThatNeverHappensFailsTheRun) {

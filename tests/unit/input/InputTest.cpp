@@ -162,6 +162,62 @@ TEST_F(InputTest, PlayerInputIsAPressThePlayerMade) {
     EXPECT_TRUE(Input::playerInput());
 }
 
+// The mode the focus highlights follow: the last kind of device the player pressed.
+TEST_F(InputTest, TheModeIsTheKindOfDeviceThePlayerPressedLast) {
+    struct Case {
+        const char* what;
+        void (*send)();
+        InputMode after;  // from Keys, and from Pointer: either the event decides or it keeps
+        bool decides;
+    } cases[] = {
+        {"a key", [] { InputInjector::tapKey(Key::Down); }, InputMode::Keys, true},
+        {"a gamepad button", [] { InputInjector::gamepadButton(Input::kPadA, true); }, InputMode::Keys, true},
+        {"the stick pushed", [] { InputInjector::gamepadStick({0.8f, 0}); }, InputMode::Keys, true},
+        {"a touch", [] { InputInjector::touchDown(1, {10, 10}); }, InputMode::Pointer, true},
+        {"a mouse click", [] { InputInjector::tap(0, {10, 10}); }, InputMode::Pointer, true},
+        {"the wheel", [] { InputInjector::wheel(-1); }, InputMode::Pointer, true},
+        {"the mouse moved", [] { InputInjector::mouseMove({40, 40}); }, {}, false},
+        {"a finger lifted", [] { InputInjector::touchUp(1, {10, 10}); }, {}, false},
+        {"a key let go", [] { InputInjector::keyUp(Key::Down); }, {}, false},
+        {"a held key repeating", [] { InputInjector::keyDown(Key::Down, true); }, {}, false},
+        {"the stick barely touched", [] { InputInjector::gamepadStick({0.2f, 0}); }, {}, false},
+        {"typed text", [] { InputInjector::typeText("a"); }, {}, false},
+        {"a key into a text field (a phone's keyboard)",
+         [] {
+             Input::startTextInput();
+             InputInjector::tapKey(Key::Backspace);
+         },
+         {}, false},
+        {"a program's key", [] { const InputInjector::Automated bot; InputInjector::tapKey(Key::Enter); }, {}, false},
+        {"a program's tap", [] { const InputInjector::Automated bot; InputInjector::tap(1, {5, 5}); }, {}, false},
+    };
+    Input::reset();
+    EXPECT_EQ(Input::mode(), InputMode::Pointer) << "at launch nothing shows a focus";
+    for (const Case& c : cases) {
+        for (const InputMode before : {InputMode::Keys, InputMode::Pointer}) {
+            Input::reset();
+            if (before == InputMode::Keys) InputInjector::tapKey(Key::Tab);
+            frame();
+            ASSERT_EQ(Input::mode(), before);
+            c.send();
+            frame();
+            EXPECT_EQ(Input::mode(), c.decides ? c.after : before) << c.what;
+            EXPECT_EQ(Input::focusShown(), Input::mode() == InputMode::Keys) << c.what;
+            Input::stopTextInput();
+        }
+    }
+    // Within a frame the last press wins, whoever holds the input.
+    Input::reset();
+    InputInjector::tap(1, {5, 5});
+    InputInjector::tapKey(Key::Up);
+    frame();
+    EXPECT_EQ(Input::mode(), InputMode::Keys);
+    InputInjector::tapKey(Key::Up);
+    InputInjector::tap(1, {5, 5});
+    frame();
+    EXPECT_EQ(Input::mode(), InputMode::Pointer);
+}
+
 TEST_F(InputTest, SdlEventsTakeTheSamePath) {
     // Fingers with SDL's arbitrary ids become 1, 2 and free their id when lifted.
     detail::handleSdlEvent(fingerEvent(SDL_FINGERDOWN, 7001, 0.5f, 0.25f));

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <chrono>
@@ -15,7 +16,10 @@
 #include <mutex>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "engine/platform/HttpClient.h"
 #include "engine/platform/MainThread.h"
@@ -65,15 +69,20 @@ protected:
         MainThread::clear();
     }
     void TearDown() override {
+        HttpClient::setAnswerFrames(0);
+        release();
+        HttpClient::shutdown();
+        server.stop();
+        if (thread.joinable()) thread.join();
+        MainThread::clear();
+    }
+    // Lets every request the server holds at /slow (and every later one) have its answer.
+    void release() {
         {
             std::lock_guard lock(slowMutex);
             released = true;
         }
         slowRelease.notify_all();
-        HttpClient::shutdown();
-        server.stop();
-        if (thread.joinable()) thread.join();
-        MainThread::clear();
     }
     // Waits (bounded) until every worker thread has finished its request.
     void waitForWorkers() {
@@ -236,6 +245,92 @@ TEST_F(HttpClientTest, ShutdownJoinsEveryWorkerAndTheClientWorksOnAfterwards) {
     MainThread::drain();
     ASSERT_TRUE(later.has_value());
     EXPECT_TRUE(later->ok) << later->error;
+}
+
+// With answer frames on (a headless run), every answer reaches the game exactly so many frames
+// after its request started: held when it came sooner, waited for when it is late, whether it
+// is an answer, an error status or the request's own time-out.
+TEST_F(HttpClientTest, WithAnswerFramesEachAnswerComesAtItsFrameNeitherSoonerNorLater) {
+    HttpClient::setAnswerFrames(3);
+    int frame = 0;
+    std::vector<std::pair<std::string, int>> got;  // what came, at which frame
+    auto note = [&](std::string what) {
+        return [&got, &frame, what](const HttpResult& r) {
+            got.emplace_back(r.ok ? what : what + ": " + r.error.substr(0, 9), frame);
+        };
+    };
+    auto step = [&] {
+        ++frame;
+        HttpClient::beginFrame();
+        MainThread::drain();
+    };
+    HttpOptions quick;
+    quick.timeoutSeconds = 0.2;
+    HttpRequest a = HttpClient::getAsync(base + "/query?name=a", note("a"));
+    HttpRequest missing = HttpClient::getAsync(base + "/missing", note("missing"));
+    HttpRequest slow = HttpClient::getAsync(base + "/slow", note("slow"), quick);
+    waitForWorkers();  // all three are in, and none reaches the game before its frame
+    step();
+    HttpRequest b = HttpClient::postFormAsync(base + "/echo", {{"k", "b"}}, note("b"));
+    step();
+    EXPECT_TRUE(got.empty());
+    EXPECT_TRUE(a.pending());
+    step();
+    EXPECT_EQ(got, (std::vector<std::pair<std::string, int>>{
+                       {"a", 3}, {"missing: HTTP 404", 3}, {"slow: timed out", 3}}));
+    // One the server answers only after its frame has begun: the frame waits for it.
+    HttpRequest late = HttpClient::getAsync(base + "/slow", note("late"));
+    step();
+    step();
+    std::thread releaser([this] { release(); });
+    step();
+    releaser.join();
+    EXPECT_EQ(got, (std::vector<std::pair<std::string, int>>{{"a", 3},
+                                                             {"missing: HTTP 404", 3},
+                                                             {"slow: timed out", 3},
+                                                             {"b", 4},
+                                                             {"late", 6}}));
+    ASSERT_TRUE(late.done());
+    EXPECT_EQ(late.result()->body, "late");
+}
+
+TEST_F(HttpClientTest, HeldRequestsCancelledStaySilentAndTurningOffLetsTheRestThrough) {
+    HttpClient::setAnswerFrames(2);
+    int calls = 0;
+    std::optional<HttpResult> quick, held;
+    HttpRequest gone = HttpClient::getAsync(base + "/query?name=x", [&](const HttpResult&) { ++calls; });
+    HttpRequest goneSlow = HttpClient::getAsync(base + "/slow", [&](const HttpResult&) { ++calls; });
+    gone.cancel();
+    goneSlow = HttpRequest();
+    // Due at frame 2 with no answer coming: the frame does not wait for them.
+    HttpClient::beginFrame();
+    HttpClient::beginFrame();
+    MainThread::drain();
+    EXPECT_EQ(calls, 0);
+
+    HttpRequest q = HttpClient::getAsync(base + "/query?name=q", [&](const HttpResult& r) { quick = r; });
+    HttpRequest h = HttpClient::getAsync(base + "/slow", [&](const HttpResult& r) { held = r; });
+    HttpClient::beginFrame();
+    MainThread::drain();
+    EXPECT_FALSE(quick.has_value());
+    // Off (the run has ended): answers reach the queue as they come, with no frame counted.
+    HttpClient::setAnswerFrames(0);
+    EXPECT_EQ(HttpClient::answerFrames(), 0);
+    for (int i = 0; i < 3000 && !quick; ++i) {
+        MainThread::drain();
+        if (!quick) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(quick.has_value());
+    EXPECT_TRUE(quick->ok) << quick->error;
+    EXPECT_FALSE(held.has_value());
+    release();
+    for (int i = 0; i < 3000 && !held; ++i) {
+        MainThread::drain();
+        if (!held) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(held.has_value());
+    EXPECT_EQ(held->body, "late");
+    EXPECT_EQ(calls, 0);
 }
 
 // A process that ends with requests still out (no shutdown first) exits cleanly: its statics

@@ -8,12 +8,14 @@
 #include <vector>
 
 #include "engine/render/Camera.h"
+#include "engine/render/Font.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Time.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/FocusRim.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/Text.h"
 #include "tests/unit/ui/UiFixture.h"
@@ -104,6 +106,39 @@ TEST_F(DrawTest, GraphicsDrawInHierarchyOrderWithFillAndGroupAlpha) {
     EXPECT_EQ(r.calls.size(), 2u);
 }
 
+// A focus rim and everything under it are drawn only while the player uses keys or a pad;
+// the rest of the canvas draws either way, and the rim stays active throughout.
+TEST_F(DrawTest, AFocusRimDrawsOnlyWhileThePlayerUsesKeys) {
+    auto& button = image("button", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 60}, {}});
+    auto& rim = image("rim", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {10, 10}, {}}, &button.entity());
+    image("edge", {{0, 0}, {1, 0}, {0.5f, 0}, {0, 3}, {}}, &rim.entity());
+    rim.entity().addComponent<ui::FocusRim>();
+    struct Step {
+        const char* what;
+        std::function<void()> press;
+        std::size_t calls;  // the button, plus the rim and its edge when shown
+        bool shown;
+    };
+    const Step steps[] = {
+        {"at launch", [] {}, 1, false},
+        {"a key", [] { InputInjector::tapKey(Key::Down); }, 3, true},
+        {"a touch", [] { InputInjector::tap(1, {5, 5}); }, 1, false},
+        {"a gamepad button", [] { InputInjector::gamepadButton(Input::kPadA, true); }, 3, true},
+        {"a mouse click", [] { InputInjector::tap(0, {5, 5}); }, 1, false},
+    };
+    for (const Step& s : steps) {
+        s.press();
+        frames(1);
+        draw();
+        EXPECT_EQ(r.calls.size(), s.calls) << s.what;
+        EXPECT_EQ(ui::FocusRim::drawn(*rim.entity().child(0)), s.shown) << s.what;
+        EXPECT_TRUE(rim.entity().activeInHierarchy()) << s.what;
+    }
+    rim.entity().getComponent<ui::FocusRim>()->setEnabled(false);  // no longer a focus rim
+    draw();
+    EXPECT_EQ(r.calls.size(), 3u);
+}
+
 TEST_F(DrawTest, AKeptMeshIsBuiltAgainWhenWhatItShowsChanges) {
     auto& frameImage = image("frame", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {400, 200}, {}});
     // Stretched to 10 canvas pixels inside the frame: its rect follows the frame's layout.
@@ -188,6 +223,45 @@ TEST_F(DrawTest, OnlyTheShakingGlyphsMoveBetweenFrames) {
         }
     }
     EXPECT_TRUE(shakeMoved);
+}
+
+// A text whose scale animates keeps its glyphs' raster while the change is small and draws
+// them scaled (not a new raster of every glyph each frame); once the scale holds still its
+// glyphs are rasterised at their exact size again, the same as a text that never moved.
+TEST_F(DrawTest, AnAnimatedScaleRasterisesAFewSizesAndSettlesSharp) {
+    const char* line = "龘靐齉";  // glyphs no other test draws
+    auto& rt = rect("card", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {600, 60}, {}});
+    auto& t = rt.entity().addComponent<ui::Text>(line);
+    t.setFontSize(40);
+    const std::shared_ptr<Font> font = Font::defaultFont();
+    const int before = font->cachedGlyphs();
+    int frames = 0;
+    for (float scale = 1.5f; scale > 1.0f; scale -= 0.04f, ++frames) {
+        rt.entity().setLocalScale({scale, scale, 1});
+        draw();
+    }
+    ASSERT_GE(frames, 10);
+    EXPECT_LE(font->cachedGlyphs() - before, 3 * 3) << "at most three raster sizes for the zoom";
+
+    rt.entity().setLocalScale({1, 1, 1});
+    draw();
+    draw();  // held still: rasterised at the exact size
+    ASSERT_EQ(r.calls.size(), 1u);
+    const auto settled = r.calls[0].vertices;
+    auto& twin = rect("twin", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {600, 60}, {}})
+                     .entity()
+                     .addComponent<ui::Text>(line);
+    twin.setFontSize(40);
+    draw();
+    ASSERT_EQ(r.calls.size(), 2u);
+    const auto& moved = r.calls[0].vertices;
+    const auto& still = r.calls[1].vertices;
+    EXPECT_EQ(moved.size(), settled.size());
+    ASSERT_EQ(still.size(), moved.size());
+    for (std::size_t i = 0; i < moved.size(); ++i) {
+        EXPECT_EQ(moved[i].uv, still[i].uv) << "vertex " << i;
+        EXPECT_EQ(moved[i].position, still[i].position) << "vertex " << i;
+    }
 }
 
 // Replaces the host's geometry with one quad per glyph of `text`, in the host's colour (what a
