@@ -36,9 +36,16 @@ bool ensureTtf() {
     return ok;
 }
 
+// Glyphs are packed on shelves: rows of one height filled left to right. A glyph goes on the
+// lowest shelf it fits that is at most a quarter taller than itself, else on a new shelf of its
+// own height, so small and large text sharing a page waste little room between them.
+struct Shelf {
+    int y = 0, height = 0, x = kPadding;
+};
 struct Page {
     std::shared_ptr<Texture> texture;
-    int x = kPadding, y = kPadding, rowHeight = 0;
+    std::vector<Shelf> shelves;
+    int nextY = kPadding;  // where the next shelf starts
 };
 
 struct Registry {
@@ -75,6 +82,7 @@ struct Font::Impl {
     int styleSize[2] = {0, 0};                    // the size each is set to now
     bool openFailed[2] = {false, false};
     std::unordered_map<std::uint64_t, Cached> glyphs;
+    std::unordered_map<std::uint64_t, float> advances;  // of glyphs measured but not drawn
     std::vector<Page> pages;
 
     ~Impl() {
@@ -116,41 +124,64 @@ struct Font::Impl {
         return f;
     }
 
-    // Room for a w x h glyph: a rectangle of the last page (grown when the glyph needs rows
-    // below its end) or of a new one.
+    // Room for a w x h glyph on a shelf of a page (grown when a new shelf needs rows below its
+    // end), or on a new page; page -1 when it is larger than a page.
     IntRect place(int w, int h, int& pageIndex) {
-        // Where the glyph would go on page p (x, y), or false when the page cannot take it.
-        auto spot = [&](const Page& p, int& x, int& y) {
-            x = p.x;
-            y = p.y;
-            if (x + w + kPadding > kPageWidth) {
-                x = kPadding;
-                y = p.y + p.rowHeight + kPadding;
-            }
-            return x + w + kPadding <= kPageWidth && y + h + kPadding <= kPageMaxHeight;
-        };
-        int x = 0, y = 0;
-        if (pages.empty() || !spot(pages.back(), x, y)) {
-            Page p;
-            int height = kPageFirstHeight;
-            while (height < h + 2 * kPadding && height < kPageMaxHeight) height *= 2;
-            p.texture = Texture::coverage(kPageWidth, height, "glyphs:" + file.filename().string());
-            pages.push_back(std::move(p));
-            if (!spot(pages.back(), x, y)) {  // larger than a page: not drawn
-                pageIndex = -1;
-                return {};
-            }
+        if (w + 2 * kPadding > kPageWidth || h + 2 * kPadding > kPageMaxHeight) {
+            pageIndex = -1;
+            return {};
         }
-        Page& p = pages.back();
-        pageIndex = static_cast<int>(pages.size()) - 1;
-        if (y != p.y) p.rowHeight = 0;  // a new row
-        int height = p.texture->height();
-        while (height < y + h + kPadding && height < kPageMaxHeight) height *= 2;
-        p.texture->growCoverage(height);
-        p.x = x + w + kPadding;
-        p.y = y;
-        p.rowHeight = std::max(p.rowHeight, h);
-        return {x, y, w, h};
+        // The best shelf already open: the lowest that is tall enough and not much taller.
+        Shelf* best = nullptr;
+        int bestPage = -1;
+        for (std::size_t p = 0; p < pages.size(); ++p)
+            for (Shelf& shelf : pages[p].shelves)
+                if (shelf.height >= h && shelf.height <= h + std::max(2, h / 4) &&
+                    shelf.x + w + kPadding <= kPageWidth &&
+                    (!best || shelf.height < best->height)) {
+                    best = &shelf;
+                    bestPage = static_cast<int>(p);
+                }
+        if (!best) {
+            // A new shelf on the last page, or on a new page when it is full.
+            if (pages.empty() || pages.back().nextY + h + kPadding > kPageMaxHeight) {
+                Page page;
+                int height = kPageFirstHeight;
+                while (height < h + 2 * kPadding) height *= 2;
+                page.texture =
+                    Texture::coverage(kPageWidth, height, "glyphs:" + file.filename().string());
+                pages.push_back(std::move(page));
+            }
+            Page& page = pages.back();
+            page.shelves.push_back({page.nextY, h, kPadding});
+            page.nextY += h + kPadding;
+            int height = page.texture->height();
+            while (height < page.nextY && height < kPageMaxHeight) height *= 2;
+            page.texture->growCoverage(height);
+            best = &page.shelves.back();
+            bestPage = static_cast<int>(pages.size()) - 1;
+        }
+        pageIndex = bestPage;
+        const IntRect r{best->x, best->y, w, h};
+        best->x += w + kPadding;
+        return r;
+    }
+
+    // The advance of a glyph in raster pixels, from the glyph cache or the font's metrics.
+    float advanceOf(char32_t c, int size, bool bold) {
+        const std::uint64_t key = glyphKey(c, size, bold);
+        if (auto it = glyphs.find(key); it != glyphs.end()) return it->second.advance;
+        if (auto it = advances.find(key); it != advances.end()) return it->second;
+        float adv = 0;
+        if (c == U'\t') {
+            adv = advanceOf(U' ', size, bold) * 4;
+        } else if (c != U'\n') {
+            int minx = 0, maxx = 0, miny = 0, maxy = 0, a = 0;
+            TTF_Font* f = open(size, bold);
+            if (f && TTF_GlyphMetrics32(f, c, &minx, &maxx, &miny, &maxy, &a) == 0) adv = a;
+        }
+        advances.emplace(key, adv);
+        return adv;
     }
 
     const Cached& cached(char32_t c, int size, bool bold) {
@@ -331,6 +362,11 @@ Font::Glyph Font::glyph(char32_t c, float sizePx, bool bold) const {
     out.advance = g.advance * k;
     out.provided = g.provided;
     return out;
+}
+
+float Font::advance(char32_t c, float sizePx, bool bold) const {
+    const int rs = rasterSize(sizePx);
+    return impl_->advanceOf(c, rs, bold) * (sizePx / rs);
 }
 
 int Font::cachedGlyphs() const {

@@ -64,9 +64,9 @@ public:
     Metrics metrics(float sizePx) const;
     /// The glyph of `c` at `sizePx` (rasterised and cached on first use).
     Glyph glyph(char32_t c, float sizePx, bool bold = false) const;
-    float advance(char32_t c, float sizePx, bool bold = false) const {
-        return glyph(c, sizePx, bold).advance;
-    }
+    /// How far the pen moves after `c`: the font's metrics only, no glyph image is made
+    /// (measuring text for a layout rasterises nothing).
+    float advance(char32_t c, float sizePx, bool bold = false) const;
     /// The size step a size is rasterised at.
     static int rasterSize(float sizePx);
     /// Glyph images cached so far, and atlas pages made.

@@ -106,10 +106,16 @@ TextBlock TextLayout::layout(std::string_view markup, const TextLayoutOptions& o
 }
 
 Vec2 TextLayout::measure(std::string_view markup, const TextLayoutOptions& options, bool rich) {
-    return layout(markup, options, rich).size;
+    // The size needs the advances and the line metrics only: no glyph is placed, so measuring
+    // rasterises nothing.
+    return lay(rich ? RichText::parse(markup) : RichText::plain(markup), options, false).size;
 }
 
 TextBlock TextLayout::layout(const RichText& text, const TextLayoutOptions& options) {
+    return lay(text, options, true);
+}
+
+TextBlock TextLayout::lay(const RichText& text, const TextLayoutOptions& options, bool place) {
     TextBlock block;
     block.pixelsPerUnit = options.pixelsPerUnit > 0 ? options.pixelsPerUnit : 1.0f;
     const float ppu = block.pixelsPerUnit;
@@ -165,6 +171,7 @@ TextBlock TextLayout::layout(const RichText& text, const TextLayoutOptions& opti
     }
     const float boxWidth = options.maxWidth > 0 ? options.maxWidth : widest;
     block.size = {boxWidth, top};
+    if (!place) return block;
 
     for (std::size_t li = 0; li < block.lines.size(); ++li) {
         TextLine& line = block.lines[li];

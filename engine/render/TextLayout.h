@@ -83,6 +83,10 @@ public:
                                                  float maxWidth);
     /// CJK ideographs, kana, hangul, CJK punctuation and full-width forms.
     static bool isCjk(char32_t c);
+
+private:
+    /// The lines and the size; the glyphs too when `place` (measuring needs no glyph image).
+    static TextBlock lay(const RichText& text, const TextLayoutOptions& options, bool place);
 };
 
 }  // namespace sd

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/core/Utf8.h"
@@ -79,6 +81,38 @@ TEST_F(GlyphAtlas, GlyphsKeepTheirPixelsWhileTheirPageGrows) {
     for (std::size_t i = 0; i < again.glyphs.size(); ++i) {
         EXPECT_EQ(again.glyphs[i].texture, first.glyphs[i].texture);
         EXPECT_EQ(again.glyphs[i].source, first.glyphs[i].source);
+    }
+}
+
+// Small and large text share shelves of pages: wherever the packer puts a glyph, it lies inside
+// its page with a transparent pixel between it and every other glyph.
+TEST_F(GlyphAtlas, GlyphsOfMixedSizesNeverOverlap) {
+    std::map<const Texture*, std::vector<IntRect>> placed;
+    const float sizes[] = {12, 61, 24, 40, 9, 90};
+    for (int round = 0; round < 30; ++round)
+        for (float size : sizes)
+            for (const PlacedGlyph& g : layout(ideographs(0x7000 + 11 * round, 11) + "ag,.-", size).glyphs)
+                if (g.texture) placed[g.texture].push_back(g.source);
+    ASSERT_FALSE(placed.empty());
+    for (auto& [page, rects] : placed) {
+        std::sort(rects.begin(), rects.end(), [](const IntRect& a, const IntRect& b) {
+            return std::tie(a.x, a.y, a.w, a.h) < std::tie(b.x, b.y, b.w, b.h);
+        });
+        rects.erase(std::unique(rects.begin(), rects.end()), rects.end());  // a glyph used twice
+        for (std::size_t i = 0; i < rects.size(); ++i) {
+            const IntRect& a = rects[i];
+            ASSERT_TRUE(a.x >= 1 && a.y >= 1 && a.x + a.w < page->width() &&
+                        a.y + a.h < page->height())
+                << a.x << "," << a.y << " " << a.w << "x" << a.h << " on " << page->width() << "x"
+                << page->height();
+            for (std::size_t j = i + 1; j < rects.size(); ++j) {
+                const IntRect& b = rects[j];
+                const bool apart = a.x + a.w + 1 <= b.x || b.x + b.w + 1 <= a.x ||
+                                   a.y + a.h + 1 <= b.y || b.y + b.h + 1 <= a.y;
+                ASSERT_TRUE(apart) << a.x << "," << a.y << " " << a.w << "x" << a.h << " and "
+                                   << b.x << "," << b.y << " " << b.w << "x" << b.h;
+            }
+        }
     }
 }
 

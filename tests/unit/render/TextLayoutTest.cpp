@@ -140,6 +140,24 @@ TEST_F(FontLayout, RepeatedTextHitsTheGlyphCache) {
     EXPECT_EQ(font->cachedGlyphs(), cached);
 }
 
+// Layouts ask for preferred sizes all the time, at sizes nothing is drawn at: measuring takes
+// the font's metrics and makes no glyph image, and gives the size the laid-out text has.
+TEST_F(FontLayout, MeasuringMakesNoGlyphImages) {
+    const std::string text = "蝉蝌蝎蝗\n蝙\t蝠 ab";  // characters no other test lays out
+    for (float size : {18.0f, 50.0f, 130.0f}) {
+        SCOPED_TRACE(size);
+        const int cached = font->cachedGlyphs();
+        const int pages = font->atlasPages();
+        const Vec2 measured = TextLayout::measure(text, options(size, 2.5f * size));
+        EXPECT_EQ(font->cachedGlyphs(), cached);
+        EXPECT_EQ(font->atlasPages(), pages);
+        const TextBlock laid = TextLayout::layout(text, options(size, 2.5f * size));
+        EXPECT_EQ(measured, laid.size);
+        ASSERT_GE(laid.lines.size(), 3u);  // the wrap and the break both count
+        EXPECT_GT(font->cachedGlyphs(), cached);  // laying out does make them
+    }
+}
+
 TEST_F(FontLayout, PixelsPerUnitKeepsTheLayoutInTextUnits) {
     auto o = options(0.5f);
     o.pixelsPerUnit = 72.0f;  // half a world unit on a 72 px/unit camera = 36 px glyphs
