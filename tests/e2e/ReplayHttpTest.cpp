@@ -50,9 +50,10 @@ TEST(ReplayHttpTest, TheNamePromptWithABoardOrWithoutReplaysIdentically) {
         SCOPED_TRACE(c.name);
         sd::test::TempDir dir;
         const fs::path file = dir.path() / "tutorial.replay";
-        // The board answers in wall time while the headless game runs as fast as it can, so on
-        // a loaded machine the answer may come after a short recording has ended (the terminal
-        // waits for it, the simulation does not). Record again, longer, until it is on record.
+        // Headless, the answer reaches the game a fixed number of frames after the request
+        // (for this seed about 12 s in), whenever the board sends it, so 20 s have it on
+        // record. Should the tutorial's pace change and push it past the end, record again,
+        // longer, until it is on record.
         std::unique_ptr<sd::board::test::TempDir> boardDir;
         std::unique_ptr<sd::board::test::BoardProcess> board;
         std::string url;

@@ -62,6 +62,7 @@ void GameSceneFixture::SetUp() {
 void GameSceneFixture::TearDown() {
     SceneManager::unloadAll();
     // Requests still out end here, not while the process exits under their feet.
+    HttpClient::setAnswerFrames(0);
     HttpClient::shutdown();
     MainThread::clear();
     Settings::install(savedSettings());
@@ -81,10 +82,12 @@ void GameSceneFixture::writeProfile(bool tutorialDone) {
 
 Scene& GameSceneFixture::load(const std::string& name) { return SceneManager::loadNow(name); }
 // As the application loop does: the input queued so far becomes this frame's state first, and
-// the results of background work (HTTP answers) reach the game before the frame.
+// the results of background work (HTTP answers, at their fixed frame when a test has set
+// HttpClient::setAnswerFrames) reach the game before the frame.
 void GameSceneFixture::frames(int n) {
     for (int i = 0; i < n; ++i) {
         detail::beginInputFrame();
+        HttpClient::beginFrame();
         MainThread::drain();
         SceneManager::frame();
     }
