@@ -153,7 +153,9 @@ fsync_probe() {
 }
 if [[ "$BACKEND" == sqlite ]]; then DURABLE="sqlite synchronous=$SQLITE_SYNC"; else DURABLE="redis appendfsync $APPENDFSYNC, io-threads $REDIS_IO_THREADS"; fi
 PINNING="not pinned"
-[[ "$PIN" == 1 ]] && PINNING="pinned: server(s) $BOARD_CPUS$([[ $PROCESSES == 2 ]] && echo " and $BOARD2_CPUS")$([[ $BACKEND == redis ]] && echo ", Redis $REDIS_CPUS"), nginx $NGINX_CPUS ($NGINX_WORKERS workers), clients $CLIENT_CPUS"
+# (Each part ends in "|| true": an assignment fails with its last substitution, and set -e
+# would end the script there.)
+[[ "$PIN" == 1 ]] && PINNING="pinned: server(s) $BOARD_CPUS$([[ $PROCESSES == 2 ]] && echo " and $BOARD2_CPUS" || true)$([[ $BACKEND == redis ]] && echo ", Redis $REDIS_CPUS" || true), nginx $NGINX_CPUS ($NGINX_WORKERS workers), clients $CLIENT_CPUS"
 echo "Leaderboard benchmark ($BACKEND, $PROCESSES server process(es), $DURABLE): $NAMES names; wrk $WRK_THREADS threads, $CONNECTIONS connections ($UPDATE_CONNECTIONS for uploads), $RUNS rounds of ${DURATION} s; $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg); $PINNING"
 echo "disk before: $(fsync_probe)"
 SAMPLE_EVERY=$(( NAMES >= 100000 ? NAMES / 100000 : 1 ))

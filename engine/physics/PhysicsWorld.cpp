@@ -16,9 +16,9 @@
 #include "engine/scene/Entity.h"
 #include "engine/scene/Scene.h"
 
-#if !defined(__EMSCRIPTEN__)
-// Box2D 2.4 times every island of every step for its b2Profile (four clock reads an island: a
-// tenth of the physics step with 240 enemies, each body its own island). Nothing here reads
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+// Box2D 2.4 times every island of every step for its b2Profile (four clock reads an island:
+// about a third of the physics step's time with 240 enemies, each body its own island). Nothing here reads
 // the profile, so the timer's calls from the shared library land on these, which read no clock
 // (the executable exports them: see engine/CMakeLists.txt). The step's results do not depend on
 // the timer.

@@ -59,6 +59,7 @@ TEST_F(FocusRimTest, TouchHidesTheHighlightAndKeysOrTheStickShowItOnTheFocusedIt
         std::function<Entity*()> rim;        // the highlight of the focused item
         std::function<Entity*()> neutral;    // a widget a tap on changes nothing
         Key move;                            // moves the focus one item on
+        std::function<bool()> moved;         // the key reached the screen and moved its focus
     };
     const Screen screens[] = {
         {"pause",
@@ -69,14 +70,15 @@ TEST_F(FocusRimTest, TouchHidesTheHighlightAndKeysOrTheStickShowItOnTheFocusedIt
          },
          [] { return UIManger::instance->stopView->getComponent<MenuManger>()->focusMarker; },
          [] { return &UIManger::instance->stopView->getComponent<MenuManger>()->showText->entity(); },
-         Key::Right},
+         Key::Right, [] { return UIManger::instance->stopView->getComponent<MenuManger>()->focused() == 1; }},
         {"station",
          [this] {
              startQuietRun();
              ConsoleManger::instance->ShowSpaceStationView();
              seconds(0.8f);
          },
-         terminalRim, [] { return &SpaceConsoleManger::instance->stateText->entity(); }, Key::Right},
+         terminalRim, [] { return &SpaceConsoleManger::instance->stateText->entity(); }, Key::Right,
+         [] { return terminalRim() && terminalRim()->parent()->name() != "Ct5"; }},
         {"video",
          [this] {
              SimulatedRewardedVideoOptions o;
@@ -99,7 +101,12 @@ TEST_F(FocusRimTest, TouchHidesTheHighlightAndKeysOrTheStickShowItOnTheFocusedIt
              Entity* root = SceneManager::active()->find(SimulatedVideoOverlay::kCanvasName);
              return root ? root->findPath("Dim/Hint") : nullptr;
          },
-         Key::Right},
+         Key::Right,
+         [] {
+             auto& v = static_cast<SimulatedRewardedVideo&>(RewardedVideo::provider());
+             return std::static_pointer_cast<SimulatedVideoOverlay>(v.overlay())->focus() ==
+                    SimulatedVideoOverlay::Focus::Close;
+         }},
         {"settings",
          [this] {
              writeProfile(true);
@@ -111,11 +118,12 @@ TEST_F(FocusRimTest, TouchHidesTheHighlightAndKeysOrTheStickShowItOnTheFocusedIt
          },
          [] { return SceneManager::active()->findComponent<PlayerSetView>(true)->focusMarker; },
          [] { return NewMainMenuView::instance->pingmuSetPanel->findPath("框/标题"); },
-         Key::Down},
+         Key::Down, [] { return SceneManager::active()->findComponent<PlayerSetView>(true)->focus() == 1; }},
     };
     for (const Screen& s : screens) {
         SCOPED_TRACE(s.name);
-        Input::reset();  // a phone: nothing but taps so far
+        RewardedVideo::install(nullptr);  // no video of an earlier case over this screen
+        Input::reset();                   // a phone: nothing but taps so far
         s.open();
         if (HasFatalFailure()) return;
         Entity* rim = s.rim();
@@ -130,6 +138,7 @@ TEST_F(FocusRimTest, TouchHidesTheHighlightAndKeysOrTheStickShowItOnTheFocusedIt
         rim = s.rim();
         ASSERT_NE(rim, nullptr);
         EXPECT_TRUE(ui::FocusRim::drawn(*rim));
+        EXPECT_TRUE(s.moved()) << "the key also did what it always did";
         shoot(std::string("focus_") + s.name + "_keys_960x540");
 
         // A tap that presses nothing puts it away; the focus stays where the keys left it.
