@@ -3,10 +3,11 @@
 // terminal and its name, the lane, the restriction device, the scan, the walk, the warp, the
 // way home), starts a run from the home screen and fights through to sector 5, the first with
 // flash enemies, collection sector 4 included. Each seed gets a bounded number of simulated
-// minutes; every seed must finish the tutorial and none may stall. One seed of the ten may go
-// down before sector 5: over seeds 1-130 two did (both in collection sector 4), and the moment
-// the board's answer to the name reaches the game depends on wall time, so a seed does not fly
-// the same way every time; allowing none would fail about one CI run in seven
+// minutes; every seed must finish the tutorial, none may stall and none may go down before
+// sector 5. A seed flies the same way on every machine and in every run: the refused requests
+// (the name, the scores) are answered a fixed number of frames after they were made, as in a
+// headless launch. Over seeds 1-130, 128 reach sector 5 (62 and 114 go down in collection
+// sector 4), so a seed of 1-10 that falls after a change is worth a look at its replay
 // (SD_BOT_SURVIVAL_SEEDS=FIRST-LAST flies other seeds). It plays only through a player's
 // inputs, so this is the game's balance as much as the bot's skill: a change that makes the
 // tutorial or the early sectors unwinnable shows up here. tools/bot_survival.sh flies more
@@ -21,6 +22,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
+#include "engine/platform/HttpClient.h"
 #include "engine/platform/Settings.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/SceneManager.h"
@@ -41,7 +43,6 @@ namespace {
 
 constexpr int kSeeds = 10;
 constexpr int kGoalSector = 5;
-constexpr int kMayFall = 1;  // seeds that may go down before the goal
 constexpr float kTutorialMinutes = 3.0f;
 constexpr float kRunMinutes = 5.0f;
 
@@ -55,6 +56,10 @@ protected:
         saved_ = s;
         s.boardUrl = "http://127.0.0.1:1";  // offline: the name and the scores go nowhere
         sd::Settings::install(s);
+        // As a headless launch does: each refused request is answered a fixed number of frames
+        // after it was made, not whenever the refusal comes in wall time, so a seed flies the
+        // same way on every machine and every run.
+        sd::HttpClient::setAnswerFrames(30);
     }
     void TearDown() override {
         PilotBot::flyEveryRun = false;
@@ -129,7 +134,6 @@ TEST_F(BotSurvivalTest, FromAFreshProfileTheBotFinishesTheTutorialAndReachesSect
     if (const char* range = std::getenv("SD_BOT_SURVIVAL_SEEDS"))
         if (std::sscanf(range, "%d-%d", &first, &last) != 2 || first < 1 || last < first) first = 1, last = kSeeds;
     std::string table;
-    int fell = 0;
     for (int seed = first; seed <= last; ++seed) {
         const Outcome o = fly(static_cast<std::uint64_t>(seed));
         char line[128];
@@ -140,10 +144,9 @@ TEST_F(BotSurvivalTest, FromAFreshProfileTheBotFinishesTheTutorialAndReachesSect
         EXPECT_EQ(GameData::Instance().playerName, "试飞员") << "seed " << seed;
         // Too slow is never all right: a bot that stalls is stuck on something.
         EXPECT_TRUE(o.sector >= kGoalSector || o.died) << "seed " << seed << ": too slow, in sector " << o.sector;
-        if (o.sector < kGoalSector) ++fell;
+        EXPECT_FALSE(o.died) << "seed " << seed << ": went down in sector " << o.sector;
     }
     std::printf("%s", table.c_str());
-    EXPECT_LE(fell, kMayFall) << table;
 }
 
 }  // namespace

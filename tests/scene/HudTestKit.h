@@ -13,6 +13,7 @@
 #include "engine/core/Color.h"
 #include "engine/input/InputInjector.h"
 #include "engine/input/InputSdl.h"
+#include "engine/platform/HttpClient.h"
 #include "engine/platform/MainThread.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderSystem.h"
@@ -39,10 +40,12 @@ protected:
     }
 
     /// Frames as the application runs them: injected input is applied before each, and the
-    /// results of background work (a rewarded video's events) reach the game first.
+    /// results of background work (a rewarded video's events, HTTP answers at their fixed
+    /// frame when a test has set HttpClient::setAnswerFrames) reach the game first.
     void frames(int n) {
         for (int i = 0; i < n; ++i) {
             detail::beginInputFrame();
+            HttpClient::beginFrame();
             MainThread::drain();
             SceneManager::frame();
         }
