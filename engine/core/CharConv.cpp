@@ -49,7 +49,10 @@ std::string fixedText(T v, const std::string& d, int x) {
 
 std::string scientificText(const std::string& d, int x) {
     std::string s = d.substr(0, 1);
-    if (d.size() > 1) s += "." + d.substr(1);
+    if (d.size() > 1) {
+        s += '.';
+        s.append(d, 1);  // (not "." + substr: GCC 12 at -O3 warns of a false overlap there)
+    }
     char exp[16];
     std::snprintf(exp, sizeof exp, "e%c%02d", x < 0 ? '-' : '+', x < 0 ? -x : x);
     return s + exp;

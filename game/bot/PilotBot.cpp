@@ -114,6 +114,7 @@ void PilotBot::update() {
     planning_ = true;
     plan_ = stick_;
     fighting_ = false;
+    toPoint_ = false;
     fly(dt);
     planning_ = false;
     if (gm->nowGameSance == GameSance::SkySpace) {
@@ -281,10 +282,22 @@ void PilotBot::fly(float dt) {
             if (Vec3::distance(point, ship) < 0.8f) touchedSignalEarly = true;
             return;
         }
+        // (An enemy the guard count leaves out may still be there: cleared first.)
         if (guards <= 0 && !GameManger::instance->isSaoMiaoFinish) {
+            // (An enemy the guard count leaves out may sleep beside the point: the ship goes
+            // in past it rather than keeping out of its sight; if the scan still has not
+            // started after a while, what is left by the point is cleared first.)
+            pointWait_ += dt;
+            if (pointWait_ > kPointPatience)
+                if (Entity* e = nearestEnemy(point, kPointGuard)) {
+                    fight(*e, dt);
+                    return;
+                }
+            toPoint_ = true;
             flyTo(point, 0.0f);
             return;
         }
+        pointWait_ = 0;
         // Scanned but not yet collected (the collecting stops when the ship leaves): back to
         // the point once nothing is close enough to fight.
         if (guards <= 0 && !pm->bringSignal && !nearestEnemy(ship, kAimRange)) {
@@ -466,7 +479,7 @@ Entity* PilotBot::chooseTarget() const {
     float bestScore = 1e9f;
     const auto enemies = liveEnemies();
     for (Entity* e : enemies) {
-        if (ignoredFor_ > 0 && ignored_.get() == e && enemies.size() > 1) continue;
+        if (given(*e) && enemies.size() > 1) continue;
         const float d = Vec3::distance(e->position(), ship);
         float score = d;
         if (!awake(*e)) {
@@ -575,11 +588,11 @@ void PilotBot::flyTo(Vec3 at, float slowWithin) {
     stick(s);
 }
 
-Entity* PilotBot::nearestEnemy(Vec3 from, float within) const {
+Entity* PilotBot::nearestEnemy(Vec3 from, float within, bool skipGiven) const {
     Entity* best = nullptr;
     float bestD = within;
     for (Entity* e : entity().scene().findWithTag("emeny")) {
-        if (!e->activeInHierarchy()) continue;
+        if (!e->activeInHierarchy() || (skipGiven && given(*e))) continue;
         auto* fsm = e->getComponent<FSMabstract>();
         if (!fsm || fsm->isDying()) continue;
         const float d = Vec3::distance(e->position(), from);
@@ -673,7 +686,7 @@ Vec2 PilotBot::repel(const Entity* target) const {
     const float hurt = pm->maxHP > 0 && pm->HP < 0.5f * pm->maxHP ? 1.5f : 1.0f;
     Vec2 away{};
     for (Entity* e : entity().scene().findWithTag("emeny")) {
-        if (e == target || !e->activeInHierarchy()) continue;
+        if (e == target || !e->activeInHierarchy() || given(*e)) continue;
         const auto* fsm = e->getComponent<FSMabstract>();
         if (!fsm) continue;
         const Vec2 off = ship - flat(e->position());
@@ -682,6 +695,8 @@ Vec2 PilotBot::repel(const Entity* target) const {
         float keep = 0;
         if (fsm->isDying())
             keep = 5.0f;
+        else if (!awake(*e) && toPoint_)
+            continue;
         else if (e->getComponent<FlashFSM>())
             keep = awake(*e) ? 8.0f : sightOf(*e) + 1.0f;
         else
@@ -689,4 +704,8 @@ Vec2 PilotBot::repel(const Entity* target) const {
         if (l < keep) away = away + off / l * ((keep - l) / keep * 3.0f * hurt);
     }
     return away;
+}
+
+bool PilotBot::given(const Entity& enemy) const {
+    return ignoredFor_ > 0 && ignored_.get() == &enemy;
 }

@@ -101,10 +101,17 @@ private:
     /// A push away from the enemies too close for comfort (`target`, the one fought, aside).
     sd::Vec2 repel(const sd::Entity* target) const;
     bool fighting_ = false;  // this frame's plan is a fight (it repels the others itself)
+    bool toPoint_ = false;   // this frame's plan is the way in to a signal point's scan
+    float pointWait_ = 0;    // seconds the guards have been down with no scan begun
+    /// After this long, enemies this close to the signal point are cleared before the scan
+    /// (seconds, world units).
+    static constexpr float kPointPatience = 20.0f;
+    static constexpr float kPointGuard = 11.0f;
     /// The stick turned along the side of something solid it heads into.
     sd::Vec2 steerAround(sd::Vec2 want) const;
     void flyTo(sd::Vec3 at, float slowWithin);
-    sd::Entity* nearestEnemy(sd::Vec3 from, float within) const;
+    /// The nearest live enemy within reach (`skipGiven`: not the one given up on).
+    sd::Entity* nearestEnemy(sd::Vec3 from, float within, bool skipGiven = false) const;
     sd::Entity* chooseTarget() const;
     std::vector<sd::Entity*> liveEnemies() const;
     /// An enemy that follows (and fires at) the ship.
@@ -161,4 +168,6 @@ private:
     static constexpr float kStuckGiveUp = 15.0f;
     sd::EntityRef ignored_;  // given up on for ignoredFor_ more seconds
     float ignoredFor_ = 0;
+    /// The enemy is the one given up on (left out of the nearest enemies and the keeping off).
+    bool given(const sd::Entity& enemy) const;
 };

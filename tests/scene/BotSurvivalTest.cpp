@@ -3,11 +3,14 @@
 // terminal and its name, the lane, the restriction device, the scan, the walk, the warp, the
 // way home), starts a run from the home screen and fights through to sector 5, the first with
 // flash enemies, collection sector 4 included. Each seed gets a bounded number of simulated
-// minutes; every seed must finish the tutorial, and all but one reach sector 5 (a competent
-// pilot loses a run now and then: seed 5 draws a giant ship and a sector-clearing card for its
-// collection sector and goes down in sector 4). It plays only through a player's inputs, so
-// this is the game's balance as much as the bot's skill: a change that makes the tutorial or
-// the early sectors unwinnable shows up here. tools/bot_survival.sh flies more seeds for longer and prints how far each got.
+// minutes; every seed must finish the tutorial and none may stall. One seed of the ten may go
+// down before sector 5: over seeds 1-130 two did (both in collection sector 4), and the moment
+// the board's answer to the name reaches the game depends on wall time, so a seed does not fly
+// the same way every time; allowing none would fail about one CI run in seven
+// (SD_BOT_SURVIVAL_SEEDS=FIRST-LAST flies other seeds). It plays only through a player's
+// inputs, so this is the game's balance as much as the bot's skill: a change that makes the
+// tutorial or the early sectors unwinnable shows up here. tools/bot_survival.sh flies more
+// seeds for longer and prints how far each got.
 #include <gtest/gtest.h>
 
 #include <cstdio>
