@@ -26,17 +26,8 @@ Result game(const std::vector<std::string>& args, const fs::path& dir) {
     return sd::test::runExe(SD_GAME_EXE, args, dir, {"SDL_AUDIODRIVER=dummy"});
 }
 
-std::vector<std::string> linesOf(const fs::path& file) {
-    std::ifstream in(file);
-    std::vector<std::string> out;
-    for (std::string l; std::getline(in, l);) out.push_back(l);
-    return out;
-}
-
-void writeLines(const fs::path& file, const std::vector<std::string>& lines) {
-    std::ofstream out(file);
-    for (const auto& l : lines) out << l << '\n';
-}
+using sd::test::linesOf;
+using sd::test::writeLines;
 
 class ReplayFileTest : public ::testing::Test {
 protected:

@@ -21,17 +21,8 @@ using sd::test::Result;
 
 namespace {
 
-std::vector<std::string> linesOf(const fs::path& file) {
-    std::ifstream in(file);
-    std::vector<std::string> out;
-    for (std::string l; std::getline(in, l);) out.push_back(l);
-    return out;
-}
-
-void writeLines(const fs::path& file, const std::vector<std::string>& lines) {
-    std::ofstream out(file);
-    for (const auto& l : lines) out << l << '\n';
-}
+using sd::test::linesOf;
+using sd::test::writeLines;
 
 Result game(const std::vector<std::string>& args, const fs::path& dir, const std::string& board) {
     return sd::test::runExe(SD_GAME_EXE, args, dir, {"SDL_AUDIODRIVER=dummy", "SD_BOARD_URL=" + board});

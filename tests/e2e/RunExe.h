@@ -29,6 +29,18 @@ inline std::string slurp(const std::filesystem::path& p) {
     return ss.str();
 }
 
+inline std::vector<std::string> linesOf(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::vector<std::string> out;
+    for (std::string l; std::getline(in, l);) out.push_back(l);
+    return out;
+}
+
+inline void writeLines(const std::filesystem::path& file, const std::vector<std::string>& lines) {
+    std::ofstream out(file);
+    for (const auto& l : lines) out << l << '\n';
+}
+
 inline Result runExe(const char* exe, const std::vector<std::string>& args,
                      const std::filesystem::path& dir,
                      const std::vector<std::string>& extraEnv = {}) {

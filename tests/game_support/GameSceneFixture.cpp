@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <thread>
 
 #include "content/GameContent.h"
@@ -78,6 +79,20 @@ void GameSceneFixture::writeProfile(bool tutorialDone) {
     g.normalSkin = true;
     g.isEndHelp = tutorialDone;
     SaveSystem::Instance().Save_Game_Data(g);
+}
+
+void GameSceneFixture::freshLaunch() {
+    SceneManager::unloadAll();
+    Time::reset();
+    Input::reset();
+    for (const auto& f : std::filesystem::directory_iterator(dataDir.path())) std::filesystem::remove_all(f.path());
+    PlayerData::resetShared();
+    GameData::resetShared();
+    GameSet::resetShared();
+    PlayerPrefs::resetShared();
+    CountData::resetShared();
+    SaveSystem::Instance().forgetReads();
+    SaveSystem::Instance().isLogo = false;
 }
 
 Scene& GameSceneFixture::load(const std::string& name) { return SceneManager::loadNow(name); }

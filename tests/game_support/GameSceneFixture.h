@@ -24,6 +24,9 @@ protected:
 
     /// Writes a game-data file for a profile that has finished the tutorial (or not).
     void writeProfile(bool tutorialDone);
+    /// What a new launch of the game starts from: no scene, the frame clock at 0, no input, an
+    /// empty data folder with nothing read from it yet, and the logo still to show.
+    void freshLaunch();
     /// Loads a scene by name, as the game does (a fresh build), and returns it.
     Scene& load(const std::string& name);
     void frames(int n);

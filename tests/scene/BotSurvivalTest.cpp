@@ -77,18 +77,7 @@ protected:
 
     /// A launch of the game with an empty data folder and the bot at the controls.
     Outcome fly(std::uint64_t seed) {
-        sd::SceneManager::unloadAll();
-        sd::Time::reset();
-        sd::Input::reset();
-        for (const auto& f : std::filesystem::directory_iterator(dataDir.path()))
-            std::filesystem::remove_all(f.path());
-        PlayerData::resetShared();
-        GameData::resetShared();
-        GameSet::resetShared();
-        PlayerPrefs::resetShared();
-        CountData::resetShared();
-        SaveSystem::Instance().forgetReads();
-        SaveSystem::Instance().isLogo = false;  // a new launch shows its logo
+        freshLaunch();
         sd::Random::seed(seed);
         PilotBot::flyEveryRun = true;
         load(RunState::kHomeScene);

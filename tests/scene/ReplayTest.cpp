@@ -84,19 +84,8 @@ protected:
     /// What a new process starts from: an empty data folder, a new logo, the clock, the seed,
     /// a video provider that has loaded nothing yet.
     void freshProcess() {
-        sd::SceneManager::unloadAll();
+        freshLaunch();
         sd::RewardedVideo::install(nullptr);
-        sd::Time::reset();
-        sd::Input::reset();
-        for (const auto& f : std::filesystem::directory_iterator(dataDir.path()))
-            std::filesystem::remove_all(f.path());
-        PlayerData::resetShared();
-        GameData::resetShared();
-        GameSet::resetShared();
-        PlayerPrefs::resetShared();
-        CountData::resetShared();
-        SaveSystem::Instance().forgetReads();
-        SaveSystem::Instance().isLogo = false;
         sd::Clock::install(std::make_shared<ReplayClock>(sd::LocalDateTime{2026, 12, 22, 20, 0, 0, 2}));
         sd::Random::seed(kSeed);
     }
